@@ -102,11 +102,11 @@ void dnDomeList::ReplaceTemplateFromDialog() {
 void dnDomeList::ReplaceFeatures(int mode) {
     const modKvDome* t = DomeParams(m_replaceRecord.get());
     ReplacePass<modDome>(mode == 1, [&](modFeature* record, bool*) -> modFeature* {
-        auto* work = new modDome(nullptr, nullptr);
+        auto work = std::make_unique<modDome>(nullptr, nullptr);
         work->CopyParams(record);
         // The options always stay the dome's own.
-        DomeParams(work)->distance = t->distance;
-        return work;
+        DomeParams(work.get())->distance = t->distance;
+        return work.release(); // the pass deletes it
     });
 }
 
@@ -181,11 +181,11 @@ void dnDraftList::ReplaceTemplateFromDialog() {
 void dnDraftList::ReplaceFeatures(int mode) {
     const modKvDraft* t = DraftParams(m_replaceRecord.get());
     ReplacePass<modDraft>(mode == 1, [&](modFeature* record, bool*) -> modFeature* {
-        auto* work = new modDraft(nullptr, nullptr);
+        auto work = std::make_unique<modDraft>(nullptr, nullptr);
         work->CopyParams(record);
         // The kind and the other members always stay the draft's own.
-        DraftParams(work)->draftAngle = t->draftAngle;
-        return work;
+        DraftParams(work.get())->draftAngle = t->draftAngle;
+        return work.release(); // the pass deletes it
     });
 }
 
@@ -269,14 +269,14 @@ void dnRibList::ReplaceTemplateFromDialog() {
 void dnRibList::ReplaceFeatures(int mode) {
     const modKvRib* t = RibParams(m_replaceRecord.get());
     ReplacePass<modRib>(mode == 1, [&](modFeature* record, bool*) -> modFeature* {
-        auto* work = new modRib(nullptr, nullptr);
+        auto work = std::make_unique<modRib>(nullptr, nullptr);
         work->CopyParams(record);
-        modKvRib* w = RibParams(work);
+        modKvRib* w = RibParams(work.get());
         w->thickness = t->thickness;
         w->angle = t->angle;
         w->angleFlag = t->angleFlag;
         w->angleOption = t->angleOption;
-        return work;
+        return work.release(); // the pass deletes it
     });
 }
 
@@ -352,9 +352,9 @@ void dnShellList::ReplaceFeatures(int mode) {
     const kvuiModifyShellParam& d = *m_replaceDialog;
     const modParam<double> criterion(m_findDialog->thickness, ComparisonMode(m_findDialog->cmpThickness));
     ReplacePass<modShell>(mode == 1, [&](modFeature* record, bool* refresh) -> modFeature* {
-        auto* work = new modShell(nullptr, nullptr);
+        auto work = std::make_unique<modShell>(nullptr, nullptr);
         work->CopyParams(record);
-        modKvShell* w = ShellParams(work);
+        modKvShell* w = ShellParams(work.get());
         w->outward = t->outward;
         bool changed = false;
         if (w->multiThicknessCount.value > 0 && d.faceThicknessGiven) {
@@ -372,7 +372,7 @@ void dnShellList::ReplaceFeatures(int mode) {
         }
         changed = changed || d.changeOption != 0;
         *refresh = changed;
-        return work;
+        return work.release(); // the pass deletes it
     });
 }
 
@@ -647,9 +647,9 @@ void dnVarFilletList::ReplaceFeatures(int mode) {
     const modParam<double> larger(d.maxRadius, ComparisonMode(d.cmpMaxRadius));
     const modParam<double> smaller(d.minRadius, ComparisonMode(d.cmpMinRadius));
     ReplacePass<modVariableFillet>(mode == 1, [&](modFeature* record, bool* refresh) -> modFeature* {
-        auto* work = new modVariableFillet(nullptr, nullptr);
+        auto work = std::make_unique<modVariableFillet>(nullptr, nullptr);
         work->CopyParams(record);
-        modKvVariableFillet* w = VarFilletParams(work);
+        modKvVariableFillet* w = VarFilletParams(work.get());
         w->option = t->option;
         w->flag = t->flag;
         w->secondOption = t->secondOption;
@@ -674,7 +674,7 @@ void dnVarFilletList::ReplaceFeatures(int mode) {
                 *small = **t->endRadii.ElementAt(0);
         }
         *refresh = w->edgeCount.value > 0 && matched;
-        return work;
+        return work.release(); // the pass deletes it
     });
 }
 

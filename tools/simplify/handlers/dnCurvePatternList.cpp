@@ -324,11 +324,11 @@ void dnCurveDrivenPatternList::ReplaceFeatures(bool all) {
         modFeature* chosen = m_replaceRecords[f && f->hasDir2.value ? 1 : 0].get();
         if (!IsEnabled(record, chosen))
             return nullptr;
-        auto* values = new modCurveDrivenPattern(nullptr, nullptr);
-        ResetRecord(values, kModeSkip);
+        auto values = std::make_unique<modCurveDrivenPattern>(nullptr, nullptr);
+        ResetRecord(values.get(), kModeSkip);
         values->CopyParams(chosen);
-        RemapSkippedInstances(values, record);
-        return values;
+        RemapSkippedInstances(values.get(), record);
+        return values.release(); // the pass deletes it
     });
 }
 

@@ -168,9 +168,9 @@ void dnHoleList::ReplaceFeatures(int mode) {
         const modKvHole* f = HoleParams(record);
         if (!f)
             return nullptr;
-        auto* work = new modHole(nullptr, nullptr);
+        auto work = std::make_unique<modHole>(nullptr, nullptr);
         work->CopyParams(record);
-        modKvHole* w = HoleParams(work);
+        modKvHole* w = HoleParams(work.get());
         // The found hole's own end condition decides what may change; it never changes itself.
         const int code = f->endCondition.value;
         if (code == 0)
@@ -184,7 +184,7 @@ void dnHoleList::ReplaceFeatures(int mode) {
             w->endFlag1302 = t->endFlag1302;
         }
         w->endCondition = modParam<int>(code, kModeSkip);
-        return work;
+        return work.release(); // the pass deletes it
     });
 }
 

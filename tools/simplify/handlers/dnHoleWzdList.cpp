@@ -469,7 +469,7 @@ void dnHoleWzdList::ApplyAllTypesReplaceValues(modWzdHole& copy) {
 void dnHoleWzdList::ReplaceFeatures(bool all) {
     const int page = m_find->ActivePage();
     ReplacePass<modWzdHole>(all, [&](modFeature* record, bool*) -> modFeature* {
-        auto* copy = new modWzdHole(nullptr, nullptr);
+        auto copy = std::make_unique<modWzdHole>(nullptr, nullptr);
         copy->CopyParams(record);
         if (page >= 0 && page < kWzdLegacyPage)
             ApplyGridReplaceValues(page, *copy);
@@ -477,7 +477,7 @@ void dnHoleWzdList::ReplaceFeatures(bool all) {
             ApplyLegacyReplaceValues(*copy);
         else
             ApplyAllTypesReplaceValues(*copy);
-        return copy;
+        return copy.release(); // the pass deletes it
     });
 }
 

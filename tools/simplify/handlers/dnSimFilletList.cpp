@@ -169,9 +169,9 @@ void dnSimFilletList::ReplaceFeatures(int mode) {
         const modKvFillet* f = FilletParams(record);
         if (!f)
             return nullptr;
-        auto* work = new modFillet(nullptr, nullptr);
+        auto work = std::make_unique<modFillet>(nullptr, nullptr);
         work->CopyParams(record);
-        modKvFillet* w = FilletParams(work);
+        modKvFillet* w = FilletParams(work.get());
         const int featureKind = f->filletType.value;
         const int templateKind = t->filletType.value;
         if (featureKind == 0 && templateKind == 0) {
@@ -204,7 +204,7 @@ void dnSimFilletList::ReplaceFeatures(int mode) {
             }
         }
         *refresh = f->itemCount.value <= 0 || matched;
-        return work;
+        return work.release(); // the pass deletes it
     });
 }
 
