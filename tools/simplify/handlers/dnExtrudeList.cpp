@@ -381,18 +381,19 @@ int dnExtrudeList::FindFiltered(bool includeSuppressed, bool includeUnsuppressed
     // The reference feature (named by the value source) decides between the thin and the solid
     // kind; without an extrusion of that name nothing is found.
     dnfrsPartDoc* doc = CurrentDoc();
-    IFeature* feature = doc ? doc->FindByName(valueSource) : nullptr;
+    kv::ComPtr<IFeature> feature;
+    feature.Attach(doc ? doc->FindByName(valueSource) : nullptr);
     if (!feature) {
         ReportSearchProgress(0, -1);
         if (CheckUserStop())
             return 1;
         return ReportSearchProgress(7, 0);
     }
-    modExtrude reference_(feature, doc->GetModelDoc());
+    modExtrude reference_(feature.Get(), doc->GetModelDoc());
     const modKvExtrude* r = ExtrudeParams(&reference_);
     const bool thin = r && r->thin.value;
     const bool extrusion = r && r->definition;
-    feature->Release();
+    feature = nullptr; // the document keeps it for the record
     if (!extrusion) {
         ReportSearchProgress(0, -1);
         return ReportSearchProgress(7, 0);

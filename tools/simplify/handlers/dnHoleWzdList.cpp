@@ -2,6 +2,7 @@
 
 #include "featurewrappers/modWzdHoleTables.h"
 #include "host/api/features/ICoreFeatureData.h"
+#include "platform/com/ComError.h"
 #include "tools/simplify/criteria/CPageAllWzd.h"
 #include "tools/simplify/handlers/dnCriteriaHandler.h"
 #include "tools/simplify/handlers/dnHoleList.h"
@@ -52,14 +53,12 @@ HostDimension ReadDimension(IWizardHoleData* definition, const wchar_t* name) {
     HostDimension dimension;
     if (!definition)
         return dimension;
-    BSTR text = SysAllocString(name);
     double value = 0.0;
     LONG status = 1;
-    if (SUCCEEDED(definition->GetDimension(text, &value, &status)) && status == 0) {
+    if (SUCCEEDED(definition->GetDimension(_bstr_t(name), &value, &status)) && status == 0) {
         dimension.value = value;
         dimension.status = 0;
     }
-    SysFreeString(text);
     return dimension;
 }
 
