@@ -139,7 +139,7 @@ void dnfrsKvAssemblyDoc::DeleteRecords() {
                     handler->Found().RemoveAll();
                     handler->Candidates().RemoveAll();
                 }
-            delete record->partDoc;
+            record->partDoc.reset();
         }
         if (record->record.component)
             record->record.component->Release();
@@ -272,14 +272,14 @@ void dnfrsKvAssemblyDoc::WalkComponent(IComponent2* component, int* count) {
     record->record.configuration = ConfigurationOf(component);
     record->record.componentPaths = &m_candidateComponents;
     record->record.configurations = &m_candidateConfigurations;
-    record->partDoc = new dnfrsKvPartDoc(model.Get());
+    record->partDoc = std::make_unique<dnfrsKvPartDoc>(model.Get());
     if (g_pFRSApp)
-        g_pFRSApp->SetWorkDoc(record->partDoc);
+        g_pFRSApp->SetWorkDoc(record->partDoc.get());
     else
-        dnfrsRun().componentPartDoc = record->partDoc;
+        dnfrsRun().componentPartDoc = record->partDoc.get();
     dnFeatureList* search = record->partDoc->GetCurrentHandler();
     if (search) {
-        search->FindSimplifiable(record->partDoc, &record->record, m_methodChoice);
+        search->FindSimplifiable(record->partDoc.get(), &record->record, m_methodChoice);
         m_current->Candidates().AddAll(search->Candidates());
         m_current->Found().AddAll(search->Found());
         record->candidateCount = search->Candidates().GetSize();
