@@ -389,11 +389,10 @@ int dnExtrudeList::FindFiltered(bool includeSuppressed, bool includeUnsuppressed
             return 1;
         return ReportSearchProgress(7, 0);
     }
-    modExtrude reference_(feature.Get(), doc->GetModelDoc());
+    modExtrude reference_(feature.Get(), doc->GetModelDoc()); // borrows the feature
     const modKvExtrude* r = ExtrudeParams(&reference_);
     const bool thin = r && r->thin.value;
     const bool extrusion = r && r->definition;
-    feature = nullptr; // the document keeps it for the record
     if (!extrusion) {
         ReportSearchProgress(0, -1);
         return ReportSearchProgress(7, 0);

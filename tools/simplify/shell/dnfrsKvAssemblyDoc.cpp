@@ -572,13 +572,11 @@ bool dnfrsKvAssemblyDoc::AddConfiguration(const CString& typedName) {
     kv::ComPtr<IConfiguration> made;
     const int added = CKvModelDoc::AddConfiguration(name, CString(), CString(), 64, &made, parent, CString());
     ReportSearchProgress(5);
-    const bool madeOne = made != nullptr;
-    made = nullptr;
     if (GetModelDoc2())
         GetModelDoc2()->FinishConfigurationChange();
     ReportSearchProgress(7, -1);
     // Without the new configuration the suppression would change the user's active one.
-    if (!added || !madeOne) {
+    if (!added || !made) {
         ShowMessage(3065);
         return false;
     }
@@ -694,7 +692,6 @@ CString dnfrsKvAssemblyDoc::GetComponentConfiguration(const CString& parent, ICo
     wrapper.AddConfiguration(name, CString(), CString(), 64, &made, current, CString());
     if (!made)
         return CString();
-    made = nullptr;
     component->put_ReferencedConfiguration(_bstr_t(name.GetString()));
     VARIANT_BOOL rebuilt = 0;
     if (GetModelDoc2())

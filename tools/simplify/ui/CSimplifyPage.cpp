@@ -451,7 +451,6 @@ bool CSimplifyPage::CreateConfiguration() {
     kv::ComPtr<IConfiguration> made;
     const int added =
         doc->AddConfiguration(name, CString(), CString(), kDerivedConfiguration, &made, CString(), CString());
-    made = nullptr;
     if (!added) {
         // The host refused it: nothing is suppressed anywhere.
         AfxMessageBox(dnfrsText(kIdsBadConfigurationName), MB_OK | MB_ICONWARNING);
