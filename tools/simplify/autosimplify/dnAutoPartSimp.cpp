@@ -85,7 +85,8 @@ VARIANT dnAutoPartSimpInterface::GetSimplifiedFeatures(double filletFactor, doub
         *error = code;
     // The array keeps a reference of its own; the run's list lets go of its one below.
     if (count > 0 && code == 0)
-        result = kv::com::MakeArray(features.ElementAt(0), static_cast<size_t>(std::min(count, features.GetSize())));
+        result = kv::com::MakeArray(features.ElementAt(0),
+                                    static_cast<size_t>(std::min(count, features.GetSize())));
     ReleaseFeatureList(features);
     return result.Detach();
 }

@@ -532,7 +532,8 @@ void dnScaleList::ReplaceTemplateFromDialog() {
 
 void dnScaleList::ReplaceFeatures(int mode) {
     // The replace record goes unchanged onto every feature.
-    ReplacePass<modScale>(mode == 1, [&](modFeature*, bool*) -> modFeature* { return m_replaceRecord.get(); });
+    ReplacePass<modScale>(mode == 1,
+                          [&](modFeature*, bool*) -> modFeature* { return m_replaceRecord.get(); });
 }
 
 void dnScaleList::GetRowTexts(modFeature* record, int row, int mode) {

@@ -31,8 +31,8 @@ public:
 protected:
     dnCriteriaHandler()
         : m_findRecord(std::make_unique<Record>(nullptr, nullptr)),
-          m_replaceRecord(std::make_unique<Record>(nullptr, nullptr)), m_findDialog(std::make_unique<Dialog>()),
-          m_replaceDialog(std::make_unique<ModifyDialog>()) {
+          m_replaceRecord(std::make_unique<Record>(nullptr, nullptr)),
+          m_findDialog(std::make_unique<Dialog>()), m_replaceDialog(std::make_unique<ModifyDialog>()) {
         // A dialog made for modifying alone has no mode to set.
         if constexpr (requires { m_replaceDialog->mode = kModifyMode; })
             m_replaceDialog->mode = kModifyMode;
@@ -40,9 +40,7 @@ protected:
         m_replaceTemplate = m_replaceRecord.get();
     }
     /// A new find dialog with its defaults.
-    void RenewFindDialog() {
-        m_findDialog = std::make_unique<Dialog>();
-    }
+    void RenewFindDialog() { m_findDialog = std::make_unique<Dialog>(); }
     /// Shows `dialog` modally from the tool's resources; on OK `fill` writes the template.
     template <class AnyDialog, class Fill> static int RunDialog(AnyDialog& dialog, Fill fill) {
         const dnResLoader scope;

@@ -24,8 +24,8 @@ modKvExtrude* ExtrudeParams(modFeature* record) {
 
 dnExtrudeList::dnExtrudeList(int kind)
     : m_kind(kind), m_solidFind(NewRecord(false)), m_solidReplace(NewRecord(false)),
-      m_thinFind(NewRecord(true)), m_thinReplace(NewRecord(true)), m_findDialog(std::make_unique<kvUIExtrude>()),
-      m_modifyDialog(std::make_unique<kvUIExtrude>()) {
+      m_thinFind(NewRecord(true)), m_thinReplace(NewRecord(true)),
+      m_findDialog(std::make_unique<kvUIExtrude>()), m_modifyDialog(std::make_unique<kvUIExtrude>()) {
     m_modifyDialog->mode = kModifyMode;
     m_findDialog->featureKind = m_modifyDialog->featureKind = kind;
     ClearExtrudeCriteria(m_solidFind.get());

@@ -386,8 +386,8 @@ int dnFeatureList::SelectFeatureInModel(modFeature* record, bool unsuppressedOne
         const CString name =
             record->featureName + L"@" + BuildComponentSelectionName(extension.Get(), record->componentPath);
         VARIANT_BOOL selected = 0;
-        extension->SelectByID(_bstr_t(name.GetString()), _bstr_t(L"BODYFEATURE"), 0, 0, 0, VARIANT_TRUE, 0, nullptr,
-                              0, &selected);
+        extension->SelectByID(_bstr_t(name.GetString()), _bstr_t(L"BODYFEATURE"), 0, 0, 0, VARIANT_TRUE, 0,
+                              nullptr, 0, &selected);
         return 1;
     }
     dnfrsPartDoc* doc = CurrentDoc();

@@ -164,7 +164,8 @@ void AddWallTexts(CStringArray& texts, const Params* p, modFeature* record, int 
 template <class Traits>
 dnProfileFeatureList<Traits>::dnProfileFeatureList(int kind)
     : m_kind(kind), m_findRecord(NewRecord()), m_replaceRecord(NewRecord()),
-      m_findDialog(std::make_unique<FindDialogType>()), m_replaceDialog(std::make_unique<ModifyDialogType>()) {
+      m_findDialog(std::make_unique<FindDialogType>()),
+      m_replaceDialog(std::make_unique<ModifyDialogType>()) {
     m_findDialog->isBoss = m_replaceDialog->isBoss = kind == 1;
     m_findTemplate = m_findRecord.get();
     m_replaceTemplate = m_replaceRecord.get();

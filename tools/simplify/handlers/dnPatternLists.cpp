@@ -141,7 +141,8 @@ void ClearCircularPatternCriteria(modFeature* record) {
 dnCircularPatternList::dnCircularPatternList()
     : m_findRecord(std::make_unique<modCircularPattern>(nullptr, nullptr)),
       m_replaceRecord(std::make_unique<modCircularPattern>(nullptr, nullptr)),
-      m_findDialog(std::make_unique<CFindCirPatternDlg>()), m_replaceDialog(std::make_unique<CRepCirPatternDlg>()) {
+      m_findDialog(std::make_unique<CFindCirPatternDlg>()),
+      m_replaceDialog(std::make_unique<CRepCirPatternDlg>()) {
     ClearCircularPatternCriteria(m_findRecord.get());
     modKvCircularPattern* r = CircularPatternParams(m_replaceRecord.get());
     for (modParam<bool>* flag : {&r->flagA, &r->flagB, &r->flagC, &r->flagD})
@@ -235,8 +236,8 @@ int dnCircularPatternList::EditReplaceValues() {
 }
 
 void dnCircularPatternList::ReplaceFeatures(bool all) {
-    ReplacePass<modCircularPattern>(all,
-                                    [this](modFeature*, bool*) -> modFeature* { return m_replaceRecord.get(); });
+    ReplacePass<modCircularPattern>(
+        all, [this](modFeature*, bool*) -> modFeature* { return m_replaceRecord.get(); });
 }
 
 void dnCircularPatternList::GetColumnTitles() {
@@ -318,7 +319,8 @@ void KeepLinearPatternValues(modFeature* record) {
 dnLinearPatternList::dnLinearPatternList()
     : m_findRecord(std::make_unique<modLinearPattern>(nullptr, nullptr)),
       m_replaceRecord(std::make_unique<modLinearPattern>(nullptr, nullptr)),
-      m_findDialog(std::make_unique<CFindLinPatternDlg>()), m_replaceDialog(std::make_unique<CRepLinPatternDlg>()) {
+      m_findDialog(std::make_unique<CFindLinPatternDlg>()),
+      m_replaceDialog(std::make_unique<CRepLinPatternDlg>()) {
     ClearLinearPatternCriteria(m_findRecord.get());
     KeepLinearPatternValues(m_replaceRecord.get());
     m_findTemplate = m_findRecord.get();

@@ -23,8 +23,8 @@ modKvRevolve* RevolveParams(modFeature* record) {
 
 dnRevolveList::dnRevolveList(int kind)
     : m_kind(kind), m_solidFind(NewRecord(false)), m_solidReplace(NewRecord(false)),
-      m_thinFind(NewRecord(true)), m_thinReplace(NewRecord(true)), m_findDialog(std::make_unique<kvUIRevolve>()),
-      m_replaceDialog(std::make_unique<kvUIRevolve>()) {
+      m_thinFind(NewRecord(true)), m_thinReplace(NewRecord(true)),
+      m_findDialog(std::make_unique<kvUIRevolve>()), m_replaceDialog(std::make_unique<kvUIRevolve>()) {
     m_replaceDialog->mode = kModifyMode;
     m_findDialog->featureKind = m_replaceDialog->featureKind = kind;
     Reset(m_solidFind.get());

@@ -1,9 +1,8 @@
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 
+#include "platform/com/ComError.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
-
-#include "platform/com/ComError.h"
 
 #include <cwchar>
 

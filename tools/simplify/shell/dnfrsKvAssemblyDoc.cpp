@@ -447,8 +447,9 @@ bool dnfrsKvAssemblyDoc::IsMateReferenced(IFeature* feature, IDispatch* componen
         if (FeatureName(*m_referencedFeatures.ElementAt(i)) != name)
             continue;
         _bstr_t ownerText;
-        const CString ownerIdentity =
-            owner && SUCCEEDED(owner->GetSelectByIDName(ownerText.GetAddress())) ? TextOf(ownerText) : CString();
+        const CString ownerIdentity = owner && SUCCEEDED(owner->GetSelectByIDName(ownerText.GetAddress()))
+                                          ? TextOf(ownerText)
+                                          : CString();
         if ((!identity.IsEmpty() && ownerIdentity == identity) || ModelPathOf(owner) == path) {
             m_decisions.push_back({name, path, configuration, true});
             return true;

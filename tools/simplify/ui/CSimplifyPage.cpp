@@ -221,7 +221,8 @@ void CSimplifyPage::FillConfigurationTree() {
     m_configurationTree.SelectItem(m_currentConfiguration);
     kv::ComPtr<IConfiguration> configuration;
     if (doc->GetModelDoc2())
-        doc->GetModelDoc2()->GetConfigurationByName(_bstr_t(active.GetString()), configuration.GetAddressOf());
+        doc->GetModelDoc2()->GetConfigurationByName(_bstr_t(active.GetString()),
+                                                    configuration.GetAddressOf());
     if (configuration) {
         AddDerivedConfigurations(m_currentConfiguration, configuration.Get(), 0);
         m_configurationTree.Expand(m_currentConfiguration, TVE_EXPAND);
@@ -275,7 +276,8 @@ void CSimplifyPage::ShowConfigurationState(const CString& name) {
             record->hostFeature = feature.Get(); // the component's model keeps it for the record
             _bstr_t used;
             if (named)
-                named->GetComponentConfiguration(_bstr_t(record->componentPath.GetString()), used.GetAddress());
+                named->GetComponentConfiguration(_bstr_t(record->componentPath.GetString()),
+                                                 used.GetAddress());
             const wchar_t* usedText = used;
             if (usedText && *usedText)
                 configuration = usedText;
@@ -576,7 +578,8 @@ void CSimplifyPage::OnEndLabelEdit(NMTVDISPINFOW* info, LRESULT* result) {
     }
     kv::ComPtr<IConfiguration> configuration;
     if (doc && doc->GetModelDoc2())
-        doc->GetModelDoc2()->GetConfigurationByName(_bstr_t(m_labelBefore.GetString()), configuration.GetAddressOf());
+        doc->GetModelDoc2()->GetConfigurationByName(_bstr_t(m_labelBefore.GetString()),
+                                                    configuration.GetAddressOf());
     if (!configuration)
         return;
     const HRESULT renamed = configuration->put_Name(_bstr_t(name.GetString()));
