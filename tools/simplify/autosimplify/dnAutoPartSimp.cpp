@@ -1,5 +1,8 @@
 #include "tools/simplify/autosimplify/dnAutoPartSimp.h"
 
+#include "platform/com/ArrayVariant.h"
+
+#include <algorithm>
 #include <cmath>
 
 namespace {
@@ -73,28 +76,19 @@ long dnAutoPartSimpInterface::GetSimplifiedFeaturesCount(double filletFactor, do
 VARIANT dnAutoPartSimpInterface::GetSimplifiedFeatures(double filletFactor, double chamferFactor,
                                                        double holeFactor, double extrusionFactor,
                                                        bool extrusionFlag, long* error) {
-    VARIANT result;
-    VariantInit(&result);
+    _variant_t result;
     int code = -1;
     dnHostFeatureList features;
     const int count = Collect(filletFactor, chamferFactor, holeFactor, extrusionFactor, extrusionFlag ? 1 : 0,
                               &code, features);
     if (error)
         *error = code;
-    if (count > 0 && code == 0) {
-        SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, static_cast<ULONG>(count));
-        if (array) {
-            for (LONG i = 0; i < count; ++i) {
-                // The array keeps a reference of its own; the run's list lets go of its one below.
-                IDispatch* object = *features.ElementAt(static_cast<int>(i));
-                SafeArrayPutElement(array, &i, object);
-            }
-            V_VT(&result) = VT_ARRAY | VT_DISPATCH;
-            V_ARRAY(&result) = array;
-        }
-    }
+    // The array keeps a reference of its own; the run's list lets go of its one below.
+    if (count > 0 && code == 0)
+        result = kv::com::MakeArray(features.ElementAt(0),
+                                    static_cast<size_t>(std::min(count, features.GetSize())));
     ReleaseFeatureList(features);
-    return result;
+    return result.Detach();
 }
 
 HRESULT dnAutoPartSimpInterface::FindSimplifiedFeatures(double filletFactor, double chamferFactor,

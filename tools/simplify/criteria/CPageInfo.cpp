@@ -4,10 +4,9 @@
 #include "framework/controls/dnDialogHelpers.h"
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
 
-CPageInfo::CPageInfo() : imageList(new CImageList) {}
+CPageInfo::CPageInfo() : imageList(std::make_unique<CImageList>()) {}
 
 CPageInfo::~CPageInfo() {
-    delete imageList;
     for (int i = 0; m_rows && i < m_rowCount; ++i)
         delete m_rows[i];
     delete[] m_rows;

@@ -5,6 +5,8 @@
 #include "framework/controls/CEditableListCtrl.h"
 #include "platform/mfc/window/ImageList.h"
 
+#include <memory>
+
 /// String ids of the end-condition cell's entries.
 namespace dnHoleWzdStrings {
 inline constexpr UINT kAnyEnd = 2812;
@@ -34,7 +36,7 @@ public:
     bool blankValues = false;
     int mode = 1;
     int imageBitmapId = 352;
-    CImageList* imageList;
+    std::unique_ptr<CImageList> imageList;
     int pictureBitmapId = 0;
     CString title;
 

@@ -80,27 +80,27 @@ const PageLayout kWzdPages[5] = {
       {Label(2731), Length(L"Thread Depth"), None()}}},
 };
 
-CPageInfo* NewRowSet(int page) {
+std::unique_ptr<CPageInfo> NewRowSet(int page) {
     switch (page) {
     case 0:
-        return new CPageInfoCounterBore;
+        return std::make_unique<CPageInfoCounterBore>();
     case 1:
-        return new CPageInfoCounterSink;
+        return std::make_unique<CPageInfoCounterSink>();
     case 2:
-        return new CPageInfoHole;
+        return std::make_unique<CPageInfoHole>();
     case 3:
-        return new CPageInfoTap;
+        return std::make_unique<CPageInfoTap>();
     default:
-        return new CPageInfoPTap;
+        return std::make_unique<CPageInfoPTap>();
     }
 }
 
 /// The row set of grid page `page` in `mode`, every value 0 with state 3 and a comparison button.
-CPageInfo* BuildRows(int page, int mode) {
+std::unique_ptr<CPageInfo> BuildRows(int page, int mode) {
     const dnResLoader scope;
     const PageLayout& layout = kWzdPages[page];
     const bool find = mode != 2;
-    CPageInfo* info = NewRowSet(page);
+    std::unique_ptr<CPageInfo> info = NewRowSet(page);
     info->m_rowCount = layout.rowCount;
     info->m_rows = new CRowInfo*[layout.rowCount];
     for (int row = 0; row < layout.rowCount; ++row) {
@@ -218,11 +218,11 @@ struct dnHoleWzdSheets::Impl {
     }
 };
 
-dnHoleWzdSheets::dnHoleWzdSheets(int mode) : m(new Impl) {
+dnHoleWzdSheets::dnHoleWzdSheets(int mode) : m(std::make_unique<Impl>()) {
     m->mode = mode;
     CPageInfo* raw[5] = {};
     for (int page = 0; page < 5; ++page) {
-        m->infos[page].reset(BuildRows(page, mode));
+        m->infos[page] = BuildRows(page, mode);
         raw[page] = m->infos[page].get();
     }
     m->legacy.mode = mode;
@@ -236,7 +236,6 @@ dnHoleWzdSheets::dnHoleWzdSheets(int mode) : m(new Impl) {
 
 dnHoleWzdSheets::~dnHoleWzdSheets() {
     m->sheet.reset();
-    delete m;
 }
 
 int dnHoleWzdSheets::Run() {

@@ -5,6 +5,7 @@
 
 #include "platform/mfc/Afx.h"
 
+#include <memory>
 #include <vector>
 
 class CPageAllWzd;
@@ -78,7 +79,7 @@ public:
 
 private:
     struct Impl;
-    Impl* m;
+    std::unique_ptr<Impl> m;
 };
 
 /// The hole type the legacy page's type choice names; -1 for none.

@@ -23,7 +23,7 @@ END_MESSAGE_MAP()
 kvUIHoleWzdPage::kvUIHoleWzdPage() : CPropertyPage(kTemplateId) {}
 
 kvUIHoleWzdPage::kvUIHoleWzdPage(CPageInfo* info)
-    : CPropertyPage(kTemplateId), imageList(info ? info->imageList : nullptr), pageInfo(info),
+    : CPropertyPage(kTemplateId), imageList(info ? info->imageList.get() : nullptr), pageInfo(info),
       grid(new CEditableListCtrl) {
     grid->SetPageInfo(info);
     if (info) {

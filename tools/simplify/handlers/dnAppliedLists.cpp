@@ -70,7 +70,7 @@ void dnDomeList::Reset(modDome& record) {
 }
 
 void dnDomeList::FindTemplateFromDialog() {
-    modKvDome* p = DomeParams(m_findRecord);
+    modKvDome* p = DomeParams(m_findRecord.get());
     p->distance = modParam<double>(m_findDialog->distance, ComparisonMode(m_findDialog->cmpDistance));
     p->flagA = modParam<bool>(false, kModeUnset);
     p->flagB = modParam<bool>(false, kModeUnset);
@@ -95,18 +95,18 @@ void dnDomeList::PrefillReplaceDialog() {
 }
 
 void dnDomeList::ReplaceTemplateFromDialog() {
-    DomeParams(m_replaceRecord)->distance =
+    DomeParams(m_replaceRecord.get())->distance =
         Written(m_replaceDialog->distance, m_replaceDialog->distanceGiven);
 }
 
 void dnDomeList::ReplaceFeatures(int mode) {
-    const modKvDome* t = DomeParams(m_replaceRecord);
+    const modKvDome* t = DomeParams(m_replaceRecord.get());
     ReplacePass<modDome>(mode == 1, [&](modFeature* record, bool*) -> modFeature* {
-        auto* work = new modDome(nullptr, nullptr);
+        auto work = std::make_unique<modDome>(nullptr, nullptr);
         work->CopyParams(record);
         // The options always stay the dome's own.
-        DomeParams(work)->distance = t->distance;
-        return work;
+        DomeParams(work.get())->distance = t->distance;
+        return work.release(); // the pass deletes it
     });
 }
 
@@ -143,7 +143,7 @@ constexpr int kDraftKinds[] = {0, 1, 3};
 
 void dnDraftList::FindTemplateFromDialog() {
     const kvUIDraft& d = *m_findDialog;
-    modKvDraft* p = DraftParams(m_findRecord);
+    modKvDraft* p = DraftParams(m_findRecord.get());
     p->draftAngle = modParam<double>(d.draftAngle, ComparisonMode(d.cmpDraftAngle));
     const int index = d.draftTypeIndex;
     p->draftType = index >= 1 && index <= 3 ? modParam<int>(kDraftKinds[index - 1], kModeEqual)
@@ -174,18 +174,18 @@ void dnDraftList::PrefillReplaceDialog() {
 }
 
 void dnDraftList::ReplaceTemplateFromDialog() {
-    DraftParams(m_replaceRecord)->draftAngle =
+    DraftParams(m_replaceRecord.get())->draftAngle =
         Written(m_replaceDialog->draftAngle, m_replaceDialog->draftAngleGiven);
 }
 
 void dnDraftList::ReplaceFeatures(int mode) {
-    const modKvDraft* t = DraftParams(m_replaceRecord);
+    const modKvDraft* t = DraftParams(m_replaceRecord.get());
     ReplacePass<modDraft>(mode == 1, [&](modFeature* record, bool*) -> modFeature* {
-        auto* work = new modDraft(nullptr, nullptr);
+        auto work = std::make_unique<modDraft>(nullptr, nullptr);
         work->CopyParams(record);
         // The kind and the other members always stay the draft's own.
-        DraftParams(work)->draftAngle = t->draftAngle;
-        return work;
+        DraftParams(work.get())->draftAngle = t->draftAngle;
+        return work.release(); // the pass deletes it
     });
 }
 
@@ -218,7 +218,7 @@ void dnRibList::Reset(modRib& record) {
 
 void dnRibList::FindTemplateFromDialog() {
     const kvUIRib& d = *m_findDialog;
-    modKvRib* p = RibParams(m_findRecord);
+    modKvRib* p = RibParams(m_findRecord.get());
     const bool draft = d.draftOn != 0;
     p->thickness = modParam<double>(d.thickness, ComparisonMode(d.cmpThickness));
     p->angle = modParam<double>(d.draftAngle, draft ? ComparisonMode(d.cmpDraftAngle) : kModeUnset);
@@ -258,7 +258,7 @@ void dnRibList::PrefillReplaceDialog() {
 
 void dnRibList::ReplaceTemplateFromDialog() {
     const kvUIRib& d = *m_replaceDialog;
-    modKvRib* p = RibParams(m_replaceRecord);
+    modKvRib* p = RibParams(m_replaceRecord.get());
     const bool change = d.changeDraft != 0;
     p->thickness = Written(d.thickness, d.thicknessGiven);
     p->angle = Written(d.draftAngle, d.draftAngleGiven && change);
@@ -267,16 +267,16 @@ void dnRibList::ReplaceTemplateFromDialog() {
 }
 
 void dnRibList::ReplaceFeatures(int mode) {
-    const modKvRib* t = RibParams(m_replaceRecord);
+    const modKvRib* t = RibParams(m_replaceRecord.get());
     ReplacePass<modRib>(mode == 1, [&](modFeature* record, bool*) -> modFeature* {
-        auto* work = new modRib(nullptr, nullptr);
+        auto work = std::make_unique<modRib>(nullptr, nullptr);
         work->CopyParams(record);
-        modKvRib* w = RibParams(work);
+        modKvRib* w = RibParams(work.get());
         w->thickness = t->thickness;
         w->angle = t->angle;
         w->angleFlag = t->angleFlag;
         w->angleOption = t->angleOption;
-        return work;
+        return work.release(); // the pass deletes it
     });
 }
 
@@ -308,7 +308,7 @@ void dnShellList::Reset(modShell& record) {
 
 void dnShellList::FindTemplateFromDialog() {
     const kvuishell& d = *m_findDialog;
-    modKvShell* p = ShellParams(m_findRecord);
+    modKvShell* p = ShellParams(m_findRecord.get());
     p->thickness = modParam<double>(d.thickness, ComparisonMode(d.cmpThickness));
     p->outward = modParam<bool>(d.outwardChoice == 1, d.outwardChoice == 2 ? kModeUnset : kModeEqual);
     p->removedFaceCount = modParam<int>(0, kModeUnset);
@@ -342,19 +342,19 @@ void dnShellList::PrefillReplaceDialog() {
 
 void dnShellList::ReplaceTemplateFromDialog() {
     const kvuiModifyShellParam& d = *m_replaceDialog;
-    modKvShell* p = ShellParams(m_replaceRecord);
+    modKvShell* p = ShellParams(m_replaceRecord.get());
     p->thickness = Written(d.thickness, d.mainThicknessGiven);
     p->outward = Written(d.optionIndex == 1, d.changeOption != 0);
 }
 
 void dnShellList::ReplaceFeatures(int mode) {
-    const modKvShell* t = ShellParams(m_replaceRecord);
+    const modKvShell* t = ShellParams(m_replaceRecord.get());
     const kvuiModifyShellParam& d = *m_replaceDialog;
     const modParam<double> criterion(m_findDialog->thickness, ComparisonMode(m_findDialog->cmpThickness));
     ReplacePass<modShell>(mode == 1, [&](modFeature* record, bool* refresh) -> modFeature* {
-        auto* work = new modShell(nullptr, nullptr);
+        auto work = std::make_unique<modShell>(nullptr, nullptr);
         work->CopyParams(record);
-        modKvShell* w = ShellParams(work);
+        modKvShell* w = ShellParams(work.get());
         w->outward = t->outward;
         bool changed = false;
         if (w->multiThicknessCount.value > 0 && d.faceThicknessGiven) {
@@ -372,7 +372,7 @@ void dnShellList::ReplaceFeatures(int mode) {
         }
         changed = changed || d.changeOption != 0;
         *refresh = changed;
-        return work;
+        return work.release(); // the pass deletes it
     });
 }
 
@@ -383,12 +383,11 @@ void dnShellList::GetRowTexts(modFeature* record, int row, int mode) {
 
 // ---- scales: uniform and non-uniform criteria side by side ----
 
-dnScaleList::dnScaleList() : m_nonUniformRecord(new modScale(nullptr, nullptr)) {
-    delete m_replaceDialog;
-    m_replaceDialog = new CScaleDlg(kModifyMode);
+dnScaleList::dnScaleList() : m_nonUniformRecord(std::make_unique<modScale>(nullptr, nullptr)) {
+    m_replaceDialog = std::make_unique<CScaleDlg>(kModifyMode);
     Reset(*m_findRecord);
     Reset(*m_nonUniformRecord);
-    modKvScale* r = ScaleParams(m_replaceRecord);
+    modKvScale* r = ScaleParams(m_replaceRecord.get());
     r->scaleType = modParam<int>(-1, kModeSkip);
     r->uniform = modParam<bool>(false, kModeSkip);
     for (modParam<double>* factor : {&r->factorX, &r->factorY, &r->factorZ})
@@ -396,13 +395,11 @@ dnScaleList::dnScaleList() : m_nonUniformRecord(new modScale(nullptr, nullptr)) 
     r->reference = modParam<IDispatch*>(nullptr, kModeSkip);
 }
 
-dnScaleList::~dnScaleList() {
-    delete m_nonUniformRecord;
-}
+dnScaleList::~dnScaleList() = default;
 
 void dnScaleList::Reset(modScale& record) {
     modKvScale* p = ScaleParams(&record);
-    const bool uniform = &record == m_findRecord;
+    const bool uniform = &record == m_findRecord.get();
     p->scaleType = modParam<int>(-1, kModeUnset);
     p->uniform = modParam<bool>(uniform, kModeEqual);
     p->factorX = modParam<double>(1.0, kModeUnset);
@@ -424,13 +421,13 @@ void dnScaleList::FindTemplateFromDialog() {
     const int index = d.scaleTypeIndex;
     const modParam<int> type =
         index >= 1 && index <= 3 ? modParam<int>(index - 1, kModeEqual) : modParam<int>(-1, kModeUnset);
-    modKvScale* n = ScaleParams(m_nonUniformRecord);
+    modKvScale* n = ScaleParams(m_nonUniformRecord.get());
     n->scaleType = type;
     n->factorX = modParam<double>(d.factorX, ComparisonMode(d.cmpX));
     n->factorY = modParam<double>(d.factorY, ComparisonMode(d.cmpY));
     n->factorZ = modParam<double>(d.factorZ, ComparisonMode(d.cmpZ));
     n->uniform = modParam<bool>(false, kModeEqual);
-    modKvScale* u = ScaleParams(m_findRecord);
+    modKvScale* u = ScaleParams(m_findRecord.get());
     u->scaleType = type;
     u->factorX = modParam<double>(d.factorUniform, ComparisonMode(d.cmpUniform));
     u->uniform = modParam<bool>(true, kModeEqual);
@@ -452,7 +449,7 @@ int dnScaleList::CriteriaFromSelection(IFeature* feature) {
         d.nonUniformChecked = 0;
         d.factorUniform = p->factorX.value;
         d.cmpUniform = 3;
-        modKvScale* u = ScaleParams(m_findRecord);
+        modKvScale* u = ScaleParams(m_findRecord.get());
         u->factorX = modParam<double>(p->factorX.value, kModeEqual);
         u->uniform = modParam<bool>(true, kModeEqual);
         u->scaleType = typeCriterion;
@@ -463,7 +460,7 @@ int dnScaleList::CriteriaFromSelection(IFeature* feature) {
         d.factorY = p->factorY.value;
         d.factorZ = p->factorZ.value;
         d.cmpX = d.cmpY = d.cmpZ = 3;
-        modKvScale* n = ScaleParams(m_nonUniformRecord);
+        modKvScale* n = ScaleParams(m_nonUniformRecord.get());
         n->factorX = modParam<double>(p->factorX.value, kModeEqual);
         n->factorY = modParam<double>(p->factorY.value, kModeEqual);
         n->factorZ = modParam<double>(p->factorZ.value, kModeEqual);
@@ -476,9 +473,9 @@ int dnScaleList::CriteriaFromSelection(IFeature* feature) {
 DNFpArray<modFeature*> dnScaleList::ActiveTemplates() const {
     DNFpArray<modFeature*> templates;
     if (m_findDialog->uniformChecked)
-        templates.Add(m_findRecord);
+        templates.Add(m_findRecord.get());
     if (m_findDialog->nonUniformChecked)
-        templates.Add(m_nonUniformRecord);
+        templates.Add(m_nonUniformRecord.get());
     return templates;
 }
 
@@ -519,7 +516,7 @@ void dnScaleList::PrefillReplaceDialog() {
 
 void dnScaleList::ReplaceTemplateFromDialog() {
     const CScaleDlg& d = *m_replaceDialog;
-    modKvScale* r = ScaleParams(m_replaceRecord);
+    modKvScale* r = ScaleParams(m_replaceRecord.get());
     const int index = d.scaleTypeIndex;
     r->scaleType = Written(index, index >= 0 && index != CScaleDlg::kUnchangedTypeIndex);
     r->uniform = modParam<bool>(d.uniformChecked != 0, kModeEqual);
@@ -535,7 +532,8 @@ void dnScaleList::ReplaceTemplateFromDialog() {
 
 void dnScaleList::ReplaceFeatures(int mode) {
     // The replace record goes unchanged onto every feature.
-    ReplacePass<modScale>(mode == 1, [&](modFeature*, bool*) -> modFeature* { return m_replaceRecord; });
+    ReplacePass<modScale>(mode == 1,
+                          [&](modFeature*, bool*) -> modFeature* { return m_replaceRecord.get(); });
 }
 
 void dnScaleList::GetRowTexts(modFeature* record, int row, int mode) {
@@ -564,7 +562,7 @@ void dnVarFilletList::Reset(modVariableFillet& record) {
 
 void dnVarFilletList::FindTemplateFromDialog() {
     const kvUIVariableFillet& d = *m_findDialog;
-    modKvVariableFillet* p = VarFilletParams(m_findRecord);
+    modKvVariableFillet* p = VarFilletParams(m_findRecord.get());
     p->ResetRadii(modParam<int>(1, kModeUnset));
     **p->startRadii.ElementAt(0) = modParam<double>(d.maxRadius, ComparisonMode(d.cmpMaxRadius));
     **p->endRadii.ElementAt(0) = modParam<double>(d.minRadius, ComparisonMode(d.cmpMinRadius));
@@ -613,8 +611,8 @@ int dnVarFilletList::CriteriaFromSelection(IFeature* feature) {
     FindTemplateFromDialog();
     if (!measured) {
         // No item could be measured: both radius criteria ask for 0.
-        (*VarFilletParams(m_findRecord)->startRadii.ElementAt(0))->value = 0.0;
-        (*VarFilletParams(m_findRecord)->endRadii.ElementAt(0))->value = 0.0;
+        (*VarFilletParams(m_findRecord.get())->startRadii.ElementAt(0))->value = 0.0;
+        (*VarFilletParams(m_findRecord.get())->endRadii.ElementAt(0))->value = 0.0;
     }
     return 1;
 }
@@ -635,7 +633,7 @@ void dnVarFilletList::PrefillReplaceDialog() {
 
 void dnVarFilletList::ReplaceTemplateFromDialog() {
     const kvUIVariableFillet& d = *m_replaceDialog;
-    modKvVariableFillet* p = VarFilletParams(m_replaceRecord);
+    modKvVariableFillet* p = VarFilletParams(m_replaceRecord.get());
     p->ResetRadii(modParam<int>(1, kModeEqual));
     **p->startRadii.ElementAt(0) = Written(d.maxRadius, d.maxRadiusGiven);
     **p->endRadii.ElementAt(0) = Written(d.minRadius, d.minRadiusGiven);
@@ -645,14 +643,14 @@ void dnVarFilletList::ReplaceTemplateFromDialog() {
 }
 
 void dnVarFilletList::ReplaceFeatures(int mode) {
-    const modKvVariableFillet* t = VarFilletParams(m_replaceRecord);
+    const modKvVariableFillet* t = VarFilletParams(m_replaceRecord.get());
     const kvUIVariableFillet& d = *m_findDialog;
     const modParam<double> larger(d.maxRadius, ComparisonMode(d.cmpMaxRadius));
     const modParam<double> smaller(d.minRadius, ComparisonMode(d.cmpMinRadius));
     ReplacePass<modVariableFillet>(mode == 1, [&](modFeature* record, bool* refresh) -> modFeature* {
-        auto* work = new modVariableFillet(nullptr, nullptr);
+        auto work = std::make_unique<modVariableFillet>(nullptr, nullptr);
         work->CopyParams(record);
-        modKvVariableFillet* w = VarFilletParams(work);
+        modKvVariableFillet* w = VarFilletParams(work.get());
         w->option = t->option;
         w->flag = t->flag;
         w->secondOption = t->secondOption;
@@ -677,7 +675,7 @@ void dnVarFilletList::ReplaceFeatures(int mode) {
                 *small = **t->endRadii.ElementAt(0);
         }
         *refresh = w->edgeCount.value > 0 && matched;
-        return work;
+        return work.release(); // the pass deletes it
     });
 }
 

@@ -108,7 +108,7 @@ private:
     /// The find records whose check box is on.
     DNFpArray<modFeature*> ActiveTemplates() const;
 
-    modScale* m_nonUniformRecord;
+    std::unique_ptr<modScale> m_nonUniformRecord;
 };
 
 /// Variable-radius fillets: the first criterion and replacement radius belong to the larger end

@@ -80,7 +80,7 @@ void dnChamferList::Reset(modChamfer& record) {
 
 void dnChamferList::FindTemplateFromDialog() {
     const kvUIChamfer& d = *m_findDialog;
-    modKvChamfer* p = ChamferParams(m_findRecord);
+    modKvChamfer* p = ChamferParams(m_findRecord.get());
     const int index = d.chamferTypeIndex;
     modParam<double> d1(d.distance1, ComparisonMode(d.cmpDistance1));
     modParam<double> d2(d.distance2, ComparisonMode(d.cmpDistance2));
@@ -154,7 +154,7 @@ void dnChamferList::PrefillReplaceDialog() {
 
 void dnChamferList::ReplaceTemplateFromDialog() {
     const kvUIChamfer& d = *m_replaceDialog;
-    modKvChamfer* p = ChamferParams(m_replaceRecord);
+    modKvChamfer* p = ChamferParams(m_replaceRecord.get());
     p->chamferType = modParam<int>(d.chamferTypeIndex + 1, kModeEqual);
     const modParam<double> d1 = Given(d.distance1, d.distance1Given);
     const bool equal = d.equalOptionIndex == 1;
@@ -181,7 +181,7 @@ void dnChamferList::ReplaceTemplateFromDialog() {
 }
 
 void dnChamferList::ReplaceFeatures(int mode) {
-    modKvChamfer* t = ChamferParams(m_replaceRecord);
+    modKvChamfer* t = ChamferParams(m_replaceRecord.get());
     const modParam<int> kept = t->chamferType;
     const bool templateEdge = IsEdgeKind(kept.value);
     const kvUIChamfer& d = *m_replaceDialog;
@@ -213,7 +213,7 @@ void dnChamferList::ReplaceFeatures(int mode) {
             t->chamferType = kept;
             return nullptr;
         }
-        return m_replaceRecord;
+        return m_replaceRecord.get();
     });
     t->chamferType = kept;
 }

@@ -8,6 +8,8 @@
 
 #include "platform/com/ComPtr.h"
 
+#include <memory>
+
 /// True when `feature`'s definition offers the feature data `Data` of its type.
 template <class Data> bool DefinitionOffers(IFeature* feature) {
     if (!feature)
@@ -28,25 +30,17 @@ public:
 
 protected:
     dnCriteriaHandler()
-        : m_findRecord(new Record(nullptr, nullptr)), m_replaceRecord(new Record(nullptr, nullptr)),
-          m_findDialog(new Dialog), m_replaceDialog(new ModifyDialog) {
+        : m_findRecord(std::make_unique<Record>(nullptr, nullptr)),
+          m_replaceRecord(std::make_unique<Record>(nullptr, nullptr)),
+          m_findDialog(std::make_unique<Dialog>()), m_replaceDialog(std::make_unique<ModifyDialog>()) {
         // A dialog made for modifying alone has no mode to set.
         if constexpr (requires { m_replaceDialog->mode = kModifyMode; })
             m_replaceDialog->mode = kModifyMode;
-        m_findTemplate = m_findRecord;
-        m_replaceTemplate = m_replaceRecord;
-    }
-    ~dnCriteriaHandler() override {
-        delete m_findRecord;
-        delete m_replaceRecord;
-        delete m_findDialog;
-        delete m_replaceDialog;
+        m_findTemplate = m_findRecord.get();
+        m_replaceTemplate = m_replaceRecord.get();
     }
     /// A new find dialog with its defaults.
-    void RenewFindDialog() {
-        delete m_findDialog;
-        m_findDialog = new Dialog;
-    }
+    void RenewFindDialog() { m_findDialog = std::make_unique<Dialog>(); }
     /// Shows `dialog` modally from the tool's resources; on OK `fill` writes the template.
     template <class AnyDialog, class Fill> static int RunDialog(AnyDialog& dialog, Fill fill) {
         const dnResLoader scope;
@@ -56,10 +50,10 @@ protected:
         return 1;
     }
 
-    Record* m_findRecord;
-    Record* m_replaceRecord;
-    Dialog* m_findDialog;
-    ModifyDialog* m_replaceDialog;
+    std::unique_ptr<Record> m_findRecord;
+    std::unique_ptr<Record> m_replaceRecord;
+    std::unique_ptr<Dialog> m_findDialog;
+    std::unique_ptr<ModifyDialog> m_replaceDialog;
 };
 
 /// A handler with one find and one replace template: the operations it answers through its

@@ -62,23 +62,21 @@ void dnCurveDrivenPatternList::ResetRecord(modFeature* record, int mode) {
 }
 
 dnCurveDrivenPatternList::dnCurveDrivenPatternList()
-    : m_findRecords{new modCurveDrivenPattern(nullptr, nullptr), new modCurveDrivenPattern(nullptr, nullptr)},
-      m_replaceRecords{new modCurveDrivenPattern(nullptr, nullptr),
-                       new modCurveDrivenPattern(nullptr, nullptr)},
-      m_findDialog(new kvUIFindCurveDrivenPattern), m_replaceDialog(new kvUIModifyCurveDrivenPattern) {
-    for (modFeature* record : m_findRecords)
-        ResetRecord(record, kModeUnset);
-    for (modFeature* record : m_replaceRecords)
-        ResetRecord(record, kModeSkip);
-    m_findTemplate = m_findRecords[0];
-    m_replaceTemplate = m_replaceRecords[0];
+    : m_findDialog(std::make_unique<kvUIFindCurveDrivenPattern>()),
+      m_replaceDialog(std::make_unique<kvUIModifyCurveDrivenPattern>()) {
+    for (std::unique_ptr<modFeature>& record : m_findRecords) {
+        record = std::make_unique<modCurveDrivenPattern>(nullptr, nullptr);
+        ResetRecord(record.get(), kModeUnset);
+    }
+    for (std::unique_ptr<modFeature>& record : m_replaceRecords) {
+        record = std::make_unique<modCurveDrivenPattern>(nullptr, nullptr);
+        ResetRecord(record.get(), kModeSkip);
+    }
+    m_findTemplate = m_findRecords[0].get();
+    m_replaceTemplate = m_replaceRecords[0].get();
 }
 
 dnCurveDrivenPatternList::~dnCurveDrivenPatternList() {
-    for (modFeature* record : {m_findRecords[0], m_findRecords[1], m_replaceRecords[0], m_replaceRecords[1]})
-        delete record;
-    delete m_findDialog;
-    delete m_replaceDialog;
     m_findTemplate = m_replaceTemplate = nullptr;
 }
 
@@ -124,13 +122,13 @@ void dnCurveDrivenPatternList::CriteriaToSecondDirectionRecord(modFeature* recor
 
 void dnCurveDrivenPatternList::PrepareFindRecords(bool second) {
     if (second) {
-        CriteriaToRecord(m_findRecords[0]);
-        CriteriaToSwappedRecord(m_findRecords[1]);
+        CriteriaToRecord(m_findRecords[0].get());
+        CriteriaToSwappedRecord(m_findRecords[1].get());
     } else {
-        CriteriaToRecord(m_findRecords[0]);
+        CriteriaToRecord(m_findRecords[0].get());
         // No second-direction criterion is compared.
-        CurvePatternParams(m_findRecords[0])->hasDir2 = modParam<bool>(true, kModeUnset);
-        CriteriaToSecondDirectionRecord(m_findRecords[1]);
+        CurvePatternParams(m_findRecords[0].get())->hasDir2 = modParam<bool>(true, kModeUnset);
+        CriteriaToSecondDirectionRecord(m_findRecords[1].get());
     }
 }
 
@@ -138,8 +136,8 @@ int dnCurveDrivenPatternList::Search(bool includeSuppressed, bool includeUnsuppr
                                      int filterOn, double percent, double reference) {
     ReportSearchProgress(0, -1);
     DNFpArray<modFeature*> templates;
-    templates.Add(m_findRecords[0]);
-    templates.Add(m_findRecords[1]);
+    templates.Add(m_findRecords[0].get());
+    templates.Add(m_findRecords[1].get());
     PatternSearchPass<modCurveDrivenPattern>(*this, templates, kCurveType, includeSuppressed,
                                              includeUnsuppressed, filtered, filterOn, percent, reference);
     return ReportSearchProgress(7, -1);
@@ -177,7 +175,7 @@ int dnCurveDrivenPatternList::EditFindCriteria() {
     const dnResLoader scope;
     if (m_findDialog->DoModal() != IDOK)
         return 0;
-    CriteriaToRecord(m_findRecords[0]);
+    CriteriaToRecord(m_findRecords[0].get());
     return 1;
 }
 
@@ -185,7 +183,7 @@ int dnCurveDrivenPatternList::CriteriaFromSelection(IFeature* feature) {
     if (!m_findDialog)
         return 0;
     const dnResLoader scope;
-    ResetRecord(m_findRecords[0], kModeUnset);
+    ResetRecord(m_findRecords[0].get(), kModeUnset);
     if (!PatternDefinition<ICurvePatternData>(feature))
         return 0;
     dnfrsPartDoc* doc = CurrentDoc();
@@ -210,15 +208,14 @@ int dnCurveDrivenPatternList::CriteriaFromSelection(IFeature* feature) {
         d.option612Index = ChoiceOfFlag(f->dir2ExtraOption.value);
     }
     d.option528Index = ChoiceOfFlag(f->optionA.value);
-    CriteriaToRecord(m_findRecords[0]);
+    CriteriaToRecord(m_findRecords[0].get());
     return 1;
 }
 
 void dnCurveDrivenPatternList::ResetCriteria() {
-    ResetRecord(m_findRecords[0], kModeUnset);
+    ResetRecord(m_findRecords[0].get(), kModeUnset);
     if (m_findDialog) {
-        delete m_findDialog;
-        m_findDialog = new kvUIFindCurveDrivenPattern;
+        m_findDialog = std::make_unique<kvUIFindCurveDrivenPattern>();
     }
 }
 
@@ -245,7 +242,7 @@ void dnCurveDrivenPatternList::FillFromFeature(modFeature* record, bool several)
 }
 
 void dnCurveDrivenPatternList::ReplaceValuesToRecord(int index) {
-    modFeature* record = m_replaceRecords[index];
+    modFeature* record = m_replaceRecords[index].get();
     ResetRecord(record, kModeSkip);
     modKvCurveDrivenPattern* r = CurvePatternParams(record);
     const kvUIModifyCurveDrivenPattern& d = *m_replaceDialog;
@@ -324,14 +321,14 @@ void dnCurveDrivenPatternList::RemapSkippedInstances(modFeature* values, modFeat
 void dnCurveDrivenPatternList::ReplaceFeatures(bool all) {
     ReplacePass<modCurveDrivenPattern>(all, [this](modFeature* record, bool*) -> modFeature* {
         const modKvCurveDrivenPattern* f = CurvePatternParams(record);
-        modFeature* chosen = m_replaceRecords[f && f->hasDir2.value ? 1 : 0];
+        modFeature* chosen = m_replaceRecords[f && f->hasDir2.value ? 1 : 0].get();
         if (!IsEnabled(record, chosen))
             return nullptr;
-        auto* values = new modCurveDrivenPattern(nullptr, nullptr);
-        ResetRecord(values, kModeSkip);
+        auto values = std::make_unique<modCurveDrivenPattern>(nullptr, nullptr);
+        ResetRecord(values.get(), kModeSkip);
         values->CopyParams(chosen);
-        RemapSkippedInstances(values, record);
-        return values;
+        RemapSkippedInstances(values.get(), record);
+        return values.release(); // the pass deletes it
     });
 }
 

@@ -9,6 +9,8 @@
 #include "tools/simplify/criteria/kvUIModifyProfiles.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 
+#include <memory>
+
 class dnCurveDrivenPatternList : public dnFeatureList {
 public:
     dnCurveDrivenPatternList();
@@ -37,8 +39,8 @@ public:
 
     kvUIFindCurveDrivenPattern& FindDialog() { return *m_findDialog; }
     kvUIModifyCurveDrivenPattern& ReplaceDialog() { return *m_replaceDialog; }
-    modFeature* FindRecord(int index) const { return m_findRecords[index]; }
-    modFeature* ReplaceRecord(int index) const { return m_replaceRecords[index]; }
+    modFeature* FindRecord(int index) const { return m_findRecords[index].get(); }
+    modFeature* ReplaceRecord(int index) const { return m_replaceRecords[index].get(); }
 
     /// The find dialog's criteria as they stand, as entered, swapped, or the first direction as
     /// the pattern's second one.
@@ -57,10 +59,10 @@ private:
                double reference);
     void ReplaceFeatures(bool all);
 
-    modFeature* m_findRecords[2];
-    modFeature* m_replaceRecords[2];
-    kvUIFindCurveDrivenPattern* m_findDialog;
-    kvUIModifyCurveDrivenPattern* m_replaceDialog;
+    std::unique_ptr<modFeature> m_findRecords[2];
+    std::unique_ptr<modFeature> m_replaceRecords[2];
+    std::unique_ptr<kvUIFindCurveDrivenPattern> m_findDialog;
+    std::unique_ptr<kvUIModifyCurveDrivenPattern> m_replaceDialog;
     /// Whether the modify dialog was filled from a pattern with a second direction, or several.
     bool m_secondDirectionValues = false;
 };

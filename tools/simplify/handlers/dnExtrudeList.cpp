@@ -24,31 +24,24 @@ modKvExtrude* ExtrudeParams(modFeature* record) {
 
 dnExtrudeList::dnExtrudeList(int kind)
     : m_kind(kind), m_solidFind(NewRecord(false)), m_solidReplace(NewRecord(false)),
-      m_thinFind(NewRecord(true)), m_thinReplace(NewRecord(true)), m_findDialog(new kvUIExtrude),
-      m_modifyDialog(new kvUIExtrude) {
+      m_thinFind(NewRecord(true)), m_thinReplace(NewRecord(true)),
+      m_findDialog(std::make_unique<kvUIExtrude>()), m_modifyDialog(std::make_unique<kvUIExtrude>()) {
     m_modifyDialog->mode = kModifyMode;
     m_findDialog->featureKind = m_modifyDialog->featureKind = kind;
-    ClearExtrudeCriteria(m_solidFind);
-    ClearExtrudeCriteria(m_thinFind);
-    m_findTemplate = m_solidFind;
-    m_replaceTemplate = m_solidReplace;
+    ClearExtrudeCriteria(m_solidFind.get());
+    ClearExtrudeCriteria(m_thinFind.get());
+    m_findTemplate = m_solidFind.get();
+    m_replaceTemplate = m_solidReplace.get();
 }
 
-dnExtrudeList::~dnExtrudeList() {
-    delete m_solidFind;
-    delete m_solidReplace;
-    delete m_thinFind;
-    delete m_thinReplace;
-    delete m_findDialog;
-    delete m_modifyDialog;
-}
+dnExtrudeList::~dnExtrudeList() = default;
 
-modFeature* dnExtrudeList::NewRecord(bool thin) const {
+std::unique_ptr<modFeature> dnExtrudeList::NewRecord(bool thin) const {
     if (m_kind == 1)
-        return thin ? static_cast<modFeature*>(new modBossThin(nullptr, nullptr))
-                    : new modBossExtrude(nullptr, nullptr);
-    return thin ? static_cast<modFeature*>(new modCutThin(nullptr, nullptr))
-                : new modCutExtrude(nullptr, nullptr);
+        return thin ? std::unique_ptr<modFeature>(std::make_unique<modBossThin>(nullptr, nullptr))
+                    : std::make_unique<modBossExtrude>(nullptr, nullptr);
+    return thin ? std::unique_ptr<modFeature>(std::make_unique<modCutThin>(nullptr, nullptr))
+                : std::make_unique<modCutExtrude>(nullptr, nullptr);
 }
 
 const wchar_t* dnExtrudeList::TypeName(bool thin) const {
@@ -195,10 +188,9 @@ int dnExtrudeList::CriteriaFromSelection(IFeature* feature) {
 }
 
 void dnExtrudeList::ResetCriteria() {
-    ClearExtrudeCriteria(m_solidFind);
-    ClearExtrudeCriteria(m_thinFind);
-    delete m_findDialog;
-    m_findDialog = new kvUIExtrude;
+    ClearExtrudeCriteria(m_solidFind.get());
+    ClearExtrudeCriteria(m_thinFind.get());
+    m_findDialog = std::make_unique<kvUIExtrude>();
     m_findDialog->featureKind = m_kind;
 }
 
@@ -323,9 +315,9 @@ void dnExtrudeList::ReplaceFound(bool all) {
     auto adapt = [&](modFeature* record, bool*) -> modFeature* {
         if (!ExtrudeParams(record))
             return nullptr;
-        modFeature* work = NewRecord(thin);
+        std::unique_ptr<modFeature> work = NewRecord(thin);
         work->CopyParams(record);
-        modKvExtrude* t = ExtrudeParams(work);
+        modKvExtrude* t = ExtrudeParams(work.get());
         // What the modify dialog changes; the start and end conditions, the directions and the
         // cut option stay the feature's.
         t->flag23First = p->flag23First;
@@ -349,7 +341,7 @@ void dnExtrudeList::ReplaceFound(bool all) {
             if (p->thinType.value == 3)
                 t->thinValueSecond = p->thinValueSecond;
         }
-        return work;
+        return work.release(); // the pass deletes it
     };
     if (m_kind == 1) {
         if (thin)
@@ -389,18 +381,18 @@ int dnExtrudeList::FindFiltered(bool includeSuppressed, bool includeUnsuppressed
     // The reference feature (named by the value source) decides between the thin and the solid
     // kind; without an extrusion of that name nothing is found.
     dnfrsPartDoc* doc = CurrentDoc();
-    IFeature* feature = doc ? doc->FindByName(valueSource) : nullptr;
+    kv::ComPtr<IFeature> feature;
+    feature.Attach(doc ? doc->FindByName(valueSource) : nullptr);
     if (!feature) {
         ReportSearchProgress(0, -1);
         if (CheckUserStop())
             return 1;
         return ReportSearchProgress(7, 0);
     }
-    modExtrude reference_(feature, doc->GetModelDoc());
+    modExtrude reference_(feature.Get(), doc->GetModelDoc()); // borrows the feature
     const modKvExtrude* r = ExtrudeParams(&reference_);
     const bool thin = r && r->thin.value;
     const bool extrusion = r && r->definition;
-    feature->Release();
     if (!extrusion) {
         ReportSearchProgress(0, -1);
         return ReportSearchProgress(7, 0);

@@ -7,6 +7,8 @@
 #include "tools/simplify/criteria/kvUIExtrude.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 
+#include <memory>
+
 class dnExtrudeList : public dnFeatureList {
 public:
     ~dnExtrudeList() override;
@@ -37,8 +39,8 @@ public:
     kvUIExtrude& FindDialog() { return *m_findDialog; }
     kvUIExtrude& ModifyDialog() { return *m_modifyDialog; }
     /// The find or replace template of the solid (thin false) or thin kind.
-    modFeature* FindRecord(bool thin) const { return thin ? m_thinFind : m_solidFind; }
-    modFeature* ReplaceRecord(bool thin) const { return thin ? m_thinReplace : m_solidReplace; }
+    modFeature* FindRecord(bool thin) const { return (thin ? m_thinFind : m_solidFind).get(); }
+    modFeature* ReplaceRecord(bool thin) const { return (thin ? m_thinReplace : m_solidReplace).get(); }
 
     /// Sets a find template to match every extrusion whose lengths and angles are not negative.
     static void ClearExtrudeCriteria(modFeature* record);
@@ -48,19 +50,19 @@ protected:
     explicit dnExtrudeList(int kind);
 
 private:
-    modFeature* NewRecord(bool thin) const;
+    std::unique_ptr<modFeature> NewRecord(bool thin) const;
     const wchar_t* TypeName(bool thin) const;
     template <class T>
     int Walk(bool thin, bool includeSuppressed, bool includeUnsuppressed, bool filtered, int filterOn,
              const CString& source, double percent, double reference);
 
     int m_kind;
-    modFeature* m_solidFind;
-    modFeature* m_solidReplace;
-    modFeature* m_thinFind;
-    modFeature* m_thinReplace;
-    kvUIExtrude* m_findDialog;
-    kvUIExtrude* m_modifyDialog;
+    std::unique_ptr<modFeature> m_solidFind;
+    std::unique_ptr<modFeature> m_solidReplace;
+    std::unique_ptr<modFeature> m_thinFind;
+    std::unique_ptr<modFeature> m_thinReplace;
+    std::unique_ptr<kvUIExtrude> m_findDialog;
+    std::unique_ptr<kvUIExtrude> m_modifyDialog;
 };
 
 class dnBossExtrudeList : public dnExtrudeList {

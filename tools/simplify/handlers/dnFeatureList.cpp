@@ -3,6 +3,8 @@
 #include "host/api/IComponent.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IFeatureManager.h"
+#include "platform/com/ArrayVariant.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
@@ -31,15 +33,12 @@ bool BindToComponent(modFeature* record, const CString& path) {
     dnfrsAssemblyContext* assembly = AssemblyOfRun();
     kv::ComPtr<IComponent2> component;
     component.Attach(assembly ? assembly->FindComponentByName(path) : nullptr);
-    IFeature* feature = nullptr;
-    BSTR name = SysAllocString(record->featureName.GetString());
-    if (!component || FAILED(component->FeatureByName(name, &feature)))
+    kv::ComPtr<IFeature> feature;
+    if (!component || FAILED(component->FeatureByName(_bstr_t(record->featureName.GetString()), &feature)))
         feature = nullptr;
-    SysFreeString(name);
     if (!feature)
         return false;
-    record->hostFeature = feature;
-    feature->Release();
+    record->hostFeature = feature.Get();
     return true;
 }
 
@@ -106,20 +105,14 @@ template <class T> void DeleteAll(DNFpArray<T*>& list) {
 /// The document's mass-property volume (the fourth value); false when the host gives none.
 bool VolumeOf(IDocExtension* extension, double* volume) {
     LONG status = -1;
-    VARIANT values;
-    VariantInit(&values);
-    bool ok = SUCCEEDED(extension->GetMassProperties(0, &status, &values)) && status == 0 &&
-              (V_VT(&values) & VT_ARRAY) && V_ARRAY(&values);
-    if (ok) {
-        double* data = nullptr;
-        ok = SUCCEEDED(SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data))) &&
-             kv::com::SafeArrayCount(V_ARRAY(&values)) > 3;
-        if (ok)
-            *volume = data[3];
-        SafeArrayUnaccessData(V_ARRAY(&values));
-    }
-    VariantClear(&values);
-    return ok;
+    _variant_t values;
+    if (FAILED(extension->GetMassProperties(0, &status, &values)) || status != 0)
+        return false;
+    const std::vector<double> record = kv::com::ArrayElements<double>(values);
+    if (record.size() <= 3)
+        return false;
+    *volume = record[3];
+    return true;
 }
 
 } // namespace
@@ -328,7 +321,7 @@ int dnFeatureList::MeasureFeatureValue(const CString& name, double* value) {
     kv::ComPtr<IFeatureManager> manager;
     if (!model || !extension || FAILED(model->GetFeatureManager(manager.GetAddressOf())) || !manager)
         return 0;
-    BSTR text = SysAllocString(name.GetString());
+    const _bstr_t text(name.GetString());
     VARIANT_BOOL done = 0;
     model->put_EnableGraphicsUpdate(0);
     manager->put_EnableFeatureTreeUpdate(0);
@@ -348,7 +341,6 @@ int dnFeatureList::MeasureFeatureValue(const CString& name, double* value) {
     const bool ok = measure(3, &before) && measure(4, &after);
     model->put_EnableGraphicsUpdate(-1);
     manager->put_EnableFeatureTreeUpdate(-1);
-    SysFreeString(text);
     if (ok && value)
         *value = after - before;
     return ok ? 1 : 0;
@@ -393,12 +385,9 @@ int dnFeatureList::SelectFeatureInModel(modFeature* record, bool unsuppressedOne
             return 0;
         const CString name =
             record->featureName + L"@" + BuildComponentSelectionName(extension.Get(), record->componentPath);
-        BSTR text = SysAllocString(name.GetString());
-        BSTR type = SysAllocString(L"BODYFEATURE");
         VARIANT_BOOL selected = 0;
-        extension->SelectByID(text, type, 0, 0, 0, VARIANT_TRUE, 0, nullptr, 0, &selected);
-        SysFreeString(text);
-        SysFreeString(type);
+        extension->SelectByID(_bstr_t(name.GetString()), _bstr_t(L"BODYFEATURE"), 0, 0, 0, VARIANT_TRUE, 0,
+                              nullptr, 0, &selected);
         return 1;
     }
     dnfrsPartDoc* doc = CurrentDoc();
@@ -409,16 +398,14 @@ int dnFeatureList::SelectFeatureInModel(modFeature* record, bool unsuppressedOne
         return 0;
     doc->SetBusy(true);
     if (record->selectionMark == 0) {
-        BSTR name = SysAllocString(record->featureName.GetString());
-        BSTR type = SysAllocString(L"BODYFEATURE");
+        const _bstr_t name(record->featureName.GetString());
+        const _bstr_t type(L"BODYFEATURE");
         VARIANT_BOOL selected = 0;
         doc->GetExtension()->SelectByID(name, type, 0, 0, 0, VARIANT_TRUE, 0, nullptr, 0, &selected);
         if (!selected)
             doc->GetExtension()->SelectByID(name, type, 0, 0, 0, VARIANT_TRUE, 0, nullptr, 0, &selected);
         if (selected && !dnfrsRun().suspendMarking)
             record->selectionMark = 1;
-        SysFreeString(name);
-        SysFreeString(type);
     }
     doc->SetBusy(false);
     return 1;
@@ -481,12 +468,12 @@ void dnFeatureList::RefreshRowStates() {
         if (index < 0 || index >= m_found.GetSize())
             continue;
         modFeature* record = *m_found.ElementAt(index);
-        IFeature* feature = doc->FindByName(record->featureName);
+        kv::ComPtr<IFeature> feature;
+        feature.Attach(doc->FindByName(record->featureName));
         if (!feature)
             continue;
         // The document keeps its features alive; the record borrows them.
-        record->hostFeature = feature;
-        feature->Release();
+        record->hostFeature = feature.Get();
         SetNthRowSuppressed(i, IsRecordSuppressed(record) ? 1 : 0);
     }
 }
@@ -601,13 +588,11 @@ void dnFeatureList::PrepareFeatureConfiguration(bool suppress, modFeature* recor
         component.Attach(assembly->FindComponentByName(path.Left(slash)));
         if (!component)
             break;
-        BSTR text = nullptr;
-        component->get_ReferencedConfiguration(&text);
-        const CString current(text ? text : L"");
-        SysFreeString(text);
-        component->GetPathName(&text);
-        CString model(text ? text : L"");
-        SysFreeString(text);
+        _bstr_t text;
+        component->get_ReferencedConfiguration(text.GetAddress());
+        const CString current(!text ? L"" : static_cast<const wchar_t*>(text));
+        component->GetPathName(text.GetAddress());
+        CString model(!text ? L"" : static_cast<const wchar_t*>(text));
         model.MakeLower();
         if (model.Right(4) == L".asm" || model.Right(7) == L".kvlasm") {
             levelParent = current;

@@ -9,6 +9,8 @@
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 
+#include <memory>
+
 class dnAPSFeature;
 struct dnfrsComponentRecord;
 
@@ -283,13 +285,13 @@ template <class T, class Adapt> void dnFeatureList::ReplacePass(bool all, Adapt 
             continue;
         bool refresh = true;
         modFeature* values = adapt(record, &refresh);
+        // Values other than the replace template are this record's own, made for it.
+        const std::unique_ptr<modFeature> made(values != m_replaceTemplate ? values : nullptr);
         if (values && DiffersFromReplacement(record, values) && ReplaceOne<T>(values, record) == 1 &&
             refresh) {
             GetRowTexts(record, row, kRowReplaced);
             ReportSearchProgress(6);
         }
-        if (values != m_replaceTemplate)
-            delete values;
     }
     ReportSearchProgress(7, -1);
 }

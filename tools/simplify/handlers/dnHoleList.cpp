@@ -69,7 +69,7 @@ void dnHoleList::Reset(modHole& record) {
 
 void dnHoleList::FindTemplateFromDialog() {
     const kvUISimpleHole& d = *m_findDialog;
-    modKvHole* p = HoleParams(m_findRecord);
+    modKvHole* p = HoleParams(m_findRecord.get());
     const bool draft = d.draftChecked != 0;
     p->diameter = modParam<double>(d.diameter, ComparisonMode(d.cmpDiameter));
     p->depth = modParam<double>(d.depth, d.endConditionIndex == 1 ? ComparisonMode(d.cmpDepth) : kModeUnset);
@@ -142,7 +142,7 @@ void dnHoleList::PrefillReplaceDialog() {
 
 void dnHoleList::ReplaceTemplateFromDialog() {
     const kvUISimpleHole& d = *m_replaceDialog;
-    modKvHole* p = HoleParams(m_replaceRecord);
+    modKvHole* p = HoleParams(m_replaceRecord.get());
     const bool change = d.applyDraft != 0;
     p->diameter = modParam<double>(d.diameter, d.diameterGiven ? kModeEqual : kModeSkip);
     p->depth = modParam<double>(d.depth, d.depthGiven ? kModeEqual : kModeSkip);
@@ -163,14 +163,14 @@ int dnHoleList::EditReplaceValues() {
 }
 
 void dnHoleList::ReplaceFeatures(int mode) {
-    const modKvHole* t = HoleParams(m_replaceRecord);
+    const modKvHole* t = HoleParams(m_replaceRecord.get());
     ReplacePass<modHole>(mode == 1, [&](modFeature* record, bool*) -> modFeature* {
         const modKvHole* f = HoleParams(record);
         if (!f)
             return nullptr;
-        auto* work = new modHole(nullptr, nullptr);
+        auto work = std::make_unique<modHole>(nullptr, nullptr);
         work->CopyParams(record);
-        modKvHole* w = HoleParams(work);
+        modKvHole* w = HoleParams(work.get());
         // The found hole's own end condition decides what may change; it never changes itself.
         const int code = f->endCondition.value;
         if (code == 0)
@@ -184,7 +184,7 @@ void dnHoleList::ReplaceFeatures(int mode) {
             w->endFlag1302 = t->endFlag1302;
         }
         w->endCondition = modParam<int>(code, kModeSkip);
-        return work;
+        return work.release(); // the pass deletes it
     });
 }
 

@@ -2,6 +2,7 @@
 
 #include "featurewrappers/modWzdHoleTables.h"
 #include "host/api/features/ICoreFeatureData.h"
+#include "platform/com/ComError.h"
 #include "tools/simplify/criteria/CPageAllWzd.h"
 #include "tools/simplify/handlers/dnCriteriaHandler.h"
 #include "tools/simplify/handlers/dnHoleList.h"
@@ -52,14 +53,12 @@ HostDimension ReadDimension(IWizardHoleData* definition, const wchar_t* name) {
     HostDimension dimension;
     if (!definition)
         return dimension;
-    BSTR text = SysAllocString(name);
     double value = 0.0;
     LONG status = 1;
-    if (SUCCEEDED(definition->GetDimension(text, &value, &status)) && status == 0) {
+    if (SUCCEEDED(definition->GetDimension(_bstr_t(name), &value, &status)) && status == 0) {
         dimension.value = value;
         dimension.status = 0;
     }
-    SysFreeString(text);
     return dimension;
 }
 
@@ -133,31 +132,28 @@ int dnHoleWzdList::PageOfSelection(int t) {
 
 dnHoleWzdList::dnHoleWzdList() {
     BuildFindSide();
-    m_replace = new dnHoleWzdSheets(kModifyMode);
+    m_replace = std::make_unique<dnHoleWzdSheets>(kModifyMode);
     m_replaceTemplate = nullptr;
 }
 
 dnHoleWzdList::~dnHoleWzdList() {
     FreeFindSide();
-    delete m_replace;
+    m_replace.reset();
 }
 
 void dnHoleWzdList::BuildFindSide() {
-    for (modWzdHole*& hole : m_templates)
-        hole = new modWzdHole(nullptr, nullptr);
-    m_current = m_templates[kWzdAllTypesPage];
+    for (std::unique_ptr<modWzdHole>& hole : m_templates)
+        hole = std::make_unique<modWzdHole>(nullptr, nullptr);
+    m_current = m_templates[kWzdAllTypesPage].get();
     InitAllTypesTemplate(*m_current);
-    m_find = new dnHoleWzdSheets(kFindMode);
+    m_find = std::make_unique<dnHoleWzdSheets>(kFindMode);
     m_findTemplate = m_current;
 }
 
 void dnHoleWzdList::FreeFindSide() {
-    delete m_find;
-    m_find = nullptr;
-    for (modWzdHole*& hole : m_templates) {
-        delete hole;
-        hole = nullptr;
-    }
+    m_find.reset();
+    for (std::unique_ptr<modWzdHole>& hole : m_templates)
+        hole.reset();
     m_current = nullptr;
     m_findTemplate = nullptr;
 }
@@ -223,7 +219,7 @@ void dnHoleWzdList::ReadAllTypesCriteria(modWzdHole& hole) {
 void dnHoleWzdList::ReadFindPage(int page) {
     if (page < 0 || page > kWzdAllTypesPage)
         return;
-    m_current = m_templates[page];
+    m_current = m_templates[page].get();
     m_findTemplate = m_current;
     if (page < kWzdLegacyPage)
         ReadGridCriteria(page, *m_current);
@@ -472,7 +468,7 @@ void dnHoleWzdList::ApplyAllTypesReplaceValues(modWzdHole& copy) {
 void dnHoleWzdList::ReplaceFeatures(bool all) {
     const int page = m_find->ActivePage();
     ReplacePass<modWzdHole>(all, [&](modFeature* record, bool*) -> modFeature* {
-        auto* copy = new modWzdHole(nullptr, nullptr);
+        auto copy = std::make_unique<modWzdHole>(nullptr, nullptr);
         copy->CopyParams(record);
         if (page >= 0 && page < kWzdLegacyPage)
             ApplyGridReplaceValues(page, *copy);
@@ -480,7 +476,7 @@ void dnHoleWzdList::ReplaceFeatures(bool all) {
             ApplyLegacyReplaceValues(*copy);
         else
             ApplyAllTypesReplaceValues(*copy);
-        return copy;
+        return copy.release(); // the pass deletes it
     });
 }
 

@@ -6,6 +6,8 @@
 #include "tools/simplify/criteria/dnHoleWzdSheets.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 
+#include <memory>
+
 class dnHoleWzdList : public dnFeatureList {
 public:
     dnHoleWzdList();
@@ -57,10 +59,10 @@ private:
     void ApplyAllTypesReplaceValues(modWzdHole& copy);
     void ReplaceFeatures(bool all);
 
-    modWzdHole* m_templates[7] = {};
+    std::unique_ptr<modWzdHole> m_templates[7];
     modWzdHole* m_current = nullptr;
-    dnHoleWzdSheets* m_find = nullptr;
-    dnHoleWzdSheets* m_replace = nullptr;
+    std::unique_ptr<dnHoleWzdSheets> m_find;
+    std::unique_ptr<dnHoleWzdSheets> m_replace;
 };
 
 /// The hole-wizard parameter object of a record (null for another kind).

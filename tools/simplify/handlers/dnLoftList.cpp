@@ -163,24 +163,22 @@ void AddWallTexts(CStringArray& texts, const Params* p, modFeature* record, int 
 
 template <class Traits>
 dnProfileFeatureList<Traits>::dnProfileFeatureList(int kind)
-    : m_kind(kind), m_findRecord(NewRecord()), m_replaceRecord(NewRecord()), m_findDialog(new FindDialogType),
-      m_replaceDialog(new ModifyDialogType) {
+    : m_kind(kind), m_findRecord(NewRecord()), m_replaceRecord(NewRecord()),
+      m_findDialog(std::make_unique<FindDialogType>()),
+      m_replaceDialog(std::make_unique<ModifyDialogType>()) {
     m_findDialog->isBoss = m_replaceDialog->isBoss = kind == 1;
-    m_findTemplate = m_findRecord;
-    m_replaceTemplate = m_replaceRecord;
+    m_findTemplate = m_findRecord.get();
+    m_replaceTemplate = m_replaceRecord.get();
 }
 
 template <class Traits> dnProfileFeatureList<Traits>::~dnProfileFeatureList() {
-    delete m_findRecord;
-    delete m_replaceRecord;
-    delete m_findDialog;
-    delete m_replaceDialog;
     m_findTemplate = m_replaceTemplate = nullptr;
 }
 
-template <class Traits> modFeature* dnProfileFeatureList<Traits>::NewRecord() const {
-    return m_kind == 1 ? static_cast<modFeature*>(new typename Traits::Boss(nullptr, nullptr))
-                       : new typename Traits::Cut(nullptr, nullptr);
+template <class Traits> std::unique_ptr<modFeature> dnProfileFeatureList<Traits>::NewRecord() const {
+    if (m_kind == 1)
+        return std::make_unique<typename Traits::Boss>(nullptr, nullptr);
+    return std::make_unique<typename Traits::Cut>(nullptr, nullptr);
 }
 
 template <class Traits> int dnProfileFeatureList<Traits>::EditFindCriteria() {
@@ -192,9 +190,8 @@ template <class Traits> int dnProfileFeatureList<Traits>::EditFindCriteria() {
 }
 
 template <class Traits> void dnProfileFeatureList<Traits>::ResetCriteria() {
-    ClearCriteria(m_findRecord);
-    delete m_findDialog;
-    m_findDialog = new FindDialogType;
+    ClearCriteria(m_findRecord.get());
+    m_findDialog = std::make_unique<FindDialogType>();
     m_findDialog->isBoss = m_kind == 1;
 }
 
@@ -206,9 +203,9 @@ void dnProfileFeatureList<Traits>::AdjustThinReplaceValues(modFeature* values, m
 
 template <class Traits> void dnProfileFeatureList<Traits>::ReplaceFeatures(bool all) {
     const auto values = [this](modFeature* record, bool*) -> modFeature* {
-        modFeature* work = NewRecord();
-        ClearCriteria(work);
-        work->CopyParams(m_replaceRecord);
+        std::unique_ptr<modFeature> work = NewRecord();
+        ClearCriteria(work.get());
+        work->CopyParams(m_replaceRecord.get());
         auto* w = dynamic_cast<Params*>(work->parameters);
         // The kind and the thin flag are the feature's own; the wall fits this feature.
         w->isBoss.mode = w->isThin.mode = kModeSkip;
@@ -218,8 +215,8 @@ template <class Traits> void dnProfileFeatureList<Traits>::ReplaceFeatures(bool 
         w->thickness2 = r->thickness2;
         w->thinReversed = r->thinReversed;
         if (r->isThin.value)
-            AdjustThinReplaceValues(work, record);
-        return work;
+            AdjustThinReplaceValues(work.get(), record);
+        return work.release(); // the pass deletes it
     };
     if (m_kind == 1)
         ReplacePass<typename Traits::Boss>(all, values);
@@ -276,7 +273,7 @@ void dnLoftList::ClearCriteria(modFeature* record) const {
 
 void dnLoftList::FindRecordFromDialog() {
     const kvUIFindLoft& d = *m_findDialog;
-    modKvLoft* p = LoftParams(m_findRecord);
+    modKvLoft* p = LoftParams(m_findRecord.get());
     p->isBoss = modParam<bool>(m_kind == 1, kModeUnset);
     const bool thin = d.thinFeature != 0;
     p->isThin = modParam<bool>(thin, kModeEqual);
@@ -324,7 +321,7 @@ int dnLoftList::CriteriaFromSelection(IFeature* feature) {
 
 void dnLoftList::ReplaceRecordFromDialog() {
     const kvUIModifyLoft& d = *m_replaceDialog;
-    modKvLoft* r = LoftParams(m_replaceRecord);
+    modKvLoft* r = LoftParams(m_replaceRecord.get());
     r->isBoss = modParam<bool>(m_kind == 1, kModeEqual);
     r->isThin = modParam<bool>(d.thinFeature, kModeEqual);
     r->thickness1 = d.thinFeature ? d.thickness.GetDoubleParam() : modParam<double>(0.0, kModeSkip);
@@ -446,7 +443,7 @@ void dnSweepList::ClearCriteria(modFeature* record) const {
 
 void dnSweepList::FindRecordFromDialog() {
     const kvUIFindSweep& d = *m_findDialog;
-    modKvSweep* p = SweepParams(m_findRecord);
+    modKvSweep* p = SweepParams(m_findRecord.get());
     p->isBoss = modParam<bool>(m_kind == 1, kModeEqual);
     const bool thin = d.thinFeature != 0;
     p->isThin = modParam<bool>(thin, kModeEqual);
@@ -504,7 +501,7 @@ int dnSweepList::CriteriaFromSelection(IFeature* feature) {
 
 void dnSweepList::ReplaceRecordFromDialog() {
     const kvUIModifySweep& d = *m_replaceDialog;
-    modKvSweep* r = SweepParams(m_replaceRecord);
+    modKvSweep* r = SweepParams(m_replaceRecord.get());
     r->isBoss = modParam<bool>(m_kind == 1, kModeEqual);
     r->isThin = modParam<bool>(d.thinFeature, kModeEqual);
     r->thickness1 = d.thinFeature ? d.thickness.GetDoubleParam() : modParam<double>(0.0, kModeSkip);

@@ -10,6 +10,8 @@
 #include "tools/simplify/criteria/kvUIModifyProfiles.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 
+#include <memory>
+
 /// What the loft and the sweep handlers share: one find and one replace record of the handler's
 /// kind, the two dialogs, the search of the solid or the thin host type, and the replace that
 /// fits the new wall to each feature.
@@ -31,8 +33,8 @@ public:
 
     FindDialogType& FindDialog() { return *m_findDialog; }
     ModifyDialogType& ReplaceDialog() { return *m_replaceDialog; }
-    modFeature* FindRecord() const { return m_findRecord; }
-    modFeature* ReplaceRecord() const { return m_replaceRecord; }
+    modFeature* FindRecord() const { return m_findRecord.get(); }
+    modFeature* ReplaceRecord() const { return m_replaceRecord.get(); }
     /// Criteria that find every feature of the handler's kind that is not thin.
     virtual void ClearCriteria(modFeature* record) const = 0;
     /// The find record from the find dialog (what its OK does).
@@ -44,15 +46,15 @@ public:
 protected:
     /// `kind` 1 boss, 2 cut.
     explicit dnProfileFeatureList(int kind);
-    modFeature* NewRecord() const;
+    std::unique_ptr<modFeature> NewRecord() const;
     const wchar_t* TypeName(bool thin) const { return Traits::kTypeNames[m_kind == 1 ? 0 : 1][thin ? 1 : 0]; }
     void ReplaceFeatures(bool all);
 
     int m_kind;
-    modFeature* m_findRecord;
-    modFeature* m_replaceRecord;
-    FindDialogType* m_findDialog;
-    ModifyDialogType* m_replaceDialog;
+    std::unique_ptr<modFeature> m_findRecord;
+    std::unique_ptr<modFeature> m_replaceRecord;
+    std::unique_ptr<FindDialogType> m_findDialog;
+    std::unique_ptr<ModifyDialogType> m_replaceDialog;
 };
 
 struct dnLoftTraits {
@@ -93,8 +95,8 @@ public:
 
 protected:
     explicit dnLoftList(int kind) : dnProfileFeatureList(kind) {
-        ClearCriteria(m_findRecord);
-        ClearCriteria(m_replaceRecord);
+        ClearCriteria(m_findRecord.get());
+        ClearCriteria(m_replaceRecord.get());
     }
 };
 
@@ -128,8 +130,8 @@ public:
 
 protected:
     explicit dnSweepList(int kind) : dnProfileFeatureList(kind) {
-        ClearCriteria(m_findRecord);
-        ClearCriteria(m_replaceRecord);
+        ClearCriteria(m_findRecord.get());
+        ClearCriteria(m_replaceRecord.get());
     }
 };
 

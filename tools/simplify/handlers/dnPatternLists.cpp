@@ -139,32 +139,29 @@ void ClearCircularPatternCriteria(modFeature* record) {
 // geometry-pattern flag (flagC), as in the linear patterns.
 
 dnCircularPatternList::dnCircularPatternList()
-    : m_findRecord(new modCircularPattern(nullptr, nullptr)),
-      m_replaceRecord(new modCircularPattern(nullptr, nullptr)), m_findDialog(new CFindCirPatternDlg),
-      m_replaceDialog(new CRepCirPatternDlg) {
-    ClearCircularPatternCriteria(m_findRecord);
-    modKvCircularPattern* r = CircularPatternParams(m_replaceRecord);
+    : m_findRecord(std::make_unique<modCircularPattern>(nullptr, nullptr)),
+      m_replaceRecord(std::make_unique<modCircularPattern>(nullptr, nullptr)),
+      m_findDialog(std::make_unique<CFindCirPatternDlg>()),
+      m_replaceDialog(std::make_unique<CRepCirPatternDlg>()) {
+    ClearCircularPatternCriteria(m_findRecord.get());
+    modKvCircularPattern* r = CircularPatternParams(m_replaceRecord.get());
     for (modParam<bool>* flag : {&r->flagA, &r->flagB, &r->flagC, &r->flagD})
         flag->mode = kModeSkip;
     for (modParam<int>* value : {&r->seedFeatureCount, &r->axisType, &r->instanceCount, &r->seedFaceCount,
                                  &r->seedBodyCount, &r->seedKind, &r->seedTotal})
         value->mode = kModeSkip;
     r->spacing.mode = r->skippedInstances.mode = r->seedFeatures.mode = kModeSkip;
-    m_findTemplate = m_findRecord;
-    m_replaceTemplate = m_replaceRecord;
+    m_findTemplate = m_findRecord.get();
+    m_replaceTemplate = m_replaceRecord.get();
 }
 
 dnCircularPatternList::~dnCircularPatternList() {
-    delete m_findRecord;
-    delete m_replaceRecord;
-    delete m_findDialog;
-    delete m_replaceDialog;
     m_findTemplate = m_replaceTemplate = nullptr;
 }
 
 void dnCircularPatternList::FindRecordFromDialog() {
     const CFindCirPatternDlg& d = *m_findDialog;
-    modKvCircularPattern* p = CircularPatternParams(m_findRecord);
+    modKvCircularPattern* p = CircularPatternParams(m_findRecord.get());
     p->seedFeatureCount = modParam<int>(0, kModeUnset);
     p->spacing = modParam<double>(d.angle, ComparisonMode(d.cmpAngle));
     p->instanceCount = modParam<int>(static_cast<int>(d.instanceCount), ComparisonMode(d.cmpInstanceCount));
@@ -201,9 +198,8 @@ int dnCircularPatternList::CriteriaFromSelection(IFeature* feature) {
 }
 
 void dnCircularPatternList::ResetCriteria() {
-    ClearCircularPatternCriteria(m_findRecord);
-    delete m_findDialog;
-    m_findDialog = new CFindCirPatternDlg;
+    ClearCircularPatternCriteria(m_findRecord.get());
+    m_findDialog = std::make_unique<CFindCirPatternDlg>();
 }
 
 void dnCircularPatternList::PrefillReplaceDialog() {
@@ -221,7 +217,7 @@ void dnCircularPatternList::PrefillReplaceDialog() {
 
 void dnCircularPatternList::ReplaceRecordFromDialog() {
     const CRepCirPatternDlg& d = *m_replaceDialog;
-    modKvCircularPattern* r = CircularPatternParams(m_replaceRecord);
+    modKvCircularPattern* r = CircularPatternParams(m_replaceRecord.get());
     r->instanceCount =
         modParam<int>(static_cast<int>(d.instanceCount), d.InstanceCountBlank() ? kModeSkip : kModeEqual);
     const int angleMode = d.AngleBlank() ? kModeSkip : kModeEqual;
@@ -240,8 +236,8 @@ int dnCircularPatternList::EditReplaceValues() {
 }
 
 void dnCircularPatternList::ReplaceFeatures(bool all) {
-    ReplacePass<modCircularPattern>(all,
-                                    [this](modFeature*, bool*) -> modFeature* { return m_replaceRecord; });
+    ReplacePass<modCircularPattern>(
+        all, [this](modFeature*, bool*) -> modFeature* { return m_replaceRecord.get(); });
 }
 
 void dnCircularPatternList::GetColumnTitles() {
@@ -321,28 +317,25 @@ void KeepLinearPatternValues(modFeature* record) {
 }
 
 dnLinearPatternList::dnLinearPatternList()
-    : m_findRecord(new modLinearPattern(nullptr, nullptr)),
-      m_replaceRecord(new modLinearPattern(nullptr, nullptr)), m_findDialog(new CFindLinPatternDlg),
-      m_replaceDialog(new CRepLinPatternDlg) {
-    ClearLinearPatternCriteria(m_findRecord);
-    KeepLinearPatternValues(m_replaceRecord);
-    m_findTemplate = m_findRecord;
-    m_replaceTemplate = m_replaceRecord;
+    : m_findRecord(std::make_unique<modLinearPattern>(nullptr, nullptr)),
+      m_replaceRecord(std::make_unique<modLinearPattern>(nullptr, nullptr)),
+      m_findDialog(std::make_unique<CFindLinPatternDlg>()),
+      m_replaceDialog(std::make_unique<CRepLinPatternDlg>()) {
+    ClearLinearPatternCriteria(m_findRecord.get());
+    KeepLinearPatternValues(m_replaceRecord.get());
+    m_findTemplate = m_findRecord.get();
+    m_replaceTemplate = m_replaceRecord.get();
 }
 
 dnLinearPatternList::~dnLinearPatternList() {
-    delete m_findRecord;
-    delete m_replaceRecord;
-    delete m_findDialog;
-    delete m_replaceDialog;
     m_findTemplate = m_replaceTemplate = nullptr;
 }
 
 void dnLinearPatternList::BuildCriteria(int first, int second, bool clear) {
     if (clear)
-        ClearLinearPatternCriteria(m_findRecord);
+        ClearLinearPatternCriteria(m_findRecord.get());
     const CFindLinPatternDlg& d = *m_findDialog;
-    modKvLinearPattern* p = LinearPatternParams(m_findRecord);
+    modKvLinearPattern* p = LinearPatternParams(m_findRecord.get());
     const auto direction = [&d](int which, modParam<int>& count, modParam<double>& spacing) {
         if (which == 1) {
             count = modParam<int>(static_cast<int>(d.count1), ComparisonMode(d.cmpCount1));
@@ -365,22 +358,22 @@ void dnLinearPatternList::BuildCriteria(int first, int second, bool clear) {
 
 void dnLinearPatternList::CriteriaToRecord() {
     BuildCriteria(1, 2, true);
-    LinearPatternParams(m_findRecord)->hasDir2 = modParam<bool>(true, kModeEqual);
+    LinearPatternParams(m_findRecord.get())->hasDir2 = modParam<bool>(true, kModeEqual);
 }
 
 void dnLinearPatternList::CriteriaToSwappedRecord() {
     BuildCriteria(2, 1, true);
-    LinearPatternParams(m_findRecord)->hasDir2 = modParam<bool>(true, kModeEqual);
+    LinearPatternParams(m_findRecord.get())->hasDir2 = modParam<bool>(true, kModeEqual);
 }
 
 void dnLinearPatternList::CriteriaToFirstDirectionRecord() {
     BuildCriteria(1, 0, true);
-    LinearPatternParams(m_findRecord)->hasDir2 = modParam<bool>(false, kModeUnset);
+    LinearPatternParams(m_findRecord.get())->hasDir2 = modParam<bool>(false, kModeUnset);
 }
 
 void dnLinearPatternList::CriteriaToSecondDirectionRecord() {
     BuildCriteria(0, 1, true);
-    LinearPatternParams(m_findRecord)->hasDir2 = modParam<bool>(true, kModeEqual);
+    LinearPatternParams(m_findRecord.get())->hasDir2 = modParam<bool>(true, kModeEqual);
 }
 
 int dnLinearPatternList::EditFindCriteria() {
@@ -416,15 +409,14 @@ int dnLinearPatternList::CriteriaFromSelection(IFeature* feature) {
 }
 
 void dnLinearPatternList::ResetCriteria() {
-    ClearLinearPatternCriteria(m_findRecord);
-    delete m_findDialog;
-    m_findDialog = new CFindLinPatternDlg;
+    ClearLinearPatternCriteria(m_findRecord.get());
+    m_findDialog = std::make_unique<CFindLinPatternDlg>();
 }
 
 void dnLinearPatternList::Pass(bool includeSuppressed, bool includeUnsuppressed, bool filtered, int filterOn,
                                double percent, double reference) {
     DNFpArray<modFeature*> templates;
-    templates.Add(m_findRecord);
+    templates.Add(m_findRecord.get());
     PatternSearchPass<modLinearPattern>(*this, templates, kLinearType, includeSuppressed, includeUnsuppressed,
                                         filtered, filterOn, percent, reference);
 }
@@ -485,7 +477,7 @@ void dnLinearPatternList::PrefillReplaceDialog() {
 
 void dnLinearPatternList::ReplaceRecordFromDialog() {
     const CRepLinPatternDlg& d = *m_replaceDialog;
-    modKvLinearPattern* r = LinearPatternParams(m_replaceRecord);
+    modKvLinearPattern* r = LinearPatternParams(m_replaceRecord.get());
     r->dir1Spacing = modParam<double>(d.spacing1, d.Spacing1Blank() ? kModeSkip : kModeEqual);
     r->dir2Spacing = modParam<double>(d.spacing2, d.Spacing2Blank() ? kModeSkip : kModeEqual);
     r->dir1Count = modParam<int>(static_cast<int>(d.count1), d.Count1Blank() ? kModeSkip : kModeEqual);
@@ -534,13 +526,13 @@ void dnLinearPatternList::RemapSkippedInstances(modFeature* values, modFeature* 
 void dnLinearPatternList::ReplaceFeatures(bool all) {
     ReplacePass<modLinearPattern>(all, [this](modFeature* record, bool*) -> modFeature* {
         // Unchanged values are not written: the feature keeps its row as it was.
-        if (!IsEnabled(record, m_replaceRecord))
+        if (!IsEnabled(record, m_replaceRecord.get()))
             return nullptr;
-        auto* values = new modLinearPattern(nullptr, nullptr);
-        KeepLinearPatternValues(values);
-        values->CopyParams(m_replaceRecord);
-        RemapSkippedInstances(values, record);
-        return values;
+        auto values = std::make_unique<modLinearPattern>(nullptr, nullptr);
+        KeepLinearPatternValues(values.get());
+        values->CopyParams(m_replaceRecord.get());
+        RemapSkippedInstances(values.get(), record);
+        return values.release(); // the pass deletes it
     });
 }
 

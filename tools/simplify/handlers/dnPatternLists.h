@@ -10,6 +10,8 @@
 #include "tools/simplify/criteria/kvUIPatternDialogs.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 
+#include <memory>
+
 /// The circular pattern parameter object of a record (null for another kind).
 modKvCircularPattern* CircularPatternParams(modFeature* record);
 /// The linear pattern parameter object of a record (null for another kind).
@@ -137,10 +139,10 @@ public:
 private:
     void ReplaceFeatures(bool all);
 
-    modCircularPattern* m_findRecord;
-    modCircularPattern* m_replaceRecord;
-    CFindCirPatternDlg* m_findDialog;
-    CRepCirPatternDlg* m_replaceDialog;
+    std::unique_ptr<modCircularPattern> m_findRecord;
+    std::unique_ptr<modCircularPattern> m_replaceRecord;
+    std::unique_ptr<CFindCirPatternDlg> m_findDialog;
+    std::unique_ptr<CRepCirPatternDlg> m_replaceDialog;
 };
 
 class dnLinearPatternList : public dnFeatureList {
@@ -187,8 +189,8 @@ private:
               double reference);
     void ReplaceFeatures(bool all);
 
-    modLinearPattern* m_findRecord;
-    modLinearPattern* m_replaceRecord;
-    CFindLinPatternDlg* m_findDialog;
-    CRepLinPatternDlg* m_replaceDialog;
+    std::unique_ptr<modLinearPattern> m_findRecord;
+    std::unique_ptr<modLinearPattern> m_replaceRecord;
+    std::unique_ptr<CFindLinPatternDlg> m_findDialog;
+    std::unique_ptr<CRepLinPatternDlg> m_replaceDialog;
 };

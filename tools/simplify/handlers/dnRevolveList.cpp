@@ -23,30 +23,26 @@ modKvRevolve* RevolveParams(modFeature* record) {
 
 dnRevolveList::dnRevolveList(int kind)
     : m_kind(kind), m_solidFind(NewRecord(false)), m_solidReplace(NewRecord(false)),
-      m_thinFind(NewRecord(true)), m_thinReplace(NewRecord(true)), m_findDialog(new kvUIRevolve),
-      m_replaceDialog(new kvUIRevolve) {
+      m_thinFind(NewRecord(true)), m_thinReplace(NewRecord(true)),
+      m_findDialog(std::make_unique<kvUIRevolve>()), m_replaceDialog(std::make_unique<kvUIRevolve>()) {
     m_replaceDialog->mode = kModifyMode;
     m_findDialog->featureKind = m_replaceDialog->featureKind = kind;
-    Reset(m_solidFind);
-    Reset(m_thinFind);
+    Reset(m_solidFind.get());
+    Reset(m_thinFind.get());
     m_findTemplate = FindRecord(m_findDialog->thinFeature != 0);
     m_replaceTemplate = ReplaceRecord(m_replaceDialog->thinFeature != 0);
 }
 
 dnRevolveList::~dnRevolveList() {
-    for (modFeature* record : {m_solidFind, m_solidReplace, m_thinFind, m_thinReplace})
-        delete record;
-    delete m_findDialog;
-    delete m_replaceDialog;
     m_findTemplate = m_replaceTemplate = nullptr;
 }
 
-modFeature* dnRevolveList::NewRecord(bool thin) const {
+std::unique_ptr<modFeature> dnRevolveList::NewRecord(bool thin) const {
     if (m_kind == 1)
-        return thin ? static_cast<modFeature*>(new modBossRevolveThin(nullptr, nullptr))
-                    : new modBossRevolve(nullptr, nullptr);
-    return thin ? static_cast<modFeature*>(new modCutRevolveThin(nullptr, nullptr))
-                : new modCutRevolve(nullptr, nullptr);
+        return thin ? std::unique_ptr<modFeature>(std::make_unique<modBossRevolveThin>(nullptr, nullptr))
+                    : std::make_unique<modBossRevolve>(nullptr, nullptr);
+    return thin ? std::unique_ptr<modFeature>(std::make_unique<modCutRevolveThin>(nullptr, nullptr))
+                : std::make_unique<modCutRevolve>(nullptr, nullptr);
 }
 
 const wchar_t* dnRevolveList::TypeName(bool thin) const {
@@ -109,10 +105,9 @@ int dnRevolveList::CriteriaFromSelection(IFeature* feature) {
 }
 
 void dnRevolveList::ResetCriteria() {
-    Reset(m_solidFind);
-    Reset(m_thinFind);
-    delete m_findDialog;
-    m_findDialog = new kvUIRevolve;
+    Reset(m_solidFind.get());
+    Reset(m_thinFind.get());
+    m_findDialog = std::make_unique<kvUIRevolve>();
     m_findDialog->featureKind = m_kind;
 }
 
@@ -146,16 +141,16 @@ int dnRevolveList::EditReplaceValues() {
     return 1;
 }
 
-modFeature* dnRevolveList::ValuesFor(modFeature* record) const {
+std::unique_ptr<modFeature> dnRevolveList::ValuesFor(modFeature* record) const {
     const bool thin = m_replaceDialog->thinFeature == 1;
     const modKvRevolve* f = RevolveParams(record);
     const modKvRevolve* criteria = RevolveParams(FindRecord(thin));
     const modKvRevolve* r = RevolveParams(ReplaceRecord(thin));
     if (!f || !criteria || !r)
         return nullptr;
-    modFeature* values = NewRecord(f->thin.value);
+    std::unique_ptr<modFeature> values = NewRecord(f->thin.value);
     values->CopyParams(record);
-    modKvRevolve* w = RevolveParams(values);
+    modKvRevolve* w = RevolveParams(values.get());
     // A direction whose angle met the criterion takes the new angle and its side's thickness.
     const bool first = MatchParam(criteria->angleFirst, f->angleFirst) != 0;
     const bool second = MatchParam(criteria->angleSecond, f->angleSecond) != 0;
@@ -179,7 +174,8 @@ modFeature* dnRevolveList::ValuesFor(modFeature* record) const {
 }
 
 void dnRevolveList::ReplaceFeatures(bool all) {
-    const auto values = [this](modFeature* record, bool*) { return ValuesFor(record); };
+    // The pass deletes the values it is given.
+    const auto values = [this](modFeature* record, bool*) { return ValuesFor(record).release(); };
     const bool thin = m_replaceDialog->thinFeature == 1;
     if (m_kind == 1) {
         if (thin)

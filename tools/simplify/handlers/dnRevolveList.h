@@ -7,6 +7,8 @@
 #include "tools/simplify/criteria/kvUIRevolveRib.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 
+#include <memory>
+
 class dnRevolveList : public dnFeatureList {
 public:
     ~dnRevolveList() override;
@@ -27,8 +29,8 @@ public:
     kvUIRevolve& FindDialog() { return *m_findDialog; }
     kvUIRevolve& ReplaceDialog() { return *m_replaceDialog; }
     /// The find or replace record of the solid (thin false) or thin kind.
-    modFeature* FindRecord(bool thin) const { return thin ? m_thinFind : m_solidFind; }
-    modFeature* ReplaceRecord(bool thin) const { return thin ? m_thinReplace : m_solidReplace; }
+    modFeature* FindRecord(bool thin) const { return (thin ? m_thinFind : m_solidFind).get(); }
+    modFeature* ReplaceRecord(bool thin) const { return (thin ? m_thinReplace : m_solidReplace).get(); }
     /// The find record from the find dialog (what its OK does).
     void FindRecordFromDialog();
     /// The modify dialog from the selected revolves.
@@ -37,14 +39,14 @@ public:
     void ReplaceRecordFromDialog();
     /// The values one revolve gets: the new angle and thickness on each direction whose angle met
     /// the criterion. A wall on both sides takes the new total in its own proportion.
-    modFeature* ValuesFor(modFeature* record) const;
+    std::unique_ptr<modFeature> ValuesFor(modFeature* record) const;
 
 protected:
     /// `kind` 1 boss, 2 cut.
     explicit dnRevolveList(int kind);
 
 private:
-    modFeature* NewRecord(bool thin) const;
+    std::unique_ptr<modFeature> NewRecord(bool thin) const;
     const wchar_t* TypeName(bool thin) const;
     void Reset(modFeature* record) const;
     template <class T>
@@ -53,12 +55,12 @@ private:
     void ReplaceFeatures(bool all);
 
     int m_kind;
-    modFeature* m_solidFind;
-    modFeature* m_solidReplace;
-    modFeature* m_thinFind;
-    modFeature* m_thinReplace;
-    kvUIRevolve* m_findDialog;
-    kvUIRevolve* m_replaceDialog;
+    std::unique_ptr<modFeature> m_solidFind;
+    std::unique_ptr<modFeature> m_solidReplace;
+    std::unique_ptr<modFeature> m_thinFind;
+    std::unique_ptr<modFeature> m_thinReplace;
+    std::unique_ptr<kvUIRevolve> m_findDialog;
+    std::unique_ptr<kvUIRevolve> m_replaceDialog;
 };
 
 class dnBossRevolveList : public dnRevolveList {

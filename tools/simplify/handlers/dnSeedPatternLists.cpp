@@ -51,14 +51,12 @@ template <class Dialog> void CountFromPicked(Dialog& d, const modKvTablePattern*
 
 template <class Traits>
 dnSeedPatternList<Traits>::dnSeedPatternList()
-    : m_findRecord(new Record(nullptr, nullptr)), m_findDialog(new Dialog) {
+    : m_findRecord(std::make_unique<Record>(nullptr, nullptr)), m_findDialog(std::make_unique<Dialog>()) {
     Reset();
-    m_findTemplate = m_findRecord;
+    m_findTemplate = m_findRecord.get();
 }
 
 template <class Traits> dnSeedPatternList<Traits>::~dnSeedPatternList() {
-    delete m_findDialog;
-    delete m_findRecord;
     m_findTemplate = nullptr;
 }
 
@@ -112,8 +110,7 @@ template <class Traits> int dnSeedPatternList<Traits>::CriteriaFromSelection(IFe
 
 template <class Traits> void dnSeedPatternList<Traits>::ResetCriteria() {
     Reset();
-    delete m_findDialog;
-    m_findDialog = new Dialog;
+    m_findDialog = std::make_unique<Dialog>();
 }
 
 template <class Traits> void dnSeedPatternList<Traits>::GetColumnTitles() {

@@ -7,6 +7,8 @@
 #include "tools/simplify/criteria/kvUIFindSeedPatterns.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 
+#include <memory>
+
 /// What the two handlers share; `Traits` names the record, its parameters, the dialog, the host
 /// type and what differs.
 template <class Traits> class dnSeedPatternList : public dnFeatureList {
@@ -40,8 +42,8 @@ public:
 private:
     void Reset();
 
-    Record* m_findRecord;
-    Dialog* m_findDialog;
+    std::unique_ptr<Record> m_findRecord;
+    std::unique_ptr<Dialog> m_findDialog;
 };
 
 struct dnSketchPatternTraits {

@@ -74,7 +74,7 @@ void dnSimFilletList::Reset(modFillet& record) {
 
 void dnSimFilletList::FindTemplateFromDialog() {
     const kvUISimpleFillet& d = *m_findDialog;
-    modKvFillet* p = FilletParams(m_findRecord);
+    modKvFillet* p = FilletParams(m_findRecord.get());
     const int kind = KindOfSelection(d.filletTypeIndex);
     p->filletType = modParam<int>(kind, kind == -1 ? kModeUnset : kModeEqual);
     // With any kind chosen the radius stays a criterion, though the dialog greys it out.
@@ -144,7 +144,7 @@ void dnSimFilletList::PrefillReplaceDialog() {
 
 void dnSimFilletList::ReplaceTemplateFromDialog() {
     const kvUISimpleFillet& d = *m_replaceDialog;
-    modKvFillet* p = FilletParams(m_replaceRecord);
+    modKvFillet* p = FilletParams(m_replaceRecord.get());
     const int kind = KindOfSelection(d.filletTypeIndex);
     // A replace never changes the kind.
     p->filletType = modParam<int>(kind, kModeSkip);
@@ -163,15 +163,15 @@ int dnSimFilletList::EditReplaceValues() {
 }
 
 void dnSimFilletList::ReplaceFeatures(int mode) {
-    const modKvFillet* t = FilletParams(m_replaceRecord);
+    const modKvFillet* t = FilletParams(m_replaceRecord.get());
     const modParam<double> criterion(m_findDialog->radius, ComparisonMode(m_findDialog->cmpRadius));
     ReplacePass<modFillet>(mode == 1, [&](modFeature* record, bool* refresh) -> modFeature* {
         const modKvFillet* f = FilletParams(record);
         if (!f)
             return nullptr;
-        auto* work = new modFillet(nullptr, nullptr);
+        auto work = std::make_unique<modFillet>(nullptr, nullptr);
         work->CopyParams(record);
-        modKvFillet* w = FilletParams(work);
+        modKvFillet* w = FilletParams(work.get());
         const int featureKind = f->filletType.value;
         const int templateKind = t->filletType.value;
         if (featureKind == 0 && templateKind == 0) {
@@ -204,7 +204,7 @@ void dnSimFilletList::ReplaceFeatures(int mode) {
             }
         }
         *refresh = f->itemCount.value <= 0 || matched;
-        return work;
+        return work.release(); // the pass deletes it
     });
 }
 

@@ -12,12 +12,15 @@
 #include "host/api/IDocExtension.h"
 #include "host/api/IFeatureManager.h"
 #include "host/api/PreferenceIds.h"
+#include "platform/com/ArrayVariant.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
 #include <string>
+#include <vector>
 
 const wchar_t* const SimplifiableTypeNames = L"kvTnBoss,kvTnCut,kvTnSketchHole,kvTnChamfer,kvTnFillet,"
                                              L"kvTnVarFillet,kvTnHoleWzd,kvTnRevolution,RevolutionThin,"
@@ -83,21 +86,15 @@ bool SameNoCase(const CString& a, const wchar_t* b) {
 /// The part's volume from the mass-property object; the host status (0 when read).
 LONG PartVolume(IDocExtension* extension, double* volume) {
     LONG status = -1;
-    VARIANT values;
-    VariantInit(&values);
+    _variant_t values;
     if (FAILED(extension->GetMassProperties(0, &status, &values)))
         status = -1;
-    if (status == 0 && (V_VT(&values) & VT_ARRAY) && V_ARRAY(&values) &&
-        kv::com::SafeArrayCount(V_ARRAY(&values)) > 3) {
-        double* data = nullptr;
-        if (SUCCEEDED(SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data)))) {
-            *volume = data[3];
-            SafeArrayUnaccessData(V_ARRAY(&values));
-        }
-    } else if (status == 0) {
-        status = -1;
-    }
-    VariantClear(&values);
+    if (status != 0)
+        return status;
+    const std::vector<double> record = kv::com::ArrayElements<double>(values);
+    if (record.size() <= 3)
+        return -1;
+    *volume = record[3];
     return status;
 }
 
@@ -199,10 +196,9 @@ int RunSizeGroups(double fillet, double chamfer, double hole, double extrusion, 
 dnAPSFeature::dnAPSFeature(modFeature* owned) : record(owned) {
     if (record && record->hostFeature) {
         featureName = record->GetName();
-        BSTR type = nullptr;
-        if (SUCCEEDED(record->hostFeature->GetTypeName(&type)) && type)
-            typeLabel = type;
-        SysFreeString(type);
+        _bstr_t type;
+        if (SUCCEEDED(record->hostFeature->GetTypeName(type.GetAddress())) && !!type)
+            typeLabel = static_cast<const wchar_t*>(type);
     }
 }
 
@@ -581,12 +577,11 @@ int CollectLowVolumeFeatures(double fraction, bool allTypes, const CString& type
                 break;
             }
             ++position;
-            BSTR typeText = nullptr, nameText = nullptr;
-            feature->GetTypeName(&typeText);
-            feature->get_Name(&nameText);
-            const CString type(typeText ? typeText : L"");
-            const CString name(nameText ? nameText : L"");
-            SysFreeString(typeText);
+            _bstr_t typeText, nameText;
+            feature->GetTypeName(typeText.GetAddress());
+            feature->get_Name(nameText.GetAddress());
+            const CString type(!typeText ? L"" : static_cast<const wchar_t*>(typeText));
+            const CString name(!nameText ? L"" : static_cast<const wchar_t*>(nameText));
             lastName = name;
             bool taken = false;
             if (allTypes) {
@@ -631,16 +626,13 @@ int CollectLowVolumeFeatures(double fraction, bool allTypes, const CString& type
                     }
                 }
             }
-            SysFreeString(nameText);
         }
         IFeature* next = nullptr;
         if (FAILED(feature->GetNextFeature(&next)))
             next = nullptr;
         feature.Attach(next);
     }
-    BSTR last = SysAllocString(lastName.GetString());
-    rollback->EditRollback(1, last, &moved);
-    SysFreeString(last);
+    rollback->EditRollback(1, _bstr_t(lastName.GetString()), &moved);
     rollback->put_EnableFeatureTreeUpdate(-1);
     toggle.Restore();
     if (stopped) {

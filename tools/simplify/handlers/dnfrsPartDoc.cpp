@@ -1,5 +1,6 @@
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 
+#include "platform/com/ComError.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
 
@@ -19,8 +20,7 @@ dnfrsPartDoc::~dnfrsPartDoc() {
         delete handler;
         handler = nullptr;
     }
-    if (m_cursor)
-        m_cursor->Release();
+    m_cursor = nullptr;
 }
 
 dnFeatureList* dnfrsPartDoc::GetHandler(int index) const {
@@ -28,9 +28,7 @@ dnFeatureList* dnfrsPartDoc::GetHandler(int index) const {
 }
 
 bool dnfrsPartDoc::MoveCursorToFirst() {
-    if (m_cursor)
-        m_cursor->Release();
-    m_cursor = GetFirstFeature();
+    m_cursor.Attach(GetFirstFeature());
     return m_cursor != nullptr;
 }
 
@@ -40,8 +38,7 @@ bool dnfrsPartDoc::MoveCursorToNext() {
     IFeature* next = nullptr;
     if (FAILED(m_cursor->GetNextFeature(&next)))
         next = nullptr;
-    m_cursor->Release();
-    m_cursor = next;
+    m_cursor.Attach(next);
     return m_cursor != nullptr;
 }
 
@@ -53,43 +50,38 @@ int dnfrsPartDoc::GetHostFeatureCount() const {
 }
 
 bool dnfrsPartDoc::CursorIsReadable(const wchar_t* typeName) const {
-    BSTR type = nullptr;
-    if (FAILED(m_cursor->GetTypeName(&type)))
+    _bstr_t type;
+    if (FAILED(m_cursor->GetTypeName(type.GetAddress())))
         return false;
-    const bool same = type && std::wcscmp(type, typeName) == 0;
-    SysFreeString(type);
+    const bool same = !!type && std::wcscmp(type, typeName) == 0;
     if (!same)
         return false;
     LONG state = -1;
     m_cursor->GetEditState(&state);
     if (state != 0)
         return false;
-    IFeatureData* definition = nullptr;
-    if (FAILED(m_cursor->GetDefinition(&definition)) || !definition)
-        return false;
-    definition->Release();
-    return true;
+    kv::ComPtr<IFeatureData> definition;
+    return SUCCEEDED(m_cursor->GetDefinition(definition.GetAddressOf())) && definition;
 }
 
 int dnfrsPartDoc::CountSuppressedFeatures() const {
     int count = 0;
-    IFeature* feature = GetFirstFeature();
+    kv::ComPtr<IFeature> feature;
+    feature.Attach(GetFirstFeature());
     while (feature) {
-        BSTR type = nullptr;
-        feature->GetTypeName(&type);
+        _bstr_t type;
+        feature->GetTypeName(type.GetAddress());
         for (const wchar_t* listed : kSuppressionCountTypes)
-            if (type && std::wcscmp(type, listed) == 0) {
+            if (!!type && std::wcscmp(type, listed) == 0) {
                 VARIANT_BOOL suppressed = 0;
                 feature->IsSuppressed(&suppressed);
                 count += suppressed ? 1 : 0;
                 break;
             }
-        SysFreeString(type);
         IFeature* next = nullptr;
         if (FAILED(feature->GetNextFeature(&next)))
             next = nullptr;
-        feature->Release();
-        feature = next;
+        feature.Attach(next);
     }
     return count;
 }

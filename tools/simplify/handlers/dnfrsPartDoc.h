@@ -5,6 +5,7 @@
 #include "framework/docs/CKvPartDoc.h"
 #include "host/api/IFeature.h"
 #include "host/api/IFeatureData.h"
+#include "platform/com/ComPtr.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 
 class dnFeatureList;
@@ -26,7 +27,7 @@ public:
     void SetCurrentHandler(dnFeatureList* handler) { m_current = handler; }
 
     /// The feature the scans stand on (borrowed; null at the end).
-    IFeature* GetCursor() const { return m_cursor; }
+    IFeature* GetCursor() const { return m_cursor.Get(); }
     /// Moves the cursor to the part's first feature; false when the part has none.
     bool MoveCursorToFirst();
     /// Moves the cursor to the feature after it; false at the end.
@@ -58,7 +59,7 @@ private:
 
     dnFeatureList* m_handlers[kHandlerCount] = {};
     dnFeatureList* m_current = nullptr;
-    IFeature* m_cursor = nullptr; ///< one reference
+    kv::ComPtr<IFeature> m_cursor;
     bool m_busy = false;
 };
 
@@ -71,7 +72,7 @@ template <class T> T* dnfrsPartDoc::GetFirstFeature(const wchar_t* typeName) {
         if (CheckUserStop())
             return nullptr;
         if (CursorIsReadable(typeName))
-            return new T(m_cursor, GetModelDoc());
+            return new T(m_cursor.Get(), GetModelDoc());
         MoveCursorToNext();
     }
     return nullptr;

@@ -81,14 +81,14 @@ VARIANT_BOOL CSimplifyCtlCtrl::StartVoziRod(long mode) {
         } else {
             app->SetAssemblyMode(0);
         }
-        auto* sheet = new CMyPropertySheet(this);
-        g_pFRSSheet = sheet;
+        auto sheet = std::make_unique<CMyPropertySheet>(this);
+        g_pFRSSheet = sheet.get();
         sheet->SetModeAndDocument(static_cast<unsigned>(mode), assembly);
         if (!sheet->Create(CMyPropertySheet::kTemplate, this)) {
             g_pFRSSheet = nullptr;
-            delete sheet;
             return VARIANT_TRUE;
         }
+        sheet.release(); // the window deletes itself when it is destroyed
     }
     m_sheet = g_pFRSSheet;
     if (CWnd* parent = m_sheet->GetParent())

@@ -25,14 +25,13 @@ END_INTERFACE_MAP()
 
 dnAutoPartSimpAutomation::dnAutoPartSimpAutomation() {
     EnableAutomation();
-    m_run = dnAutoPartSimpInterface::Acquire();
+    m_run.Attach(dnAutoPartSimpInterface::Acquire());
 }
 
 dnAutoPartSimpAutomation::~dnAutoPartSimpAutomation() {
     if (g_automation == this)
         g_automation = nullptr;
-    if (m_run)
-        m_run->Release();
+    m_run = nullptr;
 }
 
 void dnAutoPartSimpAutomation::OnFinalRelease() {
@@ -59,7 +58,7 @@ dnAutoPartSimpInterface* dnAutoPartSimpAutomation::Ready(LONG* error) {
     // A part opened before the tool existed was never wrapped: the active one is the part to run.
     if (!app->GetAssemblyMode() && !dnfrsWorkingPartDoc())
         app->SetCurrentDocToActive();
-    return m_run;
+    return m_run.Get();
 }
 
 LONG dnAutoPartSimpAutomation::GetSimplifiedFeaturesCount(double fillet, double chamfer, double hole,

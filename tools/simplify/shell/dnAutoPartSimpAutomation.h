@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/Export.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
 /// IAutoPartSimp {FBA9ACE9-962D-4FC2-80A6-B19588357350}: IDispatch, then these two.
@@ -51,7 +52,7 @@ private:
     /// tool's refusal) otherwise.
     dnAutoPartSimpInterface* Ready(LONG* error);
 
-    dnAutoPartSimpInterface* m_run = nullptr; ///< one reference
+    kv::ComPtr<dnAutoPartSimpInterface> m_run;
 };
 
 /// The export's work: the object into `*object` (one reference), the tool application made for

@@ -38,10 +38,10 @@ dnfrsApp::dnfrsApp() = default;
 dnfrsApp::~dnfrsApp() {
     if (g_pFRSApp == this)
         g_pFRSApp = nullptr;
-    if (dnfrskvMsgMap == m_msgMap)
+    if (dnfrskvMsgMap == m_msgMap.get())
         dnfrskvMsgMap = nullptr;
-    delete m_msgMap;
-    delete m_settings;
+    m_msgMap.reset();
+    m_settings.reset();
     dnfrsRunState& run = dnfrsRun();
     run.partDoc = nullptr;
     run.componentPartDoc = nullptr;
@@ -60,12 +60,12 @@ bool dnfrsApp::Init(IKelvane* host) {
     // refuses every command (the framework has told the user which library is missing).
     if (!LoadResourceLibrary())
         return false;
-    m_settings = new dnfrsSettings();
+    m_settings = std::make_unique<dnfrsSettings>();
     m_settings->LoadChecked();
-    m_msgMap = new dnfrsMsgMap();
+    m_msgMap = std::make_unique<dnfrsMsgMap>();
     m_msgMap->Fill();
     InitParamLabelMaps();
-    dnfrskvMsgMap = m_msgMap;
+    dnfrskvMsgMap = m_msgMap.get();
     m_initialised = true;
     return true;
 }
@@ -85,8 +85,7 @@ long dnfrsApp::GetToolId() const {
 int dnfrsApp::OnAppDestroyNotify() {
     if (m_settings) {
         m_settings->SaveValues();
-        delete m_settings;
-        m_settings = nullptr;
+        m_settings.reset();
     }
     return CKvApp::OnAppDestroyNotify();
 }

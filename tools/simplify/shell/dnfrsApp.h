@@ -6,6 +6,8 @@
 #include "framework/app/CKvApp.h"
 #include "platform/base/Export.h"
 
+#include <memory>
+
 class dnfrsPartDoc;
 class dnfrsSettings;
 class dnfrsMsgMap;
@@ -35,8 +37,8 @@ public:
 
     /// True after a successful Init.
     bool IsInitialised() const { return m_initialised; }
-    dnfrsSettings* GetSettings() const { return m_settings; }
-    dnfrsMsgMap* GetMessageMap() const { return m_msgMap; }
+    dnfrsSettings* GetSettings() const { return m_settings.get(); }
+    dnfrsMsgMap* GetMessageMap() const { return m_msgMap.get(); }
 
     /// 1 while the tool works on an assembly.
     int GetAssemblyMode() const { return m_assemblyMode; }
@@ -59,8 +61,8 @@ protected:
     long GetToolId() const override;
 
 private:
-    dnfrsSettings* m_settings = nullptr;
-    dnfrsMsgMap* m_msgMap = nullptr;
+    std::unique_ptr<dnfrsSettings> m_settings;
+    std::unique_ptr<dnfrsMsgMap> m_msgMap;
     int m_assemblyMode = 0;
     dnfrsPartDoc* m_workDoc = nullptr;
     bool m_initialised = false;

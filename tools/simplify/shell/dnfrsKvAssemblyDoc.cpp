@@ -11,8 +11,9 @@
 #include "host/api/IMate.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IVertex.h"
+#include "platform/com/ArrayVariant.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
 #include "tools/simplify/shell/dnfrsApp.h"
@@ -25,38 +26,36 @@
 
 namespace {
 
-CString Take(BSTR text) {
-    CString value(text ? text : L"");
-    SysFreeString(text);
-    return value;
+CString TextOf(const _bstr_t& text) {
+    return CString(!text ? L"" : static_cast<const wchar_t*>(text));
 }
 
 CString NameOf(IComponent2* component) {
-    BSTR text = nullptr;
-    if (!component || FAILED(component->GetInstancePath(&text)))
+    _bstr_t text;
+    if (!component || FAILED(component->GetInstancePath(text.GetAddress())))
         return CString();
-    return Take(text);
+    return TextOf(text);
 }
 
 CString ModelPathOf(IComponent2* component) {
-    BSTR text = nullptr;
-    if (!component || FAILED(component->GetPathName(&text)))
+    _bstr_t text;
+    if (!component || FAILED(component->GetPathName(text.GetAddress())))
         return CString();
-    return Take(text);
+    return TextOf(text);
 }
 
 CString ConfigurationOf(IComponent2* component) {
-    BSTR text = nullptr;
-    if (!component || FAILED(component->get_ReferencedConfiguration(&text)))
+    _bstr_t text;
+    if (!component || FAILED(component->get_ReferencedConfiguration(text.GetAddress())))
         return CString();
-    return Take(text);
+    return TextOf(text);
 }
 
 CString FeatureName(IFeature* feature) {
-    BSTR text = nullptr;
-    if (!feature || FAILED(feature->get_Name(&text)))
+    _bstr_t text;
+    if (!feature || FAILED(feature->get_Name(text.GetAddress())))
         return CString();
-    return Take(text);
+    return TextOf(text);
 }
 
 bool IsAssemblyPath(const CString& path) {
@@ -65,45 +64,19 @@ bool IsAssemblyPath(const CString& path) {
     return lower.Right(4) == L".asm" || lower.Right(7) == L".kvlasm";
 }
 
-/// The interfaces of a VARIANT array, one new reference each.
-template <class T> std::vector<kv::ComPtr<T>> ObjectsOf(VARIANT& list) {
-    std::vector<kv::ComPtr<T>> out;
-    if ((V_VT(&list) & VT_ARRAY) && V_ARRAY(&list)) {
-        LONG low = 0, high = -1;
-        SafeArrayGetLBound(V_ARRAY(&list), 1, &low);
-        SafeArrayGetUBound(V_ARRAY(&list), 1, &high);
-        for (LONG i = low; i <= high; ++i) {
-            IDispatch* element = nullptr;
-            if (FAILED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) || !element)
-                continue;
-            kv::ComPtr<T> typed;
-            element->QueryInterface(kv::com::IidOf<T>(), reinterpret_cast<void**>(typed.GetAddressOf()));
-            element->Release();
-            if (typed)
-                out.push_back(typed);
-        }
-    }
-    VariantClear(&list);
-    return out;
-}
-
 std::vector<kv::ComPtr<IComponent2>> ChildrenOf(IComponent2* component) {
-    VARIANT list;
-    VariantInit(&list);
+    _variant_t list;
     component->GetChildren(&list);
-    return ObjectsOf<IComponent2>(list);
+    return kv::com::ObjectsOf<IComponent2>(list);
 }
 
 /// The features of a relation: the dependents (`children`) or the features depended on.
 std::vector<kv::ComPtr<IFeature>> RelatedFeatures(IFeature* feature, bool children) {
-    VARIANT list;
-    VariantInit(&list);
+    _variant_t list;
     const HRESULT hr = children ? feature->GetChildren(&list) : feature->GetParents(&list);
-    if (FAILED(hr)) {
-        VariantClear(&list);
+    if (FAILED(hr))
         return {};
-    }
-    return ObjectsOf<IFeature>(list);
+    return kv::com::ObjectsOf<IFeature>(list);
 }
 
 void ShowStatus(const CString& text) {
@@ -166,7 +139,7 @@ void dnfrsKvAssemblyDoc::DeleteRecords() {
                     handler->Found().RemoveAll();
                     handler->Candidates().RemoveAll();
                 }
-            delete record->partDoc;
+            record->partDoc.reset();
         }
         if (record->record.component)
             record->record.component->Release();
@@ -299,14 +272,14 @@ void dnfrsKvAssemblyDoc::WalkComponent(IComponent2* component, int* count) {
     record->record.configuration = ConfigurationOf(component);
     record->record.componentPaths = &m_candidateComponents;
     record->record.configurations = &m_candidateConfigurations;
-    record->partDoc = new dnfrsKvPartDoc(model.Get());
+    record->partDoc = std::make_unique<dnfrsKvPartDoc>(model.Get());
     if (g_pFRSApp)
-        g_pFRSApp->SetWorkDoc(record->partDoc);
+        g_pFRSApp->SetWorkDoc(record->partDoc.get());
     else
-        dnfrsRun().componentPartDoc = record->partDoc;
+        dnfrsRun().componentPartDoc = record->partDoc.get();
     dnFeatureList* search = record->partDoc->GetCurrentHandler();
     if (search) {
-        search->FindSimplifiable(record->partDoc, &record->record, m_methodChoice);
+        search->FindSimplifiable(record->partDoc.get(), &record->record, m_methodChoice);
         m_current->Candidates().AddAll(search->Candidates());
         m_current->Found().AddAll(search->Found());
         record->candidateCount = search->Candidates().GetSize();
@@ -338,14 +311,14 @@ void dnfrsKvAssemblyDoc::CollectMates(IComponent2* component) {
         L"MateCoincident",     L"MateConcentric",    L"MateDistanceDim", L"MateParallel",  L"MateTangent",
         L"MatePlanarAngleDim", L"MatePerpendicular", L"MateSymmetric",   L"MateCamTangent"};
     while (feature) {
-        BSTR type = nullptr;
-        feature->GetTypeName(&type);
-        if (Take(type) == L"MateGroup") {
+        _bstr_t type;
+        feature->GetTypeName(type.GetAddress());
+        if (TextOf(type) == L"MateGroup") {
             kv::ComPtr<IFeature> sub;
             feature->GetFirstSubFeature(sub.GetAddressOf());
             while (sub) {
-                sub->GetTypeName(&type);
-                const CString subType = Take(type);
+                sub->GetTypeName(type.GetAddress());
+                const CString subType = TextOf(type);
                 if (std::any_of(std::begin(kMateTypes), std::end(kMateTypes),
                                 [&](const wchar_t* name) { return subType == name; })) {
                     kv::ComPtr<IDispatch> specific;
@@ -442,12 +415,10 @@ void dnfrsKvAssemblyDoc::ExcludeMateReferencedFeatures() {
                 }
             } else if (type == 3) {
                 kv::ComPtr<IVertex> vertex;
-                VARIANT faces;
-                VariantInit(&faces);
+                _variant_t faces;
                 if (SUCCEEDED(reference.As(vertex)) && vertex && SUCCEEDED(vertex->GetFaces(&faces)))
-                    for (const kv::ComPtr<IFace2>& face : ObjectsOf<IFace2>(faces))
+                    for (const kv::ComPtr<IFace2>& face : kv::com::ObjectsOf<IFace2>(faces))
                         recordFaceFeature(face.Get());
-                VariantClear(&faces);
             } else if (type == 5) {
                 kv::ComPtr<IFeature> feature;
                 if (SUCCEEDED(reference.As(feature)) && feature)
@@ -468,16 +439,17 @@ bool dnfrsKvAssemblyDoc::IsMateReferenced(IFeature* feature, IDispatch* componen
     kv::ComPtr<IComponent2> candidate;
     if (component)
         component->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(candidate.GetAddressOf()));
-    BSTR text = nullptr;
+    _bstr_t text;
     const CString identity =
-        candidate && SUCCEEDED(candidate->GetSelectByIDName(&text)) ? Take(text) : CString();
+        candidate && SUCCEEDED(candidate->GetSelectByIDName(text.GetAddress())) ? TextOf(text) : CString();
     for (int i = 0; i < m_referencedFeatures.GetSize(); ++i) {
         IComponent2* owner = *m_referencedComponents.ElementAt(i);
         if (FeatureName(*m_referencedFeatures.ElementAt(i)) != name)
             continue;
-        BSTR ownerText = nullptr;
-        const CString ownerIdentity =
-            owner && SUCCEEDED(owner->GetSelectByIDName(&ownerText)) ? Take(ownerText) : CString();
+        _bstr_t ownerText;
+        const CString ownerIdentity = owner && SUCCEEDED(owner->GetSelectByIDName(ownerText.GetAddress()))
+                                          ? TextOf(ownerText)
+                                          : CString();
         if ((!identity.IsEmpty() && ownerIdentity == identity) || ModelPathOf(owner) == path) {
             m_decisions.push_back({name, path, configuration, true});
             return true;
@@ -598,11 +570,9 @@ bool dnfrsKvAssemblyDoc::AddConfiguration(const CString& typedName) {
     ReportSearchProgress(5);
     const CString parent = GetActiveConfigurationName();
     ReportSearchProgress(5);
-    IConfiguration* made = nullptr;
+    kv::ComPtr<IConfiguration> made;
     const int added = CKvModelDoc::AddConfiguration(name, CString(), CString(), 64, &made, parent, CString());
     ReportSearchProgress(5);
-    if (made)
-        made->Release();
     if (GetModelDoc2())
         GetModelDoc2()->FinishConfigurationChange();
     ReportSearchProgress(7, -1);
@@ -647,9 +617,7 @@ bool dnfrsKvAssemblyDoc::ApplySuppression(bool suppress, bool all, bool newConfi
                 component.Attach(FindComponentByName(path));
                 if (!component)
                     continue;
-                BSTR text = nullptr;
-                component->get_ReferencedConfiguration(&text);
-                const CString configuration = Take(text);
+                const CString configuration = ConfigurationOf(component.Get());
                 const bool ready = ConfirmComponentChange(component.Get(), configuration, dnfrsText(3048));
                 if (g_pFRSSheet && g_pFRSSheet->GetSafeHwnd())
                     g_pFRSSheet->RedrawWindow();
@@ -681,11 +649,9 @@ bool dnfrsKvAssemblyDoc::ApplySuppression(bool suppress, bool all, bool newConfi
         return false;
     const CString fallback = shown.IsEmpty() ? GetActiveConfigurationName() : shown;
     for (int k = 0; k < m_candidateComponents.GetSize() && k < m_candidateConfigurations.GetSize(); ++k) {
-        BSTR component = SysAllocString(m_candidateComponents[k].GetString());
-        BSTR text = nullptr;
-        active->GetComponentConfiguration(component, &text);
-        SysFreeString(component);
-        const CString used = Take(text);
+        _bstr_t text;
+        active->GetComponentConfiguration(_bstr_t(m_candidateComponents[k].GetString()), text.GetAddress());
+        const CString used = TextOf(text);
         m_candidateConfigurations[k] = used.IsEmpty() ? fallback : used;
     }
     int marked = 0;
@@ -707,9 +673,7 @@ CString dnfrsKvAssemblyDoc::GetComponentConfiguration(const CString& parent, ICo
         if (entry.parentConfiguration == parent && entry.formerConfiguration == current)
             return entry.newConfiguration;
         if (entry.parentConfiguration == parent) {
-            BSTR text = SysAllocString(entry.newConfiguration.GetString());
-            component->put_ReferencedConfiguration(text);
-            SysFreeString(text);
+            component->put_ReferencedConfiguration(_bstr_t(entry.newConfiguration.GetString()));
             VARIANT_BOOL rebuilt = 0;
             if (GetModelDoc2())
                 GetModelDoc2()->Rebuild(0, &rebuilt);
@@ -725,14 +689,11 @@ CString dnfrsKvAssemblyDoc::GetComponentConfiguration(const CString& parent, ICo
     CString name = dnfrsRun().configurationName;
     if (name.IsEmpty() || wrapper.NameExists(name))
         name = wrapper.MakeUniqueName(dnfrsText(3016));
-    IConfiguration* made = nullptr;
+    kv::ComPtr<IConfiguration> made;
     wrapper.AddConfiguration(name, CString(), CString(), 64, &made, current, CString());
     if (!made)
         return CString();
-    made->Release();
-    BSTR text = SysAllocString(name.GetString());
-    component->put_ReferencedConfiguration(text);
-    SysFreeString(text);
+    component->put_ReferencedConfiguration(_bstr_t(name.GetString()));
     VARIANT_BOOL rebuilt = 0;
     if (GetModelDoc2())
         GetModelDoc2()->Rebuild(0, &rebuilt);

@@ -9,6 +9,7 @@
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "tools/simplify/handlers/dnSimplifyCandidates.h"
 
+#include <memory>
 #include <vector>
 
 class dnFeatureList;
@@ -46,7 +47,7 @@ struct CxComponentInfo {
 /// part document (owned), the component (one reference) and the number of candidates.
 struct dnfrsAssemblyComponent {
     dnfrsComponentRecord record;
-    dnfrsPartDoc* partDoc = nullptr;
+    std::unique_ptr<dnfrsPartDoc> partDoc;
     int candidateCount = 0;
     dnfrsKvAssemblyDoc* owner = nullptr;
 };

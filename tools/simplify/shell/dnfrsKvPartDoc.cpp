@@ -5,6 +5,7 @@
 #include "host/api/IDocExtension.h"
 #include "host/api/IFace.h"
 #include "host/api/ISelectionManager.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "tools/simplify/handlers/dnFeatureRegistry.h"
 #include "tools/simplify/shell/dnfrsDefs.h"
@@ -21,12 +22,10 @@ using kv::host::selection_type::kBodyFeatureType;
 using kv::host::selection_type::kFaceType;
 
 CString TypeNameOf(IFeature* feature) {
-    BSTR text = nullptr;
-    if (!feature || FAILED(feature->GetTypeName(&text)))
+    _bstr_t text;
+    if (!feature || FAILED(feature->GetTypeName(text.GetAddress())))
         return CString();
-    CString type(text ? text : L"");
-    SysFreeString(text);
-    return type;
+    return CString(!text ? L"" : static_cast<const wchar_t*>(text));
 }
 
 } // namespace
@@ -106,13 +105,11 @@ int dnfrsKvPartDoc::SelectFeature(int select, modFeature* feature) {
             if (feature->hostFeature)
                 feature->hostFeature->DeSelect(&done);
         } else if (feature->selectionMark == 0) {
-            BSTR text = SysAllocString(name.GetString());
-            BSTR type = SysAllocString(L"BODYFEATURE");
+            const _bstr_t text(name.GetString());
+            const _bstr_t type(L"BODYFEATURE");
             GetExtension()->SelectByID(text, type, 0, 0, 0, VARIANT_TRUE, 0, nullptr, 0, &done);
             if (!done)
                 GetExtension()->SelectByID(text, type, 0, 0, 0, VARIANT_TRUE, 0, nullptr, 0, &done);
-            SysFreeString(text);
-            SysFreeString(type);
         }
         answer = done ? 1 : 0;
         if ((!g_pFRSSheet || !g_pFRSSheet->IsBusy()) && answer)

@@ -6,6 +6,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/PreferenceIds.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/window/DataExchange.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
@@ -94,12 +95,7 @@ END_MESSAGE_MAP()
 CFindPage::CFindPage(CMyPropertySheet* sheet)
     : CResizeDialog(CMyPropertySheet::kFindPageTemplate, nullptr, 1), m_sheet(sheet) {}
 
-CFindPage::~CFindPage() {
-    if (m_reference)
-        m_reference->Release();
-    if (m_pending)
-        m_pending->Release();
-}
+CFindPage::~CFindPage() = default;
 
 const UINT* CFindPage::CategoryTypes(int category, int* count) {
     switch (category) {
@@ -196,11 +192,8 @@ void CFindPage::ProbeHostSelection() {
         kv::ComPtr<IDispatch> object;
         kv::ComPtr<IFeature> feature;
         if (SUCCEEDED(selection->GetSelectedObject(i, -1, object.GetAddressOf())) && object &&
-            SUCCEEDED(object.As(feature)) && feature) {
-            if (m_pending)
-                m_pending->Release();
-            m_pending = feature.Detach();
-        }
+            SUCCEEDED(object.As(feature)) && feature)
+            m_pending = std::move(feature);
         return;
     }
 }
@@ -491,44 +484,34 @@ void CFindPage::ShowUnknownTypeTip() {
     m_referenceList.GetWindowRect(&bounds);
     const CString title = dnfrsText(kIdsTipTitle);
     const CString message = dnfrsText(kIdsTipText);
-    BSTR titleText = title.AllocSysString();
-    BSTR messageText = message.AllocSysString();
-    BSTR empty = SysAllocString(L"");
+    const _bstr_t titleText(title.GetString());
+    const _bstr_t messageText(message.GetString());
+    const _bstr_t empty(L"");
     host->ShowBubbleTooltip(bounds.left + 20, (bounds.top + bounds.bottom) / 2, 3, titleText, messageText, 0,
                             empty, empty, 0, 0, empty, empty);
-    SysFreeString(titleText);
-    SysFreeString(messageText);
-    SysFreeString(empty);
 }
 
-IFeature* CFindPage::TakePendingFeature() {
-    IFeature* feature = m_pending;
-    m_pending = nullptr;
-    return feature;
+kv::ComPtr<IFeature> CFindPage::TakePendingFeature() {
+    return std::move(m_pending);
 }
 
 void CFindPage::PickReference(IFeature* feature) {
     if (!feature)
         return;
-    BSTR type = nullptr;
-    feature->GetTypeName(&type);
-    const CString typeName = type ? CString(type) : CString();
-    SysFreeString(type);
+    _bstr_t type;
+    feature->GetTypeName(type.GetAddress());
+    const CString typeName = !type ? CString() : CString(static_cast<const wchar_t*>(type));
     int category = -1, position = -1;
     if (!MapFeatureTypeName(typeName, &category, &position)) {
         ShowUnknownTypeTip();
         return;
     }
     m_referenceList.ResetContent();
-    if (m_reference)
-        m_reference->Release();
     m_reference = feature;
-    m_reference->AddRef();
     m_referenceIsNew = true;
-    BSTR name = nullptr;
-    feature->get_Name(&name);
-    m_referenceList.AddString(name ? CString(name) : CString());
-    SysFreeString(name);
+    _bstr_t name;
+    feature->get_Name(name.GetAddress());
+    m_referenceList.AddString(!name ? CString() : CString(static_cast<const wchar_t*>(name)));
     if (m_sheet) {
         m_sheet->SetCategoryIndex(category);
         m_categoryCombo.SetCurSel(category);
@@ -547,7 +530,6 @@ void CFindPage::ClearReference() {
         return;
     if (dnFeatureList* handler = m_sheet ? m_sheet->GetCurrentHandler() : nullptr)
         handler->ResetCriteria();
-    m_reference->Release();
     m_reference = nullptr;
     m_referenceIsNew = false;
     m_referenceList.ResetContent();

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "framework/controls/CResizeDialog.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CListBox.h"
@@ -22,9 +23,9 @@ public:
     void PickReference(IFeature* feature);
     /// Drops the reference and returns the radios to exact.
     void ClearReference();
-    IFeature* GetReference() const { return m_reference; }
+    IFeature* GetReference() const { return m_reference.Get(); }
     /// The pre-selected feature found at initialisation (taken over by the window's first layout).
-    IFeature* TakePendingFeature();
+    kv::ComPtr<IFeature> TakePendingFeature();
 
     void EnableSearchControls(bool enable);
     void FillTypeCombos();
@@ -85,9 +86,9 @@ private:
     CListBox m_referenceList;
     double m_volumeTolerance = 0.0;
     int m_exact = 1;
-    IFeature* m_reference = nullptr;
+    kv::ComPtr<IFeature> m_reference;
     bool m_referenceIsNew = true;
-    IFeature* m_pending = nullptr;
+    kv::ComPtr<IFeature> m_pending;
     bool m_replaceValuesSet = false;
     bool m_noModify = false;
     bool m_inTypeChange = false;

@@ -7,6 +7,7 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/window/Hooks.h"
 #include "tools/simplify/handlers/dnFeatureList.h"
@@ -192,10 +193,8 @@ void CMyPropertySheet::OnSize(UINT type, int cx, int cy) {
     }
     PlaceActivePage();
     if (CFindPage* page = GetFindPage())
-        if (IFeature* pending = page->TakePendingFeature()) {
-            page->PickReference(pending);
-            pending->Release();
-        }
+        if (const kv::ComPtr<IFeature> pending = page->TakePendingFeature())
+            page->PickReference(pending.Get());
 }
 
 void CMyPropertySheet::PlaceActivePage() {
@@ -276,10 +275,9 @@ void CMyPropertySheet::RunOnPart() {
         kv::ComPtr<IFeature> feature;
         model->FirstFeature(feature.GetAddressOf());
         while (feature) {
-            BSTR type = nullptr;
-            feature->GetTypeName(&type);
-            const CString name = type ? CString(type) : CString();
-            SysFreeString(type);
+            _bstr_t type;
+            feature->GetTypeName(type.GetAddress());
+            const CString name = !type ? CString() : CString(static_cast<const wchar_t*>(type));
             if (name == L"Imported" || name == L"BaseBody") {
                 AfxMessageBox(dnfrsText(kIdsImportedBody), MB_OK | MB_ICONWARNING);
                 break;
@@ -327,10 +325,9 @@ void CMyPropertySheet::RunOnPart() {
         if (m_mode == dnfrsModeSimplify) {
             handler->RunAutoSimplify(0, 0, simplifyPage ? simplifyPage->GetSearchOption() : 0);
         } else if (findPage && !findPage->GetExact() && findPage->GetReference()) {
-            BSTR name = nullptr;
-            findPage->GetReference()->get_Name(&name);
-            const CString reference = name ? CString(name) : CString();
-            SysFreeString(name);
+            _bstr_t name;
+            findPage->GetReference()->get_Name(name.GetAddress());
+            const CString reference = !name ? CString() : CString(static_cast<const wchar_t*>(name));
             double volume = 0;
             if (dnFeatureList::MeasureFeatureValue(reference, &volume))
                 handler->FindFiltered(m_includeSuppressed != 0, m_includeUnsuppressed != 0, 1, reference,

@@ -7,6 +7,8 @@
 #include "host/api/IConfiguration.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
+#include "platform/com/ArrayVariant.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/window/CEdit.h"
 #include "platform/mfc/window/DataExchange.h"
@@ -218,10 +220,9 @@ void CSimplifyPage::FillConfigurationTree() {
     m_currentConfiguration = m_configurationTree.InsertItem(active, TVI_ROOT, TVI_LAST);
     m_configurationTree.SelectItem(m_currentConfiguration);
     kv::ComPtr<IConfiguration> configuration;
-    BSTR name = SysAllocString(active.GetString());
     if (doc->GetModelDoc2())
-        doc->GetModelDoc2()->GetConfigurationByName(name, configuration.GetAddressOf());
-    SysFreeString(name);
+        doc->GetModelDoc2()->GetConfigurationByName(_bstr_t(active.GetString()),
+                                                    configuration.GetAddressOf());
     if (configuration) {
         AddDerivedConfigurations(m_currentConfiguration, configuration.Get(), 0);
         m_configurationTree.Expand(m_currentConfiguration, TVE_EXPAND);
@@ -231,34 +232,18 @@ void CSimplifyPage::FillConfigurationTree() {
 void CSimplifyPage::AddDerivedConfigurations(HTREEITEM parent, IConfiguration* configuration, int depth) {
     if (!configuration || depth > kMaxConfigurationDepth)
         return;
-    VARIANT children;
-    VariantInit(&children);
-    if (FAILED(configuration->GetChildren(&children)) || children.vt != (VT_ARRAY | VT_DISPATCH) ||
-        !children.parray) {
-        VariantClear(&children);
+    _variant_t children;
+    if (FAILED(configuration->GetChildren(&children)))
         return;
-    }
-    LONG lower = 0, upper = -1;
-    SafeArrayGetLBound(children.parray, 1, &lower);
-    SafeArrayGetUBound(children.parray, 1, &upper);
-    for (LONG i = lower; i <= upper; ++i) {
-        IDispatch* element = nullptr;
-        if (FAILED(SafeArrayGetElement(children.parray, &i, &element)) || !element)
+    for (const kv::ComPtr<IConfiguration>& child : kv::com::ObjectsOf<IConfiguration>(children)) {
+        _bstr_t text;
+        if (FAILED(child->get_Name(text.GetAddress())))
             continue;
-        kv::ComPtr<IConfiguration> child;
-        element->QueryInterface(IID_IConfiguration, reinterpret_cast<void**>(child.GetAddressOf()));
-        element->Release();
-        BSTR text = nullptr;
-        if (!child || FAILED(child->get_Name(&text))) {
-            SysFreeString(text);
-            continue;
-        }
-        HTREEITEM item = m_configurationTree.InsertItem(text ? text : L"", parent, TVI_LAST);
-        SysFreeString(text);
+        HTREEITEM item =
+            m_configurationTree.InsertItem(!text ? L"" : static_cast<const wchar_t*>(text), parent, TVI_LAST);
         AddDerivedConfigurations(item, child.Get(), depth + 1);
         m_configurationTree.Expand(item, TVE_EXPAND);
     }
-    VariantClear(&children);
 }
 
 void CSimplifyPage::ShowConfigurationState(const CString& name) {
@@ -272,10 +257,8 @@ void CSimplifyPage::ShowConfigurationState(const CString& name) {
     kv::ComPtr<IConfiguration> named;
     if (assembly) {
         CKvModelDoc* doc = Document();
-        BSTR text = SysAllocString(name.GetString());
         if (doc && doc->GetModelDoc2())
-            doc->GetModelDoc2()->GetConfigurationByName(text, named.GetAddressOf());
-        SysFreeString(text);
+            doc->GetModelDoc2()->GetConfigurationByName(_bstr_t(name.GetString()), named.GetAddressOf());
     }
     for (int row = 0; row < GetRootChildCount(); ++row) {
         const int index = GetNthRootItemData(row);
@@ -286,19 +269,18 @@ void CSimplifyPage::ShowConfigurationState(const CString& name) {
             continue;
         CString configuration = name;
         if (assembly) {
-            IFeature* feature = record->FindFeatureInComponent(record->componentPath);
+            kv::ComPtr<IFeature> feature;
+            feature.Attach(record->FindFeatureInComponent(record->componentPath));
             if (!feature)
                 continue;
-            record->hostFeature = feature;
-            feature->Release();
-            BSTR path = SysAllocString(record->componentPath.GetString());
-            BSTR used = nullptr;
+            record->hostFeature = feature.Get(); // the component's model keeps it for the record
+            _bstr_t used;
             if (named)
-                named->GetComponentConfiguration(path, &used);
-            SysFreeString(path);
-            if (used && *used)
-                configuration = used;
-            SysFreeString(used);
+                named->GetComponentConfiguration(_bstr_t(record->componentPath.GetString()),
+                                                 used.GetAddress());
+            const wchar_t* usedText = used;
+            if (usedText && *usedText)
+                configuration = usedText;
         }
         record->configurationName = configuration;
         bool suppressed = false;
@@ -468,11 +450,9 @@ bool CSimplifyPage::CreateConfiguration() {
     }
     if (!doc)
         return false;
-    IConfiguration* made = nullptr;
+    kv::ComPtr<IConfiguration> made;
     const int added =
         doc->AddConfiguration(name, CString(), CString(), kDerivedConfiguration, &made, CString(), CString());
-    if (made)
-        made->Release();
     if (!added) {
         // The host refused it: nothing is suppressed anywhere.
         AfxMessageBox(dnfrsText(kIdsBadConfigurationName), MB_OK | MB_ICONWARNING);
@@ -597,15 +577,12 @@ void CSimplifyPage::OnEndLabelEdit(NMTVDISPINFOW* info, LRESULT* result) {
         return;
     }
     kv::ComPtr<IConfiguration> configuration;
-    BSTR old = SysAllocString(m_labelBefore.GetString());
     if (doc && doc->GetModelDoc2())
-        doc->GetModelDoc2()->GetConfigurationByName(old, configuration.GetAddressOf());
-    SysFreeString(old);
+        doc->GetModelDoc2()->GetConfigurationByName(_bstr_t(m_labelBefore.GetString()),
+                                                    configuration.GetAddressOf());
     if (!configuration)
         return;
-    BSTR text = SysAllocString(name.GetString());
-    const HRESULT renamed = configuration->put_Name(text);
-    SysFreeString(text);
+    const HRESULT renamed = configuration->put_Name(_bstr_t(name.GetString()));
     if (FAILED(renamed))
         return;
     m_configurationTree.SetItemText(info->item.hItem, name);

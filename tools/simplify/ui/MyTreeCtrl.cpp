@@ -15,6 +15,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/PreferenceIds.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/CWaitCursor.h"
 
 #include <algorithm>
@@ -230,14 +231,14 @@ void MyTreeCtrl::SyncSelectionToHost(bool reportProgress) {
                 if (!record)
                     continue;
                 const CString path = record->componentPath.IsEmpty() ? GetItemText(item) : record->componentPath;
-                IFeature* feature = record->FindFeatureInComponent(path);
+                kv::ComPtr<IFeature> feature;
+                feature.Attach(record->FindFeatureInComponent(path));
                 if (!feature)
                     continue;
                 if (assembly->GetModelDoc2()) {
                     VARIANT_BOOL done = 0;
                     feature->Select(VARIANT_TRUE, 0, &done);
                 }
-                feature->Release();
             }
             if (reportProgress)
                 ReportSearchProgress(7);
