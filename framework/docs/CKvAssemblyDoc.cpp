@@ -9,8 +9,8 @@
 #include "host/api/IEnumBodies.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
 #include "platform/ui/UiDriver.h"
 
 #include <algorithm>
@@ -23,11 +23,10 @@ namespace {
 CString ExtensionOf(IComponent2* component) {
     if (!component)
         return CString();
-    BSTR path = nullptr;
-    if (FAILED(component->GetPathName(&path)) || !path)
+    _bstr_t path;
+    if (FAILED(component->GetPathName(path.GetAddress())) || !path)
         return CString();
-    CString text(path);
-    SysFreeString(path);
+    CString text(path.GetBSTR());
     int dot = text.ReverseFind(L'.');
     int slash = text.ReverseFind(L'/');
     if (dot < 0 || dot < slash)
@@ -38,69 +37,45 @@ CString ExtensionOf(IComponent2* component) {
 }
 
 CString TextOf(IComponent2* component, HRESULT (IComponent::*query)(BSTR*)) {
-    BSTR text = nullptr;
+    _bstr_t text;
     CString value;
-    if (SUCCEEDED((component->*query)(&text)) && text)
-        value = text;
-    SysFreeString(text);
+    if (SUCCEEDED((component->*query)(text.GetAddress())) && !!text)
+        value = text.GetBSTR();
     return value;
 }
 
-/// The children of a component, one reference each (none when the host answers none).
-std::vector<IComponent2*> ChildrenOf(IComponent2* component) {
-    std::vector<IComponent2*> children;
+using Components = std::vector<kv::ComPtr<IComponent2>>;
+
+/// The children of a component (none when the host answers none).
+Components ChildrenOf(IComponent2* component) {
     LONG count = -1;
     if (!component || FAILED(component->IGetChildrenCount(&count)) || count <= 0)
-        return children;
-    VARIANT list;
-    VariantInit(&list);
-    if (FAILED(component->GetChildren(&list)) || V_VT(&list) != (VT_ARRAY | VT_DISPATCH)) {
-        VariantClear(&list);
-        return children;
-    }
-    LONG low = 0, high = -1;
-    SafeArrayGetLBound(V_ARRAY(&list), 1, &low);
-    SafeArrayGetUBound(V_ARRAY(&list), 1, &high);
-    for (LONG i = low; i <= high; ++i) {
-        IDispatch* element = nullptr;
-        if (FAILED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) || !element)
-            continue;
-        IComponent2* child = nullptr;
-        if (SUCCEEDED(element->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(&child))))
-            children.push_back(child);
-        element->Release();
-    }
-    VariantClear(&list);
-    return children;
-}
-
-void ReleaseAll(std::vector<IComponent2*>& components) {
-    for (IComponent2* component : components)
-        component->Release();
-    components.clear();
+        return Components();
+    _variant_t list;
+    if (FAILED(component->GetChildren(&list)))
+        return Components();
+    return kv::com::ObjectsOf<IComponent2>(list);
 }
 
 CString TypeOf(IFeature* feature) {
-    BSTR type = nullptr;
+    _bstr_t type;
     CString value;
-    if (SUCCEEDED(feature->GetTypeName(&type)) && type)
-        value = type;
-    SysFreeString(type);
+    if (SUCCEEDED(feature->GetTypeName(type.GetAddress())) && !!type)
+        value = type.GetBSTR();
     return value;
 }
 
 /// Calls `visit(feature, type)` for each top-level feature of `doc` until it answers false.
 template <typename Visit> void WalkDocumentFeatures(IModelDoc2* doc, Visit visit) {
-    IFeature* feature = nullptr;
+    kv::ComPtr<IFeature> feature;
     if (!doc || FAILED(doc->FirstFeature(&feature)))
         return;
     while (feature) {
-        const bool goOn = visit(feature, TypeOf(feature));
-        IFeature* next = nullptr;
+        const bool goOn = visit(feature.Get(), TypeOf(feature.Get()));
+        kv::ComPtr<IFeature> next;
         if (goOn && FAILED(feature->GetNextFeature(&next)))
-            next = nullptr;
-        feature->Release();
-        feature = goOn ? next : nullptr;
+            next.Detach();
+        feature = std::move(next);
     }
 }
 
@@ -110,19 +85,18 @@ int CountMates(IFeature* group) {
         L"MateCoincident",     L"MateConcentric", L"MateDistanceDim",   L"MateParallel",  L"MateTangent",
         L"MatePlanarAngleDim", L"MateInPlace",    L"MatePerpendicular", L"MateSymmetric", L"MateCamTangent"};
     int count = 0;
-    IFeature* sub = nullptr;
+    kv::ComPtr<IFeature> sub;
     if (FAILED(group->GetFirstSubFeature(&sub)))
         return 0;
     while (sub) {
-        const CString type = TypeOf(sub);
+        const CString type = TypeOf(sub.Get());
         for (const wchar_t* mate : kMateTypes)
             if (type == mate)
                 ++count;
-        IFeature* next = nullptr;
+        kv::ComPtr<IFeature> next;
         if (FAILED(sub->GetNextSubFeature(&next)))
-            next = nullptr;
-        sub->Release();
-        sub = next;
+            next.Detach();
+        sub = std::move(next);
     }
     return count;
 }
@@ -159,11 +133,8 @@ bool HasSolidBody(IComponent2* component) {
     kv::ComPtr<IEnumBodies> bodies;
     if (FAILED(component->EnumBodies(0, bodies.GetAddressOf())) || !bodies)
         return false;
-    IBody2* body = nullptr;
-    if (bodies->Next(1, &body, nullptr) != S_OK || !body)
-        return false;
-    body->Release();
-    return true;
+    kv::ComPtr<IBody2> body;
+    return bodies->Next(1, &body, nullptr) == S_OK && body;
 }
 
 } // namespace
@@ -186,16 +157,15 @@ CKvAssemblyDoc::CKvAssemblyDoc(IModelDoc* doc, bool collectBodies)
     : CKvModelDoc(doc), m_collectBodies(collectBodies) {}
 
 CKvAssemblyDoc::~CKvAssemblyDoc() {
-    delete m_sink;
+    m_sink.reset();
     m_components.RemoveAll();
     ReleaseBodies();
-    if (m_root)
-        m_root->Release();
+    m_root = nullptr;
 }
 
 void CKvAssemblyDoc::AttachToApp(CKvApp* app) {
     if (!m_sink) {
-        m_sink = new kvxAssemblyEvents(this);
+        m_sink = std::make_unique<kvxAssemblyEvents>(this);
         m_sink->Connect(GetModelDoc());
     }
     CKvModelDoc::AttachToApp(app);
@@ -208,10 +178,7 @@ bool CKvAssemblyDoc::IsEmpty() const {
 }
 
 IComponent2* CKvAssemblyDoc::GetRootComponent() {
-    if (m_root) {
-        m_root->Release();
-        m_root = nullptr;
-    }
+    m_root = nullptr;
     IModelDoc2* doc = GetModelDoc2();
     kv::ComPtr<IConfiguration> configuration;
     if (!doc || FAILED(doc->GetActiveConfiguration(configuration.GetAddressOf())) || !configuration)
@@ -220,7 +187,7 @@ IComponent2* CKvAssemblyDoc::GetRootComponent() {
     if (FAILED(configuration->GetRootComponent(root.GetAddressOf())) || !root)
         return nullptr;
     if (FAILED(root->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(&m_root))))
-        m_root = nullptr;
+        m_root.Detach();
     return m_root;
 }
 
@@ -313,12 +280,11 @@ void CKvAssemblyDoc::ActivateInHost() {
     IModelDoc2* doc = GetModelDoc2();
     if (!app || !app->GetHostApp() || !doc)
         return;
-    BSTR title = nullptr;
-    if (SUCCEEDED(doc->GetTitle(&title)) && title) {
+    _bstr_t title;
+    if (SUCCEEDED(doc->GetTitle(title.GetAddress())) && !!title) {
         LONG errors = 0;
         app->GetHostApp()->ActivateDocument(title, 0, &errors, nullptr);
     }
-    SysFreeString(title);
 }
 
 void CKvAssemblyDoc::ComputeStatistics() {
@@ -336,13 +302,13 @@ void CKvAssemblyDoc::ComputeStatistics() {
 void CKvAssemblyDoc::WalkComponents(IComponent2* component, int& depth) {
     ActivateInHost();
     m_statisticsDone = true;
-    std::vector<IComponent2*> children = ChildrenOf(component);
+    const Components children = ChildrenOf(component);
     if (children.empty())
         return;
     ++depth;
     std::vector<int> depths(children.size(), 0);
     for (std::size_t i = 0; i < children.size(); ++i) {
-        IComponent2* child = children[i];
+        IComponent2* child = children[i].Get();
         m_bodyCount += CountComponentBodies(child, -1);
         bool part = IsPartFile(child);
         bool assembly = !part && IsAssemblyFile(child);
@@ -382,19 +348,20 @@ void CKvAssemblyDoc::WalkComponents(IComponent2* component, int& depth) {
         }
         WalkComponents(child, depths[i]);
     }
-    ReleaseAll(children);
     std::sort(depths.begin(), depths.end(), std::greater<int>());
     depth += depths.front();
 }
 
 std::vector<IComponent2*> CKvAssemblyDoc::GetTopLevelComponents() {
-    return ChildrenOf(GetRootComponent());
+    std::vector<IComponent2*> handed;
+    for (kv::ComPtr<IComponent2>& child : ChildrenOf(GetRootComponent()))
+        handed.push_back(child.Detach());
+    return handed;
 }
 
 void CKvAssemblyDoc::CountDirectChildren() {
     ActivateInHost();
-    std::vector<IComponent2*> children = ChildrenOf(GetRootComponent());
-    for (IComponent2* child : children) {
+    for (const kv::ComPtr<IComponent2>& child : ChildrenOf(GetRootComponent())) {
         if (IsPartFile(child) || IsAssemblyFile(child))
             ++m_directFileCount;
         long state = StateOf(child);
@@ -403,7 +370,6 @@ void CKvAssemblyDoc::CountDirectChildren() {
         else if (state == 1)
             ++m_directState1Count;
     }
-    ReleaseAll(children);
 }
 
 int CKvAssemblyDoc::GetDirectFileCount() {
@@ -463,17 +429,16 @@ void CKvAssemblyDoc::CountFeaturesBelow(IComponent2* component) {
             return true;
         });
     };
-    std::vector<IComponent2*> children = ChildrenOf(component);
+    const Components children = ChildrenOf(component);
     if (children.empty()) {
         countDocument(component);
         return;
     }
-    for (IComponent2* child : children) {
+    for (const kv::ComPtr<IComponent2>& child : children) {
         if (IsAssemblyFile(child))
             countDocument(child);
         CountFeaturesBelow(child);
     }
-    ReleaseAll(children);
 }
 
 int CKvAssemblyDoc::CountComponentFeatures() {
@@ -488,11 +453,11 @@ bool CKvAssemblyDoc::HasBodyFeatures(IComponent2* component) {
         component = GetRootComponent();
     if (!component)
         return false;
-    std::vector<IComponent2*> children = ChildrenOf(component);
+    const Components children = ChildrenOf(component);
     if (children.empty())
         return DocumentHasBodyFeature(DocumentOf(component).Get());
     bool found = false;
-    for (IComponent2* child : children) {
+    for (const kv::ComPtr<IComponent2>& child : children) {
         if (IsAssemblyFile(child))
             found = DocumentHasBodyFeature(DocumentOf(child).Get());
         if (!found)
@@ -500,14 +465,13 @@ bool CKvAssemblyDoc::HasBodyFeatures(IComponent2* component) {
         if (found)
             break;
     }
-    ReleaseAll(children);
     return found;
 }
 
 bool CKvAssemblyDoc::HasComponentBodies() {
-    std::vector<IComponent2*> children = ChildrenOf(GetRootComponent());
+    const Components children = ChildrenOf(GetRootComponent());
     bool found = false;
-    for (IComponent2* child : children) {
+    for (const kv::ComPtr<IComponent2>& child : children) {
         if (IsPartFile(child)) {
             found = HasSolidBody(child);
         } else if (IsAssemblyFile(child)) {
@@ -520,14 +484,13 @@ bool CKvAssemblyDoc::HasComponentBodies() {
         if (found)
             break;
     }
-    ReleaseAll(children);
     return found;
 }
 
 bool CKvAssemblyDoc::HasDocumentObjectBelow(IComponent2* component) {
-    std::vector<IComponent2*> children = ChildrenOf(component);
+    const Components children = ChildrenOf(component);
     bool found = false;
-    for (IComponent2* child : children) {
+    for (const kv::ComPtr<IComponent2>& child : children) {
         kv::ComPtr<IModelDoc2> doc = DocumentOf(child);
         if (StateOf(child) == 0 || !doc)
             continue;
@@ -539,7 +502,6 @@ bool CKvAssemblyDoc::HasDocumentObjectBelow(IComponent2* component) {
         if (found)
             break;
     }
-    ReleaseAll(children);
     return found;
 }
 
@@ -568,11 +530,10 @@ bool CKvAssemblyDoc::ConfirmComponentChange(IComponent2* component, const CStrin
     const bool askNow = !m_asked;
     if (askNow && MessageBoxW(nullptr, warning.GetString(), L"Warning", MB_YESNO | MB_ICONWARNING) != IDYES)
         return false;
-    BSTR name = SysAllocString(configuration.GetString());
+    const _bstr_t name(configuration.GetString());
     VARIANT_BOOL done = 0;
     const bool applied =
         SUCCEEDED(assembly->SetComponentConfigProperties(state, 0, -1, -1, name, changeFlag, &done)) && done;
-    SysFreeString(name);
     m_asked = true;
     if (!askNow && GetModelDoc2())
         GetModelDoc2()->ClearSelection();

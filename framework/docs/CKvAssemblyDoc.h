@@ -4,7 +4,9 @@
 
 #include "framework/base/DNFpArray.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "platform/com/ComPtr.h"
 
+#include <memory>
 #include <vector>
 
 class kvxAssemblyEvents;
@@ -131,8 +133,8 @@ private:
     void ActivateInHost();
     void ReleaseBodies();
 
-    kvxAssemblyEvents* m_sink = nullptr;
-    IComponent2* m_root = nullptr;
+    std::unique_ptr<kvxAssemblyEvents> m_sink;
+    kv::ComPtr<IComponent2> m_root;
     bool m_statisticsDone = false;
     int m_partCount = 0;
     int m_subAssemblyCount = 0;

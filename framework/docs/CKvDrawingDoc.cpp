@@ -4,25 +4,27 @@
 #include "host/api/IDrawingDoc.h"
 #include "host/api/ISheet.h"
 #include "host/api/IView.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 
+#include <algorithm>
 #include <vector>
 
 CKvDrawingDoc::CKvDrawingDoc(IModelDoc* doc) : CKvModelDoc(doc) {
     if (doc && FAILED(doc->QueryInterface(IID_IDrawingDoc, reinterpret_cast<void**>(&m_drawing))))
-        m_drawing = nullptr;
+        m_drawing.Detach();
 }
 
 CKvDrawingDoc::~CKvDrawingDoc() {
-    delete m_sink;
-    if (m_drawing)
-        m_drawing->Release();
+    // The sink goes before the drawing reference.
+    m_sink.reset();
+    m_drawing = nullptr;
 }
 
 void CKvDrawingDoc::AttachToApp(CKvApp* app) {
     if (!m_sink) {
-        m_sink = new kvxDrawingEvents(this);
+        m_sink = std::make_unique<kvxDrawingEvents>(this);
         m_sink->Connect(GetModelDoc());
     }
     CKvModelDoc::AttachToApp(app);
@@ -82,28 +84,24 @@ std::vector<CString> CKvDrawingDoc::GetSheetNames() const {
     if (!m_drawing)
         return sheets;
     const LONG room = GetSheetCount();
-    VARIANT names;
-    VariantInit(&names);
+    _variant_t names;
     LONG count = room > 0 ? room : 0;
     if (SUCCEEDED(m_drawing->GetSheetNames(&count, &names)) && V_VT(&names) == (VT_ARRAY | VT_BSTR)) {
         for (LONG i = 0; i < count && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&names))); ++i) {
-            BSTR name = nullptr;
-            if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&names), &i, &name)) && name)
-                sheets.push_back(CString(name));
-            SysFreeString(name);
+            // A sheet without a name is left out.
+            _bstr_t name;
+            if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&names), &i, name.GetAddress())) && !!name)
+                sheets.push_back(CString(name.GetBSTR()));
         }
     }
-    VariantClear(&names);
     return sheets;
 }
 
 bool CKvDrawingDoc::ActivateSheet(const CString& name) const {
     if (!m_drawing)
         return false;
-    BSTR text = SysAllocString(name);
     VARIANT_BOOL done = 0;
-    const HRESULT hr = m_drawing->ActivateSheet(text, &done);
-    SysFreeString(text);
+    const HRESULT hr = m_drawing->ActivateSheet(_bstr_t(name.GetString()), &done);
     return SUCCEEDED(hr) && done != 0;
 }
 
@@ -111,27 +109,21 @@ bool CKvDrawingDoc::GetCurrentSheetProperties(double values[7]) const {
     kv::ComPtr<ISheet> sheet;
     if (!m_drawing || FAILED(m_drawing->GetCurrentSheet(sheet.GetAddressOf())) || !sheet)
         return false;
-    VARIANT properties;
-    VariantInit(&properties);
-    bool read = false;
-    if (SUCCEEDED(sheet->GetProperties(&properties)) && V_VT(&properties) == (VT_ARRAY | VT_R8) &&
-        kv::com::SafeArrayCount(V_ARRAY(&properties)) >= 7) {
-        for (LONG i = 0; i < 7; ++i)
-            SafeArrayGetElement(V_ARRAY(&properties), &i, &values[i]);
-        read = true;
-    }
-    VariantClear(&properties);
-    return read;
+    _variant_t properties;
+    std::vector<double> read;
+    if (FAILED(sheet->GetProperties(&properties)) || !kv::com::ReadArray(properties, &read) || read.size() < 7)
+        return false;
+    std::copy(read.begin(), read.begin() + 7, values);
+    return true;
 }
 
 CKvActiveSheetKeeper::CKvActiveSheetKeeper(IDrawingDoc* drawing) : m_drawing(drawing) {
     if (!m_drawing)
         return;
-    m_drawing->AddRef();
     kv::ComPtr<ISheet> sheet;
     if (SUCCEEDED(m_drawing->GetCurrentSheet(sheet.GetAddressOf())) && sheet &&
-        FAILED(sheet->GetName(&m_name))) {
-        m_name = nullptr;
+        FAILED(sheet->GetName(m_name.GetAddress()))) {
+        m_name.Detach();
     }
 }
 
@@ -139,10 +131,8 @@ CKvActiveSheetKeeper::~CKvActiveSheetKeeper() {
     if (!m_drawing)
         return;
     LONG count = -1;
-    if (m_name && SUCCEEDED(m_drawing->GetSheetCount(&count)) && count > 1) {
+    if (!!m_name && SUCCEEDED(m_drawing->GetSheetCount(&count)) && count > 1) {
         VARIANT_BOOL done = 0;
         m_drawing->ActivateSheet(m_name, &done);
     }
-    SysFreeString(m_name);
-    m_drawing->Release();
 }

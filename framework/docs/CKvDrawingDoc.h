@@ -2,7 +2,9 @@
 #pragma once
 
 #include "framework/docs/CKvModelDoc.h"
+#include "platform/com/ComPtr.h"
 
+#include <memory>
 #include <vector>
 
 class kvxDrawingEvents;
@@ -17,8 +19,8 @@ public:
     CKvActiveSheetKeeper& operator=(const CKvActiveSheetKeeper&) = delete;
 
 private:
-    BSTR m_name = nullptr;
-    IDrawingDoc* m_drawing;
+    _bstr_t m_name;
+    kv::ComPtr<IDrawingDoc> m_drawing;
 };
 
 /// A host drawing: the model document wrapper, its drawing interface and event hooks.
@@ -56,6 +58,6 @@ public:
     virtual int OnDrawingEventB();
 
 private:
-    kvxDrawingEvents* m_sink = nullptr;
-    IDrawingDoc* m_drawing = nullptr;
+    std::unique_ptr<kvxDrawingEvents> m_sink;
+    kv::ComPtr<IDrawingDoc> m_drawing;
 };

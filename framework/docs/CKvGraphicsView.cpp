@@ -2,10 +2,13 @@
 
 #include "framework/base/dnTolerance.h"
 
+#include <algorithm>
 #include <map>
+#include <vector>
 
 #include "framework/app/kvxEvents.h"
 #include "host/api/IModelView.h"
+#include "platform/com/ArrayVariant.h"
 
 namespace {
 
@@ -17,55 +20,32 @@ std::map<HWND, CKvGraphicsView*>& Registry() {
 
 /// Copies `count` doubles out of a VARIANT array of numbers; false for any other shape.
 bool ReadDoubles(const VARIANT& value, double* out, LONG count) {
-    if (value.vt != (VT_ARRAY | VT_R8) || !value.parray)
+    std::vector<double> read;
+    if (!kv::com::ReadArray(value, &read) || read.size() < std::size_t(count))
         return false;
-    LONG lower = 0, upper = -1;
-    SafeArrayGetLBound(value.parray, 1, &lower);
-    SafeArrayGetUBound(value.parray, 1, &upper);
-    if (upper - lower + 1 < count)
-        return false;
-    for (LONG i = 0; i < count; ++i) {
-        LONG index = lower + i;
-        if (FAILED(SafeArrayGetElement(value.parray, &index, out + i)))
-            return false;
-    }
+    std::copy_n(read.begin(), count, out);
     return true;
-}
-
-/// A VARIANT array of `count` doubles; the caller clears it.
-VARIANT MakeDoubles(const double* values, LONG count) {
-    VARIANT result;
-    VariantInit(&result);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, count);
-    for (LONG i = 0; array && i < count; ++i) {
-        double value = values[i];
-        SafeArrayPutElement(array, &i, &value);
-    }
-    result.vt = VT_ARRAY | VT_R8;
-    result.parray = array;
-    return result;
 }
 
 } // namespace
 
+CKvGraphicsView::CKvGraphicsView() = default;
+
 CKvGraphicsView::~CKvGraphicsView() {
-    delete m_sink;
-    m_sink = nullptr;
+    m_sink.reset();
     auto found = Registry().find(m_window);
     if (found != Registry().end() && found->second == this)
         Registry().erase(found);
-    if (m_viewObject)
-        m_viewObject->Release();
-    if (m_view)
-        m_view->Release();
+    // The view object goes before the view.
+    m_viewObject = nullptr;
+    m_view = nullptr;
 }
 
 void CKvGraphicsView::AttachView(IModelView* view) {
     if (!view)
         return;
     m_view = view;
-    m_view->AddRef();
-    m_sink = new kvxViewEvents(this);
+    m_sink = std::make_unique<kvxViewEvents>(this);
     m_sink->Connect(m_view);
     HWND window = nullptr;
     if (SUCCEEDED(m_view->GetWindowHandle(&window)))
@@ -79,12 +59,9 @@ void CKvGraphicsView::OnViewEvent7(const double[13]) {
         return;
     LONG state = 0;
     m_view->GetViewState(&state);
-    IDispatch* object = nullptr;
-    if (SUCCEEDED(m_view->GetViewObject(&object)) && object) {
-        if (m_viewObject)
-            m_viewObject->Release();
-        m_viewObject = object;
-    }
+    kv::ComPtr<IDispatch> object;
+    if (SUCCEEDED(m_view->GetViewObject(&object)) && object)
+        m_viewObject = std::move(object);
 }
 
 bool CKvGraphicsView::GetActiveDisplayMode(int& mode, int& firstState) const {
@@ -109,15 +86,11 @@ CKvGraphicsView* CKvGraphicsView::FromWindowHandle(HWND window) {
 bool CKvGraphicsView::GetViewTransform(double orientation[16], double& scale, double translation[3]) const {
     if (!m_view || !orientation || !translation)
         return false;
-    VARIANT rotation, shift;
-    VariantInit(&rotation);
-    VariantInit(&shift);
+    _variant_t rotation, shift;
     double readOrientation[16], readTranslation[3], readScale = 0.0;
     const bool ok = SUCCEEDED(m_view->get_Orientation(&rotation)) &&
                     ReadDoubles(rotation, readOrientation, 16) && SUCCEEDED(m_view->get_Scale(&readScale)) &&
                     SUCCEEDED(m_view->get_Translation(&shift)) && ReadDoubles(shift, readTranslation, 3);
-    VariantClear(&rotation);
-    VariantClear(&shift);
     if (!ok)
         return false;
     std::copy(readOrientation, readOrientation + 16, orientation);
@@ -139,10 +112,7 @@ bool CKvGraphicsView::SetViewTransform(const double orientation[16], double scal
 bool CKvGraphicsView::SetViewOrientation(const double orientation[16]) {
     if (!m_view || !orientation)
         return false;
-    VARIANT rotation = MakeDoubles(orientation, 16);
-    const bool ok = SUCCEEDED(m_view->put_Orientation(rotation));
-    VariantClear(&rotation);
-    return ok;
+    return SUCCEEDED(m_view->put_Orientation(kv::com::MakeArray(orientation, 16)));
 }
 
 bool CKvGraphicsView::SetViewScale(double scale) {
@@ -152,10 +122,7 @@ bool CKvGraphicsView::SetViewScale(double scale) {
 bool CKvGraphicsView::SetViewTranslation(const double translation[3]) {
     if (!m_view || !translation)
         return false;
-    VARIANT shift = MakeDoubles(translation, 3);
-    const bool ok = SUCCEEDED(m_view->put_Translation(shift));
-    VariantClear(&shift);
-    return ok;
+    return SUCCEEDED(m_view->put_Translation(kv::com::MakeArray(translation, 3)));
 }
 
 bool CKvGraphicsView::SetFrameState(int state) {
@@ -173,19 +140,13 @@ void CKvGraphicsView::SyncWith(const CKvGraphicsView& other) {
     IModelView* source = other.m_view;
     if (!m_view || !source || source == m_view)
         return;
-    VARIANT theirs, mine;
-    VariantInit(&theirs);
-    VariantInit(&mine);
+    _variant_t theirs, mine;
     double theirOrientation[16], myOrientation[16];
     if (SUCCEEDED(source->get_Orientation(&theirs)) && ReadDoubles(theirs, theirOrientation, 16) &&
         SUCCEEDED(m_view->get_Orientation(&mine)) && ReadDoubles(mine, myOrientation, 16) &&
         !dnAreSameDoubles(theirOrientation, myOrientation, 16)) {
-        VARIANT value = MakeDoubles(theirOrientation, 16);
-        m_view->put_Orientation(value);
-        VariantClear(&value);
+        m_view->put_Orientation(kv::com::MakeArray(theirOrientation, 16));
     }
-    VariantClear(&theirs);
-    VariantClear(&mine);
 
     double theirScale = 0.0, myScale = 0.0;
     if (SUCCEEDED(source->get_Scale(&theirScale)) && SUCCEEDED(m_view->get_Scale(&myScale)) &&
@@ -193,13 +154,9 @@ void CKvGraphicsView::SyncWith(const CKvGraphicsView& other) {
         m_view->put_Scale(theirScale);
 
     double theirTranslation[3], myTranslation[3];
-    if (SUCCEEDED(source->get_Translation(&theirs)) && ReadDoubles(theirs, theirTranslation, 3) &&
-        SUCCEEDED(m_view->get_Translation(&mine)) && ReadDoubles(mine, myTranslation, 3) &&
+    if (SUCCEEDED(source->get_Translation(theirs.GetAddress())) && ReadDoubles(theirs, theirTranslation, 3) &&
+        SUCCEEDED(m_view->get_Translation(mine.GetAddress())) && ReadDoubles(mine, myTranslation, 3) &&
         !dnAreSameDoubles(theirTranslation, myTranslation, 3)) {
-        VARIANT value = MakeDoubles(theirTranslation, 3);
-        m_view->put_Translation(value);
-        VariantClear(&value);
+        m_view->put_Translation(kv::com::MakeArray(theirTranslation, 3));
     }
-    VariantClear(&theirs);
-    VariantClear(&mine);
 }

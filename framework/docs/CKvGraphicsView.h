@@ -1,7 +1,10 @@
 // The wrapper of one graphics view (a window on a model) of an open host document.
 #pragma once
 
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
+
+#include <memory>
 
 class CKvModelDoc;
 class kvxViewEvents;
@@ -10,7 +13,7 @@ struct IModelView;
 /// One host model view: its transform, its window and its events.
 class CKvGraphicsView : public CObject {
 public:
-    CKvGraphicsView() = default;
+    CKvGraphicsView();
     ~CKvGraphicsView() override;
     CKvGraphicsView(const CKvGraphicsView&) = delete;
     CKvGraphicsView& operator=(const CKvGraphicsView&) = delete;
@@ -59,9 +62,9 @@ public:
     IDispatch* GetViewObject() const { return m_viewObject; }
 
 private:
-    IModelView* m_view = nullptr;
-    kvxViewEvents* m_sink = nullptr;
+    kv::ComPtr<IModelView> m_view;
+    std::unique_ptr<kvxViewEvents> m_sink;
     CKvModelDoc* m_doc = nullptr;
     HWND m_window = nullptr;
-    IDispatch* m_viewObject = nullptr;
+    kv::ComPtr<IDispatch> m_viewObject;
 };
