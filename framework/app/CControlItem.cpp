@@ -11,34 +11,28 @@ int CControlItem::Connect(IUnknown* source) {
     m_source = source;
     if (!source)
         return 0;
-    IProvideClassInfo2* info = nullptr;
+    kv::ComPtr<IProvideClassInfo2> info;
     if (FAILED(source->QueryInterface(IID_IProvideClassInfo2, reinterpret_cast<void**>(&info))) || !info)
         return 0;
     info->GetGUID(GUIDKIND_DEFAULT_SOURCE_DISP_IID, &m_eventIid);
-    info->Release();
+    info = nullptr;
 
-    IUnknown* unknown = nullptr;
+    kv::ComPtr<IUnknown> unknown;
     if (FAILED(source->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown))) || !unknown)
         return 0;
-    IConnectionPointContainer* container = nullptr;
+    kv::ComPtr<IConnectionPointContainer> container;
     if (FAILED(
             unknown->QueryInterface(IID_IConnectionPointContainer, reinterpret_cast<void**>(&container))) ||
-        !container) {
-        unknown->Release();
+        !container)
         return 0;
-    }
-    IConnectionPoint* point = nullptr;
+    kv::ComPtr<IConnectionPoint> point;
     if (SUCCEEDED(container->FindConnectionPoint(m_eventIid, &point)) && point) {
         DWORD cookie = 0;
         if (SUCCEEDED(point->Advise(&m_xEventHandler, &cookie))) {
-            m_point = point;
+            m_point = std::move(point);
             m_cookie = cookie;
-        } else {
-            point->Release();
         }
     }
-    container->Release();
-    unknown->Release();
     return 1;
 }
 
@@ -50,7 +44,6 @@ void CControlItem::DisconnectPoint() {
     if (!m_point)
         return;
     m_point->Unadvise(m_cookie);
-    m_point->Release();
     m_point = nullptr;
 }
 

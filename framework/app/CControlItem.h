@@ -2,6 +2,7 @@
 // into member calls through an event-sink map.
 #pragma once
 
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
 /// A listener on one host event source; the host calls its nested dispatch part.
@@ -41,7 +42,7 @@ private:
     void DisconnectPoint();
 
     IUnknown* m_source = nullptr;
-    IConnectionPoint* m_point = nullptr;
+    kv::ComPtr<IConnectionPoint> m_point;
     DWORD m_cookie = 0;
     IID m_eventIid{};
 };

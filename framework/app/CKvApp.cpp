@@ -12,6 +12,7 @@
 #include "host/api/IFrame.h"
 #include "host/api/IFrameElement.h"
 #include "host/api/IUsageSink.h"
+#include "platform/com/ComPtr.h"
 
 namespace {
 
@@ -23,6 +24,13 @@ bool AdminIsValid() {
 template <typename Query> bool Flag(Query query) {
     VARIANT_BOOL value = 0;
     return SUCCEEDED(query(&value)) && value == 1;
+}
+
+/// Holds a reference the caller already owns.
+template <class T> kv::ComPtr<T> Adopted(T* object) {
+    kv::ComPtr<T> held;
+    held.Attach(object);
+    return held;
 }
 
 } // namespace
@@ -41,7 +49,7 @@ CKvApp::~CKvApp() {
 
 bool CKvApp::Init(IKelvane* host) {
     m_host = host;
-    m_sink = new kvxAppEvents(this);
+    m_sink = std::make_unique<kvxAppEvents>(this);
     m_sink->Connect(m_host);
     AcquireAdminInterface();
     return true;
@@ -49,17 +57,16 @@ bool CKvApp::Init(IKelvane* host) {
 
 void CKvApp::Terminate() {
     while (!m_docs.empty()) {
-        CKvModelDoc* head = m_docs.front();
+        CKvModelDoc* head = m_docs.front().get();
         OnDocDestroyNotify(head);
         // A derived notification that keeps the wrapper must not stall the loop.
-        if (!m_docs.empty() && m_docs.front() == head) {
+        if (!m_docs.empty() && m_docs.front().get() == head) {
+            std::unique_ptr<CKvModelDoc> removed = std::move(m_docs.front());
             m_docs.erase(m_docs.begin());
-            delete head;
         }
     }
     m_currentDoc = nullptr;
-    delete m_sink;
-    m_sink = nullptr;
+    m_sink.reset();
     if (m_host)
         m_host->Release();
     m_host = nullptr;
@@ -95,26 +102,26 @@ int CKvApp::OnAppDestroyNotify() {
 
 int CKvApp::OnActiveDocChangeNotify() {
     kv::ModuleStateScope scope(AfxGetAppModuleState());
-    IModelDoc2* active = QueryActiveDoc();
+    kv::ComPtr<IModelDoc2> active = Adopted(QueryActiveDoc());
     if (!active)
         return 1;
-    if (CKvModelDoc* listed = FindDoc(active)) {
-        active->Release();
+    if (CKvModelDoc* listed = FindDoc(active))
         m_currentDoc = listed;
-    } else {
-        m_currentDoc = FindOrCreateDoc(active);
-    }
+    else
+        m_currentDoc = FindOrCreateDoc(active.Detach());
     return 1;
 }
 
 int CKvApp::OnDocDestroyNotify(CKvModelDoc* doc) {
     if (doc == m_currentDoc)
         m_currentDoc = nullptr;
-    auto found = std::find(m_docs.begin(), m_docs.end(), doc);
+    auto found = std::find_if(m_docs.begin(), m_docs.end(),
+                              [doc](const std::unique_ptr<CKvModelDoc>& held) { return held.get() == doc; });
     if (found == m_docs.end())
         return 1;
+    // Out of the list before it goes.
+    std::unique_ptr<CKvModelDoc> removed = std::move(*found);
     m_docs.erase(found);
-    delete doc;
     return 1;
 }
 
@@ -129,41 +136,38 @@ CKvModelDoc* CKvApp::NewDrawingDoc(IModelDoc* doc) const {
 }
 
 CKvModelDoc* CKvApp::FindDoc(IModelDoc* doc) const {
-    for (CKvModelDoc* wrapper : m_docs)
+    for (const std::unique_ptr<CKvModelDoc>& wrapper : m_docs)
         if (wrapper->GetModelDoc() == doc)
-            return wrapper;
+            return wrapper.get();
     return nullptr;
 }
 
-CKvModelDoc* CKvApp::FindOrCreateDoc(IModelDoc* doc) {
+CKvModelDoc* CKvApp::FindOrCreateDoc(IModelDoc* handed) {
+    kv::ComPtr<IModelDoc> doc = Adopted(handed);
     if (!doc)
         return nullptr;
-    const bool admitted = Flag([doc](VARIANT_BOOL* v) { return doc->get_Visible(v); });
-    const bool readOnly = Flag([doc](VARIANT_BOOL* v) { return doc->IsOpenedReadOnly(v); });
-    if (!admitted || readOnly) {
-        doc->Release();
+    const bool admitted = Flag([&doc](VARIANT_BOOL* v) { return doc->get_Visible(v); });
+    const bool readOnly = Flag([&doc](VARIANT_BOOL* v) { return doc->IsOpenedReadOnly(v); });
+    if (!admitted || readOnly)
         return nullptr;
-    }
-    if (CKvModelDoc* listed = FindDoc(doc)) {
-        doc->Release();
+    if (CKvModelDoc* listed = FindDoc(doc))
         return listed;
-    }
     LONG type = -1;
     doc->GetType(&type);
-    CKvModelDoc* wrapper = nullptr;
+    std::unique_ptr<CKvModelDoc> wrapper;
     if (type == 1)
-        wrapper = CreateNewDoc(doc);
+        wrapper.reset(CreateNewDoc(doc));
     else if (type == 2)
-        wrapper = CreateNewAssemblyDoc(doc);
+        wrapper.reset(CreateNewAssemblyDoc(doc));
     else if (type == 3)
-        wrapper = CreateNewDrawingDoc(doc);
+        wrapper.reset(CreateNewDrawingDoc(doc));
     // The wrapper holds its own reference; the caller's ends here in every case.
-    doc->Release();
+    doc = nullptr;
     if (!wrapper)
         return nullptr;
     wrapper->AttachToApp(this);
-    m_docs.push_back(wrapper);
-    return wrapper;
+    m_docs.push_back(std::move(wrapper));
+    return m_docs.back().get();
 }
 
 CKvModelDoc* CKvApp::SetCurrentDoc(IModelDoc* doc) {
@@ -172,7 +176,7 @@ CKvModelDoc* CKvApp::SetCurrentDoc(IModelDoc* doc) {
 }
 
 void CKvApp::AttachOpenDocs() {
-    IEnumDocuments* documents = nullptr;
+    kv::ComPtr<IEnumDocuments> documents;
     if (!m_host || FAILED(m_host->EnumDocuments(&documents)) || !documents)
         return;
     documents->Reset();
@@ -182,23 +186,18 @@ void CKvApp::AttachOpenDocs() {
         SetCurrentDoc(next);
         next = nullptr;
     }
-    documents->Release();
 }
 
 CKvModelDoc* CKvApp::GetActiveDoc() {
     kv::ModuleStateScope scope(AfxGetAppModuleState());
-    IModelDoc2* active = QueryActiveDoc();
-    if (!active)
-        return nullptr;
-    CKvModelDoc* listed = FindDoc(active);
-    active->Release();
-    return listed;
+    const kv::ComPtr<IModelDoc2> active = Adopted(QueryActiveDoc());
+    return active ? FindDoc(active) : nullptr;
 }
 
 CKvModelDoc* CKvApp::GetDoc(int index) const {
     if (index < 0 || index >= GetDocCount())
         return nullptr;
-    return m_docs[index];
+    return m_docs[index].get();
 }
 
 IModelDoc2* CKvApp::QueryActiveDoc() const {
@@ -209,76 +208,63 @@ IModelDoc2* CKvApp::QueryActiveDoc() const {
 }
 
 int CKvApp::HasActiveDoc() {
-    IModelDoc2* active = QueryActiveDoc();
-    if (!active)
-        return 0;
-    active->Release();
-    return 1;
+    return Adopted(QueryActiveDoc()) ? 1 : 0;
 }
 
 long CKvApp::GetActiveDocType() {
-    IModelDoc2* active = QueryActiveDoc();
+    const kv::ComPtr<IModelDoc2> active = Adopted(QueryActiveDoc());
     if (!active)
         return -1;
     LONG type = -1;
     active->GetType(&type);
-    active->Release();
     return type;
 }
 
 CString CKvApp::GetActiveDocName(bool fullPath) {
-    IModelDoc2* active = QueryActiveDoc();
+    kv::ComPtr<IModelDoc2> active = Adopted(QueryActiveDoc());
     if (!active)
         return CString();
-    BSTR name = nullptr;
-    const HRESULT hr = fullPath ? active->GetPathName(&name) : active->GetTitle(&name);
-    active->Release();
-    CString result(SUCCEEDED(hr) && name ? name : L"");
-    SysFreeString(name);
-    return result;
+    _bstr_t name;
+    const HRESULT hr = fullPath ? active->GetPathName(name.GetAddress()) : active->GetTitle(name.GetAddress());
+    active = nullptr;
+    return CString(SUCCEEDED(hr) && !!name ? name.GetBSTR() : L"");
 }
 
 int CKvApp::ActiveDocHasObject() {
-    IModelDoc2* active = QueryActiveDoc();
+    kv::ComPtr<IModelDoc2> active = Adopted(QueryActiveDoc());
     if (!active)
         return 0;
-    IDispatch* object = nullptr;
+    kv::ComPtr<IDispatch> object;
     active->GetActiveEditObject(&object);
-    active->Release();
-    if (!object)
-        return 0;
-    object->Release();
-    return 1;
+    active = nullptr;
+    return object ? 1 : 0;
 }
 
 int CKvApp::IsActiveDocUnavailable() {
-    IModelDoc2* active = QueryActiveDoc();
+    const kv::ComPtr<IModelDoc2> active = Adopted(QueryActiveDoc());
     if (!active)
         return 1;
-    const bool flagB = Flag([active](VARIANT_BOOL* v) { return active->IsOpenedReadOnly(v); });
-    const bool flagC = Flag([active](VARIANT_BOOL* v) { return active->IsOpenedViewOnly(v); });
-    active->Release();
+    const bool flagB = Flag([&active](VARIANT_BOOL* v) { return active->IsOpenedReadOnly(v); });
+    const bool flagC = Flag([&active](VARIANT_BOOL* v) { return active->IsOpenedViewOnly(v); });
     return flagB || flagC ? 1 : 0;
 }
 
 int CKvApp::ActiveAssemblyCheck() {
-    IModelDoc2* active = QueryActiveDoc();
+    const kv::ComPtr<IModelDoc2> active = Adopted(QueryActiveDoc());
     if (!active)
         return 0;
     LONG type = 0;
     VARIANT_BOOL shown = 0;
     const bool assembly = SUCCEEDED(active->GetType(&type)) && type == 2;
     active->get_Visible(&shown);
-    active->Release();
     return assembly && shown == 0 ? 1 : 0;
 }
 
 int CKvApp::IsActiveDocFlagged() {
-    IModelDoc2* active = QueryActiveDoc();
+    const kv::ComPtr<IModelDoc2> active = Adopted(QueryActiveDoc());
     if (!active)
         return 1;
-    const bool flagB = Flag([active](VARIANT_BOOL* v) { return active->IsOpenedReadOnly(v); });
-    active->Release();
+    const bool flagB = Flag([&active](VARIANT_BOOL* v) { return active->IsOpenedReadOnly(v); });
     return flagB ? 1 : 0;
 }
 
@@ -290,16 +276,13 @@ IFrame* CKvApp::GetHostFrame() const {
 }
 
 int CKvApp::SetFrameElementText(IFrameElement** element, const CString& text) {
-    IFrame* frame = GetHostFrame();
+    const kv::ComPtr<IFrame> frame = Adopted(GetHostFrame());
     if (!frame || !element)
         return 1;
     const HRESULT hr = frame->GetStatusElement(element);
     if (SUCCEEDED(hr) && *element) {
-        BSTR value = SysAllocString(text.GetString());
-        (*element)->put_Text(value);
-        SysFreeString(value);
+        (*element)->put_Text(_bstr_t(text.GetString()));
     }
-    frame->Release();
     return FAILED(hr) ? 0 : 1;
 }
 
@@ -328,14 +311,11 @@ dnkvAdminInterface* CKvApp::GetAdminInterface() const {
 void CKvApp::SendUsageRecord(const CString& text) {
     if (!m_host)
         return;
-    IUsageSink* usage = nullptr;
+    kv::ComPtr<IUsageSink> usage;
     if (FAILED(m_host->QueryInterface(IID_IUsageSink, reinterpret_cast<void**>(&usage))) || !usage)
         return;
     CString record = CString(L"<ZEDUDAVARAD>") + text + L"</ZEDUDAVARAD>";
-    BSTR value = SysAllocString(record.GetString());
-    usage->RecordUsage(value);
-    SysFreeString(value);
-    usage->Release();
+    usage->RecordUsage(_bstr_t(record.GetString()));
 }
 
 bool CKvApp::LoadResourceLibrary() {

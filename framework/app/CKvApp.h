@@ -2,6 +2,7 @@
 // active-document queries, the resource library and usage records.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "adminlink/dnkvAdminInterface.h"
@@ -181,8 +182,8 @@ private:
                              bool importOthers, bool noActivate, int* warnings);
 
     CKvModelDoc* m_currentDoc = nullptr;
-    std::vector<CKvModelDoc*> m_docs;
-    kvxAppEvents* m_sink = nullptr;
+    std::vector<std::unique_ptr<CKvModelDoc>> m_docs;
+    std::unique_ptr<kvxAppEvents> m_sink;
     IKelvane* m_host = nullptr;
     HMODULE m_resources = nullptr;
     dnkvAdminInterface* m_admin = nullptr;

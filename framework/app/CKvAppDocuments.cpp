@@ -15,6 +15,7 @@
 #include "host/api/IModelView.h"
 #include "host/api/PreferenceIds.h"
 #include "platform/base/FsPath.h"
+#include "platform/com/ComPtr.h"
 #include "platform/win32/FileSystem.h"
 
 namespace {
@@ -82,13 +83,15 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
     // The activation below makes the host report an active change; a document that was wrapped
     // already leaves the current one as it was.
     CKvModelDoc* const current = m_currentDoc;
-    const std::vector<CKvModelDoc*> wrappedBefore = m_docs;
+    std::vector<CKvModelDoc*> wrappedBefore;
+    for (const std::unique_ptr<CKvModelDoc>& doc : m_docs)
+        wrappedBefore.push_back(doc.get());
     dnUserToggleScope openToggle(m_host, kv::host::app_toggle::kPromptOnOpen, 0);
     if (!importOthers)
         errors = -1;
     if (warnings)
         *warnings = 0;
-    IModelDoc2* opened = nullptr;
+    kv::ComPtr<IModelDoc2> opened;
     bool succeeded = false;
     try {
         const long type = DocumentTypeOf(extension);
@@ -100,12 +103,10 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
             Check(hr);
             succeeded = loaded != 0;
             if (succeeded) {
-                IDispatch* active = nullptr;
+                kv::ComPtr<IDispatch> active;
                 Check(m_host->GetActiveDocumentObject(&active));
-                if (active) {
+                if (active)
                     active->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&opened));
-                    active->Release();
-                }
             }
         } else if (type == 0) {
             status = 3;
@@ -123,54 +124,46 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
                 status = 8;
             } else if (importOthers ? !noActivate : opened != nullptr) {
                 LONG activateErrors = -1;
-                IDispatch* activated = nullptr;
+                kv::ComPtr<IDispatch> activated;
                 m_host->ActivateDocument(_bstr_t(corrected), 1, &activateErrors, &activated);
-                if (activated)
-                    activated->Release();
             }
         }
     } catch (...) {
         AfxMessageBox(kHostFailureText, MB_OK);
-        if (opened)
-            opened->Release();
         opened = nullptr;
         status = -1;
         openToggle.Restore();
         return nullptr;
     }
     openToggle.Restore();
-    if (!succeeded || !opened) {
-        if (opened)
-            opened->Release();
+    if (!succeeded || !opened)
         return nullptr;
-    }
-    IModelDoc* keyed = nullptr;
+    kv::ComPtr<IModelDoc> keyed;
     opened->QueryInterface(IID_IModelDoc, reinterpret_cast<void**>(&keyed));
     CKvModelDoc* wrapper = FindDoc(keyed);
     if (wrapper) {
         if (split.GetFileTitle().CompareNoCase(wrapper->GetTitle()) != 0)
             if (CKvModelDoc* byName = FindDocByFileName(path))
                 wrapper = byName;
-        if (keyed)
-            keyed->Release();
+        keyed = nullptr;
         const bool wasWrapped =
             std::find(wrappedBefore.begin(), wrappedBefore.end(), wrapper) != wrappedBefore.end();
         if (!wasWrapped)
             m_currentDoc = wrapper; // wrapped by the host's open events just now
-        else if (std::find(m_docs.begin(), m_docs.end(), current) != m_docs.end())
+        else if (std::any_of(m_docs.begin(), m_docs.end(),
+                             [current](const std::unique_ptr<CKvModelDoc>& doc) { return doc.get() == current; }))
             m_currentDoc = current;
     } else {
-        wrapper = FindOrCreateDoc(keyed);
+        wrapper = FindOrCreateDoc(keyed.Detach());
         m_currentDoc = wrapper;
     }
-    opened->Release();
     return wrapper;
 }
 
 int CKvApp::CheckDocumentConflict(const CString& path, const CString& configuration) const {
     const CString fileName = dnSplitPath(path).GetFileName();
     int result = 0;
-    for (CKvModelDoc* doc : m_docs) {
+    for (const std::unique_ptr<CKvModelDoc>& doc : m_docs) {
         const CString docPath = doc->HasPathName() ? doc->GetPathText() : doc->GetPathName();
         if (!kv::fs::SameFile(docPath.Str(), path.Str())) {
             if (dnSplitPath(docPath).GetFileName().CompareNoCase(fileName) == 0)
@@ -185,19 +178,19 @@ int CKvApp::CheckDocumentConflict(const CString& path, const CString& configurat
 }
 
 CKvModelDoc* CKvApp::FindDocByPath(const CString& path, const CString& configuration) const {
-    for (CKvModelDoc* doc : m_docs)
+    for (const std::unique_ptr<CKvModelDoc>& doc : m_docs)
         if (kv::fs::SameFile(doc->GetPathName().Str(), path.Str()) &&
             (configuration.IsEmpty() || doc->GetActiveConfigurationName().CompareNoCase(configuration) == 0))
-            return doc;
+            return doc.get();
     return nullptr;
 }
 
 CKvModelDoc* CKvApp::FindDocByFileName(const CString& path) const {
     const dnSplitPath split(path);
-    for (CKvModelDoc* doc : m_docs) {
+    for (const std::unique_ptr<CKvModelDoc>& doc : m_docs) {
         const CString title = doc->GetTitle();
         if (title.CompareNoCase(split.GetFileTitle()) == 0 || title.CompareNoCase(split.GetFileName()) == 0)
-            return doc;
+            return doc.get();
     }
     return nullptr;
 }
@@ -206,10 +199,8 @@ void CKvApp::ActivateDoc(CKvModelDoc* doc) {
     if (!doc || !m_host)
         return;
     LONG errors = -1;
-    IDispatch* activated = nullptr;
+    kv::ComPtr<IDispatch> activated;
     m_host->ActivateDocument(_bstr_t(doc->GetTitle()), 1, &errors, &activated);
-    if (activated)
-        activated->Release();
 }
 
 void CKvApp::ActivateDocWindow(CKvModelDoc* doc) {
@@ -217,12 +208,12 @@ void CKvApp::ActivateDocWindow(CKvModelDoc* doc) {
         return;
     ActivateDoc(doc);
     IModelDoc2* hostDoc = doc->GetModelDoc2();
-    IModelView* view = nullptr;
+    kv::ComPtr<IModelView> view;
     if (!hostDoc || FAILED(hostDoc->GetActiveView(&view)) || !view)
         return;
     HWND window = nullptr;
     view->GetWindowHandle(&window);
-    view->Release();
+    view = nullptr;
     if (window)
         ::SetFocus(window);
 }
@@ -256,7 +247,7 @@ int CKvApp::CopyToTempFolder(CString& path, const CString& part) {
 int CKvApp::CloseTemporaryDocs() {
     // Closing fires the destroy events that delete the wrappers: collect the paths first.
     std::vector<CString> paths;
-    for (CKvModelDoc* doc : m_docs)
+    for (const std::unique_ptr<CKvModelDoc>& doc : m_docs)
         if (doc->HasPathName())
             paths.push_back(doc->GetPathName());
     CloseCopies(paths);

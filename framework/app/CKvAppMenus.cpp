@@ -9,13 +9,9 @@
 namespace {
 
 /// A text handed to the host for one call.
-struct HostText {
-    explicit HostText(const CString& text) : value(text.AllocSysString()) {}
-    ~HostText() { SysFreeString(value); }
-    HostText(const HostText&) = delete;
-    HostText& operator=(const HostText&) = delete;
-    BSTR value;
-};
+_bstr_t HostText(const CString& text) {
+    return _bstr_t(text.GetString());
+}
 
 } // namespace
 
@@ -24,7 +20,7 @@ CString CKvApp::AddMenu(int docType, const CString& parent, CString& name, UINT 
     name = path;
     if (m_host && !dnfckvFrame::MenuPathExists(path)) {
         VARIANT_BOOL done = VARIANT_FALSE;
-        m_host->AddMenu(docType, HostText(path).value, static_cast<LONG>(position), &done);
+        m_host->AddMenu(docType, HostText(path), static_cast<LONG>(position), &done);
     }
     return path;
 }
@@ -36,8 +32,8 @@ CString CKvApp::AddMenuItem(int docType, const CString& menu, const CString& ite
     const CString text = CKvResourceLocator(this).GetModuleFileStem() + L"@" +
                          dnfckvFrame::CallbackText(callback, enableCallback, hint);
     VARIANT_BOOL done = VARIANT_FALSE;
-    m_host->AddMenuItem(docType, HostText(menu).value, HostText(item).value, static_cast<LONG>(position),
-                        HostText(text).value, &done);
+    m_host->AddMenuItem(docType, HostText(menu), HostText(item), static_cast<LONG>(position),
+                        HostText(text), &done);
     return menu;
 }
 
@@ -68,7 +64,7 @@ void CKvApp::AddToolbar(const CString& title, const CString& subtitle, UINT smal
     if (!m_host)
         return;
     LONG id = m_toolbarId;
-    m_host->AddToolbar(HostText(title).value, HostText(subtitle).value, m_smallToolbarBitmap,
+    m_host->AddToolbar(HostText(title), HostText(subtitle), m_smallToolbarBitmap,
                        m_largeToolbarBitmap, first, second, &id);
     m_toolbarId = id;
 }
@@ -81,8 +77,8 @@ void CKvApp::AddToolbarCommand(int index, const CString& text, UINT hintId, cons
     if (hintId)
         hint.LoadString(hintId);
     VARIANT_BOOL done = VARIANT_FALSE;
-    m_host->AddToolbarCommand(HostText(text).value, m_toolbarId, index,
-                              HostText(dnfckvFrame::CallbackText(callback, enableCallback, hint)).value,
+    m_host->AddToolbarCommand(HostText(text), m_toolbarId, index,
+                              HostText(dnfckvFrame::CallbackText(callback, enableCallback, hint)),
                               &done);
 }
 
@@ -91,5 +87,5 @@ void CKvApp::PassToolbarText(const CString& text) {
     if (!m_host || !main || !main->GetSafeHwnd() ||
         !::GetDlgItem(main->GetSafeHwnd(), static_cast<int>(m_toolbarId)))
         return;
-    m_host->SetToolbarText(HostText(text).value, m_toolbarId);
+    m_host->SetToolbarText(HostText(text), m_toolbarId);
 }

@@ -56,11 +56,10 @@ CString CKvResourceLocator::GetLoaderFolder() const {
 
 CString CKvResourceLocator::GetHostLanguage() const {
     IKelvane* host = m_app ? m_app->GetHostApp() : nullptr;
-    BSTR language = nullptr;
+    _bstr_t language;
     std::wstring name;
-    if (host && SUCCEEDED(host->GetCurrentLanguage(&language)) && language)
-        name = language;
-    SysFreeString(language);
+    if (host && SUCCEEDED(host->GetCurrentLanguage(language.GetAddress())) && !!language)
+        name = language.GetBSTR();
     return CString(IsPlainFolderName(name) ? name.c_str() : kDefaultLanguage);
 }
 

@@ -88,21 +88,14 @@ bool dnResultTaskPane::Create(IKelvane* host, const wchar_t* bitmapName, const C
     const CString bitmap = PicturePath(bitmapName);
     LONG prepared = 0;
     host->PrepareTaskPane(30, -1, &prepared);
-    BSTR bitmapText = SysAllocString(bitmap.GetString());
-    BSTR tooltipText = SysAllocString(tooltip.GetString());
-    const HRESULT created = host->CreateTaskPaneView(bitmapText, tooltipText, &m_pane);
-    SysFreeString(bitmapText);
-    SysFreeString(tooltipText);
+    const HRESULT created =
+        host->CreateTaskPaneView(_bstr_t(bitmap.GetString()), _bstr_t(tooltip.GetString()), &m_pane);
     if (FAILED(created) || !m_pane) {
         m_pane = nullptr;
         return false;
     }
-    BSTR progIdText = SysAllocString(progId);
-    BSTR license = SysAllocString(L"");
     kv::ComPtr<IUnknown> control;
-    m_pane->AddControl(progIdText, license, control.GetAddressOf());
-    SysFreeString(progIdText);
-    SysFreeString(license);
+    m_pane->AddControl(_bstr_t(progId), _bstr_t(L""), control.GetAddressOf());
     kv::ComPtr<IDispatch> dispatch;
     if (!control || FAILED(control.As(dispatch)))
         return true;

@@ -57,10 +57,8 @@ CString dnfckvFrame::AddFrameMenu(const CString& parent, CString& name, UINT pos
     name = path;
     if (!MenuPathExists(path) && m_app)
         if (IFrame* frame = m_app->GetHostFrame()) {
-            BSTR text = path.AllocSysString();
             VARIANT_BOOL done = VARIANT_FALSE;
-            frame->AddMenu(text, static_cast<LONG>(position), &done);
-            SysFreeString(text);
+            frame->AddMenu(_bstr_t(path.GetString()), static_cast<LONG>(position), &done);
             frame->Release();
         }
     return path;
@@ -77,17 +75,14 @@ CString dnfckvFrame::AddFrameMenuItem(const CString& menu, const CString& item, 
     IFrame* frame = m_app->GetHostFrame();
     if (!frame)
         return menu;
-    BSTR menuText = menu.AllocSysString();
-    BSTR itemText = separator ? nullptr : item.AllocSysString();
-    BSTR callbackText = separator ? nullptr
-                                  : (CKvResourceLocator(m_app).GetModuleFileStem() + L"@" +
-                                     CallbackText(callback, enableCallback, hint))
-                                        .AllocSysString();
+    const _bstr_t menuText(menu.GetString());
+    const _bstr_t itemText(separator ? nullptr : item.GetString());
+    const _bstr_t callbackText(separator ? nullptr
+                                         : (CKvResourceLocator(m_app).GetModuleFileStem() + L"@" +
+                                            CallbackText(callback, enableCallback, hint))
+                                               .GetString());
     VARIANT_BOOL done = VARIANT_FALSE;
     frame->AddMenuItem(0, menuText, itemText, static_cast<LONG>(position), callbackText, &done);
-    SysFreeString(menuText);
-    SysFreeString(itemText);
-    SysFreeString(callbackText);
     frame->Release();
     return menu;
 }
