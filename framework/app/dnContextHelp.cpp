@@ -1,11 +1,12 @@
 #include "framework/app/dnContextHelp.h"
 
 #include "host/api/IKelvane.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/mfc/window/CWnd.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
 
+#include <memory>
 #include <string>
 
 namespace {
@@ -23,7 +24,7 @@ constexpr const wchar_t* kLoaderModule = L"addinhub.dll";
 constexpr const wchar_t* kHtmlHelpServerKey =
     L"CLSID\\{ADB880A6-D8FF-11CF-9377-00AA003B7A11}\\InprocServer32";
 
-dnContextHelp* g_help = nullptr;
+std::unique_ptr<dnContextHelp> g_help;
 bool g_created = false;
 IKelvane* g_host = nullptr;
 int g_cookie = 0;
@@ -69,21 +70,13 @@ HtmlHelpProc HtmlHelp() {
 
 /// The six-text request of a help offer to the host: "1", the help file, the topic, a null text,
 /// the add-in cookie and the add-in's callback name.
-SAFEARRAY* HelpRequest(const CString& path, unsigned topic, int cookie) {
-    SAFEARRAY* texts = SafeArrayCreateVector(VT_BSTR, 0, 6);
-    if (!texts)
-        return nullptr;
+_variant_t HelpRequest(const CString& path, unsigned topic, int cookie) {
     CString topicText, cookieText;
     topicText.Format(L"%d", int(topic));
     cookieText.Format(L"%d", cookie);
     const wchar_t* items[6] = {L"1",    path.GetString(),       topicText.GetString(),
                                nullptr, cookieText.GetString(), L"HelpErrCallback"};
-    for (LONG i = 0; i < 6; ++i) {
-        BSTR text = items[i] ? SysAllocString(items[i]) : nullptr;
-        SafeArrayPutElement(texts, &i, text);
-        SysFreeString(text);
-    }
-    return texts;
+    return kv::com::MakeArray(items);
 }
 
 } // namespace
@@ -91,14 +84,13 @@ SAFEARRAY* HelpRequest(const CString& path, unsigned topic, int cookie) {
 dnContextHelp* GetHelpInstance() {
     if (!g_created) {
         g_created = true;
-        g_help = new dnContextHelp;
+        g_help = std::make_unique<dnContextHelp>();
     }
-    return g_help;
+    return g_help.get();
 }
 
 void ReleaseHelpInstance() {
-    delete g_help;
-    g_help = nullptr;
+    g_help.reset();
     g_created = false;
     g_host = nullptr;
     g_cookie = 0;
@@ -120,12 +112,8 @@ int dnContextHelp::ShowContextHelp(unsigned topic, const CString& path, int comm
         if (g_cookie == 0)
             return 0;
     }
-    VARIANT request;
-    VariantInit(&request);
-    request.vt = VT_ARRAY | VT_BSTR;
-    request.parray = HelpRequest(path, topic, g_cookie);
-    VARIANT answer;
-    VariantInit(&answer);
+    const _variant_t request = HelpRequest(path, topic, g_cookie);
+    _variant_t answer;
     answer.vt = VT_BOOL;
     answer.boolVal = VARIANT_FALSE;
     HRESULT hr = g_host->RunCommand(kContextHelpCommand, request, &answer);
@@ -133,8 +121,6 @@ int dnContextHelp::ShowContextHelp(unsigned topic, const CString& path, int comm
     if (!taken)
         if (HtmlHelpProc htmlHelp = HtmlHelp())
             htmlHelp(GetDesktopWindow(), path.GetString(), UINT(command), DWORD_PTR(topic));
-    VariantClear(&answer);
-    VariantClear(&request);
     return 1;
 }
 

@@ -34,22 +34,14 @@ public:
         if (!control)
             return;
         m_control = control;
-        m_control->AddRef();
         AfxConnectionAdvise(m_control, m_events, GetIDispatch(FALSE), TRUE, &m_cookie);
-    }
-    ~dnResultPaneEventSink() override {
-        if (m_control)
-            m_control->Release();
     }
     /// Disconnects and drops the owner's reference.
     void Delete() {
         m_onEnd = nullptr;
-        if (m_control) {
-            IUnknown* control = m_control;
-            m_control = nullptr;
+        if (kv::ComPtr<IUnknown> control = std::move(m_control)) {
             if (m_cookie)
                 AfxConnectionUnadvise(control, m_events, GetIDispatch(FALSE), TRUE, m_cookie);
-            control->Release();
         }
         InternalRelease();
     }
@@ -67,7 +59,7 @@ public:
     DECLARE_DISPATCH_MAP()
 
 private:
-    IUnknown* m_control = nullptr;
+    kv::ComPtr<IUnknown> m_control;
     DWORD m_cookie = 0;
     IID m_events{};
     std::function<void()> m_onEnd;
@@ -76,6 +68,8 @@ private:
 BEGIN_DISPATCH_MAP(dnResultPaneEventSink, CCmdTarget)
 DISP_FUNCTION_ID(dnResultPaneEventSink, "End", 1, OnEnd, VT_EMPTY, VTS_NONE)
 END_DISPATCH_MAP()
+
+dnResultTaskPane::dnResultTaskPane() = default;
 
 dnResultTaskPane::~dnResultTaskPane() {
     Delete();
@@ -99,27 +93,21 @@ bool dnResultTaskPane::Create(IKelvane* host, const wchar_t* bitmapName, const C
     kv::ComPtr<IDispatch> dispatch;
     if (!control || FAILED(control.As(dispatch)))
         return true;
-    m_control = new COleDispatchDriver(dispatch.Detach(), TRUE);
+    m_control = std::make_unique<COleDispatchDriver>(dispatch.Detach(), TRUE);
     m_sink = new dnResultPaneEventSink(control.Get(), events, std::move(onEnd));
-    IUnknown* hostUnknown = nullptr;
+    kv::ComPtr<IUnknown> hostUnknown;
     host->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&hostUnknown));
     BOOL connected = FALSE;
-    m_control->InvokeHelper(1, DISPATCH_METHOD, VT_BOOL, &connected, VTS_UNKNOWN, hostUnknown);
-    if (hostUnknown)
-        hostUnknown->Release();
+    m_control->InvokeHelper(1, DISPATCH_METHOD, VT_BOOL, &connected, VTS_UNKNOWN, hostUnknown.Get());
     return true;
 }
 
 void dnResultTaskPane::Delete() {
-    delete m_control;
-    m_control = nullptr;
+    m_control.reset();
     if (dnResultPaneEventSink* sink = m_sink) {
         m_sink = nullptr;
         sink->Delete();
     }
-    if (ITaskPaneView* pane = m_pane) {
-        m_pane = nullptr;
+    if (kv::ComPtr<ITaskPaneView> pane = std::move(m_pane))
         pane->DeleteView();
-        pane->Release();
-    }
 }

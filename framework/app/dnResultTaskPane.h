@@ -3,7 +3,9 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
 struct IKelvane;
@@ -15,7 +17,7 @@ class dnResultPaneEventSink;
 /// host and listened to: the control's end event (dispatch id 1 on `events`) calls `onEnd`.
 class dnResultTaskPane {
 public:
-    dnResultTaskPane() = default;
+    dnResultTaskPane();
     ~dnResultTaskPane();
     dnResultTaskPane(const dnResultTaskPane&) = delete;
     dnResultTaskPane& operator=(const dnResultTaskPane&) = delete;
@@ -35,10 +37,10 @@ public:
     bool IsHeld() const { return m_pane || m_control || m_sink; }
     ITaskPaneView* GetPane() const { return m_pane; }
     /// The control's dispatch driver, null when none joined the pane.
-    COleDispatchDriver* GetControl() const { return m_control; }
+    COleDispatchDriver* GetControl() const { return m_control.get(); }
 
 private:
-    ITaskPaneView* m_pane = nullptr;
-    COleDispatchDriver* m_control = nullptr;
+    kv::ComPtr<ITaskPaneView> m_pane;
+    std::unique_ptr<COleDispatchDriver> m_control;
     dnResultPaneEventSink* m_sink = nullptr;
 };

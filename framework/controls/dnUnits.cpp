@@ -11,10 +11,10 @@ constexpr long kAngleKind = 1;
 constexpr long kCubicKind = 3;
 constexpr long kShownAsCubicKind = 5;
 
+/// The text of a BSTR the caller hands over ("" for none); the BSTR is freed.
 CString TakeText(BSTR text) {
-    CString copy(text ? text : L"");
-    SysFreeString(text);
-    return copy;
+    const _bstr_t owned(text, false);
+    return CString(text ? text : L"");
 }
 
 } // namespace
@@ -70,10 +70,8 @@ bool dnBaseUnit::TextToValue(const CString& text, double& value) const {
     value = -1.0;
     if (!m_unit || text.IsEmpty() || text[0] < L'0' || text[0] > L'9')
         return false;
-    BSTR hostText = text.AllocSysString();
     VARIANT_BOOL ok = VARIANT_FALSE;
-    const HRESULT hr = m_unit->ConvertToValue(hostText, &value, &ok);
-    SysFreeString(hostText);
+    const HRESULT hr = m_unit->ConvertToValue(_bstr_t(text.GetString()), &value, &ok);
     return SUCCEEDED(hr) && ok != 0;
 }
 

@@ -5,22 +5,14 @@
 namespace {
 
 /// A BSTR made from a text for one host call.
-class HostText {
-public:
-    explicit HostText(const CString& text) : m_text(SysAllocString(text.GetString())) {}
-    ~HostText() { SysFreeString(m_text); }
-    HostText(const HostText&) = delete;
-    HostText& operator=(const HostText&) = delete;
-    operator BSTR() const { return m_text; }
+_bstr_t HostText(const CString& text) {
+    return _bstr_t(text.GetString());
+}
 
-private:
-    BSTR m_text;
-};
-
+/// The text of a BSTR the caller hands over ("" for none); the BSTR is freed.
 CString TakeText(BSTR text) {
-    CString result(text ? text : L"");
-    SysFreeString(text);
-    return result;
+    const _bstr_t owned(text, false);
+    return CString(text ? text : L"");
 }
 
 } // namespace
@@ -50,8 +42,8 @@ void dnPMPageCtrl::ReleaseTyped() {
 template <class Host> int dnPMPageCtrl::AddThrough(Host* host, const IID& iid) {
     if (!host)
         return 0;
-    HostText caption(m_caption);
-    HostText tip(m_tip);
+    const _bstr_t caption = HostText(m_caption);
+    const _bstr_t tip = HostText(m_tip);
     HRESULT hr =
         host->AddControl(static_cast<LONG>(m_id), m_kind, caption, m_alignment, m_options, tip, &m_pControl);
     if (FAILED(hr) || !m_pControl)
@@ -205,10 +197,9 @@ BOOL dnPMPageListBoxCtrl::SetItems(short count, BSTR* items) {
 }
 
 BOOL dnPMPageListBoxCtrl::SetSingleItem(const CString& text) {
-    BSTR item = SysAllocString(text.GetString());
-    BOOL done = SetItems(1, &item);
-    SysFreeString(item);
-    return done;
+    const _bstr_t item = HostText(text);
+    BSTR items[] = {item.GetBSTR()};
+    return SetItems(1, items);
 }
 
 BOOL dnPMPageListBoxCtrl::ClearItems() {
@@ -243,9 +234,9 @@ dnPMPageComboCtrl::dnPMPageComboCtrl(unsigned id, const CString& caption, const 
 
 int dnPMPageComboCtrl::AddItems(int count, const CString* items) {
     for (int i = 0; Host() && i < count; ++i) {
-        BSTR item = SysAllocString(items[i].GetString());
-        Host()->AddItems(1, &item);
-        SysFreeString(item);
+        const _bstr_t item = HostText(items[i]);
+        BSTR one[] = {item.GetBSTR()};
+        Host()->AddItems(1, one);
     }
     return 1;
 }
