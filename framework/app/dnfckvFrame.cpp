@@ -5,6 +5,7 @@
 #include "framework/app/CKvApp.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "host/api/IFrame.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Guid.h"
 #include "platform/mfc/window/Menu.h"
 #include "platform/mfc/window/Messages.h"
@@ -12,6 +13,14 @@
 namespace {
 
 constexpr int kMaxPathParts = 20;
+
+/// The host frame of `app`, or null.
+kv::ComPtr<IFrame> HostFrame(const CKvApp* app) {
+    kv::ComPtr<IFrame> frame;
+    if (app)
+        frame.Attach(app->GetHostFrame());
+    return frame;
+}
 
 } // namespace
 
@@ -56,10 +65,9 @@ CString dnfckvFrame::AddFrameMenu(const CString& parent, CString& name, UINT pos
     const CString path = parent.IsEmpty() ? name : name + L"@" + parent;
     name = path;
     if (!MenuPathExists(path) && m_app)
-        if (IFrame* frame = m_app->GetHostFrame()) {
+        if (kv::ComPtr<IFrame> frame = HostFrame(m_app)) {
             VARIANT_BOOL done = VARIANT_FALSE;
             frame->AddMenu(_bstr_t(path.GetString()), static_cast<LONG>(position), &done);
-            frame->Release();
         }
     return path;
 }
@@ -72,7 +80,7 @@ CString dnfckvFrame::AddFrameMenuItem(const CString& menu, const CString& item, 
     const bool separator = item.IsEmpty();
     if (!separator && MenuPathExists(menu.IsEmpty() ? item : item + L"@" + menu))
         return menu;
-    IFrame* frame = m_app->GetHostFrame();
+    const kv::ComPtr<IFrame> frame = HostFrame(m_app);
     if (!frame)
         return menu;
     const _bstr_t menuText(menu.GetString());
@@ -83,7 +91,6 @@ CString dnfckvFrame::AddFrameMenuItem(const CString& menu, const CString& item, 
                                                .GetString());
     VARIANT_BOOL done = VARIANT_FALSE;
     frame->AddMenuItem(0, menuText, itemText, static_cast<LONG>(position), callbackText, &done);
-    frame->Release();
     return menu;
 }
 

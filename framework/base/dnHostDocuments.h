@@ -3,17 +3,19 @@
 
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
+#include "platform/com/ComPtr.h"
+
+#include <utility>
 
 /// Calls `visit` with every document open in the host (each released after the visit).
 template <class Visit> void dnForEachHostDocument(IKelvane* host, Visit visit) {
-    IModelDoc2* doc = nullptr;
+    kv::ComPtr<IModelDoc2> doc;
     if (!host || FAILED(host->GetFirstDocument(&doc)))
         return;
     while (doc) {
-        visit(doc);
-        IModelDoc2* next = nullptr;
+        visit(doc.Get());
+        kv::ComPtr<IModelDoc2> next;
         doc->GetNext(&next);
-        doc->Release();
-        doc = next;
+        doc = std::move(next);
     }
 }
