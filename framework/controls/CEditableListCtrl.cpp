@@ -103,17 +103,14 @@ int CStaticCell::EndEdit() {
     return -1;
 }
 
-CComboCell::~CComboCell() {
-    delete m_items;
-}
+CComboCell::~CComboCell() = default;
 
 void CComboCell::InitChoice(int itemCount, CStringList* items, int row, int column, int image, int selected,
                             int kind) {
     SetCell(row, column, image, kind);
     m_itemCount = itemCount;
-    if (items != m_items)
-        delete m_items;
-    m_items = items;
+    if (items != m_items.get())
+        m_items.reset(items);
     m_selected = selected;
 }
 
@@ -135,12 +132,12 @@ void CComboCell::CreateList(const CRect& rect, CWnd* parent) {
         return;
     CRect drop = rect;
     drop.bottom = drop.top + 6 * rect.Height();
-    auto* list = new CInPlaceList(m_row, m_column, m_selected, this);
-    if (!list->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | CBS_DROPDOWNLIST | CBS_DISABLENOSCROLL, drop,
-                      parent, CInPlaceList::kControlId)) {
-        delete list;
+    auto made = std::make_unique<CInPlaceList>(m_row, m_column, m_selected, this);
+    if (!made->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | CBS_DROPDOWNLIST | CBS_DISABLENOSCROLL, drop,
+                      parent, CInPlaceList::kControlId))
         return;
-    }
+    // The window deletes itself when it is destroyed.
+    CInPlaceList* list = made.release();
     m_editor = list;
     list->SetItemHeight(-1, static_cast<UINT>(rect.Height()));
     list->SetHorizontalExtent(static_cast<UINT>(3 * rect.Width()));
@@ -213,12 +210,12 @@ namespace {
 /// all of it selected.
 template <class Editor>
 CWnd* OpenNumberEditor(CEditDoubleCell& cell, IModelDoc* doc, const CRect& rect, CWnd* parent) {
-    auto* edit = new Editor(cell.m_row, cell.m_column, &cell);
-    edit->SetupInPlace(doc, cell.m_value.value, cell.m_lower, cell.m_upper, cell.m_editStage == 1);
-    if (!edit->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rect, parent, Editor::kControlId)) {
-        delete edit;
+    auto made = std::make_unique<Editor>(cell.m_row, cell.m_column, &cell);
+    made->SetupInPlace(doc, cell.m_value.value, cell.m_lower, cell.m_upper, cell.m_editStage == 1);
+    if (!made->Create(WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, rect, parent, Editor::kControlId))
         return nullptr;
-    }
+    // The window deletes itself when it is destroyed.
+    Editor* edit = made.release();
     edit->SetWindowText(edit->GetText());
     edit->SetSel(0, -1);
     return edit;

@@ -12,6 +12,8 @@
 #include "platform/mfc/window/CListCtrl.h"
 #include "platform/mfc/window/CTabCtrl.h"
 
+#include <memory>
+
 class CEditableListCtrl;
 
 /// The three-state compare button (states 1, 3, 2 in click order; 2 at construction).
@@ -105,7 +107,7 @@ public:
 
     CWnd* m_editor = nullptr;
     int m_selected = -1;
-    CStringList* m_items = nullptr;
+    std::unique_ptr<CStringList> m_items;
     int m_itemCount = 0;
 };
 

@@ -25,22 +25,18 @@ int Change(bool followAlways, int newExtent, int layoutExtent, int minimum) {
 CResize::CResize(CWnd* parent, UINT flags) : m_parent(parent), m_flags(flags) {}
 
 CResize::~CResize() {
-    for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {
-        CItem* item = m_items[i];
-        if (item->owned) {
-            item->window->Detach();
-            delete item->window;
-        }
-        delete item;
-    }
-    m_items.RemoveAll();
+    // A window object made here lets go of its control before it goes.
+    for (const std::unique_ptr<CItem>& item : m_items)
+        if (item->madeWindow)
+            item->madeWindow->Detach();
+    m_items.clear();
     if (m_gripBitmap)
         ::DeleteObject(m_gripBitmap);
 }
 
 void CResize::SetControl(int controlId, const float factors[4]) {
-    for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {
-        CItem* item = m_items[i];
+    for (const std::unique_ptr<CItem>& held : m_items) {
+        CItem* item = held.get();
         if (::IsWindow(item->window->GetSafeHwnd()) && item->window->GetDlgCtrlID() == controlId) {
             for (int k = 0; k < 4; ++k)
                 item->factors[k] += factors[k];
@@ -50,10 +46,12 @@ void CResize::SetControl(int controlId, const float factors[4]) {
     HWND child = ::GetDlgItem(m_parent->GetSafeHwnd(), controlId);
     if (!child)
         return;
-    auto* item = new CItem;
+    m_items.push_back(std::make_unique<CItem>());
+    CItem* item = m_items.back().get();
     item->window = CWnd::FromHandlePermanent(child);
     if (!item->window) {
-        item->window = new CWnd;
+        item->madeWindow = std::make_unique<CWnd>();
+        item->window = item->madeWindow.get();
         item->window->Attach(child);
         item->owned = 1;
     }
@@ -65,7 +63,6 @@ void CResize::SetControl(int controlId, const float factors[4]) {
     item->rect[2] = static_cast<float>(r.right);
     item->rect[3] = static_cast<float>(r.bottom);
     std::copy(factors, factors + 4, item->factors);
-    m_items.Add(item);
 
     if (!(m_flags & RSZ_NOTRANSPARENT)) {
         wchar_t className[8] = {};
@@ -77,8 +74,8 @@ void CResize::SetControl(int controlId, const float factors[4]) {
 }
 
 bool CResize::SetControlRect(HWND window, const RECT& rect) {
-    for (INT_PTR i = 0; i < m_items.GetSize(); ++i) {
-        CItem* item = m_items[i];
+    for (const std::unique_ptr<CItem>& held : m_items) {
+        CItem* item = held.get();
         if (item->window->GetSafeHwnd() != window)
             continue;
         // The layout rectangles are unscrolled: the last layout's scroll offset is added back.
@@ -115,7 +112,7 @@ void CResize::Initialize() {
 }
 
 void CResize::Resize(const POINT* scrollOffset) {
-    if (m_items.GetSize() == 0)
+    if (m_items.empty())
         return;
     CRect client;
     m_parent->GetClientRect(&client);
@@ -126,9 +123,9 @@ void CResize::Resize(const POINT* scrollOffset) {
     // (0, 0) stands for the offset of the previous layout.
     const CPoint place = (offset.x == 0 && offset.y == 0) ? m_origin : offset;
 
-    HDWP positions = ::BeginDeferWindowPos(static_cast<int>(m_items.GetSize()));
-    for (INT_PTR i = 0; i < m_items.GetSize() && positions; ++i) {
-        CItem* item = m_items[i];
+    HDWP positions = ::BeginDeferWindowPos(static_cast<int>(m_items.size()));
+    for (std::size_t i = 0; i < m_items.size() && positions; ++i) {
+        CItem* item = m_items[i].get();
         const float next[4] = {item->rect[0] + dx * item->factors[0], item->rect[1] + dy * item->factors[1],
                                item->rect[2] + dx * item->factors[2], item->rect[3] + dy * item->factors[3]};
         if (std::equal(next, next + 4, item->rect) && offset == m_origin)

@@ -7,6 +7,9 @@
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/CStatic.h"
 
+#include <memory>
+#include <vector>
+
 #define RSZ_NOGRIP 0x01u
 #define RSZ_FIXEDWIDTH 0x02u
 #define RSZ_FIXEDHEIGHT 0x04u
@@ -22,6 +25,7 @@ struct CItem {
     float factors[4] = {0, 0, 0, 0}; ///< left, top, right, bottom
     float rect[4] = {0, 0, 0, 0};    ///< layout rectangle in client coordinates, unscrolled
     int owned = 0;                   ///< 1 when CResize made the window object
+    std::unique_ptr<CWnd> madeWindow; ///< the window object CResize made, if any
 };
 
 /// The layout rule: registered controls and the size limits of their parent.
@@ -49,7 +53,7 @@ protected:
     CPoint m_origin{0, 0};
     CWnd* m_parent = nullptr;
     UINT m_flags = 0;
-    CArray<CItem*, CItem*> m_items;
+    std::vector<std::unique_ptr<CItem>> m_items;
     RECT m_layout{0, 0, 0, 0};
     int m_minWidth = 0, m_minHeight = 0;
     int m_maxWidth = 0, m_maxHeight = 0;

@@ -21,48 +21,34 @@ CString TakeText(BSTR text) {
 
 dnBaseUnit::~dnBaseUnit() {
     Release();
-    if (m_app) {
-        m_app->Release();
-        m_app = nullptr;
-    }
+    m_app = nullptr;
 }
 
 void dnBaseUnit::Release() {
-    if (m_unit) {
-        m_unit->Release();
-        m_unit = nullptr;
-    }
-    if (m_doc) {
-        m_doc->Release();
-        m_doc = nullptr;
-    }
+    m_unit = nullptr;
+    m_doc = nullptr;
 }
 
 void dnBaseUnit::BindDocument(IModelDoc* doc, long kind, bool viaDispatch) {
     if (!doc)
         return;
     m_doc = doc;
-    m_doc->AddRef();
-    IModelDoc2* full = nullptr;
+    kv::ComPtr<IModelDoc2> full;
     if (FAILED(doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full))) || !full)
         return;
     if (viaDispatch) {
-        IDispatch* unit = nullptr;
-        if (SUCCEEDED(full->GetUserUnitDispatch(kind, &unit)) && unit) {
+        kv::ComPtr<IDispatch> unit;
+        if (SUCCEEDED(full->GetUserUnitDispatch(kind, &unit)) && unit)
             unit->QueryInterface(IID_IUserUnit, reinterpret_cast<void**>(&m_unit));
-            unit->Release();
-        }
     } else {
         full->GetUserUnit(kind, &m_unit);
     }
-    full->Release();
 }
 
 void dnBaseUnit::BindApplication(IKelvane* app, long kind) {
     if (!app)
         return;
     m_app = app;
-    m_app->AddRef();
     m_app->GetUserUnit(kind, &m_unit);
 }
 
@@ -127,7 +113,7 @@ bool dnBaseUnit::GetUnitFlag() const {
 void dnBaseUnit::ApplyLengthOptions(const dnLengthUnitOpt& options) {
     if (!m_unit)
         return;
-    IModelDoc2* full = nullptr;
+    kv::ComPtr<IModelDoc2> full;
     if (m_doc)
         m_doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full));
     auto writeOrSet = [&](long preference, int value, HRESULT (IUserUnit::*put)(LONG)) {
@@ -147,8 +133,6 @@ void dnBaseUnit::ApplyLengthOptions(const dnLengthUnitOpt& options) {
         m_unit->put_FractionDenominator(options.fractionDenominator);
     if (options.roundOff >= 0)
         m_unit->put_RoundToFraction(options.roundOff ? VARIANT_TRUE : VARIANT_FALSE);
-    if (full)
-        full->Release();
 }
 
 void dnBaseUnit::ApplyAngleOptions(const dnAngleUnitOpt& options) {
@@ -170,11 +154,10 @@ CString dnBaseUnit::PointXYToText(double x, double y) const {
 
 void dnBaseUnit::WriteDecimalPlaces(int places, long preference) {
     if (m_doc) {
-        IModelDoc2* full = nullptr;
+        kv::ComPtr<IModelDoc2> full;
         if (SUCCEEDED(m_doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full))) && full) {
             VARIANT_BOOL done = VARIANT_FALSE;
             full->SetUserPreferenceIntegerValue(preference, places, &done);
-            full->Release();
         }
     } else if (m_unit) {
         m_unit->put_DecimalPlaces(places);
@@ -225,12 +208,11 @@ CString dnKvLengthUnit::FormatPower(double value, int power) {
     if (!m_unit)
         return CString();
     auto setKind = [this](long code) {
-        IModelDoc2* full = nullptr;
+        kv::ComPtr<IModelDoc2> full;
         if (m_doc && SUCCEEDED(m_doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full))) &&
             full) {
             VARIANT_BOOL done = VARIANT_FALSE;
             full->SetUserPreferenceIntegerValue(kv::host::doc_integer::kLengthUnit, code, &done);
-            full->Release();
         } else {
             m_unit->put_UnitType(code);
         }

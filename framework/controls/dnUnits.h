@@ -5,6 +5,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IUserUnit.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
 /// Length display options as the comparison tools keep them (each -1 when not set).
@@ -77,9 +78,9 @@ protected:
     /// The host application's double preference `id` (0 when it cannot be read).
     double ReadHostDouble(long id) const;
 
-    IUserUnit* m_unit = nullptr;
-    IModelDoc* m_doc = nullptr;
-    IKelvane* m_app = nullptr;
+    kv::ComPtr<IUserUnit> m_unit;
+    kv::ComPtr<IModelDoc> m_doc;
+    kv::ComPtr<IKelvane> m_app;
 };
 
 /// Lengths: unit kind 0 of the document.
