@@ -17,10 +17,10 @@ constexpr WORD kMethod = DISPATCH_METHOD;
 constexpr WORD kGet = DISPATCH_PROPERTYGET;
 constexpr WORD kPut = DISPATCH_PROPERTYPUT;
 
+/// The text of a BSTR the caller hands over ("" for none); the BSTR is freed.
 CString TakeText(BSTR text) {
-    CString result(text ? text : L"");
-    SysFreeString(text);
-    return result;
+    const _bstr_t owned(text, false);
+    return CString(text ? text : L"");
 }
 
 } // namespace
@@ -70,14 +70,8 @@ void CTreePanelCtlDispatch::SetTextColor(long color) {
 }
 LONGLONG CTreePanelCtlDispatch::Add(const CString& text, LONGLONG parent, short image, short selectedImage) {
     LONGLONG item = 0;
-    BSTR name = SysAllocString(text.GetString());
-    try {
-        InvokeHelperOrThrow(2, kMethod, VT_I8, &item, nullptr, name, parent, image, selectedImage);
-    } catch (...) {
-        SysFreeString(name);
-        throw;
-    }
-    SysFreeString(name);
+    const _bstr_t name(text.GetString());
+    InvokeHelperOrThrow(2, kMethod, VT_I8, &item, nullptr, name.GetBSTR(), parent, image, selectedImage);
     return item;
 }
 void CTreePanelCtlDispatch::Clear() {
@@ -155,9 +149,8 @@ CString CTreePanelCtlDispatch::GetItemText(LONGLONG item) {
     return TakeText(text);
 }
 void CTreePanelCtlDispatch::SetItemText(LONGLONG item, const CString& text) {
-    BSTR value = SysAllocString(text.GetString());
-    HRESULT hr = InvokeHelper(14, kPut, VT_EMPTY, nullptr, nullptr, item, value);
-    SysFreeString(value);
+    const _bstr_t value(text.GetString());
+    const HRESULT hr = InvokeHelper(14, kPut, VT_EMPTY, nullptr, nullptr, item, value.GetBSTR());
     if (FAILED(hr))
         InvokeHelperOrThrow(14, kPut, VT_EMPTY, nullptr, nullptr, item, text.GetString());
 }
@@ -299,17 +292,12 @@ CTreePanelCtlEventSink::CTreePanelCtlEventSink() {
 CTreePanelCtlEventSink::CTreePanelCtlEventSink(CTreePanelCtlDispatch* tree, IUnknown* control,
                                                const IID& eventIid)
     : m_pControl(control), m_eventIid(eventIid), m_pTree(tree) {
-    if (m_pControl)
-        m_pControl->AddRef();
     EnableAutomation();
 }
 
 CTreePanelCtlEventSink::~CTreePanelCtlEventSink() {
     Unadvise();
-    if (m_pControl) {
-        m_pControl->Release();
-        m_pControl = nullptr;
-    }
+    m_pControl = nullptr;
 }
 
 int CTreePanelCtlEventSink::Advise() {
@@ -357,7 +345,7 @@ int CTreePanelCtlEventSink::SelectionDiffers(const dnPMTreeNode* node) {
         return 0;
     DNFpArray<IUnknown*> entities;
     node->GetEntities(entities);
-    ISelectionManager* selection = nullptr;
+    kv::ComPtr<ISelectionManager> selection;
     if (FAILED(model->GetSelectionManager(&selection)) || !selection)
         return 0;
     int differs = 0;
@@ -367,30 +355,30 @@ int CTreePanelCtlEventSink::SelectionDiffers(const dnPMTreeNode* node) {
         differs = 1;
     } else {
         for (LONG index = 1; index <= count && !differs; ++index) {
-            IDispatch* object = nullptr;
+            kv::ComPtr<IDispatch> object;
             if (FAILED(selection->GetSelectedObject(index, -1, &object)) || !object)
                 continue;
-            IUnknown* entity = nullptr;
+            kv::ComPtr<IUnknown> entity;
             if (SUCCEEDED(object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))) && entity) {
                 bool found = false;
                 for (int i = 0; i < entities.GetSize() && !found; ++i)
-                    found = *entities.ElementAt(i) == entity;
+                    found = *entities.ElementAt(i) == entity.Get();
                 differs = found ? 0 : 1;
-                entity->Release();
             }
-            object->Release();
         }
     }
-    selection->Release();
     return differs;
 }
 
 CTreePanelCtlDispatch* dnWrapTreeControl(IUnknown* control) {
     if (!control)
         return nullptr;
+    kv::ComPtr<IUnknown> handed;
+    handed.Attach(control);
     IDispatch* dispatch = nullptr;
-    const HRESULT hr = control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-    control->Release();
+    const HRESULT hr = handed->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
+    handed = nullptr;
+    // The wrapper takes over the dispatch reference; the caller deletes the wrapper.
     return SUCCEEDED(hr) && dispatch ? new CTreePanelCtlDispatch(dispatch) : nullptr;
 }
 
@@ -401,12 +389,13 @@ CTreePanelCtlEventSink* dnConnectTreeEvents(CTreePanelCtlDispatch* tree, int* co
     g_treePanelEventsIid = eventIid;
     if (!tree || !tree->m_pControlDispatch)
         return nullptr;
-    IUnknown* source = nullptr;
+    kv::ComPtr<IUnknown> source;
     if (FAILED(tree->m_pControlDispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&source))) ||
         !source)
         return nullptr;
+    // The caller deletes the sink.
     auto* sink = new CTreePanelCtlEventSink(tree, source, eventIid);
-    source->Release();
+    source = nullptr;
     *connected = sink->Advise() ? 1 : 0;
     return sink;
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "framework/base/DNFpArray.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/COleDispatchDriver.h"
 
@@ -149,7 +150,7 @@ public:
 private:
     void ActivateNode(dnPMTreeNode* node);
 
-    IUnknown* m_pControl = nullptr;
+    kv::ComPtr<IUnknown> m_pControl;
     IID m_eventIid{};
     DWORD m_cookie = 0;
     CTreePanelCtlDispatch* m_pTree = nullptr;

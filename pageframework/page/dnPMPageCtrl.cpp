@@ -26,17 +26,11 @@ dnPMPageCtrl::dnPMPageCtrl(unsigned id, short kind, const CString& caption, shor
     : m_id(id), m_kind(kind), m_caption(caption), m_alignment(alignment), m_options(options), m_tip(tip) {}
 
 dnPMPageCtrl::~dnPMPageCtrl() {
-    if (m_pControl) {
-        m_pControl->Release();
-        m_pControl = nullptr;
-    }
+    m_pControl = nullptr;
 }
 
 void dnPMPageCtrl::ReleaseTyped() {
-    if (m_pTyped) {
-        m_pTyped->Release();
-        m_pTyped = nullptr;
-    }
+    m_pTyped = nullptr;
 }
 
 template <class Host> int dnPMPageCtrl::AddThrough(Host* host, const IID& iid) {
@@ -291,7 +285,7 @@ int dnPMPageGroupCtrl::AddToPage(IPropertyManagerPage* page) {
     HRESULT hr = page->AddGroupBox(static_cast<LONG>(m_id), HostText(m_caption), m_options, &group);
     if (FAILED(hr) || !group)
         return 0;
-    m_pTyped = group;
+    m_pTyped.Attach(group);
     group->QueryInterface(IID_IPropertyManagerPageControl, reinterpret_cast<void**>(&m_pControl));
     return 1;
 }
@@ -446,17 +440,11 @@ dnPMPageAngNumCtrl::dnPMPageAngNumCtrl(unsigned id, const CString& tip, double f
 
 dnPMPageSelectionBoxCtrl::dnPMPageSelectionBoxCtrl(unsigned id, const CString& text,
                                                    ISelectionManager* selection, long mark)
-    : dnPMPageTypedCtrl(id, 9, text, 1, 7, CString()), m_pSelection(selection), m_mark(mark) {
-    if (m_pSelection)
-        m_pSelection->AddRef();
-}
+    : dnPMPageTypedCtrl(id, 9, text, 1, 7, CString()), m_pSelection(selection), m_mark(mark) {}
 
 dnPMPageSelectionBoxCtrl::~dnPMPageSelectionBoxCtrl() {
     ReleaseTyped();
-    if (m_pSelection) {
-        m_pSelection->Release();
-        m_pSelection = nullptr;
-    }
+    m_pSelection = nullptr;
 }
 
 BOOL dnPMPageSelectionBoxCtrl::SetHeight(short height) {

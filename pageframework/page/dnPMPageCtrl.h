@@ -6,6 +6,7 @@
 #include "framework/base/DNFpArray.h"
 #include "host/api/IPropertyManagerPage.h"
 #include "host/api/ISelectionManager.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
 class dnPMPageCtrl {
@@ -44,14 +45,14 @@ protected:
     void ReleaseTyped();
 
     unsigned m_id;
-    IPropertyManagerPageControl* m_pControl = nullptr;
+    kv::ComPtr<IPropertyManagerPageControl> m_pControl;
     short m_kind;
     CString m_caption;
     short m_alignment;
     long m_options;
     CString m_tip;
     /// The kind-specific host interface; null until added.
-    IUnknown* m_pTyped = nullptr;
+    kv::ComPtr<IUnknown> m_pTyped;
 
 private:
     virtual const IID& TypedIid() const = 0;
@@ -66,7 +67,7 @@ public:
     int AddToGroup(IPropertyManagerPageGroup* group) override { return AddThrough(group, TypedIid()); }
 
 protected:
-    I* Host() const { return static_cast<I*>(m_pTyped); }
+    I* Host() const { return static_cast<I*>(m_pTyped.Get()); }
 
 private:
     const IID& TypedIid() const override { return kv::com::IidOf<I>(); }
@@ -160,7 +161,7 @@ public:
     long GetOptions() const { return m_options; }
 
 private:
-    IPropertyManagerPageGroup* Host() const { return static_cast<IPropertyManagerPageGroup*>(m_pTyped); }
+    IPropertyManagerPageGroup* Host() const { return static_cast<IPropertyManagerPageGroup*>(m_pTyped.Get()); }
     const IID& TypedIid() const override { return IID_IPropertyManagerPageGroup; }
 };
 
@@ -265,7 +266,7 @@ public:
     BOOL GetSelectedObjects(DNFpArray<IDispatch*>& objects) const;
 
 private:
-    ISelectionManager* m_pSelection;
+    kv::ComPtr<ISelectionManager> m_pSelection;
     long m_mark;
 };
 

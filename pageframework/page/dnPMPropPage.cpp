@@ -22,10 +22,7 @@ dnPMPropPage::dnPMPropPage(IKelvane* application, const CString& title, long opt
 }
 
 dnPMPropPage::~dnPMPropPage() {
-    if (m_pPage) {
-        m_pPage->Release();
-        m_pPage = nullptr;
-    }
+    m_pPage = nullptr;
     ReleaseHandler();
     ReleaseAuxInterface();
 }
@@ -44,22 +41,18 @@ void dnPMPropPage::CreatePage(IKelvane* application) {
         return;
     ReleaseHandler(); // a handler of a failed earlier attempt
     m_pHandler = new dnPMPropPageHandler(this);
-    IDispatch* dispatch = m_pHandler->GetIDispatch(TRUE);
+    kv::ComPtr<IDispatch> dispatch;
+    dispatch.Attach(m_pHandler->GetIDispatch(TRUE));
     if (!dispatch)
         return;
-    IUnknown* callbacks = nullptr;
+    kv::ComPtr<IUnknown> callbacks;
     if (SUCCEEDED(dispatch->QueryInterface(IID_IPropertyManagerPage2Handler3,
                                            reinterpret_cast<void**>(&callbacks))) &&
-        callbacks) {
-        if (application) {
-            BSTR title = SysAllocString(m_title.GetString());
-            LONG errors = 0;
-            application->CreatePropertyManagerPage(title, m_options, dispatch, &errors, &m_pPage);
-            SysFreeString(title);
-        }
-        callbacks->Release();
+        callbacks && application) {
+        LONG errors = 0;
+        application->CreatePropertyManagerPage(_bstr_t(m_title.GetString()), m_options, dispatch, &errors,
+                                               &m_pPage);
     }
-    dispatch->Release();
 }
 
 void dnPMPropPage::ShowPage() {

@@ -3,6 +3,7 @@
 
 #include "host/api/IKelvane.h"
 #include "host/api/IPropertyManagerPage.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
 class dnPMPropPage;
@@ -101,7 +102,7 @@ public:
     dnPMPropPageHandler* GetHandler() const { return m_pHandler; }
 
 protected:
-    IPropertyManagerPage* m_pPage = nullptr;
+    kv::ComPtr<IPropertyManagerPage> m_pPage;
     dnPMPropPageHandler* m_pHandler = nullptr;
     IUnknown* m_pAuxInterface = nullptr;
     CString m_title;
