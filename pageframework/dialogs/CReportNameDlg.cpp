@@ -2,6 +2,7 @@
 
 #include "pageframework/report/dnRepWriter.h"
 #include "platform/com/Activation.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/window/DataExchange.h"
 #include "platform/mfc/window/Messages.h"
 #include "platform/ui/FolderPicker.h"
@@ -16,7 +17,7 @@ CFolderPathDialog::CFolderPathDialog(const CString&, const CString&, const CStri
     : m_initialFolder(initialFolder) {}
 
 HRESULT CFolderPathDialog::DoModal() {
-    IFileDialog* dialog = nullptr;
+    kv::ComPtr<IFileDialog> dialog;
     if (FAILED(CoCreateInstance(CLSID_FileOpenDialog, nullptr, CLSCTX_INPROC_SERVER, IID_IFileDialog,
                                 reinterpret_cast<void**>(&dialog))) ||
         !dialog)
@@ -24,12 +25,12 @@ HRESULT CFolderPathDialog::DoModal() {
     HRESULT result = S_OK;
     dialog->SetTitle(L"Select Folder");
     // A missing initial folder is only not preset: the user's pick still counts.
-    IShellItem* start = nullptr;
+    kv::ComPtr<IShellItem> start;
     if (SUCCEEDED(SHCreateItemFromParsingName(m_initialFolder.GetString(), nullptr, IID_IShellItem,
                                               reinterpret_cast<void**>(&start))) &&
         start) {
         dialog->SetFolder(start);
-        start->Release();
+        start = nullptr;
     }
     FILEOPENDIALOGOPTIONS options = 0;
     if (FAILED(dialog->GetOptions(&options)))
@@ -41,7 +42,7 @@ HRESULT CFolderPathDialog::DoModal() {
             result = E_ABORT;
             m_folderPath.Empty();
         } else {
-            IShellItem* item = nullptr;
+            kv::ComPtr<IShellItem> item;
             LPWSTR name = nullptr;
             if (FAILED(dialog->GetResult(&item)) || !item ||
                 FAILED(item->GetDisplayName(SIGDN_DESKTOPABSOLUTEPARSING, &name)) || !name) {
@@ -50,11 +51,8 @@ HRESULT CFolderPathDialog::DoModal() {
                 m_folderPath = name;
                 CoTaskMemFree(name);
             }
-            if (item)
-                item->Release();
         }
     }
-    dialog->Release();
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include "platform/mfc/window/Messages.h"
 
 #include <algorithm>
+#include <memory>
 #include <mutex>
 
 namespace {
@@ -150,11 +151,11 @@ bool dnMultiProgressDlg::SetStepPercent(int percent) {
 dnMultiProgressIndicator::dnMultiProgressIndicator(int stageCount, const int* weights) {
     if (g_nesting++ != 0 || !g_display)
         return;
-    auto* dialog = new dnMultiProgressDlg(stageCount, weights);
-    if (!dialog->Create(kTemplate, nullptr)) {
-        delete dialog;
+    auto made = std::make_unique<dnMultiProgressDlg>(stageCount, weights);
+    if (!made->Create(kTemplate, nullptr))
         return;
-    }
+    // The window deletes itself when it is destroyed.
+    dnMultiProgressDlg* dialog = made.release();
     g_dialog = dialog;
     if (CWnd* main = AfxGetMainWnd()) {
         main->EnableWindow(TRUE);

@@ -9,11 +9,13 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComError.h"
 #include "platform/mfc/Collections.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CPropertySheet.h"
 
 #include <initializer_list>
+#include <memory>
 
 /// Resets the blocking state of every host document that has one.
 inline void dnUnblockAllHostDocuments(IKelvane* host) {
@@ -84,12 +86,10 @@ protected:
     /// The tool's options sheet `Sheet` (made with the parent and true) as a child window of
     /// `parent`; null when it cannot be made. The caller owns it.
     template <class Sheet> static CPropertySheet* MakeChildSheet(CWnd* parent) {
-        auto* sheet = new Sheet(parent, true);
-        if (!sheet->Create(parent, WS_CHILD)) {
-            delete sheet;
+        auto sheet = std::make_unique<Sheet>(parent, true);
+        if (!sheet->Create(parent, WS_CHILD))
             return nullptr;
-        }
-        return sheet;
+        return sheet.release();
     }
 
     /// Enables (or disables) those of the controls `ids` the dialog has.
@@ -103,18 +103,12 @@ protected:
     /// (empty when none), its configuration and the open options (in and out).
     static CString AskPartFile(IKelvane* host, const CString& filter, const CString& initialPath,
                                CString& configuration, LONG& options) {
-        BSTR filterText = SysAllocString(filter);
-        BSTR initial = SysAllocString(initialPath);
-        BSTR chosen = nullptr;
-        BSTR chosenConfiguration = nullptr;
-        host->GetOpenFileName(filterText, initial, &options, &chosenConfiguration, &chosen);
-        SysFreeString(filterText);
-        SysFreeString(initial);
-        const CString path = chosen ? CString(chosen) : CString();
-        configuration = chosenConfiguration ? CString(chosenConfiguration) : CString();
-        SysFreeString(chosen);
-        SysFreeString(chosenConfiguration);
-        return path;
+        _bstr_t chosen;
+        _bstr_t chosenConfiguration;
+        host->GetOpenFileName(_bstr_t(filter.GetString()), _bstr_t(initialPath.GetString()), &options,
+                              chosenConfiguration.GetAddress(), chosen.GetAddress());
+        configuration = !chosenConfiguration ? CString() : CString(chosenConfiguration.GetBSTR());
+        return !chosen ? CString() : CString(chosen.GetBSTR());
     }
 
 private:

@@ -51,12 +51,10 @@ void dnCaptureAdditionalViews(
         return;
     CString kept = current;
     document->MakeUniqueViewName(kept);
-    BSTR keptName = kept.AllocSysString();
+    const _bstr_t keptName(kept.GetString());
     model->SaveNamedView(keptName);
     for (const CString& name : names) {
-        BSTR text = name.AllocSysString();
-        model->ShowNamedView(text, -1);
-        SysFreeString(text);
+        model->ShowNamedView(_bstr_t(name.GetString()), -1);
         model->RedrawDocument();
         capture(name, name);
     }
@@ -69,5 +67,4 @@ void dnCaptureAdditionalViews(
     }
     model->ShowNamedView(keptName, -1);
     model->DeleteNamedView(keptName);
-    SysFreeString(keptName);
 }
