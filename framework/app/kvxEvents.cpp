@@ -7,6 +7,10 @@
 #include "framework/docs/CKvPartDoc.h"
 #include "host/api/HostEvents.h"
 #include "host/api/IModelView.h"
+#include "platform/com/ArrayVariant.h"
+
+#include <algorithm>
+#include <vector>
 
 namespace event = kv::host::event;
 
@@ -199,20 +203,10 @@ BOOL kvxViewEvents::OnViewChanged(const VARIANT& transform) {
         array = value->parray;
     else if (value->vt == (VT_BYREF | VT_ARRAY | VT_R8) && value->pparray)
         array = *value->pparray;
-    if (!array || SafeArrayGetDim(array) != 1)
+    std::vector<double> numbers;
+    if (!array || SafeArrayGetDim(array) != 1 || !kv::com::ReadArray(array, &numbers) || numbers.size() < 13)
         return FALSE;
-    LONG lower = 0, upper = -1;
-    SafeArrayGetLBound(array, 1, &lower);
-    SafeArrayGetUBound(array, 1, &upper);
-    if (upper - lower + 1 < 13)
-        return FALSE;
-    double numbers[13];
-    for (LONG i = 0; i < 13; ++i) {
-        LONG index = lower + i;
-        if (FAILED(SafeArrayGetElement(array, &index, numbers + i)))
-            return FALSE;
-    }
-    std::copy(numbers, numbers + 13, g_lastTransform);
+    std::copy_n(numbers.begin(), 13, g_lastTransform);
     m_owner->OnViewEvent7(g_lastTransform);
     return FALSE;
 }
