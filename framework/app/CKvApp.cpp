@@ -225,7 +225,8 @@ CString CKvApp::GetActiveDocName(bool fullPath) {
     if (!active)
         return CString();
     _bstr_t name;
-    const HRESULT hr = fullPath ? active->GetPathName(name.GetAddress()) : active->GetTitle(name.GetAddress());
+    const HRESULT hr =
+        fullPath ? active->GetPathName(name.GetAddress()) : active->GetTitle(name.GetAddress());
     active = nullptr;
     return CString(SUCCEEDED(hr) && !!name ? name.GetBSTR() : L"");
 }

@@ -150,8 +150,9 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
             std::find(wrappedBefore.begin(), wrappedBefore.end(), wrapper) != wrappedBefore.end();
         if (!wasWrapped)
             m_currentDoc = wrapper; // wrapped by the host's open events just now
-        else if (std::any_of(m_docs.begin(), m_docs.end(),
-                             [current](const std::unique_ptr<CKvModelDoc>& doc) { return doc.get() == current; }))
+        else if (std::any_of(
+                     m_docs.begin(), m_docs.end(),
+                     [current](const std::unique_ptr<CKvModelDoc>& doc) { return doc.get() == current; }))
             m_currentDoc = current;
     } else {
         wrapper = FindOrCreateDoc(keyed.Detach());

@@ -32,8 +32,8 @@ CString CKvApp::AddMenuItem(int docType, const CString& menu, const CString& ite
     const CString text = CKvResourceLocator(this).GetModuleFileStem() + L"@" +
                          dnfckvFrame::CallbackText(callback, enableCallback, hint);
     VARIANT_BOOL done = VARIANT_FALSE;
-    m_host->AddMenuItem(docType, HostText(menu), HostText(item), static_cast<LONG>(position),
-                        HostText(text), &done);
+    m_host->AddMenuItem(docType, HostText(menu), HostText(item), static_cast<LONG>(position), HostText(text),
+                        &done);
     return menu;
 }
 
@@ -64,8 +64,8 @@ void CKvApp::AddToolbar(const CString& title, const CString& subtitle, UINT smal
     if (!m_host)
         return;
     LONG id = m_toolbarId;
-    m_host->AddToolbar(HostText(title), HostText(subtitle), m_smallToolbarBitmap,
-                       m_largeToolbarBitmap, first, second, &id);
+    m_host->AddToolbar(HostText(title), HostText(subtitle), m_smallToolbarBitmap, m_largeToolbarBitmap, first,
+                       second, &id);
     m_toolbarId = id;
 }
 
@@ -78,8 +78,7 @@ void CKvApp::AddToolbarCommand(int index, const CString& text, UINT hintId, cons
         hint.LoadString(hintId);
     VARIANT_BOOL done = VARIANT_FALSE;
     m_host->AddToolbarCommand(HostText(text), m_toolbarId, index,
-                              HostText(dnfckvFrame::CallbackText(callback, enableCallback, hint)),
-                              &done);
+                              HostText(dnfckvFrame::CallbackText(callback, enableCallback, hint)), &done);
 }
 
 void CKvApp::PassToolbarText(const CString& text) {

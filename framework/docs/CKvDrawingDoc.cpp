@@ -111,7 +111,8 @@ bool CKvDrawingDoc::GetCurrentSheetProperties(double values[7]) const {
         return false;
     _variant_t properties;
     std::vector<double> read;
-    if (FAILED(sheet->GetProperties(&properties)) || !kv::com::ReadArray(properties, &read) || read.size() < 7)
+    if (FAILED(sheet->GetProperties(&properties)) || !kv::com::ReadArray(properties, &read) ||
+        read.size() < 7)
         return false;
     std::copy(read.begin(), read.begin() + 7, values);
     return true;

@@ -161,7 +161,9 @@ public:
     long GetOptions() const { return m_options; }
 
 private:
-    IPropertyManagerPageGroup* Host() const { return static_cast<IPropertyManagerPageGroup*>(m_pTyped.Get()); }
+    IPropertyManagerPageGroup* Host() const {
+        return static_cast<IPropertyManagerPageGroup*>(m_pTyped.Get());
+    }
     const IID& TypedIid() const override { return IID_IPropertyManagerPageGroup; }
 };
 
