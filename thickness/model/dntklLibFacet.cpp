@@ -74,6 +74,7 @@ void dntklLibFacet::GetNormal(double* out) const {
 }
 
 int dntklLibFacet::ComputeNormal() {
+    dntklGeometryWatch::NoteChange();
     m_sliver = -1;
     double a[3], b[3], c[3];
     Sub(m_vertices[2]->Position(), m_vertices[1]->Position(), a);
@@ -91,6 +92,7 @@ int dntklLibFacet::ComputeNormal() {
 }
 
 void dntklLibFacet::SetNormal(const double* normal) {
+    dntklGeometryWatch::NoteChange();
     m_sliver = -1;
     std::copy(normal, normal + 3, m_normal);
     dntkl::NormaliseVector(m_normal);
