@@ -24,7 +24,9 @@ void Cross(const double* a, const double* b, double* out) {
 
 dntklLibFacet::dntklLibFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,
                              dntklLibFace* face, dntklUserData userData)
-    : m_face(face), m_vertices{v1, v2, v3}, m_id(id), m_userData(userData) {}
+    : m_face(face), m_vertices{v1, v2, v3}, m_id(id), m_userData(userData) {
+    dntklLinkWatch::NoteChange();
+}
 
 dntklLibFacet::SideRecord::SideRecord(dntklLibVertex* const* vertices)
     : VertexSlots{vertices[0], vertices[1], vertices[2]} {}
@@ -56,6 +58,7 @@ void dntklLibFacet::SetOppositeFacet(dntklFacet* facet) {
 }
 
 dntklLibFacet::~dntklLibFacet() {
+    dntklLinkWatch::NoteChange();
     for (dntklLibVertex* vertex : m_vertices)
         vertex->DetachFacet(this);
     delete m_side.load(std::memory_order_acquire);
@@ -312,12 +315,14 @@ void dntklLibFacet::SetFrame(const double* cornerPoint, const double* normal) {
 }
 
 void dntklLibFacet::ComputeNeighbours() {
+    dntklLinkWatch::NoteChange();
     m_neighbours[0] = FindAdjacentFacet(m_vertices[1], m_vertices[2]);
     m_neighbours[1] = FindAdjacentFacet(m_vertices[2], m_vertices[0]);
     m_neighbours[2] = FindAdjacentFacet(m_vertices[0], m_vertices[1]);
 }
 
 void dntklLibFacet::ComputeNeighboursFromCompleteLists() {
+    dntklLinkWatch::NoteChange();
     auto adjacent = [this](const dntklLibVertex* a, const dntklLibVertex* b) -> dntklLibFacet* {
         for (dntklLibFacet* facet : a->Facets()) {
             const dntklLibVertex* const* v = facet->m_vertices;

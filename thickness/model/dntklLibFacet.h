@@ -19,19 +19,18 @@ inline constexpr double dntklNotAnalysed = -1.0;
 inline constexpr double dntklNoOppositeWall = -2.0;
 inline constexpr double dntklSliverFacet = -3.0;
 
-/// Tells data derived from the mesh's geometry (the ray grid's planes and boxes) whether it still holds:
-/// every move of a vertex and every change of a facet's normal, in any body, moves the generation on
-/// once it has been observed. Changes and observations do not overlap: a pass that observes changes
-/// nothing while it runs.
-class dntklGeometryWatch {
+/// Tells data derived from the mesh whether it still holds: every change of the kind watched, in any
+/// body, moves the generation on once it has been observed. Changes and observations do not overlap: a
+/// pass that observes changes nothing of that kind while it runs.
+template <int Kind> class dntklChangeWatch {
 public:
     /// The current generation; the next change moves it on.
     static std::uint64_t Observe() {
         s_observed.store(true, std::memory_order_relaxed);
         return s_generation.load(std::memory_order_relaxed);
     }
-    /// Called before a position or a normal changes. Cheap while nothing observed the generation, as
-    /// during a mesh build that sets a million normals on several threads.
+    /// Called before a change. Cheap while nothing observed the generation, as during a mesh build
+    /// that makes a million facets and sets their normals on several threads.
     static void NoteChange() {
         if (s_observed.load(std::memory_order_relaxed)) {
             s_observed.store(false, std::memory_order_relaxed);
@@ -43,6 +42,10 @@ private:
     static inline std::atomic<bool> s_observed{false};
     static inline std::atomic<std::uint64_t> s_generation{0};
 };
+/// Moves of a vertex and changes of a facet's normal (the ray grid's planes and boxes).
+using dntklGeometryWatch = dntklChangeWatch<0>;
+/// Facets made or destroyed and neighbours found again (the split of a run's facets into parts).
+using dntklLinkWatch = dntklChangeWatch<1>;
 
 /// A triangle of a face: vertices V1, V2, V3, neighbours, edges and results.
 class dntklLibFacet final : public dntklFacet {

@@ -216,10 +216,32 @@ private:
     void WalkSideBySide(const std::vector<dntklLibFace*>& faces) {
         if (m_cancel)
             return;
+        // A split kept from an earlier run over the same faces spares finding the parts again.
+        dntklSession::PartsSplit& kept = (*m_handle)->Split;
+        const std::uint64_t links = dntklLinkWatch::Observe();
+        if (kept.Valid && kept.Links == links && kept.Faces == faces && MarkKeptSplit(kept)) {
+            if (MeasureSideBySide(kept.First, true)) {
+                Report(2, static_cast<int>(kept.Second.size()));
+                if (!m_cancel)
+                    MeasureSideBySide(kept.Second, false);
+            }
+            return;
+        }
+        kept.Valid = false;
         std::vector<dntklLibFacet*> first, second;
         size_t rest = 0;
         bool sliverTest = true;
-        if (!SplitByParts(faces, first, second, rest)) {
+        const std::vector<dntklLibFacet*>* firstList = &first;
+        const std::vector<dntklLibFacet*>* secondList = &second;
+        if (SplitByParts(faces, first, second, rest)) {
+            kept.Faces = faces;
+            kept.Links = links;
+            kept.First = std::move(first);
+            kept.Second = std::move(second);
+            kept.Valid = true;
+            firstList = &kept.First;
+            secondList = &kept.Second;
+        } else {
             // The breadth-first order of Walk, on this thread, with the slivers already valued.
             first.clear();
             second.clear();
@@ -244,12 +266,32 @@ private:
                 if (!facet->GetVisitedMark())
                     Order(facet, false, second);
         }
-        if (!MeasureSideBySide(first, sliverTest))
+        if (!MeasureSideBySide(*firstList, sliverTest))
             return;
         Report(2, static_cast<int>(rest));
         if (m_cancel)
             return;
-        MeasureSideBySide(second, false);
+        MeasureSideBySide(*secondList, false);
+    }
+
+    /// Marks every facet of a kept split as SplitByParts leaves them; false, with every mark as it was,
+    /// when a facet was marked already (SplitByParts would not split then).
+    bool MarkKeptSplit(const dntklSession::PartsSplit& kept) {
+        std::atomic<bool> unmarked{true};
+        for (const std::vector<dntklLibFacet*>* list : {&kept.First, &kept.Second})
+            dntkl::InRanges(list->size(), m_threads, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    if ((*list)[i]->GetVisitedMark() != 0)
+                        unmarked = false;
+            });
+        if (!unmarked)
+            return false;
+        for (const std::vector<dntklLibFacet*>* list : {&kept.First, &kept.Second})
+            dntkl::InRanges(list->size(), m_threads, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    (*list)[i]->SetVisitedMark(1);
+            });
+        return true;
     }
 
     /// Finds without a walk the facets Walk's first floods reach (into first, in face order) and the
