@@ -152,11 +152,21 @@ public:
     }
 
     void Walk(const std::vector<dntklLibFace*>& faces) {
-        // On one thread the walk itself measures, at no cost for a list of the facets.
         if (m_sideBySide && m_threads > 1) {
             WalkSideBySide(faces);
             return;
         }
+        // On one thread the walk itself measures, at no cost for a list of the facets; it keeps the
+        // split of the facets it found for the next run, which then measures them in face order
+        // without walking.
+        std::uint64_t links = 0;
+        if (m_sideBySide) {
+            links = dntklLinkWatch::Observe();
+            if (MeasureKeptSplit(faces, links))
+                return;
+        }
+        dntklSession::PartsSplit& kept = (*m_handle)->Split;
+        const bool keep = m_sideBySide && Distinct(faces);
         int processed = 0;
         for (dntklLibFace* face : faces) {
             if (m_cancel)
@@ -171,11 +181,14 @@ public:
                 }
             }
         }
-        std::vector<dntklLibFacet*> rest;
+        std::vector<dntklLibFacet*> rest, reached;
         for (dntklLibFace* face : faces)
-            for (int i = 0; i < face->GetFacetCount(); ++i)
+            for (int i = 0; i < face->GetFacetCount(); ++i) {
                 if (!face->GetFacet(i)->GetVisitedMark())
                     rest.push_back(face->GetFacet(i));
+                else if (keep)
+                    reached.push_back(face->GetFacet(i));
+            }
         Report(2, static_cast<int>(rest.size()));
         processed = 0;
         for (dntklLibFacet* facet : rest) {
@@ -183,6 +196,13 @@ public:
                 return;
             if (!facet->GetVisitedMark() && !Flood(facet, false, processed))
                 return;
+        }
+        if (keep && !m_cancel) {
+            kept.Faces = faces;
+            kept.Links = links;
+            kept.First = std::move(reached);
+            kept.Second = std::move(rest);
+            kept.Valid = true;
         }
     }
 
@@ -217,17 +237,10 @@ private:
         if (m_cancel)
             return;
         // A split kept from an earlier run over the same faces spares finding the parts again.
-        dntklSession::PartsSplit& kept = (*m_handle)->Split;
         const std::uint64_t links = dntklLinkWatch::Observe();
-        if (kept.Valid && kept.Links == links && kept.Faces == faces && MarkKeptSplit(kept)) {
-            if (MeasureSideBySide(kept.First, true)) {
-                Report(2, static_cast<int>(kept.Second.size()));
-                if (!m_cancel)
-                    MeasureSideBySide(kept.Second, false);
-            }
+        if (MeasureKeptSplit(faces, links))
             return;
-        }
-        kept.Valid = false;
+        dntklSession::PartsSplit& kept = (*m_handle)->Split;
         std::vector<dntklLibFacet*> first, second;
         size_t rest = 0;
         bool sliverTest = true;
@@ -274,6 +287,29 @@ private:
         MeasureSideBySide(*secondList, false);
     }
 
+    /// Measures the facets as WalkSideBySide does after a split, on the split kept from an earlier run
+    /// when it was kept over the same faces at the same links generation; false, with nothing done,
+    /// when there is none such (the kept one is then dropped).
+    bool MeasureKeptSplit(const std::vector<dntklLibFace*>& faces, std::uint64_t links) {
+        dntklSession::PartsSplit& kept = (*m_handle)->Split;
+        if (!(kept.Valid && kept.Links == links && kept.Faces == faces && MarkKeptSplit(kept))) {
+            kept.Valid = false;
+            return false;
+        }
+        if (MeasureSideBySide(kept.First, true)) {
+            Report(2, static_cast<int>(kept.Second.size()));
+            if (!m_cancel)
+                MeasureSideBySide(kept.Second, false);
+        }
+        return true;
+    }
+
+    static bool Distinct(const std::vector<dntklLibFace*>& faces) {
+        std::vector<const dntklLibFace*> sorted(faces.begin(), faces.end());
+        std::sort(sorted.begin(), sorted.end());
+        return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
+    }
+
     /// Marks every facet of a kept split as SplitByParts leaves them; false, with every mark as it was,
     /// when a facet was marked already (SplitByParts would not split then).
     bool MarkKeptSplit(const dntklSession::PartsSplit& kept) {
@@ -302,9 +338,7 @@ private:
     /// given twice, a facet marked already, a link that runs one way or leaves the faces.
     bool SplitByParts(const std::vector<dntklLibFace*>& faces, std::vector<dntklLibFacet*>& first,
                       std::vector<dntklLibFacet*>& second, size_t& rest) {
-        std::vector<const dntklLibFace*> distinct(faces.begin(), faces.end());
-        std::sort(distinct.begin(), distinct.end());
-        if (std::adjacent_find(distinct.begin(), distinct.end()) != distinct.end())
+        if (!Distinct(faces))
             return false;
         std::vector<dntklLibFacet*> all;
         std::vector<size_t> faceStart{0};

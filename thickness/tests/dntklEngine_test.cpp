@@ -335,8 +335,8 @@ TEST(Engine, RayRunsSplitTheFacetsAsTheWalkDoesOnAnyThreadCount) {
 }
 
 TEST(Engine, RayRunsSplitTheFacetsAgainOnceFacetsCame) {
-    // Two boxes in one body. Runs on several threads keep the split of the facets into parts from run
-    // to run; once a face has more facets, that split must not be taken again.
+    // Two boxes in one body. Ray runs keep the split of the facets into parts from run to run; once a
+    // face has more facets, that split must not be taken again.
     dntklSession* session = nullptr;
     dntklSession** handle = dntklCreateSession(&session);
     dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
@@ -367,12 +367,13 @@ TEST(Engine, RayRunsSplitTheFacetsAgainOnceFacetsCame) {
                 result.values.push_back(body->GetFace(f)->GetFacet(i)->GetValue());
         return result;
     };
+    // The walk on one thread keeps what it found for the runs after it, on any number of threads.
     const Result one = run(1);
-    for (int repeat = 0; repeat < 2; ++repeat) {
-        const Result four = run(4);
-        EXPECT_TRUE(four.values == one.values);
-        EXPECT_TRUE(four.stages == one.stages);
-        EXPECT_EQ(four.processed, first + second);
+    for (int threads : {1, 4, 4}) {
+        const Result again = run(threads);
+        EXPECT_TRUE(again.values == one.values) << threads;
+        EXPECT_TRUE(again.stages == one.stages) << threads;
+        EXPECT_EQ(again.processed, first + second) << threads;
     }
     // A loose pair of facets over the first box's top, a part of their own that no first flood reaches.
     dntklLibFace* top = body->FindFace(PlusZ);
@@ -380,11 +381,15 @@ TEST(Engine, RayRunsSplitTheFacetsAgainOnceFacetsCame) {
     top->CreateFacet(at(10, 10), at(11, 10), at(10, 11), 1000, 0)->ComputeNormal();
     top->CreateFacet(at(11, 10), at(11, 11), at(10, 11), 1001, 0)->ComputeNormal();
     const Result afterOne = run(1);
-    const Result afterFour = run(4);
-    EXPECT_TRUE(afterFour.values == afterOne.values);
-    EXPECT_TRUE(afterFour.stages == afterOne.stages);
-    // Every facet is counted, the loose pair included.
-    EXPECT_EQ(afterFour.stages.front(), std::make_pair(2, first + second + 2));
+    for (int threads : {1, 1, 4}) {
+        const Result after = run(threads);
+        EXPECT_TRUE(after.values == afterOne.values) << threads;
+        EXPECT_TRUE(after.stages == afterOne.stages) << threads;
+        // Every facet is counted and measured, the loose pair included.
+        EXPECT_EQ(after.stages.front(), std::make_pair(2, first + second + 2)) << threads;
+        for (int i = top->GetFacetCount() - 2; i < top->GetFacetCount(); ++i)
+            EXPECT_NE(top->GetFacet(i)->GetValue(), dntklNotAnalysed) << threads;
+    }
     dntklDestroySession(handle);
 }
 
