@@ -289,17 +289,18 @@ private:
 
     /// Measures the facets as WalkSideBySide does after a split, on the split kept from an earlier run
     /// when it was kept over the same faces at the same links generation; false, with nothing done,
-    /// when there is none such (the kept one is then dropped).
+    /// when there is none such (the kept one is then dropped). The run reset every facet's mark before,
+    /// so each is marked as it is measured, as SplitByParts would have marked it before.
     bool MeasureKeptSplit(const std::vector<dntklLibFace*>& faces, std::uint64_t links) {
         dntklSession::PartsSplit& kept = (*m_handle)->Split;
-        if (!(kept.Valid && kept.Links == links && kept.Faces == faces && MarkKeptSplit(kept))) {
+        if (!(kept.Valid && kept.Links == links && kept.Faces == faces)) {
             kept.Valid = false;
             return false;
         }
-        if (MeasureSideBySide(kept.First, true)) {
+        if (MeasureSideBySide(kept.First, true, true)) {
             Report(2, static_cast<int>(kept.Second.size()));
             if (!m_cancel)
-                MeasureSideBySide(kept.Second, false);
+                MeasureSideBySide(kept.Second, false, true);
         }
         return true;
     }
@@ -308,26 +309,6 @@ private:
         std::vector<const dntklLibFace*> sorted(faces.begin(), faces.end());
         std::sort(sorted.begin(), sorted.end());
         return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
-    }
-
-    /// Marks every facet of a kept split as SplitByParts leaves them; false, with every mark as it was,
-    /// when a facet was marked already (SplitByParts would not split then).
-    bool MarkKeptSplit(const dntklSession::PartsSplit& kept) {
-        std::atomic<bool> unmarked{true};
-        for (const std::vector<dntklLibFacet*>* list : {&kept.First, &kept.Second})
-            dntkl::InRanges(list->size(), m_threads, [&](size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i)
-                    if ((*list)[i]->GetVisitedMark() != 0)
-                        unmarked = false;
-            });
-        if (!unmarked)
-            return false;
-        for (const std::vector<dntklLibFacet*>* list : {&kept.First, &kept.Second})
-            dntkl::InRanges(list->size(), m_threads, [&](size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i)
-                    (*list)[i]->SetVisitedMark(1);
-            });
-        return true;
     }
 
     /// Finds without a walk the facets Walk's first floods reach (into first, in face order) and the
@@ -460,8 +441,9 @@ private:
     }
 
     /// Measures the facets with m_threads threads, this one included, reporting stage 3 in order;
-    /// false when cancelled. With sliverTest a sliver is valued as one instead, without a report.
-    bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets, bool sliverTest) {
+    /// false when cancelled. With sliverTest a sliver is valued as one instead, without a report; with
+    /// mark each facet is marked visited as it is taken.
+    bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets, bool sliverTest, bool mark = false) {
         constexpr size_t Block = 256;
         const size_t blocks = (facets.size() + Block - 1) / Block;
         // Per block: 1 + the facets measured, once it is done.
@@ -472,6 +454,8 @@ private:
             const size_t end = std::min(facets.size(), (block + 1) * Block);
             unsigned short measured = 0;
             for (size_t i = block * Block; i < end; ++i) {
+                if (mark)
+                    facets[i]->SetVisitedMark(1);
                 if (sliverTest && facets[i]->IsSliver()) {
                     facets[i]->SetValue(dntklSliverFacet);
                     continue;
@@ -657,14 +641,19 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
             for (int i = 0; i < body->GetFaceCount(); ++i)
                 faces.push_back(body->GetFace(i));
         }
-        std::vector<dntklLibFacet*> selected;
-        for (const dntklLibFace* face : faces)
-            for (int i = 0; i < face->GetFacetCount(); ++i)
-                selected.push_back(face->GetFacet(i));
-        dntkl::InRanges(selected.size(), session->Threads, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                selected[i]->SetSelected(1);
-        });
+        if (session->Threads <= 1) {
+            for (dntklLibFace* face : faces)
+                face->SetSelected(1);
+        } else {
+            std::vector<dntklLibFacet*> selected;
+            for (const dntklLibFace* face : faces)
+                for (int i = 0; i < face->GetFacetCount(); ++i)
+                    selected.push_back(face->GetFacet(i));
+            dntkl::InRanges(selected.size(), session->Threads, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    selected[i]->SetSelected(1);
+            });
+        }
     }
     int total = 0;
     for (const dntklLibFace* face : faces)
