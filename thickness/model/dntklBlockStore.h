@@ -15,6 +15,10 @@ namespace dntklBlockStore {
 inline constexpr std::size_t MaxBlock = 512;
 void* Allocate(std::size_t size);
 void Release(void* block, std::size_t size);
+/// Room on this thread for `count` more blocks of the size, in one chunk whose pages are cleared on up
+/// to `threads` threads: for a build that then makes that many objects one after the other on this
+/// thread, which would otherwise wait for each chunk's pages in turn. Nothing for a small batch.
+void Reserve(std::size_t size, std::size_t count, int threads);
 /// Memory for an array of the size: a block when small, mapped in one go when large; given back by
 /// UnmapArray with the same size.
 void* MapArray(std::size_t size);
