@@ -203,6 +203,7 @@ void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cel
         m_laidOut = false;
         m_pairsComplete = false;
         m_rayRun = false;
+        m_prepared = false;
         Array<dntklLibFacet*>().swap(m_added);
         Array<std::uint32_t>().swap(m_cellStart);
         Array<std::uint32_t>().swap(m_cellEntries);
@@ -339,7 +340,13 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
     m_rayRun = false;
     if (!m_laidOut)
         return;
-    // Taken afresh for every run: a pass between runs may have moved vertices or turned normals.
+    const std::uint64_t generation = dntklGeometryWatch::Observe();
+    if (m_prepared && m_preparedGeneration == generation) {
+        m_rayRun = true;
+        return;
+    }
+    m_prepared = false;
+    // Taken afresh when a pass between runs moved a vertex or turned a normal.
     m_rayPlanes.resize(m_added.size());
     m_rayBoxes.resize(m_added.size());
     m_rayCorners.resize(m_added.size());
@@ -384,6 +391,8 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
         }
     });
     PreparePassableRuns();
+    m_prepared = true;
+    m_preparedGeneration = generation;
     m_rayRun = true;
 }
 

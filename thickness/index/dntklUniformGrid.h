@@ -62,7 +62,8 @@ public:
     /// Takes every facet's plane and box, as they are now, for the ray casts that follow, which then
     /// read them from the grid instead of the facets. Only while nothing moves a vertex or changes a
     /// normal: the caller ends the run with EndRayRun, after which casts read the facets again.
-    /// Facets and cells are taken on up to `threads` threads.
+    /// Facets and cells are taken on up to `threads` threads; what an earlier run took is kept when no
+    /// vertex moved and no normal changed since (dntklGeometryWatch) and no facet came.
     void PrepareRayRun(int threads = 1);
     void EndRayRun() { m_rayRun = false; }
 
@@ -194,4 +195,7 @@ private:
     bool m_pairsComplete = true;
     /// Set between PrepareRayRun and EndRayRun.
     bool m_rayRun = false;
+    /// Set while the planes, boxes and cell data were taken at m_preparedGeneration for the laid-out lists.
+    bool m_prepared = false;
+    std::uint64_t m_preparedGeneration = 0;
 };

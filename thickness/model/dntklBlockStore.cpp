@@ -1,5 +1,7 @@
 #include "thickness/model/dntklBlockStore.h"
 
+#include "thickness/model/dntklParallel.h"
+
 #include <sys/mman.h>
 
 #include <algorithm>
@@ -110,6 +112,40 @@ void* Allocate(std::size_t size) {
     void* block = cursor;
     cursor += rounded;
     return block;
+}
+
+void Reserve(std::size_t size, std::size_t count, int threads) {
+    if (size == 0 || size > MaxBlock)
+        return;
+    ThreadShelf& shelf = Shelf();
+    const std::size_t index = ClassOf(size);
+    const std::size_t rounded = (index + 1) * Granule;
+    const std::size_t have = shelf.Cursor[index] ? static_cast<std::size_t>(shelf.End[index] - shelf.Cursor[index]) : 0;
+    const std::size_t need = count * rounded;
+    // A batch that the usual chunks serve in a few steps is left to them.
+    if (have >= need || need - have < 2 * ChunkSize)
+        return;
+    const std::size_t length = (need + HugePageSize - 1) / HugePageSize * HugePageSize;
+    void* block = nullptr;
+    {
+        static std::mutex guard;
+        const std::lock_guard<std::mutex> lock(guard);
+        block = MapPopulated(length, false);
+    }
+    if (!block)
+        return;
+    auto* chunk = static_cast<unsigned char*>(block);
+    // The system clears each page on its first use: each thread has its own share of the pages cleared.
+    dntkl::InRanges(length / PageSize, threads, [chunk](std::size_t begin, std::size_t end) {
+#ifdef MADV_POPULATE_WRITE
+        if (madvise(chunk + begin * PageSize, (end - begin) * PageSize, MADV_POPULATE_WRITE) == 0)
+            return;
+#endif
+        for (std::size_t page = begin; page < end; ++page)
+            static_cast<volatile unsigned char*>(chunk)[page * PageSize] = 0;
+    });
+    shelf.Cursor[index] = chunk;
+    shelf.End[index] = chunk + length;
 }
 
 void Release(void* block, std::size_t size) {

@@ -15,6 +15,10 @@ namespace dntklBlockStore {
 inline constexpr std::size_t MaxBlock = 512;
 void* Allocate(std::size_t size);
 void Release(void* block, std::size_t size);
+/// Room on this thread for `count` more blocks of the size, in one chunk whose pages are cleared on up
+/// to `threads` threads: for a build that then makes that many objects one after the other on this
+/// thread, which would otherwise wait for each chunk's pages in turn. Nothing for a small batch.
+void Reserve(std::size_t size, std::size_t count, int threads);
 /// Memory for an array of the size: a block when small, mapped in one go when large; given back by
 /// UnmapArray with the same size.
 void* MapArray(std::size_t size);
@@ -22,14 +26,22 @@ void* MapArray(std::size_t size);
 /// several threads fill, each touching (and so having the system clear) its own part.
 void* MapArrayUntouched(std::size_t size);
 void UnmapArray(void* block, std::size_t size);
+/// The size from which MapArrayUntouched maps huge pages, each cleared on its first use.
+inline constexpr std::size_t LazyArraySize = std::size_t{2} << 20;
 } // namespace dntklBlockStore
 
-/// Allocator for the large arrays of a mesh (std::vector<T, dntklBulkAllocator<T>>).
+/// Allocator for the large arrays of a mesh (std::vector<T, dntklBulkAllocator<T>>). From a huge page
+/// on, an array's pages come on first use, a huge page at a time: a growing array reserves up to twice
+/// what it holds, and clearing the room it never uses would cost as much as clearing what it holds.
 template <class T> struct dntklBulkAllocator {
     using value_type = T;
     dntklBulkAllocator() = default;
     template <class U> dntklBulkAllocator(const dntklBulkAllocator<U>&) {}
-    T* allocate(std::size_t count) { return static_cast<T*>(dntklBlockStore::MapArray(count * sizeof(T))); }
+    T* allocate(std::size_t count) {
+        const std::size_t size = count * sizeof(T);
+        return static_cast<T*>(size >= dntklBlockStore::LazyArraySize ? dntklBlockStore::MapArrayUntouched(size)
+                                                                      : dntklBlockStore::MapArray(size));
+    }
     void deallocate(T* block, std::size_t count) { dntklBlockStore::UnmapArray(block, count * sizeof(T)); }
     template <class U> bool operator==(const dntklBulkAllocator<U>&) const { return true; }
 };

@@ -353,6 +353,12 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     };
     makeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + 3);
     makeRoom(m_vertices, m_vertices.size() + pointCount);
+    // The facets, edges and vertices are made one by one on this thread; the pages they will take are
+    // cleared beforehand on a thread per processor.
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    dntklBlockStore::Reserve(sizeof(dntklLibFacet), triangleCount, threads);
+    dntklBlockStore::Reserve(sizeof(dntkl3DEdge), triangleCount * 3 / 2, threads);
+    dntklBlockStore::Reserve(sizeof(dntklLibVertex), pointCount, threads);
     face->ReserveFacets(static_cast<int>(std::min<size_t>(triangleCount, 1u << 30)));
     int made = 0;
     for (size_t i = 0; i < triangleCount; ++i) {
@@ -395,11 +401,10 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         ++made;
     }
     // Each facet's normal from its own corners, on a thread per processor.
-    dntkl::InRanges(static_cast<size_t>(made), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
-                    [face](size_t begin, size_t end) {
-                        for (size_t i = begin; i < end; ++i)
-                            face->GetFacet(static_cast<int>(i))->ComputeNormal();
-                    });
+    dntkl::InRanges(static_cast<size_t>(made), threads, [face](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            face->GetFacet(static_cast<int>(i))->ComputeNormal();
+    });
     return made;
 }
 

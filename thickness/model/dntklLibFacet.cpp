@@ -24,7 +24,30 @@ void Cross(const double* a, const double* b, double* out) {
 
 dntklLibFacet::dntklLibFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,
                              dntklLibFace* face, dntklUserData userData)
-    : m_face(face), m_vertices{v1, v2, v3}, m_vertexSlots{v1, v2, v3}, m_userData(userData), m_id(id) {}
+    : m_face(face), m_vertices{v1, v2, v3}, m_id(id), m_userData(userData) {
+    dntklLinkWatch::NoteChange();
+}
+
+dntklLibFacet::SideRecord::SideRecord(dntklLibVertex* const* vertices)
+    : VertexSlots{vertices[0], vertices[1], vertices[2]} {}
+
+dntklLibFacet::SideRecord& dntklLibFacet::Extra() const {
+    SideRecord* side = m_side.load(std::memory_order_acquire);
+    if (side)
+        return *side;
+    auto* made = new SideRecord(m_vertices);
+    if (m_side.compare_exchange_strong(side, made, std::memory_order_acq_rel, std::memory_order_acquire))
+        return *made;
+    // Another thread made one first.
+    delete made;
+    return *side;
+}
+
+const double* dntklLibFacet::CornerPoint() const {
+    static constexpr double origin[3] = {0.0, 0.0, 0.0};
+    const SideRecord* side = Side();
+    return side ? side->CornerPoint : origin;
+}
 
 dntklFace* dntklLibFacet::GetFace() const {
     return m_face;
@@ -35,8 +58,10 @@ void dntklLibFacet::SetOppositeFacet(dntklFacet* facet) {
 }
 
 dntklLibFacet::~dntklLibFacet() {
+    dntklLinkWatch::NoteChange();
     for (dntklLibVertex* vertex : m_vertices)
         vertex->DetachFacet(this);
+    delete m_side.load(std::memory_order_acquire);
 }
 
 int dntklLibFacet::Equals(const dntklEntity* other) const {
@@ -74,6 +99,7 @@ void dntklLibFacet::GetNormal(double* out) const {
 }
 
 int dntklLibFacet::ComputeNormal() {
+    dntklGeometryWatch::NoteChange();
     m_sliver = -1;
     double a[3], b[3], c[3];
     Sub(m_vertices[2]->Position(), m_vertices[1]->Position(), a);
@@ -91,6 +117,7 @@ int dntklLibFacet::ComputeNormal() {
 }
 
 void dntklLibFacet::SetNormal(const double* normal) {
+    dntklGeometryWatch::NoteChange();
     m_sliver = -1;
     std::copy(normal, normal + 3, m_normal);
     dntkl::NormaliseVector(m_normal);
@@ -244,10 +271,15 @@ dntkl3DEdge* dntklLibFacet::GetSharedEdge(const dntklFacet* other) const {
 }
 
 dntklVertex* dntklLibFacet::GetSharedVertex(const dntklFacet* other) const {
+    // A library facet is compared on its own vertices, which spares both side records.
+    if (const auto* facet = dynamic_cast<const dntklLibFacet*>(other))
+        return GetSharedVertex(facet);
     dntklVertex* const* theirs = other->GetVertices();
-    for (dntklVertex* v : m_vertexSlots)
+    for (dntklLibVertex* mine : m_vertices) {
+        dntklVertex* v = mine;
         if (std::find(theirs, theirs + 3, v) != theirs + 3)
             return v;
+    }
     return nullptr;
 }
 
@@ -266,27 +298,31 @@ int dntklLibFacet::SetCornerFrame(const dntklFacet* other, int flag) {
         n[i] += m_normal[i];
     SetNormal(n);
     if (flag & 0xff) {
-        if (const dntkl3DEdge* edge = GetSharedEdge(other))
+        if (const dntkl3DEdge* edge = GetSharedEdge(other)) {
+            double* corner = Extra().CornerPoint;
             for (int i = 0; i < 3; ++i)
-                m_cornerPoint[i] = (edge->First->Position()[i] + edge->Second->Position()[i]) / 2.0;
+                corner[i] = (edge->First->Position()[i] + edge->Second->Position()[i]) / 2.0;
+        }
     } else if (const dntklVertex* v = GetSharedVertex(other)) {
-        v->GetPosition(m_cornerPoint);
+        v->GetPosition(Extra().CornerPoint);
     }
     return 1;
 }
 
 void dntklLibFacet::SetFrame(const double* cornerPoint, const double* normal) {
     SetNormal(normal);
-    std::copy(cornerPoint, cornerPoint + 3, m_cornerPoint);
+    std::copy(cornerPoint, cornerPoint + 3, Extra().CornerPoint);
 }
 
 void dntklLibFacet::ComputeNeighbours() {
+    dntklLinkWatch::NoteChange();
     m_neighbours[0] = FindAdjacentFacet(m_vertices[1], m_vertices[2]);
     m_neighbours[1] = FindAdjacentFacet(m_vertices[2], m_vertices[0]);
     m_neighbours[2] = FindAdjacentFacet(m_vertices[0], m_vertices[1]);
 }
 
 void dntklLibFacet::ComputeNeighboursFromCompleteLists() {
+    dntklLinkWatch::NoteChange();
     auto adjacent = [this](const dntklLibVertex* a, const dntklLibVertex* b) -> dntklLibFacet* {
         for (dntklLibFacet* facet : a->Facets()) {
             const dntklLibVertex* const* v = facet->m_vertices;

@@ -6,6 +6,8 @@
 #include "thickness/model/dntklFacetDetails.h"
 #include "thickness/model/dntklPtrList.h"
 
+#include <atomic>
+#include <cstdint>
 #include <memory>
 
 class dntkl3DEdge;
@@ -16,6 +18,34 @@ class dntklLibVertex;
 inline constexpr double dntklNotAnalysed = -1.0;
 inline constexpr double dntklNoOppositeWall = -2.0;
 inline constexpr double dntklSliverFacet = -3.0;
+
+/// Tells data derived from the mesh whether it still holds: every change of the kind watched, in any
+/// body, moves the generation on once it has been observed. Changes and observations do not overlap: a
+/// pass that observes changes nothing of that kind while it runs.
+template <int Kind> class dntklChangeWatch {
+public:
+    /// The current generation; the next change moves it on.
+    static std::uint64_t Observe() {
+        s_observed.store(true, std::memory_order_relaxed);
+        return s_generation.load(std::memory_order_relaxed);
+    }
+    /// Called before a change. Cheap while nothing observed the generation, as during a mesh build
+    /// that makes a million facets and sets their normals on several threads.
+    static void NoteChange() {
+        if (s_observed.load(std::memory_order_relaxed)) {
+            s_observed.store(false, std::memory_order_relaxed);
+            s_generation.fetch_add(1, std::memory_order_relaxed);
+        }
+    }
+
+private:
+    static inline std::atomic<bool> s_observed{false};
+    static inline std::atomic<std::uint64_t> s_generation{0};
+};
+/// Moves of a vertex and changes of a facet's normal (the ray grid's planes and boxes).
+using dntklGeometryWatch = dntklChangeWatch<0>;
+/// Facets made or destroyed and neighbours found again (the split of a run's facets into parts).
+using dntklLinkWatch = dntklChangeWatch<1>;
 
 /// A triangle of a face: vertices V1, V2, V3, neighbours, edges and results.
 class dntklLibFacet final : public dntklFacet {
@@ -29,7 +59,8 @@ public:
     double GetValue() const override { return m_thickness; }
     void GetBox(double* box) const override;
 
-    dntklVertex* const* GetVertices() const override { return m_vertexSlots; }
+    /// The vertices through the abstract interface, from the facet's side record (made on first use).
+    dntklVertex* const* GetVertices() const override { return Extra().VertexSlots; }
     /// V1, V2, V3 as library vertices.
     dntklLibVertex* const* GetLibVertices() const { return m_vertices; }
     void GetNormal(double* out) const override;
@@ -47,9 +78,17 @@ public:
     dntklLibFacet* GetOppositeFacet() const override { return m_opposite; }
     dntklUserData GetUserData() const override { return m_userData; }
     void SetUserData(dntklUserData data) override { m_userData = data; }
-    const dntklFacetDetails* GetDetails() const override { return m_details.get(); }
+    const dntklFacetDetails* GetDetails() const override {
+        const SideRecord* side = Side();
+        return side ? side->Details.get() : nullptr;
+    }
     /// Replaces the detail record (none drops it).
-    void SetDetails(std::unique_ptr<dntklFacetDetails> details) { m_details = std::move(details); }
+    void SetDetails(std::unique_ptr<dntklFacetDetails> details) {
+        if (details)
+            Extra().Details = std::move(details);
+        else if (SideRecord* side = Side())
+            side->Details.reset();
+    }
     double GetArea() const override;
     void GetCentroid(double* out) const override;
     void GetAreaVector(double* out) const override;
@@ -82,11 +121,24 @@ public:
     dntklLibVertex* GetSharedVertex(const dntklLibFacet* other) const;
     int SetCornerFrame(const dntklFacet* other, int flag) override;
     void SetFrame(const double* cornerPoint, const double* normal) override;
-    const double* CornerPoint() const { return m_cornerPoint; }
-    int GetCornerRecordFlag() const override { return m_cornerRecordFlag; }
-    void SetCornerRecordFlag(int flag) override { m_cornerRecordFlag = flag; }
-    int GetCornerFlag() const override { return m_cornerFlag; }
-    void SetCornerFlag(int flag) override { m_cornerFlag = flag; }
+    /// The corner point; the origin until a frame was set.
+    const double* CornerPoint() const;
+    int GetCornerRecordFlag() const override {
+        const SideRecord* side = Side();
+        return side ? side->CornerRecordFlag : 0;
+    }
+    void SetCornerRecordFlag(int flag) override {
+        if (flag || Side())
+            Extra().CornerRecordFlag = flag;
+    }
+    int GetCornerFlag() const override {
+        const SideRecord* side = Side();
+        return side ? side->CornerFlag : 0;
+    }
+    void SetCornerFlag(int flag) override {
+        if (flag || Side())
+            Extra().CornerFlag = flag;
+    }
     /// Renumbers the facet.
     virtual void SetId(int id) { m_id = id; }
 
@@ -116,29 +168,41 @@ public:
     void SetSphereCandidate(double value) { m_sphereCandidate = value; }
 
 private:
-    // Eight-byte members first and the small ones together at the end: a mesh has a million facets,
-    // and padding between the small ones would cost a further 16 bytes each.
-    double m_sphereCandidate = -1.0;
+    /// What few facets need: the detail record, the corner frame and flags, and the vertices seen
+    /// through the abstract interface. A mesh has a million facets, and these would add a third to
+    /// each; a facet makes its record when one of them is first set or the vertex slots are asked for.
+    struct SideRecord {
+        explicit SideRecord(dntklLibVertex* const* vertices);
+        std::unique_ptr<dntklFacetDetails> Details;
+        double CornerPoint[3] = {0.0, 0.0, 0.0};
+        dntklVertex* VertexSlots[3];
+        int CornerFlag = 0;
+        int CornerRecordFlag = 0;
+
+        DNTKL_STORED_IN_BLOCKS
+    };
+    SideRecord* Side() const { return m_side.load(std::memory_order_acquire); }
+    /// The side record, made when missing; several threads may ask for it at once.
+    SideRecord& Extra() const;
+
+    // What a ray pass reads and writes of every facet comes first, together, then what other passes
+    // read; the small members sit together, where they leave no padding.
     dntklLibFace* m_face;
-    dntklLibFacet* m_opposite = nullptr;
-    dntklLibFacet* m_neighbours[3] = {nullptr, nullptr, nullptr};
     dntklLibVertex* m_vertices[3];
-    /// The same vertices seen through the abstract interface.
-    dntklVertex* m_vertexSlots[3];
-    dntkl3DEdge* m_edges[3] = {nullptr, nullptr, nullptr};
     double m_normal[3] = {0.0, 0.0, 0.0};
-    double m_cornerPoint[3] = {0.0, 0.0, 0.0};
     double m_thickness = dntklNotAnalysed;
-    dntklUserData m_userData;
-    std::unique_ptr<dntklFacetDetails> m_details;
-    int m_id;
-    int m_selected = 0;
+    dntklLibFacet* m_opposite = nullptr;
+    mutable std::atomic<SideRecord*> m_side{nullptr};
     int m_visited = 0;
-    int m_cornerFlag = 0;
-    int m_cornerRecordFlag = 0;
-    unsigned char m_code = 85;
+    int m_selected = 0;
     /// -1 until IsSliver has measured the facet's shape, then 0 or 1.
     mutable signed char m_sliver = -1;
+    unsigned char m_code = 85;
+    int m_id;
+    dntklLibFacet* m_neighbours[3] = {nullptr, nullptr, nullptr};
+    dntkl3DEdge* m_edges[3] = {nullptr, nullptr, nullptr};
+    double m_sphereCandidate = -1.0;
+    dntklUserData m_userData;
 
     int MeasureSliver() const;
 };

@@ -172,10 +172,12 @@ void dntklLibVertex::DetachFacet(const dntklLibFacet* facet) {
 }
 
 void dntklLibVertex::SetPosition(const double* position) {
+    dntklGeometryWatch::NoteChange();
     std::copy(position, position + 3, m_position);
 }
 
 void dntklLibVertex::Translate(const double* offset) {
+    dntklGeometryWatch::NoteChange();
     for (int i = 0; i < 3; ++i)
         m_position[i] -= offset[i];
 }

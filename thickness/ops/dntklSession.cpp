@@ -152,11 +152,21 @@ public:
     }
 
     void Walk(const std::vector<dntklLibFace*>& faces) {
-        // On one thread the walk itself measures, at no cost for a list of the facets.
         if (m_sideBySide && m_threads > 1) {
             WalkSideBySide(faces);
             return;
         }
+        // On one thread the walk itself measures, at no cost for a list of the facets; it keeps the
+        // split of the facets it found for the next run, which then measures them in face order
+        // without walking.
+        std::uint64_t links = 0;
+        if (m_sideBySide) {
+            links = dntklLinkWatch::Observe();
+            if (MeasureKeptSplit(faces, links))
+                return;
+        }
+        dntklSession::PartsSplit& kept = (*m_handle)->Split;
+        const bool keep = m_sideBySide && Distinct(faces);
         int processed = 0;
         for (dntklLibFace* face : faces) {
             if (m_cancel)
@@ -171,11 +181,14 @@ public:
                 }
             }
         }
-        std::vector<dntklLibFacet*> rest;
+        std::vector<dntklLibFacet*> rest, reached;
         for (dntklLibFace* face : faces)
-            for (int i = 0; i < face->GetFacetCount(); ++i)
+            for (int i = 0; i < face->GetFacetCount(); ++i) {
                 if (!face->GetFacet(i)->GetVisitedMark())
                     rest.push_back(face->GetFacet(i));
+                else if (keep)
+                    reached.push_back(face->GetFacet(i));
+            }
         Report(2, static_cast<int>(rest.size()));
         processed = 0;
         for (dntklLibFacet* facet : rest) {
@@ -183,6 +196,13 @@ public:
                 return;
             if (!facet->GetVisitedMark() && !Flood(facet, false, processed))
                 return;
+        }
+        if (keep && !m_cancel) {
+            kept.Faces = faces;
+            kept.Links = links;
+            kept.First = std::move(reached);
+            kept.Second = std::move(rest);
+            kept.Valid = true;
         }
     }
 
@@ -216,10 +236,25 @@ private:
     void WalkSideBySide(const std::vector<dntklLibFace*>& faces) {
         if (m_cancel)
             return;
+        // A split kept from an earlier run over the same faces spares finding the parts again.
+        const std::uint64_t links = dntklLinkWatch::Observe();
+        if (MeasureKeptSplit(faces, links))
+            return;
+        dntklSession::PartsSplit& kept = (*m_handle)->Split;
         std::vector<dntklLibFacet*> first, second;
         size_t rest = 0;
         bool sliverTest = true;
-        if (!SplitByParts(faces, first, second, rest)) {
+        const std::vector<dntklLibFacet*>* firstList = &first;
+        const std::vector<dntklLibFacet*>* secondList = &second;
+        if (SplitByParts(faces, first, second, rest)) {
+            kept.Faces = faces;
+            kept.Links = links;
+            kept.First = std::move(first);
+            kept.Second = std::move(second);
+            kept.Valid = true;
+            firstList = &kept.First;
+            secondList = &kept.Second;
+        } else {
             // The breadth-first order of Walk, on this thread, with the slivers already valued.
             first.clear();
             second.clear();
@@ -244,12 +279,36 @@ private:
                 if (!facet->GetVisitedMark())
                     Order(facet, false, second);
         }
-        if (!MeasureSideBySide(first, sliverTest))
+        if (!MeasureSideBySide(*firstList, sliverTest))
             return;
         Report(2, static_cast<int>(rest));
         if (m_cancel)
             return;
-        MeasureSideBySide(second, false);
+        MeasureSideBySide(*secondList, false);
+    }
+
+    /// Measures the facets as WalkSideBySide does after a split, on the split kept from an earlier run
+    /// when it was kept over the same faces at the same links generation; false, with nothing done,
+    /// when there is none such (the kept one is then dropped). The run reset every facet's mark before,
+    /// so each is marked as it is measured, as SplitByParts would have marked it before.
+    bool MeasureKeptSplit(const std::vector<dntklLibFace*>& faces, std::uint64_t links) {
+        dntklSession::PartsSplit& kept = (*m_handle)->Split;
+        if (!(kept.Valid && kept.Links == links && kept.Faces == faces)) {
+            kept.Valid = false;
+            return false;
+        }
+        if (MeasureSideBySide(kept.First, true, true)) {
+            Report(2, static_cast<int>(kept.Second.size()));
+            if (!m_cancel)
+                MeasureSideBySide(kept.Second, false, true);
+        }
+        return true;
+    }
+
+    static bool Distinct(const std::vector<dntklLibFace*>& faces) {
+        std::vector<const dntklLibFace*> sorted(faces.begin(), faces.end());
+        std::sort(sorted.begin(), sorted.end());
+        return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
     }
 
     /// Finds without a walk the facets Walk's first floods reach (into first, in face order) and the
@@ -260,9 +319,7 @@ private:
     /// given twice, a facet marked already, a link that runs one way or leaves the faces.
     bool SplitByParts(const std::vector<dntklLibFace*>& faces, std::vector<dntklLibFacet*>& first,
                       std::vector<dntklLibFacet*>& second, size_t& rest) {
-        std::vector<const dntklLibFace*> distinct(faces.begin(), faces.end());
-        std::sort(distinct.begin(), distinct.end());
-        if (std::adjacent_find(distinct.begin(), distinct.end()) != distinct.end())
+        if (!Distinct(faces))
             return false;
         std::vector<dntklLibFacet*> all;
         std::vector<size_t> faceStart{0};
@@ -384,8 +441,9 @@ private:
     }
 
     /// Measures the facets with m_threads threads, this one included, reporting stage 3 in order;
-    /// false when cancelled. With sliverTest a sliver is valued as one instead, without a report.
-    bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets, bool sliverTest) {
+    /// false when cancelled. With sliverTest a sliver is valued as one instead, without a report; with
+    /// mark each facet is marked visited as it is taken.
+    bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets, bool sliverTest, bool mark = false) {
         constexpr size_t Block = 256;
         const size_t blocks = (facets.size() + Block - 1) / Block;
         // Per block: 1 + the facets measured, once it is done.
@@ -396,6 +454,8 @@ private:
             const size_t end = std::min(facets.size(), (block + 1) * Block);
             unsigned short measured = 0;
             for (size_t i = block * Block; i < end; ++i) {
+                if (mark)
+                    facets[i]->SetVisitedMark(1);
                 if (sliverTest && facets[i]->IsSliver()) {
                     facets[i]->SetValue(dntklSliverFacet);
                     continue;
@@ -581,14 +641,19 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
             for (int i = 0; i < body->GetFaceCount(); ++i)
                 faces.push_back(body->GetFace(i));
         }
-        std::vector<dntklLibFacet*> selected;
-        for (const dntklLibFace* face : faces)
-            for (int i = 0; i < face->GetFacetCount(); ++i)
-                selected.push_back(face->GetFacet(i));
-        dntkl::InRanges(selected.size(), session->Threads, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                selected[i]->SetSelected(1);
-        });
+        if (session->Threads <= 1) {
+            for (dntklLibFace* face : faces)
+                face->SetSelected(1);
+        } else {
+            std::vector<dntklLibFacet*> selected;
+            for (const dntklLibFace* face : faces)
+                for (int i = 0; i < face->GetFacetCount(); ++i)
+                    selected.push_back(face->GetFacet(i));
+            dntkl::InRanges(selected.size(), session->Threads, [&](size_t begin, size_t end) {
+                for (size_t i = begin; i < end; ++i)
+                    selected[i]->SetSelected(1);
+            });
+        }
     }
     int total = 0;
     for (const dntklLibFace* face : faces)

@@ -4,6 +4,7 @@
 #include "thickness/model/dntklLibBody.h"
 #include "thickness/ops/dntklOperationParams.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <memory>
@@ -20,6 +21,15 @@ struct dntklSession {
     dntklProgressCallback Progress = nullptr;
     /// Threads a run may measure with (routines that measure facets independently only).
     int Threads = 1;
+    /// The facets of the last run measured side by side, split into those its first floods reach and
+    /// the rest, kept for the next such run over the same faces while no facet was made or destroyed
+    /// and no neighbours were found again (dntklLinkWatch at Links).
+    struct PartsSplit {
+        std::vector<dntklLibFace*> Faces;
+        std::uint64_t Links = 0;
+        std::vector<dntklLibFacet*> First, Second;
+        bool Valid = false;
+    } Split;
 };
 
 /// Stores a new empty session in the handle's variable; answers the handle.

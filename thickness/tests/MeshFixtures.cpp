@@ -29,6 +29,8 @@ int AddBoxSides(dntklLibBody& body, double x, double y, double z, double edge) {
     for (const Side& side : sides) {
         const int nu = Divisions(side.u, edge), nv = Divisions(side.v, edge);
         dntklTriangleSet set;
+        set.Points.reserve(3 * static_cast<size_t>(nu + 1) * static_cast<size_t>(nv + 1));
+        set.Triangles.reserve(6 * static_cast<size_t>(nu) * static_cast<size_t>(nv));
         for (int j = 0; j <= nv; ++j)
             for (int i = 0; i <= nu; ++i)
                 for (int a = 0; a < 3; ++a)

@@ -334,6 +334,65 @@ TEST(Engine, RayRunsSplitTheFacetsAsTheWalkDoesOnAnyThreadCount) {
     dntklDestroySession(handle);
 }
 
+TEST(Engine, RayRunsSplitTheFacetsAgainOnceFacetsCame) {
+    // Two boxes in one body. Ray runs keep the split of the facets into parts from run to run; once a
+    // face has more facets, that split must not be taken again.
+    dntklSession* session = nullptr;
+    dntklSession** handle = dntklCreateSession(&session);
+    dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
+    const int first = AddBoxSides(*body, 40, 30, 2, 1);
+    const double away[3] = {-50, 0, 0};
+    body->Translate(away);
+    const int second = AddBoxSides(*body, 40, 30, 2, 1);
+    struct Result {
+        std::vector<double> values;
+        std::vector<std::pair<int, int>> stages;
+        int processed = 0;
+    };
+    auto run = [&](int threads) {
+        dntklSetThreadCount(handle, threads);
+        dntklSetProgressCallback(handle, Record);
+        g_stages.clear();
+        dntklOperationParams params;
+        EXPECT_EQ(dntklRunOperation(handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 0);
+        Result result;
+        for (const auto& stage : g_stages) {
+            if (stage.first >= 2)
+                result.stages.push_back(stage);
+            if (stage.first == 3)
+                result.processed = stage.second;
+        }
+        for (int f = 0; f < body->GetFaceCount(); ++f)
+            for (int i = 0; i < body->GetFace(f)->GetFacetCount(); ++i)
+                result.values.push_back(body->GetFace(f)->GetFacet(i)->GetValue());
+        return result;
+    };
+    // The walk on one thread keeps what it found for the runs after it, on any number of threads.
+    const Result one = run(1);
+    for (int threads : {1, 4, 4}) {
+        const Result again = run(threads);
+        EXPECT_TRUE(again.values == one.values) << threads;
+        EXPECT_TRUE(again.stages == one.stages) << threads;
+        EXPECT_EQ(again.processed, first + second) << threads;
+    }
+    // A loose pair of facets over the first box's top, a part of their own that no first flood reaches.
+    dntklLibFace* top = body->FindFace(PlusZ);
+    auto at = [&](double x, double y) { return body->AddVertex(x, y, 5.0, 0); };
+    top->CreateFacet(at(10, 10), at(11, 10), at(10, 11), 1000, 0)->ComputeNormal();
+    top->CreateFacet(at(11, 10), at(11, 11), at(10, 11), 1001, 0)->ComputeNormal();
+    const Result afterOne = run(1);
+    for (int threads : {1, 1, 4}) {
+        const Result after = run(threads);
+        EXPECT_TRUE(after.values == afterOne.values) << threads;
+        EXPECT_TRUE(after.stages == afterOne.stages) << threads;
+        // Every facet is counted and measured, the loose pair included.
+        EXPECT_EQ(after.stages.front(), std::make_pair(2, first + second + 2)) << threads;
+        for (int i = top->GetFacetCount() - 2; i < top->GetFacetCount(); ++i)
+            EXPECT_NE(top->GetFacet(i)->GetValue(), dntklNotAnalysed) << threads;
+    }
+    dntklDestroySession(handle);
+}
+
 TEST(Engine, RayRunsTakeTheMeshAsItIsAtTheirStart) {
     // The run's casts read planes the grid takes at its start; single casts read the facets. After
     // moving the top and turning every normal, both must still answer alike, bit for bit.

@@ -5,6 +5,7 @@
 #include "thickness/index/dntklTwoLevelGrid.h"
 #include "thickness/index/dntklUniformGrid.h"
 #include "thickness/model/dntklLibFacet.h"
+#include "thickness/model/dntklLibVertex.h"
 #include "thickness/ops/dntklOperation.h"
 #include "thickness/ops/dntklOperationParams.h"
 
@@ -140,6 +141,61 @@ TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
                 differ += std::fabs(values[i] - reference[i]) > 1e-9 || opposite[i] != referenceOpposite[i];
             EXPECT_EQ(differ, 0) << f.name << " kind " << kind;
         }
+    }
+}
+
+TEST(UniformGrid, ARunTakesThePlanesAgainOnlyAfterAVertexMovedOrANormalTurned) {
+    // A ray from the plate's bottom up to its top face; the top face is then moved down within its
+    // cells, or its normals tilted, between prepared runs.
+    struct Change {
+        const char* name;
+        void (*apply)(dntklLibBody&);
+    };
+    const Change changes[] = {
+        {"vertices moved",
+         [](dntklLibBody& plate) {
+             for (int v = 0; v < plate.GetVertexCount(); ++v) {
+                 double p[3];
+                 plate.GetVertex(v)->GetPosition(p);
+                 if (p[2] == 2.0) {
+                     p[2] = 1.95;
+                     plate.GetVertex(v)->SetPosition(p);
+                 }
+             }
+         }},
+        {"normals turned",
+         [](dntklLibBody& plate) {
+             const double tilted[3] = {0.0, 0.1, -1.0};
+             const dntklLibFace* top = plate.FindFace(PlusZ);
+             for (int i = 0; i < top->GetFacetCount(); ++i)
+                 top->GetFacet(i)->SetNormal(tilted);
+         }},
+    };
+    for (const Change& change : changes) {
+        dntklLibBody plate(0, 0);
+        AddBoxSides(plate, 10, 10, 2, 1);
+        dntklUniformGrid grid(&plate, plate.GetMeanFacetSize() * 0.45);
+        Fill(grid, plate);
+        // Off every facet's centre, where a tilted plane through the centre still meets the ray.
+        const double origin[3] = {2.2, 3.3, 0.0}, up[3] = {0.0, 0.0, 1.0};
+        dntklOperationParams params;
+        auto cast = [&](bool prepared) {
+            if (prepared)
+                grid.PrepareRayRun();
+            double squared = 0.0;
+            const dntklLibFacet* hit = grid.RayCast(origin, up, &params, squared, nullptr);
+            grid.EndRayRun();
+            return hit ? std::sqrt(squared) : -1.0;
+        };
+        EXPECT_NEAR(cast(true), 2.0, 1e-12) << change.name;
+        EXPECT_NEAR(cast(true), 2.0, 1e-12) << change.name;
+        change.apply(plate);
+        // The cell-by-cell cast reads the facets as they are now (the tilted facets no longer hold the
+        // point where the ray meets their planes); a run must see the same.
+        const double reference = cast(false);
+        EXPECT_GT(std::fabs(reference - 2.0), 1e-3) << change.name;
+        EXPECT_EQ(cast(true), reference) << change.name;
+        EXPECT_EQ(cast(true), reference) << change.name;
     }
 }
 
