@@ -58,8 +58,8 @@ bool SaveBomPicture(dnbomDoc* doc, IBomFeature* bom, const CString& pictureName,
     CString name;
     kv::ComPtr<IFeature> feature;
     _bstr_t text;
-    if (bom && SUCCEEDED(bom->GetFeature(&feature)) && feature && SUCCEEDED(feature->get_Name(text.GetAddress())) &&
-        !!text)
+    if (bom && SUCCEEDED(bom->GetFeature(&feature)) && feature &&
+        SUCCEEDED(feature->get_Name(text.GetAddress())) && !!text)
         name = text.GetBSTR();
     VARIANT_BOOL shown = 0;
     host->GetUserPreferenceToggle(kv::host::doc_toggle::kBomView, &shown);
