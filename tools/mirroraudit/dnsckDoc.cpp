@@ -40,12 +40,6 @@ namespace {
 // The tool id under which a running check blocks macro recording.
 constexpr long kToolId = 9;
 
-template <class T> void ReleaseAndClear(T*& object) {
-    if (object)
-        object->Release();
-    object = nullptr;
-}
-
 // The host settings a check changes besides the fast-graphics toggle it needs on and the document
 // toggles it needs off: the view flag it clears and the view mode it shows.
 constexpr LONG kViewFlag = 1;
@@ -98,8 +92,8 @@ dnsckDoc::dnsckDoc() {
 dnsckDoc::~dnsckDoc() {
     DestroyPage();
     EndCheck();
-    ReleaseAndClear(m_label);
-    ReleaseAndClear(m_callout);
+    m_label = nullptr;
+    m_callout = nullptr;
     if (m_calloutHandler)
         m_calloutHandler->InternalRelease();
     m_calloutHandler = nullptr;
@@ -115,13 +109,12 @@ bool dnsckDoc::MakePlaneSheet(IModeler* modeler, const double centre[3], const d
         return false;
     kv::ComPtr<IFace2> face;
     m_sheet->IGetFirstFace(face.GetAddressOf());
-    ReleaseAndClear(m_planeSurface);
-    m_planeSurface = face.Detach();
+    m_planeSurface.Attach(face.Detach());
     return m_planeSurface != nullptr;
 }
 
 void dnsckDoc::ReleaseSheet() {
-    ReleaseAndClear(m_sheet);
+    m_sheet = nullptr;
 }
 
 void dnsckDoc::ResetState() {
@@ -192,10 +185,10 @@ void dnsckDoc::EndCheck() {
 void dnsckDoc::ResetCheck() {
     // The plane's reference-plane interface belongs to the plane selection, cleared below.
     m_planeRef = nullptr;
-    ReleaseAndClear(m_body);
-    ReleaseAndClear(m_planeSurface);
-    ReleaseAndClear(m_mathUtility);
-    ReleaseAndClear(m_planeTransform);
+    m_body = nullptr;
+    m_planeSurface = nullptr;
+    m_mathUtility = nullptr;
+    m_planeTransform = nullptr;
     m_finished = 0;
     m_selections.Clear();
     m_viewNames.RemoveAll();
@@ -259,7 +252,7 @@ bool dnsckDoc::HasVisibleBody() {
     for (int i = 0; i < bodies.GetSize(); ++i) {
         IBody2* body = *bodies.ElementAt(i);
         if (i == 0)
-            m_body = body;
+            m_body.Attach(body);
         else
             body->Release();
     }
@@ -519,24 +512,19 @@ void dnsckDoc::ReleaseBodies() {
 void dnsckDoc::RememberCreatedFeature(IFeature* feature) {
     if (!feature)
         return;
-    feature->AddRef();
-    m_createdFeatures.push_back(feature);
+    m_createdFeatures.emplace_back(feature);
 }
 
 void dnsckDoc::DeleteCreatedFeatures() {
     IModelDoc2* model = m_hostDoc;
     while (!m_createdFeatures.empty()) {
-        IFeature* feature = m_createdFeatures.back();
+        kv::ComPtr<IFeature> feature = std::move(m_createdFeatures.back());
         m_createdFeatures.pop_back();
         dnsckDeleteFeature(model, feature);
-        feature->Release();
     }
 }
 
 void dnsckDoc::SetBody(IBody2* body) {
-    if (body)
-        body->AddRef();
-    ReleaseAndClear(m_body);
     m_body = body;
 }
 
@@ -579,8 +567,8 @@ void dnsckDoc::BuildTransformFromSelection() {
     IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
     if (FAILED(read) || !host)
         return;
-    ReleaseAndClear(m_mathUtility);
-    ReleaseAndClear(m_planeTransform);
+    m_mathUtility = nullptr;
+    m_planeTransform = nullptr;
     host->GetMathUtility(&m_mathUtility);
     if (!m_mathUtility)
         return;
@@ -678,12 +666,13 @@ void dnsckDoc::CreateCallout() {
         SysFreeString(text);
         label->SetOption(kDisplayOptionA, 2);
         label->SetOption(kDisplayOptionB, 1);
-        ReleaseAndClear(m_label);
-        m_label = label.Detach();
+        m_label.Attach(label.Detach());
     }
     if (!m_calloutHandler)
         m_calloutHandler = new dnCalloutHandler;
-    if (IDispatch* handler = m_calloutHandler->GetIDispatch(TRUE)) {
+    kv::ComPtr<IDispatch> handler;
+    handler.Attach(m_calloutHandler->GetIDispatch(TRUE));
+    if (handler) {
         kv::ComPtr<ICallout> callout;
         if (SUCCEEDED(factory->CreateCallout(1, handler, callout.GetAddressOf())) && callout) {
             BSTR text = SysAllocString(entity.GetString());
@@ -693,9 +682,8 @@ void dnsckDoc::CreateCallout() {
             callout->SetCalloutOption(kDisplayOptionB, 1);
             callout->put_RowFlag(0, VARIANT_TRUE);
             callout->put_Flag(VARIANT_TRUE);
-            m_callout = callout.Detach();
+            m_callout.Attach(callout.Detach());
         }
-        handler->Release();
     }
 }
 

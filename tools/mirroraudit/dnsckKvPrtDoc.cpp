@@ -150,11 +150,7 @@ void dnsckKvPrtDoc::BuildPlaneTransform() {
     if (!m_planeSurface || !m_planeRef || !host || FAILED(m_planeRef->GetTransform(toModel.GetAddressOf())) ||
         !toModel)
         return;
-    if (m_planeTransform)
-        m_planeTransform->Release();
     m_planeTransform = nullptr;
-    if (m_mathUtility)
-        m_mathUtility->Release();
     m_mathUtility = nullptr;
     host->GetMathUtility(&m_mathUtility);
     // The plane's own frame has the plane as its XY plane; the engine moves the body from the
