@@ -87,10 +87,8 @@ void TellUser(const CString& text) {
     IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
     if (!host)
         return;
-    BSTR message = text.AllocSysString();
     LONG answer = 0;
-    host->SendMessageToUser(message, 2, 2, &answer);
-    SysFreeString(message);
+    host->SendMessageToUser(_bstr_t(text.GetString()), 2, 2, &answer);
 }
 
 /// De-selects the items with the 1-based `indices` in one host call.
@@ -326,12 +324,13 @@ void dnPMPageMirrorAudit::AddColourGroup() {
     m_colourList.SetLeft(18);
     m_colourList.SetHeight(m_assembly ? 30 : 40);
     std::vector<UINT> ids = m_assembly ? std::vector<UINT>{405, 406} : std::vector<UINT>{343, 344, 345};
-    std::vector<BSTR> items;
+    std::vector<_bstr_t> texts;
     for (UINT id : ids)
-        items.push_back(dnLoadToolText(id).AllocSysString());
+        texts.emplace_back(dnLoadToolText(id).GetString());
+    std::vector<BSTR> items;
+    for (const _bstr_t& text : texts)
+        items.push_back(text.GetBSTR());
     m_colourList.SetItems(static_cast<short>(items.size()), items.data());
-    for (BSTR item : items)
-        SysFreeString(item);
     m_colourSample.AddToGroup(group);
     m_colourSample.SetWidth(65);
     m_colourSample.SetLeft(18);
@@ -606,13 +605,10 @@ void dnPMPageMirrorAudit::ReselectBody() {
     if (!model || !body)
         return;
     m_bodyBox.SetSelectionFocus();
-    BSTR name = nullptr;
-    body->get_Name(&name);
-    BSTR type = SysAllocString(L"SOLIDBODY");
+    _bstr_t name;
+    body->get_Name(name.GetAddress());
     VARIANT_BOOL selected = VARIANT_FALSE;
-    model->SelectByID(name, type, 0, 0, 0, VARIANT_TRUE, kBodyMark, nullptr, 0, &selected);
-    SysFreeString(type);
-    SysFreeString(name);
+    model->SelectByID(name, _bstr_t(L"SOLIDBODY"), 0, 0, 0, VARIANT_TRUE, kBodyMark, nullptr, 0, &selected);
     m_programmaticBodySelection = 1;
     body->Select(VARIANT_TRUE, kBodyMark, &selected);
     m_programmaticBodySelection = 0;
@@ -867,9 +863,7 @@ void dnPMPageMirrorAudit::OnDocumentRequest() {
         dnResLoader scope;
         path = ResourceFilePath(115);
     }
-    BSTR file = path.AllocSysString();
-    host->ShowHelp(file, kHelpTopic);
-    SysFreeString(file);
+    host->ShowHelp(_bstr_t(path.GetString()), kHelpTopic);
 }
 
 // ---- the run ----
@@ -954,11 +948,10 @@ void dnPMPageMirrorAudit::TellOnlySymmetry() {
         text = 357;
     }
     IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
-    BSTR title = nullptr;
-    if (!text || !model || FAILED(model->GetTitle(&title)) || !title)
+    _bstr_t title;
+    if (!text || !model || FAILED(model->GetTitle(title.GetAddress())) || !title)
         return;
-    const CString message(kv::Format(Text(text).GetString(), title).c_str());
-    SysFreeString(title);
+    const CString message(kv::Format(Text(text).GetString(), title.GetBSTR()).c_str());
     TellUser(message);
 }
 
@@ -1218,9 +1211,7 @@ void dnPMPageMirrorAudit::RestoreHostDocument() {
         if (half)
             dnsckKeepNearestBody(model, half);
         if (finalizer) {
-            BSTR name = Text(126).AllocSysString();
-            finalizer->SetName(name);
-            SysFreeString(name);
+            finalizer->SetName(_bstr_t(Text(126).GetString()));
         }
     } else {
         m_planeSearch.TakeHalvesAway(model, m_candidate, false);

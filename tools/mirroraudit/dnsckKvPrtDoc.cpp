@@ -159,20 +159,19 @@ void dnsckKvPrtDoc::BuildPlaneTransform() {
 }
 
 void dnsckKvPrtDoc::FindHeldBodyAgain() {
-    BSTR name = nullptr;
-    if (!m_body || FAILED(m_body->get_Name(&name)))
+    _bstr_t name;
+    if (!m_body || FAILED(m_body->get_Name(name.GetAddress())))
         return;
     DNFpArray<IBody2*> bodies;
     CollectPartEntities(bodies);
     for (int i = 0; i < bodies.GetSize(); ++i) {
         IBody2* body = *bodies.ElementAt(i);
-        BSTR other = nullptr;
-        if (SUCCEEDED(body->get_Name(&other)) && CString(other ? other : L"") == CString(name ? name : L""))
+        _bstr_t other;
+        if (SUCCEEDED(body->get_Name(other.GetAddress())) &&
+            CString(other.GetBSTR() ? other.GetBSTR() : L"") == CString(name.GetBSTR() ? name.GetBSTR() : L""))
             SetBody(body);
-        SysFreeString(other);
         body->Release();
     }
-    SysFreeString(name);
 }
 
 int dnsckKvPrtDoc::CollectBodies() {

@@ -71,10 +71,9 @@ template <class T> void Drop(std::vector<T*>& list, T* object) {
 }
 
 bool IsAssemblyComponent(IComponent2* component) {
-    BSTR path = nullptr;
-    component->GetPathName(&path);
-    CString file(path ? path : L"");
-    SysFreeString(path);
+    _bstr_t path;
+    component->GetPathName(path.GetAddress());
+    CString file(path.GetBSTR() ? path.GetBSTR() : L"");
     file.MakeLower();
     return file.Right(7) == L".kvlasm" || file.Right(4) == L".asm";
 }
