@@ -25,6 +25,7 @@
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "platform/base/Format.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/mfc/AfxMessageBox.h"
@@ -95,18 +96,9 @@ void TellUser(const CString& text) {
 void DeselectIndices(ISelectionManager* selection, const std::vector<LONG>& indices) {
     if (!selection || indices.empty())
         return;
-    VARIANT list;
-    VariantInit(&list);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(indices.size()));
-    for (LONG i = 0; i < static_cast<LONG>(indices.size()); ++i) {
-        LONG value = indices[i];
-        SafeArrayPutElement(array, &i, &value);
-    }
-    V_VT(&list) = VT_ARRAY | VT_I4;
-    V_ARRAY(&list) = array;
+    const _variant_t list = kv::com::MakeArray(indices);
     LONG removed = 0;
     selection->DeSelect(list, &removed);
-    VariantClear(&list);
 }
 
 bool IsVisibleBody(IUnknown* object) {

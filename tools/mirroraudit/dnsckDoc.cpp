@@ -23,6 +23,7 @@
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
@@ -65,15 +66,7 @@ bool dnsckTransformValues(IMathTransform* transform, double values[16]) {
 }
 
 bool dnsckVariantToDoubles(const VARIANT& value, std::vector<double>& out) {
-    if (V_VT(&value) != (VT_ARRAY | VT_R8))
-        return false;
-    const ULONG count = kv::com::SafeArrayCount(V_ARRAY(&value));
-    double* data = nullptr;
-    if (FAILED(SafeArrayAccessData(V_ARRAY(&value), reinterpret_cast<void**>(&data))))
-        return false;
-    out.assign(data, data + count);
-    SafeArrayUnaccessData(V_ARRAY(&value));
-    return true;
+    return kv::com::ReadArray(value, &out);
 }
 
 namespace {
@@ -600,17 +593,7 @@ void dnsckSendUserMessage(UINT id) {
 }
 
 VARIANT dnsckDoublesToVariant(const double* values, int count) {
-    VARIANT out;
-    VariantInit(&out);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(count));
-    double* data = nullptr;
-    if (array && SUCCEEDED(SafeArrayAccessData(array, reinterpret_cast<void**>(&data)))) {
-        std::copy(values, values + count, data);
-        SafeArrayUnaccessData(array);
-    }
-    V_VT(&out) = VT_ARRAY | VT_R8;
-    V_ARRAY(&out) = array;
-    return out;
+    return kv::com::MakeArray(values, static_cast<std::size_t>(count)).Detach();
 }
 
 bool dnsckDoc::FindSurfaceCorner(kv::ComPtr<IEdge>& first, kv::ComPtr<IEdge>& adjacent,
