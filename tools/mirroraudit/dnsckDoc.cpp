@@ -392,29 +392,24 @@ void dnsckDoc::CloseCheck() {
         g_pSCKApp->OnDocDestroyNotify(m_owner);
 }
 
-IFeature* dnsckDoc::FindFeatureByType(const CString& type) {
+kv::ComPtr<IFeature> dnsckDoc::FindFeatureByType(const CString& type) {
     if (!m_hostDoc)
         return nullptr;
     kv::ComPtr<IModelDoc2> doc(m_hostDoc);
-    BSTR typeText = SysAllocString(type.GetString());
+    const _bstr_t typeText(type.GetString());
     LONG count = 0;
-    IFeature* found = nullptr;
+    kv::ComPtr<IFeature> found;
     if (SUCCEEDED(doc->GetItemCountOfType(typeText, &count))) {
         for (LONG i = 0; i < count && !found; ++i) {
-            IFeature* item = nullptr;
-            BSTR itemType = nullptr, itemName = nullptr;
-            doc->GetItemAt(typeText, i, &item, &itemType, &itemName);
+            kv::ComPtr<IFeature> item;
+            _bstr_t itemType, itemName;
+            doc->GetItemAt(typeText, i, &item, itemType.GetAddress(), itemName.GetAddress());
             VARIANT_BOOL locked = VARIANT_TRUE;
-            if (item && type.CompareNoCase(itemType ? itemType : L"") == 0 &&
+            if (item && type.CompareNoCase(itemType.GetBSTR() ? itemType.GetBSTR() : L"") == 0 &&
                 SUCCEEDED(item->IsLocked(&locked)) && locked == VARIANT_FALSE)
-                found = item;
-            else if (item)
-                item->Release();
-            SysFreeString(itemType);
-            SysFreeString(itemName);
+                found = std::move(item);
         }
     }
-    SysFreeString(typeText);
     return found;
 }
 
@@ -461,10 +456,9 @@ void dnsckDoc::SetBodiesState(const std::vector<IBody2*>& bodies, bool visible) 
 int dnsckDoc::IsolateBody(IBody2* body) {
     if (!m_hostDoc || !body)
         return 0;
-    BSTR name = nullptr;
-    body->get_Name(&name);
-    const CString keep(name ? name : L"");
-    SysFreeString(name);
+    _bstr_t name;
+    body->get_Name(name.GetAddress());
+    const CString keep(name.GetBSTR() ? name.GetBSTR() : L"");
     kv::ComPtr<IPartDoc> part;
     if (FAILED(m_hostDoc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))) ||
         !part)
@@ -472,20 +466,16 @@ int dnsckDoc::IsolateBody(IBody2* body) {
     VARIANT bodies;
     VariantInit(&bodies);
     std::vector<kv::ComPtr<IBody2>> others;
-    if (SUCCEEDED(part->GetBodies(-1, VARIANT_FALSE, &bodies)) && V_VT(&bodies) == (VT_ARRAY | VT_DISPATCH)) {
-        const ULONG count = kv::com::SafeArrayCount(V_ARRAY(&bodies));
-        for (LONG i = 0; i < static_cast<LONG>(count); ++i) {
-            IDispatch* element = nullptr;
-            if (FAILED(SafeArrayGetElement(V_ARRAY(&bodies), &i, &element)) || !element)
+    if (SUCCEEDED(part->GetBodies(-1, VARIANT_FALSE, &bodies))) {
+        for (const kv::ComPtr<IDispatch>& element : kv::com::ArrayElements<kv::ComPtr<IDispatch>>(bodies)) {
+            if (!element)
                 continue;
             kv::ComPtr<IBody2> other;
-            element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(other.GetAddressOf()));
-            element->Release();
-            BSTR otherName = nullptr;
-            if (other && SUCCEEDED(other->get_Name(&otherName)) &&
-                keep.CompareNoCase(otherName ? otherName : L"") != 0)
+            element.As(other);
+            _bstr_t otherName;
+            if (other && SUCCEEDED(other->get_Name(otherName.GetAddress())) &&
+                keep.CompareNoCase(otherName.GetBSTR() ? otherName.GetBSTR() : L"") != 0)
                 others.push_back(other);
-            SysFreeString(otherName);
         }
     }
     VariantClear(&bodies);
@@ -546,17 +536,15 @@ void dnsckDoc::BuildTransformFromSelection() {
     if (FAILED(m_hostDoc->InsertCoordinateSystem(VARIANT_FALSE, VARIANT_TRUE, VARIANT_FALSE, &done)) ||
         done == VARIANT_FALSE)
         return;
-    kv::ComPtr<IFeature> system;
-    system.Attach(FindFeatureByType(L"CoordSys"));
+    kv::ComPtr<IFeature> system = FindFeatureByType(L"CoordSys");
     if (!system)
         return;
     RememberCreatedFeature(system.Get());
-    BSTR name = nullptr;
-    system->get_Name(&name);
+    _bstr_t name;
+    system->get_Name(name.GetAddress());
     double values[16];
     std::fill(std::begin(values), std::end(values), -1.0);
     const HRESULT read = m_hostDoc->IGetCoordinateSystemTransformByName(name, values);
-    SysFreeString(name);
     IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
     if (FAILED(read) || !host)
         return;
@@ -586,10 +574,8 @@ void dnsckSendUserMessage(UINT id) {
         return;
     CString text;
     text.LoadString(id);
-    BSTR message = SysAllocString(text.GetString());
     LONG answer = 0;
-    host->SendMessageToUser(message, 2, 2, &answer);
-    SysFreeString(message);
+    host->SendMessageToUser(_bstr_t(text.GetString()), 2, 2, &answer);
 }
 
 VARIANT dnsckDoublesToVariant(const double* values, int count) {
@@ -644,9 +630,7 @@ void dnsckDoc::CreateCallout() {
     static const CString entity(L"Entity");
     kv::ComPtr<ISelectData> label;
     if (SUCCEEDED(m_hostDoc->CreateEntityLabel(label.GetAddressOf())) && label) {
-        BSTR text = SysAllocString(entity.GetString());
-        label->put_Text(text);
-        SysFreeString(text);
+        label->put_Text(_bstr_t(entity.GetString()));
         label->SetOption(kDisplayOptionA, 2);
         label->SetOption(kDisplayOptionB, 1);
         m_label.Attach(label.Detach());
@@ -658,9 +642,7 @@ void dnsckDoc::CreateCallout() {
     if (handler) {
         kv::ComPtr<ICallout> callout;
         if (SUCCEEDED(factory->CreateCallout(1, handler, callout.GetAddressOf())) && callout) {
-            BSTR text = SysAllocString(entity.GetString());
-            callout->put_Label(0, text);
-            SysFreeString(text);
+            callout->put_Label(0, _bstr_t(entity.GetString()));
             callout->SetCalloutOption(kDisplayOptionA, 2);
             callout->SetCalloutOption(kDisplayOptionB, 1);
             callout->put_RowFlag(0, VARIANT_TRUE);

@@ -116,9 +116,9 @@ public:
     /// Hides every other body of the part.
     int IsolateBody(IBody2* body);
     void ReleaseBodies();
-    /// The first item of `type` (case ignored) in the document that is not locked, counted;
-    /// null when none. Only for features the user made: the check's own are kept separately.
-    IFeature* FindFeatureByType(const CString& type);
+    /// The first item of `type` (case ignored) in the document that is not locked; null when
+    /// none. Only for features the user made: the check's own are kept separately.
+    kv::ComPtr<IFeature> FindFeatureByType(const CString& type);
 
     /// Records a feature the check added, so that exactly it is deleted when the check ends.
     void RememberCreatedFeature(IFeature* feature);

@@ -301,7 +301,7 @@ void dnsckSelections::TakeBuiltPlane(IRefPlane* plane) {
     dnsckDoc* doc = CheckDocOf();
     kv::ComPtr<IFeature> feature;
     if (doc)
-        feature.Attach(doc->FindFeatureByType(L"REFPLANE"));
+        feature = doc->FindFeatureByType(L"REFPLANE");
     SetPlane(plane, feature.Get());
     m_built = feature != nullptr;
 }
