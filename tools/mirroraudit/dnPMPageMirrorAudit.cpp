@@ -118,7 +118,7 @@ dnPMPageMirrorAudit::dnPMPageMirrorAudit(IKelvane* application, dnsckDoc* docume
     : dnPMPropPage(application, title, options), m_document(document),
       m_hostDocument(dynamic_cast<CKvModelDoc*>(document)),
       m_assembly(dynamic_cast<dnsckKvAsmDoc*>(document) ? 1 : 0), m_selection([this] {
-          ISelectionManager* selection = nullptr;
+          kv::ComPtr<ISelectionManager> selection;
           if (m_hostDocument && m_hostDocument->GetModelDoc2())
               m_hostDocument->GetModelDoc2()->GetSelectionManager(&selection);
           return selection;
@@ -178,13 +178,11 @@ dnPMPageMirrorAudit::~dnPMPageMirrorAudit() {
     if (g_pSckPage == this)
         g_pSckPage = nullptr;
     TearDownTree();
-    if (m_candidate)
-        m_candidate->Release();
+    m_candidate = nullptr;
     // A search result the page did not finish goes with it.
     if (m_automaticPlaneMode)
         m_planeSearch.Clear();
-    if (m_selection)
-        m_selection->Release();
+    m_selection = nullptr;
 }
 
 bool dnPMPageMirrorAudit::NeedsBodyChoice() const {
@@ -737,17 +735,14 @@ void dnPMPageMirrorAudit::OnSelectionListChanged(int id, long count) {
     if (id == static_cast<int>(kCandidateBox)) {
         DNFpArray<IDispatch*> objects;
         m_candidateBox.GetSelectedObjects(objects);
-        IBody2* body = nullptr;
+        kv::ComPtr<IBody2> body;
         if (objects.GetSize() > 0 && *objects.ElementAt(0))
             (*objects.ElementAt(0))->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body));
         for (int i = 0; i < objects.GetSize(); ++i)
             if (*objects.ElementAt(i))
                 (*objects.ElementAt(i))->Release();
-        if (body) {
-            if (m_candidate)
-                m_candidate->Release();
-            m_candidate = body;
-        }
+        if (body)
+            m_candidate = std::move(body);
         m_acceptButton.SetEnabled(m_candidateBox.GetItemCount() == 1 ? 1 : 0);
     }
     if (id == static_cast<int>(kBodyBox)) {
@@ -780,12 +775,13 @@ void dnPMPageMirrorAudit::ShowCategoryColour(long item) {
 }
 
 void dnPMPageMirrorAudit::SetSampleColour(dnPMPageActiveXCtrl* holder, COLORREF colour) {
-    IUnknown* control = holder ? holder->GetControl() : nullptr;
+    kv::ComPtr<IUnknown> control;
+    control.Attach(holder ? holder->GetControl() : nullptr);
     if (!control)
         return;
     IDispatch* dispatch = nullptr;
     control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-    control->Release();
+    control = nullptr;
     if (!dispatch)
         return;
     CColorBarDispatch bar(dispatch);
@@ -793,12 +789,13 @@ void dnPMPageMirrorAudit::SetSampleColour(dnPMPageActiveXCtrl* holder, COLORREF 
 }
 
 COLORREF dnPMPageMirrorAudit::GetSampleColour(dnPMPageActiveXCtrl* holder) const {
-    IUnknown* control = holder ? holder->GetControl() : nullptr;
+    kv::ComPtr<IUnknown> control;
+    control.Attach(holder ? holder->GetControl() : nullptr);
     if (!control)
         return 0xFFFFFF;
     IDispatch* dispatch = nullptr;
     control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-    control->Release();
+    control = nullptr;
     if (!dispatch)
         return 0xFFFFFF;
     CColorBarDispatch bar(dispatch);
@@ -1194,7 +1191,7 @@ void dnPMPageMirrorAudit::RestoreHostDocument() {
     m_document->RestoreDisplayState();
     m_document->RestoreViewMode();
     m_stateName.Empty();
-    IBody2* half = nullptr;
+    kv::ComPtr<IBody2> half;
     if (m_acceptPressed == 1) {
         kv::ComPtr<IDocFinalizer> finalizer;
         if (SUCCEEDED(model->GetFinalizer(finalizer.GetAddressOf())) && finalizer)
@@ -1208,8 +1205,7 @@ void dnPMPageMirrorAudit::RestoreHostDocument() {
     } else {
         m_planeSearch.TakeHalvesAway(model, m_candidate, false);
     }
-    if (half)
-        half->Release();
+    half = nullptr;
     m_planeSearch.Clear();
     m_automaticPlaneMode = 0;
 }

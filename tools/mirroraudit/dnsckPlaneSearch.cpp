@@ -222,8 +222,8 @@ void dnsckPlaneSearch::ShowHalves(IModelDoc2* model) const {
     }
 }
 
-IBody2* dnsckPlaneSearch::TakeHalvesAway(IModelDoc2* model, IBody2* candidate, bool create) const {
-    IBody2* accepted = nullptr;
+kv::ComPtr<IBody2> dnsckPlaneSearch::TakeHalvesAway(IModelDoc2* model, IBody2* candidate, bool create) const {
+    kv::ComPtr<IBody2> accepted;
     bool creating = true;
     const mil_vector zero{0, 0, 0};
     for (dnsckPlaneSearchNode* node = m_head.get(); node; node = node->next.get()) {
@@ -239,7 +239,6 @@ IBody2* dnsckPlaneSearch::TakeHalvesAway(IModelDoc2* model, IBody2* candidate, b
                 model->InsertRefPlaneThroughPoints(&points[0][0], 1, plane.GetAddressOf());
                 if (half == candidate) {
                     creating = false;
-                    half->AddRef();
                     accepted = half;
                 }
             }
@@ -248,7 +247,6 @@ IBody2* dnsckPlaneSearch::TakeHalvesAway(IModelDoc2* model, IBody2* candidate, b
             IBody2* half = node->firstHalf.Get();
             half->Hide(model);
             if (create && half == candidate && hasNormal && !accepted) {
-                half->AddRef();
                 accepted = half;
             }
         }
