@@ -914,12 +914,11 @@ void dnpslMainDlg::OnCancel() {
 void dnpslMainDlg::OnDone() {
     kvxViewEventsPS* sink = nullptr;
     if (m_doc && m_doc->GetModelDoc2()) {
-        IModelView* view = nullptr;
+        kv::ComPtr<IModelView> view;
         if (SUCCEEDED(m_doc->GetModelDoc2()->GetFirstModelView(&view)) && view) {
             sink = new kvxViewEventsPS;
             sink->Connect(view);
             sink->m_active = true;
-            view->Release();
         }
     }
     if (m_doc)
@@ -951,33 +950,27 @@ void dnpslMainDlg::SelectResultsInModel() {
         dnpslResultNode* node = NodeOfRow(row);
         if (!node)
             continue;
-        std::vector<IUnknown*> entities;
+        std::vector<kv::ComPtr<IUnknown>> entities;
         if (edgesForLoops) {
-            for (IEdge* edge : node->HighlightEdges()) {
-                edge->AddRef();
-                entities.push_back(edge);
-            }
+            for (IEdge* edge : node->HighlightEdges())
+                entities.emplace_back(edge);
         } else {
             entities.push_back(node->GetEntity());
         }
-        for (IUnknown* entity : entities) {
+        for (const kv::ComPtr<IUnknown>& entity : entities) {
             bool known = false;
             if (notes)
                 for (int i = 0; i < notes->Entities().GetSize(); ++i)
-                    known = known || static_cast<IUnknown*>(*notes->Entities().ElementAt(i)) == entity;
+                    known = known || static_cast<IUnknown*>(*notes->Entities().ElementAt(i)) == entity.Get();
             gathered = gathered || !known;
-            entity->Release();
         }
     }
     if (gathered) {
-        IDocExtension* extension = nullptr;
+        kv::ComPtr<IDocExtension> extension;
         if (m_doc->GetModelDoc2() && SUCCEEDED(m_doc->GetModelDoc2()->GetExtension(&extension)) &&
             extension) {
-            IDispatch* snapshot = nullptr;
+            kv::ComPtr<IDispatch> snapshot;
             extension->GetSelectionSnapshot(&snapshot);
-            if (snapshot)
-                snapshot->Release();
-            extension->Release();
         }
         m_doc->GetEngine()->SelectResults();
     }
