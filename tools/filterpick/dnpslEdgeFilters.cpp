@@ -51,7 +51,7 @@ std::vector<IBody2*> PartBodies() {
         VARIANT array;
         VariantInit(&array);
         if (SUCCEEDED(part->GetBodies(kind, 0, &array))) {
-            std::vector<IBody2*> some = dnpslObjectsOf<IBody2>(array, IID_IBody2);
+            std::vector<IBody2*> some = dnpslObjectsOf<IBody2>(array);
             bodies.insert(bodies.end(), some.begin(), some.end());
         }
         VariantClear(&array);

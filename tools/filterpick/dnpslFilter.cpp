@@ -20,34 +20,27 @@
 #include <cstdio>
 #include <cstdlib>
 
-CString dnpslTakeText(HRESULT result, BSTR text, bool* ok) {
-    const bool answered = SUCCEEDED(result) && text;
-    CString out = answered ? CString(text) : CString();
-    if (text)
-        SysFreeString(text);
+CString dnpslTextOf(HRESULT result, const _bstr_t& text, bool* ok) {
+    const bool answered = SUCCEEDED(result) && !!text;
+    CString out = answered ? CString(text.GetBSTR()) : CString();
     if (ok)
         *ok = answered;
     return out;
 }
 
 CString dnpslTypeNameOf(IFeature* feature, bool* ok) {
-    BSTR name = nullptr;
-    const HRESULT result = feature ? feature->GetTypeName(&name) : E_POINTER;
-    return dnpslTakeText(result, name, ok);
+    _bstr_t name;
+    const HRESULT result = feature ? feature->GetTypeName(name.GetAddress()) : E_POINTER;
+    return dnpslTextOf(result, name, ok);
 }
 
 bool dnpslTakeMaterial(HRESULT result, VARIANT& values, double out[9]) {
     for (int i = 0; i < 9; ++i)
         out[i] = 0.0;
-    bool read = false;
-    if (result == S_OK && V_VT(&values) == (VT_ARRAY | VT_R8) && V_ARRAY(&values)) {
-        LONG low = 0, high = -1;
-        SafeArrayGetLBound(V_ARRAY(&values), 1, &low);
-        SafeArrayGetUBound(V_ARRAY(&values), 1, &high);
-        for (LONG i = low; i <= high && i - low < 9; ++i)
-            SafeArrayGetElement(V_ARRAY(&values), &i, &out[i - low]);
-        read = true;
-    }
+    std::vector<double> answer;
+    const bool read = result == S_OK && kv::com::ReadArray(values, &answer);
+    for (std::size_t i = 0; i < answer.size() && i < 9; ++i)
+        out[i] = answer[i];
     VariantClear(&values);
     return read;
 }
@@ -197,7 +190,7 @@ static std::vector<IFace2*> ReportedFaces(IFeature* feature, bool* ok = nullptr)
     VariantInit(&array);
     std::vector<IFace2*> faces;
     if (SUCCEEDED(feature->GetFaces(&array)))
-        faces = dnpslObjectsOf<IFace2>(array, IID_IFace2);
+        faces = dnpslObjectsOf<IFace2>(array);
     else if (ok)
         *ok = false;
     VariantClear(&array);
@@ -297,7 +290,7 @@ void FacesOfFeature(IFeature* feature, dnpslFaceList& out, int& count) {
             VariantClear(&array);
             return;
         }
-        std::vector<IFeature*> list = dnpslObjectsOf<IFeature>(array, IID_IFeature);
+        std::vector<IFeature*> list = dnpslObjectsOf<IFeature>(array);
         VariantClear(&array);
         int total = 0;
         for (IFeature* member : list) {

@@ -44,7 +44,7 @@ std::vector<IEdge*> dnpslEdgesOfFace(IFace2* face) {
     VARIANT list;
     VariantInit(&list);
     if (SUCCEEDED(face->GetEdges(&list)))
-        edges = dnpslObjectsOf<IEdge>(list, IID_IEdge);
+        edges = dnpslObjectsOf<IEdge>(list);
     VariantClear(&list);
     return edges;
 }
@@ -196,10 +196,10 @@ dnpslFeatNode::dnpslFeatNode(const CString& label, dnpslKvDoc* doc, IFeature* fe
         VariantInit(&list);
         if (SUCCEEDED(feature->GetFaceCount(&hostCount)) && hostCount >= 1 &&
             SUCCEEDED(feature->GetFaces(&list)))
-            m_faces = dnpslObjectsOf<IFace2>(list, IID_IFace2);
+            m_faces = dnpslObjectsOf<IFace2>(list);
         else if (SUCCEEDED(feature->GetAffectedFaceCount(&hostCount)) && hostCount >= 1 &&
                  SUCCEEDED(feature->GetAffectedFaces(&list)))
-            m_faces = dnpslObjectsOf<IFace2>(list, IID_IFace2);
+            m_faces = dnpslObjectsOf<IFace2>(list);
         VariantClear(&list);
         m_hostFaces = !m_faces.empty();
     }
