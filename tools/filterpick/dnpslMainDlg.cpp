@@ -257,10 +257,9 @@ dnpslMainDlg::dnpslMainDlg(dnpslKvDoc* doc, CWnd* parent) : CDialog(IDD, parent)
 dnpslMainDlg::~dnpslMainDlg() {
     if (g_pPSLMainDlg == this)
         g_pPSLMainDlg = nullptr;
-    for (dnpslUiFilterItem* item : m_items)
-        delete item;
+    m_items.clear();
     m_doc = nullptr;
-    delete m_brush;
+    m_brush.reset();
     if (dnkvAdminInterface* admin = Admin())
         admin->ReSetToolRunning(kToolId);
 }
@@ -326,8 +325,8 @@ BOOL dnpslMainDlg::OnInitDialog() {
         CMyDialog* panel = CreateFilterPanel(row, filter);
         if (!panel)
             continue;
-        auto* item = new dnpslUiFilterItem(filter, panel, row);
-        m_items.push_back(item);
+        m_items.push_back(std::make_unique<dnpslUiFilterItem>(filter, panel, row));
+        dnpslUiFilterItem* item = m_items.back().get();
         const int at = m_filterList.InsertString(row, filter->m_displayName);
         m_filterList.SetItemDataPtr(at, item);
         m_filterList.SetCheck(at, filter->m_enabled ? 1 : 0);
@@ -374,7 +373,7 @@ bool dnpslMainDlg::IsFilterRowTicked(int row) const {
 }
 
 CMyDialog* dnpslMainDlg::PanelOfRow(int row) const {
-    for (dnpslUiFilterItem* item : m_items)
+    for (const std::unique_ptr<dnpslUiFilterItem>& item : m_items)
         if (item->m_row == row)
             return item->m_panel;
     return nullptr;
@@ -486,7 +485,7 @@ void dnpslMainDlg::OnSize(UINT type, int cx, int cy) {
         return;
     CRect list;
     m_filterList.GetWindowRect(&list);
-    for (dnpslUiFilterItem* item : m_items) {
+    for (const std::unique_ptr<dnpslUiFilterItem>& item : m_items) {
         if (!item->m_panel || !item->m_panel->m_hWnd)
             continue;
         CRect panel;
