@@ -77,8 +77,8 @@ void dnpslFaceColorStore::SaveFace(IFace2* face) {
     Values values;
     if (!ReadFace(face, values.v))
         return;
-    face->AddRef();
-    m_faces.emplace(face, values);
+    values.face = face;
+    m_faces.emplace(face, std::move(values));
 }
 
 void dnpslFaceColorStore::RestoreFace(IFace2* face) {
@@ -97,8 +97,6 @@ void dnpslFaceColorStore::RestoreFace(IFace2* face) {
 }
 
 void dnpslFaceColorStore::Clear() {
-    for (auto& [face, values] : m_faces)
-        face->Release();
     m_faces.clear();
 }
 
