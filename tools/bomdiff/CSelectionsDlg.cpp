@@ -57,24 +57,22 @@ UINT ErrorTextId(int code) {
     }
 }
 
-CString HostText(BSTR text) {
-    CString value(text ? text : L"");
-    SysFreeString(text);
-    return value;
+CString HostText(const _bstr_t& text) {
+    return CString(text.GetBSTR() ? text.GetBSTR() : L"");
 }
 
 /// The name of a BOM's feature; empty when it has none.
 CString BomName(IBomFeature* bom) {
     kv::ComPtr<IFeature> feature;
-    BSTR name = nullptr;
-    if (!bom || FAILED(bom->GetFeature(&feature)) || !feature || FAILED(feature->get_Name(&name)))
+    _bstr_t name;
+    if (!bom || FAILED(bom->GetFeature(&feature)) || !feature || FAILED(feature->get_Name(name.GetAddress())))
         return CString();
     return HostText(name);
 }
 
 CString TypeName(IFeature* feature) {
-    BSTR name = nullptr;
-    return feature && SUCCEEDED(feature->GetTypeName(&name)) ? HostText(name) : CString();
+    _bstr_t name;
+    return feature && SUCCEEDED(feature->GetTypeName(name.GetAddress())) ? HostText(name) : CString();
 }
 
 /// The file name with extension of the wrapper's path, its title when the path is empty.
@@ -97,11 +95,9 @@ void CollectObjects(const VARIANT& value, std::vector<kv::ComPtr<IDispatch>>& ou
         VARIANT element;
         VariantInit(&element);
         if ((value.vt & VT_TYPEMASK) == VT_DISPATCH) {
-            IDispatch* object = nullptr;
-            if (SUCCEEDED(SafeArrayGetElement(value.parray, &i, &object)) && object) {
-                out.emplace_back(object);
-                object->Release();
-            }
+            kv::ComPtr<IDispatch> object;
+            if (SUCCEEDED(SafeArrayGetElement(value.parray, &i, &object)) && object)
+                out.push_back(std::move(object));
             continue;
         }
         if ((value.vt & VT_TYPEMASK) == VT_VARIANT &&
@@ -331,8 +327,8 @@ int CSelectionsDlg::GetBOMFeatureCountOrGetBOMFeatures(int mode, int& count, dnb
                 auto view = Query<IView>(object, IID_IView);
                 if (!view)
                     continue;
-                BSTR name = nullptr;
-                view->GetName(&name);
+                _bstr_t name;
+                view->GetName(name.GetAddress());
                 const CString viewName = HostText(name);
                 VARIANT annotations;
                 VariantInit(&annotations);
@@ -814,10 +810,8 @@ dnError_e CSelectionsDlg::RunSilent(CString criteria) {
         auto drawing = Query<IDrawingDoc>(doc->GetDoc()->GetModelDoc(), IID_IDrawingDoc);
         if (!drawing)
             continue;
-        BSTR name = viewName.AllocSysString();
         VARIANT_BOOL done = 0;
-        drawing->ActivateView(name, &done);
-        SysFreeString(name);
+        drawing->ActivateView(_bstr_t(viewName), &done);
     }
     return dnErrNone;
 }

@@ -10,10 +10,8 @@
 
 namespace {
 
-CString Take(BSTR text) {
-    CString value(text ? text : L"");
-    SysFreeString(text);
-    return value;
+CString Text(const _bstr_t& text) {
+    return CString(text.GetBSTR() ? text.GetBSTR() : L"");
 }
 
 CString Trimmed(CString text) {
@@ -22,15 +20,15 @@ CString Trimmed(CString text) {
 }
 
 CString PlainCell(ITableAnnotation* table, int row, int column) {
-    BSTR text = nullptr;
-    table->get_Text(row, column, &text);
-    return Take(text);
+    _bstr_t text;
+    table->get_Text(row, column, text.GetAddress());
+    return Text(text);
 }
 
 CString ColumnTitle(ITableAnnotation* table, int column) {
-    BSTR title = SysAllocString(L"");
-    table->GetColumnTitle(column, &title);
-    return Take(title);
+    _bstr_t title;
+    table->GetColumnTitle(column, title.GetAddress());
+    return Text(title);
 }
 
 /// Row, column and title-row geometry of one table.
@@ -116,14 +114,14 @@ std::vector<RowRecord> RowRecords(ITableAnnotation* table, const TableShape& sha
     std::vector<RowRecord> records;
     for (LONG row : rows) {
         RowRecord record;
-        BSTR text = nullptr;
-        CSelectionsDlg::GetCellText(table, row, criteriaColumn, &text);
-        record.push_back(Take(text));
+        _bstr_t text;
+        CSelectionsDlg::GetCellText(table, row, criteriaColumn, text.GetAddress());
+        record.push_back(Text(text));
         for (LONG column = 0; column < shape.columns; ++column) {
             if (!ordinary[size_t(column)])
                 continue;
-            CSelectionsDlg::GetCellText(table, row, column, &text);
-            record.push_back(Take(text));
+            CSelectionsDlg::GetCellText(table, row, column, text.GetAddress());
+            record.push_back(Text(text));
         }
         records.push_back(std::move(record));
     }

@@ -86,7 +86,7 @@ void CdnCompBOMsApp::CreateFrame(bool first) {
     IKelvane* host = GetHostApp();
     if (!host)
         return;
-    IModelDoc2* active = nullptr;
+    kv::ComPtr<IModelDoc2> active;
     host->GetActiveDocument(&active);
     if (!active) {
         if (g_defaultMenusAdded)
@@ -99,7 +99,6 @@ void CdnCompBOMsApp::CreateFrame(bool first) {
     }
     LONG type = 0;
     active->GetType(&type);
-    active->Release();
     if (type != 2 && type != 3)
         return;
     if (!m_frame)
@@ -147,10 +146,7 @@ void CdnCompBOMsApp::MinOtherThanDiffWindows() {
         VARIANT_BOOL visible = 0;
         if (FAILED(doc->GetType(&type)) || type != 1 || FAILED(doc->get_Visible(&visible)) || !visible)
             return;
-        IModelDoc2* activated = dnbom::ActivateByTitle(GetHostApp(), doc);
-        dnbom::SetActiveViewFrameState(activated, 2);
-        if (activated)
-            activated->Release();
+        dnbom::SetActiveViewFrameState(dnbom::ActivateByTitle(GetHostApp(), doc), 2);
     });
     ActivateDoc(ref->GetDoc());
     dnfckvFrame::TileWindows(1);

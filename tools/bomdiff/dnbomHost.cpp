@@ -2,31 +2,28 @@
 
 #include "framework/base/dnHostDocuments.h"
 #include "host/api/IModelView.h"
+#include "platform/com/ComError.h"
 #include "tools/bomdiff/dnbomDefs.h"
 
 namespace dnbom {
 
 void SetActiveViewFrameState(IModelDoc2* doc, long state) {
-    IModelView* view = nullptr;
+    kv::ComPtr<IModelView> view;
     if (!doc || FAILED(doc->GetActiveView(&view)) || !view)
         return;
     view->put_FrameState(state);
-    view->Release();
 }
 
-IModelDoc2* ActivateByTitle(IKelvane* host, IModelDoc2* doc) {
-    BSTR title = nullptr;
-    if (!host || !doc || FAILED(doc->GetTitle(&title)) || !title)
+kv::ComPtr<IModelDoc2> ActivateByTitle(IKelvane* host, IModelDoc2* doc) {
+    _bstr_t title;
+    if (!host || !doc || FAILED(doc->GetTitle(title.GetAddress())) || !title)
         return nullptr;
     LONG errors = 0;
-    IDispatch* activated = nullptr;
+    kv::ComPtr<IDispatch> activated;
     host->ActivateDocument(title, 1, &errors, &activated);
-    SysFreeString(title);
-    IModelDoc2* result = nullptr;
-    if (activated) {
-        activated->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&result));
-        activated->Release();
-    }
+    kv::ComPtr<IModelDoc2> result;
+    if (activated)
+        activated.As(result);
     return result;
 }
 

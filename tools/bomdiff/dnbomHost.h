@@ -3,6 +3,7 @@
 
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
+#include "platform/com/ComPtr.h"
 
 #include <functional>
 
@@ -11,8 +12,8 @@ namespace dnbom {
 /// Sets the window state of the document's active view (0 normal, 1 maximised, 2 minimised);
 /// nothing for null or a document without a view.
 void SetActiveViewFrameState(IModelDoc2* doc, long state);
-/// Has the host activate `doc` by its title; the activated document with a reference, or null.
-IModelDoc2* ActivateByTitle(IKelvane* host, IModelDoc2* doc);
+/// Has the host activate `doc` by its title; the activated document, or null.
+kv::ComPtr<IModelDoc2> ActivateByTitle(IKelvane* host, IModelDoc2* doc);
 /// Blocks (state 3) every open document that is free, or unblocks every blocked one.
 void BlockAllOpenDocuments(IKelvane* host, bool block);
 

@@ -57,22 +57,18 @@ bool SaveBomPicture(dnbomDoc* doc, IBomFeature* bom, const CString& pictureName,
     dnbom::SetActiveViewFrameState(host, 1);
     CString name;
     kv::ComPtr<IFeature> feature;
-    BSTR text = nullptr;
-    if (bom && SUCCEEDED(bom->GetFeature(&feature)) && feature && SUCCEEDED(feature->get_Name(&text)) && text)
-        name = text;
-    SysFreeString(text);
+    _bstr_t text;
+    if (bom && SUCCEEDED(bom->GetFeature(&feature)) && feature &&
+        SUCCEEDED(feature->get_Name(text.GetAddress())) && !!text)
+        name = text.GetBSTR();
     VARIANT_BOOL shown = 0;
     host->GetUserPreferenceToggle(kv::host::doc_toggle::kBomView, &shown);
     VARIANT_BOOL done = 0;
     if (!shown)
         host->SetUserPreferenceToggle(kv::host::doc_toggle::kBomView, 1, &done);
-    BSTR selectName = name.AllocSysString();
-    BSTR selectType = SysAllocString(L"BOMFEATURE");
     VARIANT_BOOL selected = 0;
     if (IDocExtension* extension = wrapper->GetExtension())
-        extension->SelectByID(selectName, selectType, 0, 0, 0, 0, 0, nullptr, 0, &selected);
-    SysFreeString(selectName);
-    SysFreeString(selectType);
+        extension->SelectByID(_bstr_t(name), _bstr_t(L"BOMFEATURE"), 0, 0, 0, 0, 0, nullptr, 0, &selected);
     host->ZoomToSelection();
     const bool saved = SaveModelViewImage(picturePath, pictureName, host);
     host->ClearSelection();

@@ -10,9 +10,7 @@ END_MESSAGE_MAP()
 
 CMyDialog::CMyDialog(dnpslFilter* filter, UINT templateId) : CDialog(templateId, nullptr), m_filter(filter) {}
 
-CMyDialog::~CMyDialog() {
-    delete m_brush;
-}
+CMyDialog::~CMyDialog() = default;
 
 BOOL CMyDialog::PreTranslateMessage(MSG* msg) {
     return CDialog::PreTranslateMessage(msg);
@@ -23,11 +21,11 @@ void CMyDialog::PostNcDestroy() {
     delete this;
 }
 
-HBRUSH dnpslBackgroundColour(CBrush*& brush, CDC* dc, UINT type) {
+HBRUSH dnpslBackgroundColour(std::unique_ptr<CBrush>& brush, CDC* dc, UINT type) {
     if (type != CTLCOLOR_STATIC && type != CTLCOLOR_DLG)
         return nullptr;
     if (!brush)
-        brush = new CBrush(kPslBackground);
+        brush = std::make_unique<CBrush>(kPslBackground);
     if (type == CTLCOLOR_STATIC && dc)
         dc->SetBkMode(TRANSPARENT);
     return *brush;

@@ -5,6 +5,8 @@
 
 #include "platform/mfc/window/CDialog.h"
 
+#include <memory>
+
 class dnpslFilter;
 class CBrush;
 
@@ -14,7 +16,7 @@ constexpr COLORREF kPslBackground = RGB(227, 230, 234);
 /// The tool's control-colour answer for the main dialog and the panels: the background brush
 /// (made in `brush` on first use) for the dialog and its static texts, which draw transparent;
 /// null for other controls, which keep the framework colours.
-HBRUSH dnpslBackgroundColour(CBrush*& brush, CDC* dc, UINT type);
+HBRUSH dnpslBackgroundColour(std::unique_ptr<CBrush>& brush, CDC* dc, UINT type);
 
 /// A filter panel: a modeless child dialog of the main dialog.
 class CMyDialog : public CDialog {
@@ -49,5 +51,5 @@ protected:
 
 private:
     /// Made at the first control-colour request, deleted with the panel.
-    CBrush* m_brush = nullptr;
+    std::unique_ptr<CBrush> m_brush;
 };

@@ -82,7 +82,7 @@ bool dnKvAnnotMgr::SelectFace(CString text, IFace2* face, bool withNote, unsigne
     VariantInit(&array);
     std::vector<IEdge*> edges;
     if (face && SUCCEEDED(face->GetEdgeCount(&count)) && count > 0 && SUCCEEDED(face->GetEdges(&array)))
-        edges = dnpslObjectsOf<IEdge>(array, IID_IEdge);
+        edges = dnpslObjectsOf<IEdge>(array);
     VariantClear(&array);
     if (edges.empty())
         return false;
@@ -107,9 +107,8 @@ bool dnKvAnnotMgr::SelectFeature(CString text, IFeature* feature, bool withNote,
     if (!feature)
         return false;
     if (!withNote) {
-        BSTR name = nullptr;
-        const HRESULT named = feature->get_Name(&name);
-        dnpslTakeText(named, name);
+        _bstr_t name;
+        feature->get_Name(name.GetAddress());
         VARIANT_BOOL selected = 0;
         feature->Select(1, 0, &selected);
         return true;
@@ -120,7 +119,7 @@ bool dnKvAnnotMgr::SelectFeature(CString text, IFeature* feature, bool withNote,
     VariantInit(&array);
     std::vector<IFace2*> faces;
     if (SUCCEEDED(feature->GetFaceCount(&count)) && count > 0 && SUCCEEDED(feature->GetFaces(&array)))
-        faces = dnpslObjectsOf<IFace2>(array, IID_IFace2);
+        faces = dnpslObjectsOf<IFace2>(array);
     VariantClear(&array);
     if (faces.empty())
         return false;
@@ -129,31 +128,22 @@ bool dnKvAnnotMgr::SelectFeature(CString text, IFeature* feature, bool withNote,
     return result;
 }
 
-namespace {
-
-BSTR Bstr(const CString& text) {
-    return SysAllocString(text.GetString());
-}
-
-} // namespace
-
 bool dnKvAnnotMgr::AddNote(CString text) {
     IModelDoc2* host = m_doc ? m_doc->GetModelDoc2() : nullptr;
     if (!host)
         return false;
-    BSTR value = Bstr(text);
     kv::ComPtr<INote> created;
-    const HRESULT hr = host->InsertNote(value, 0, 0, 0, 0, 0, 0, 0, 1, created.GetAddressOf());
-    SysFreeString(value);
+    const HRESULT hr =
+        host->InsertNote(_bstr_t(text.GetString()), 0, 0, 0, 0, 0, 0, 0, 1, created.GetAddressOf());
     INote* found = FindNoteByText(text);
     if (!found)
         return false;
     NoteRecord record;
     record.note.Attach(found);
     record.text = text;
-    BSTR name = nullptr;
-    const HRESULT named = found->get_Name(&name);
-    record.selectName = dnpslTakeText(named, name) + L"@" + CabinetName();
+    _bstr_t name;
+    const HRESULT named = found->get_Name(name.GetAddress());
+    record.selectName = dnpslTextOf(named, name) + L"@" + CabinetName();
     m_notes.push_back(record);
     return SUCCEEDED(hr);
 }
@@ -165,9 +155,9 @@ CString dnKvAnnotMgr::CabinetName() const {
         return CString();
     while (feature) {
         if (dnpslTypeNameOf(feature.Get()) == L"DetailCabinet") {
-            BSTR name = nullptr;
-            const HRESULT named = feature->get_Name(&name);
-            return dnpslTakeText(named, name);
+            _bstr_t name;
+            const HRESULT named = feature->get_Name(name.GetAddress());
+            return dnpslTextOf(named, name);
         }
         kv::ComPtr<IFeature> next;
         if (FAILED(feature->GetNextFeature(next.GetAddressOf())))
@@ -201,10 +191,10 @@ INote* dnKvAnnotMgr::FindNoteByText(const CString& text) const {
     if (owner->GetFirstNote(note.GetAddressOf()) != S_OK)
         return nullptr;
     while (note) {
-        BSTR value = nullptr;
-        const HRESULT read = note->GetText(&value);
+        _bstr_t value;
+        const HRESULT read = note->GetText(value.GetAddress());
         bool ok = false;
-        if (dnpslTakeText(read, value, &ok) == text && ok)
+        if (dnpslTextOf(read, value, &ok) == text && ok)
             return note.Detach();
         kv::ComPtr<INote> next;
         if (note->GetNext(next.GetAddressOf()) != S_OK)
@@ -219,18 +209,17 @@ short dnKvAnnotMgr::DeleteRecorded(const std::vector<const NoteRecord*>& records
     if (!host)
         return 0;
     host->ClearSelection();
-    BSTR type = SysAllocString(L"NOTE");
+    _bstr_t type;
+    type.Attach(SysAllocString(L"NOTE"));
     if (!type)
         AfxThrowMemoryException();
     bool first = true;
     for (const NoteRecord* record : records) {
-        BSTR name = Bstr(record->selectName);
         VARIANT_BOOL selected = 0;
-        host->SelectByName(name, type, 0, 0, 0, first ? VARIANT_FALSE : VARIANT_TRUE, &selected);
-        SysFreeString(name);
+        host->SelectByName(_bstr_t(record->selectName.GetString()), type, 0, 0, 0,
+                           first ? VARIANT_FALSE : VARIANT_TRUE, &selected);
         first = false;
     }
-    SysFreeString(type);
     VARIANT_BOOL done = 0;
     host->DeleteSelection(0, &done);
     return done;

@@ -38,9 +38,9 @@ struct ComparatorRow {
 constexpr ComparatorRow kComparatorRows[] = {
     {ANGLE_LESS, 0}, {ANGLE_LESS_EQUAL, 1}, {ANGLE_EQUAL, 2}, {ANGLE_GREATER_EQUAL, 3}, {ANGLE_GREATER, 4}};
 
-/// The part's solid bodies, then its sheet bodies (one reference each).
-std::vector<IBody2*> PartBodies() {
-    std::vector<IBody2*> bodies;
+/// The part's solid bodies, then its sheet bodies.
+std::vector<kv::ComPtr<IBody2>> PartBodies() {
+    std::vector<kv::ComPtr<IBody2>> bodies;
     dnpslKvDoc* doc = g_pPSLApp ? g_pPSLApp->GetActivePslDoc() : nullptr;
     kv::ComPtr<IPartDoc> part;
     if (!doc || !doc->GetModelDoc() ||
@@ -51,8 +51,8 @@ std::vector<IBody2*> PartBodies() {
         VARIANT array;
         VariantInit(&array);
         if (SUCCEEDED(part->GetBodies(kind, 0, &array))) {
-            std::vector<IBody2*> some = dnpslObjectsOf<IBody2>(array, IID_IBody2);
-            bodies.insert(bodies.end(), some.begin(), some.end());
+            for (kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(array))
+                bodies.push_back(std::move(body));
         }
         VariantClear(&array);
     }
@@ -191,7 +191,7 @@ int dnpslEdgeAngleFilter::Test(dnpslFeatureList&, dnpslFaceList&, dnpslLoopList&
         DrtSetCallback(dnpslProgressTick, nullptr);
     }
     dnpslEdgeList found;
-    std::vector<IBody2*> bodies = PartBodies();
+    const std::vector<kv::ComPtr<IBody2>> bodies = PartBodies();
     // A modal box would stop an automation run: the message is for the dialog's user only.
     if (bodies.empty() && dialog) {
         dnResLoader scope;
@@ -217,7 +217,6 @@ int dnpslEdgeAngleFilter::Test(dnpslFeatureList&, dnpslFaceList&, dnpslLoopList&
         DrtDeleteSkewEdgeAngles(&status, &results);
         DrtEnd(&status, body);
     }
-    dnpslReleaseVector(bodies);
     if (dialog)
         DrtSetCallback(nullptr, nullptr);
     dnpslKeepOnly(edges, found);
@@ -304,18 +303,16 @@ int dnpslEdgeConvexityFilter::IsMixedLoop(ILoop2* loop) {
         return 0;
     edges->Reset();
     ULONG fetched = 0;
-    IEdge* first = nullptr;
+    kv::ComPtr<IEdge> first;
     if (edges->Next(1, &first, &fetched) != S_OK || fetched != 1)
         first = nullptr;
     const dnpslEdgeKind_e kind = KindOf(first);
-    if (first)
-        first->Release();
+    first = nullptr;
     for (LONG i = 1; i < count; ++i) {
-        IEdge* edge = nullptr;
+        kv::ComPtr<IEdge> edge;
         if (edges->Next(1, &edge, &fetched) != S_OK || fetched != 1 || !edge)
             continue;
         const bool differs = KindOf(edge) != kind;
-        edge->Release();
         if (differs)
             return 1;
     }

@@ -4,7 +4,7 @@
 #include "host/api/IKelvane.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/PreferenceIds.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/Variant.h"
 #include "tools/filterpick/dnpslApp.h"
 #include "tools/filterpick/dnpslEngine.h"
@@ -40,16 +40,7 @@ void dnpslColourFractions(int colour, double out[3]) {
 }
 
 void dnpslMaterialVariant(const double values[9], VARIANT* out) {
-    VariantInit(out);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 9);
-    if (!array)
-        return;
-    for (LONG i = 0; i < 9; ++i) {
-        double value = values[i];
-        SafeArrayPutElement(array, &i, &value);
-    }
-    V_VT(out) = VT_ARRAY | VT_R8;
-    V_ARRAY(out) = array;
+    *out = kv::com::MakeArray(values, 9).Detach();
 }
 
 dnpslFaceColorStore::dnpslFaceColorStore(dnpslKvDoc* doc) : m_doc(doc) {}
@@ -86,8 +77,8 @@ void dnpslFaceColorStore::SaveFace(IFace2* face) {
     Values values;
     if (!ReadFace(face, values.v))
         return;
-    face->AddRef();
-    m_faces.emplace(face, values);
+    values.face = face;
+    m_faces.emplace(face, std::move(values));
 }
 
 void dnpslFaceColorStore::RestoreFace(IFace2* face) {
@@ -106,8 +97,6 @@ void dnpslFaceColorStore::RestoreFace(IFace2* face) {
 }
 
 void dnpslFaceColorStore::Clear() {
-    for (auto& [face, values] : m_faces)
-        face->Release();
     m_faces.clear();
 }
 

@@ -2,6 +2,8 @@
 // each coloured face's own material values are kept so that it gets its own look back.
 #pragma once
 
+#include "platform/com/ComPtr.h"
+
 #include <map>
 
 class dnpslEngine;
@@ -45,9 +47,10 @@ public:
 private:
     struct Values {
         double v[9];
+        kv::ComPtr<IFace2> face; ///< the key, held while stored
     };
     dnpslKvDoc* m_doc;
-    std::map<IFace2*, Values> m_faces; ///< one counted reference per key
+    std::map<IFace2*, Values> m_faces;
     double m_partValues[9] = {0, 0, 0, 0.9, 0.6, 0.5, 0.02, 0, 0};
 };
 

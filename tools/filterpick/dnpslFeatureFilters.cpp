@@ -351,7 +351,7 @@ bool dnpslFeatureTypeFilter::HasParentOfType(IFeature* feature, const wchar_t* t
     VariantInit(&array);
     std::vector<IFeature*> parents;
     if (SUCCEEDED(feature->GetParents(&array)))
-        parents = dnpslObjectsOf<IFeature>(array, IID_IFeature);
+        parents = dnpslObjectsOf<IFeature>(array);
     VariantClear(&array);
     bool found = false;
     for (IFeature* parent : parents)
@@ -486,12 +486,12 @@ int dnpslFeatureNameFilter::Test(dnpslFeatureList& features, dnpslFaceList&, dnp
     const int showNames = doc ? doc->m_showFeatureNames : 0;
     const int showDescriptions = doc ? doc->m_showFeatureDescriptions : 0;
     dnpslNarrowPassing(m_passing, [&](IFeature* feature) {
-        BSTR nameText = nullptr, descriptionText = nullptr;
+        _bstr_t nameText, descriptionText;
         bool nameOk = false, descriptionOk = false;
-        const HRESULT nameResult = feature->get_Name(&nameText);
-        const CString name = dnpslTakeText(nameResult, nameText, &nameOk);
-        const HRESULT descriptionResult = feature->GetDescription(&descriptionText);
-        const CString description = dnpslTakeText(descriptionResult, descriptionText, &descriptionOk);
+        const HRESULT nameResult = feature->get_Name(nameText.GetAddress());
+        const CString name = dnpslTextOf(nameResult, nameText, &nameOk);
+        const HRESULT descriptionResult = feature->GetDescription(descriptionText.GetAddress());
+        const CString description = dnpslTextOf(descriptionResult, descriptionText, &descriptionOk);
         return nameOk && descriptionOk &&
                NameMatches(pattern, name, description, showNames, showDescriptions);
     });

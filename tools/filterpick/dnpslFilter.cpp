@@ -20,34 +20,27 @@
 #include <cstdio>
 #include <cstdlib>
 
-CString dnpslTakeText(HRESULT result, BSTR text, bool* ok) {
-    const bool answered = SUCCEEDED(result) && text;
-    CString out = answered ? CString(text) : CString();
-    if (text)
-        SysFreeString(text);
+CString dnpslTextOf(HRESULT result, const _bstr_t& text, bool* ok) {
+    const bool answered = SUCCEEDED(result) && !!text;
+    CString out = answered ? CString(text.GetBSTR()) : CString();
     if (ok)
         *ok = answered;
     return out;
 }
 
 CString dnpslTypeNameOf(IFeature* feature, bool* ok) {
-    BSTR name = nullptr;
-    const HRESULT result = feature ? feature->GetTypeName(&name) : E_POINTER;
-    return dnpslTakeText(result, name, ok);
+    _bstr_t name;
+    const HRESULT result = feature ? feature->GetTypeName(name.GetAddress()) : E_POINTER;
+    return dnpslTextOf(result, name, ok);
 }
 
 bool dnpslTakeMaterial(HRESULT result, VARIANT& values, double out[9]) {
     for (int i = 0; i < 9; ++i)
         out[i] = 0.0;
-    bool read = false;
-    if (result == S_OK && V_VT(&values) == (VT_ARRAY | VT_R8) && V_ARRAY(&values)) {
-        LONG low = 0, high = -1;
-        SafeArrayGetLBound(V_ARRAY(&values), 1, &low);
-        SafeArrayGetUBound(V_ARRAY(&values), 1, &high);
-        for (LONG i = low; i <= high && i - low < 9; ++i)
-            SafeArrayGetElement(V_ARRAY(&values), &i, &out[i - low]);
-        read = true;
-    }
+    std::vector<double> answer;
+    const bool read = result == S_OK && kv::com::ReadArray(values, &answer);
+    for (std::size_t i = 0; i < answer.size() && i < 9; ++i)
+        out[i] = answer[i];
     VariantClear(&values);
     return read;
 }
@@ -182,8 +175,8 @@ bool dnpslIsSelectableFeature(IFeature* feature) {
     return ok && CString(dnpslCollectableTypeText()).Find(name.GetString()) >= 0;
 }
 
-/// The faces a feature reports (not only those it owns), one reference each.
-static std::vector<IFace2*> ReportedFaces(IFeature* feature, bool* ok = nullptr) {
+/// The faces a feature reports (not only those it owns).
+static std::vector<kv::ComPtr<IFace2>> ReportedFaces(IFeature* feature, bool* ok = nullptr) {
     LONG count = 0;
     if (ok)
         *ok = false;
@@ -195,9 +188,9 @@ static std::vector<IFace2*> ReportedFaces(IFeature* feature, bool* ok = nullptr)
         return {};
     VARIANT array;
     VariantInit(&array);
-    std::vector<IFace2*> faces;
+    std::vector<kv::ComPtr<IFace2>> faces;
     if (SUCCEEDED(feature->GetFaces(&array)))
-        faces = dnpslObjectsOf<IFace2>(array, IID_IFace2);
+        faces = kv::com::ObjectsOf<IFace2>(array);
     else if (ok)
         *ok = false;
     VariantClear(&array);
@@ -205,9 +198,9 @@ static std::vector<IFace2*> ReportedFaces(IFeature* feature, bool* ok = nullptr)
 }
 
 int FeatureIsHidden(IFeature* feature) {
-    std::vector<IFace2*> faces = ReportedFaces(feature);
+    const std::vector<kv::ComPtr<IFace2>> faces = ReportedFaces(feature);
     int hidden = faces.empty() ? 0 : 1;
-    for (IFace2* face : faces) {
+    for (const kv::ComPtr<IFace2>& face : faces) {
         kv::ComPtr<IBody2> body;
         VARIANT_BOOL visible = 0;
         if (SUCCEEDED(face->IGetBody(body.GetAddressOf())) && body &&
@@ -216,7 +209,6 @@ int FeatureIsHidden(IFeature* feature) {
             break;
         }
     }
-    dnpslReleaseVector(faces);
     return hidden;
 }
 
@@ -235,7 +227,7 @@ void CollectBendSubFeatures(const dnpslFilter& filter, IFeature* feature, dnpslF
         sheetMetal = sheetMetal || type == name;
     if (!sheetMetal)
         return;
-    IFeature* sub = nullptr;
+    kv::ComPtr<IFeature> sub;
     if (FAILED(feature->GetFirstSubFeature(&sub)))
         return;
     while (sub) {
@@ -243,15 +235,12 @@ void CollectBendSubFeatures(const dnpslFilter& filter, IFeature* feature, dnpslF
         bool bend = false;
         for (const wchar_t* name : kBends)
             bend = bend || subType == name;
-        if (bend && PassesHiddenRule(filter, sub)) {
-            sub->AddRef();
-            features.Add(sub);
-        }
-        IFeature* next = nullptr;
+        if (bend && PassesHiddenRule(filter, sub))
+            features.Add(kv::ComPtr<IFeature>(sub).Detach());
+        kv::ComPtr<IFeature> next;
         if (FAILED(sub->GetNextSubFeature(&next)))
             next = nullptr;
-        sub->Release();
-        sub = next;
+        sub = std::move(next);
     }
 }
 
@@ -265,20 +254,17 @@ int CollectFeatures(const dnpslFilter& filter, dnpslFeatureList& features) {
     LONG count = 0;
     if (SUCCEEDED(host->GetFeatureCount(&count)) && count <= 0)
         return 0;
-    IFeature* feature = nullptr;
+    kv::ComPtr<IFeature> feature;
     if (FAILED(host->FirstFeature(&feature)))
         feature = nullptr;
     while (feature) {
-        if (g_pPSLApp->IsSelectableFeature(feature) && PassesHiddenRule(filter, feature)) {
-            feature->AddRef();
-            features.Add(feature);
-        }
+        if (g_pPSLApp->IsSelectableFeature(feature) && PassesHiddenRule(filter, feature))
+            features.Add(kv::ComPtr<IFeature>(feature).Detach());
         CollectBendSubFeatures(filter, feature, features);
-        IFeature* next = nullptr;
+        kv::ComPtr<IFeature> next;
         if (FAILED(feature->GetNextFeature(&next)))
             next = nullptr;
-        feature->Release();
-        feature = next;
+        feature = std::move(next);
     }
     return 1;
 }
@@ -297,31 +283,26 @@ void FacesOfFeature(IFeature* feature, dnpslFaceList& out, int& count) {
             VariantClear(&array);
             return;
         }
-        std::vector<IFeature*> list = dnpslObjectsOf<IFeature>(array, IID_IFeature);
+        const std::vector<kv::ComPtr<IFeature>> list = kv::com::ObjectsOf<IFeature>(array);
         VariantClear(&array);
         int total = 0;
-        for (IFeature* member : list) {
+        for (const kv::ComPtr<IFeature>& member : list) {
             int memberCount = 0;
             FacesOfFeature(member, out, memberCount);
             if (memberCount > 0)
                 total += memberCount;
         }
-        dnpslReleaseVector(list);
         count = total;
         return;
     }
-    std::vector<IFace2*> faces = ReportedFaces(feature);
+    std::vector<kv::ComPtr<IFace2>> faces = ReportedFaces(feature);
     count = 0;
-    for (IFace2* face : faces) {
-        IFeature* owner = nullptr;
-        if (SUCCEEDED(face->GetFeature(&owner)) && owner == feature) {
-            out.Add(face);
+    for (kv::ComPtr<IFace2>& face : faces) {
+        kv::ComPtr<IFeature> owner;
+        if (SUCCEEDED(face->GetFeature(&owner)) && owner.Get() == feature) {
+            out.Add(face.Detach());
             ++count;
-        } else {
-            face->Release();
         }
-        if (owner)
-            owner->Release();
     }
 }
 
@@ -550,12 +531,9 @@ int CountCoEdges(IEdge* edge) {
         return 0;
     coedges->Reset();
     int count = 0;
-    ICoEdge* coedge = nullptr;
+    kv::ComPtr<ICoEdge> coedge;
     ULONG fetched = 0;
-    while (coedges->Next(1, &coedge, &fetched) == S_OK && fetched == 1 && coedge) {
+    while (coedges->Next(1, &coedge, &fetched) == S_OK && fetched == 1 && coedge)
         ++count;
-        coedge->Release();
-        coedge = nullptr;
-    }
     return count;
 }

@@ -1,6 +1,8 @@
 // Small helpers for the host calls the Power Select filters share.
 #pragma once
 
+#include "platform/com/ArrayVariant.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 
@@ -8,24 +10,12 @@
 
 struct IFeature;
 
-/// The elements of a host object array that answer `iid`, one new reference each (the array
+/// The elements of a host object array that answer `I`, one new reference each (the array
 /// itself is left to the caller).
-template <typename I> std::vector<I*> dnpslObjectsOf(const VARIANT& array, const IID& iid) {
+template <typename I> std::vector<I*> dnpslObjectsOf(const VARIANT& array) {
     std::vector<I*> out;
-    if (V_VT(&array) != (VT_ARRAY | VT_DISPATCH) || !V_ARRAY(&array))
-        return out;
-    LONG low = 0, high = -1;
-    SafeArrayGetLBound(V_ARRAY(&array), 1, &low);
-    SafeArrayGetUBound(V_ARRAY(&array), 1, &high);
-    for (LONG i = low; i <= high; ++i) {
-        IDispatch* element = nullptr;
-        if (FAILED(SafeArrayGetElement(V_ARRAY(&array), &i, &element)) || !element)
-            continue;
-        I* object = nullptr;
-        if (SUCCEEDED(element->QueryInterface(iid, reinterpret_cast<void**>(&object))) && object)
-            out.push_back(object);
-        element->Release();
-    }
+    for (kv::ComPtr<I>& object : kv::com::ObjectsOf<I>(array))
+        out.push_back(object.Detach());
     return out;
 }
 
@@ -37,8 +27,8 @@ template <typename I> void dnpslReleaseVector(std::vector<I*>& objects) {
     objects.clear();
 }
 
-/// The host's text answer as a CString (empty for a failed call or no text); frees the BSTR.
-CString dnpslTakeText(HRESULT result, BSTR text, bool* ok = nullptr);
+/// The host's text answer as a CString (empty for a failed call or no text).
+CString dnpslTextOf(HRESULT result, const _bstr_t& text, bool* ok = nullptr);
 /// The feature's host type name ("Extrusion", "Fillet", ...); `ok` false when the host refused.
 CString dnpslTypeNameOf(IFeature* feature, bool* ok = nullptr);
 

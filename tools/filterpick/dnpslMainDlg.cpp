@@ -257,10 +257,9 @@ dnpslMainDlg::dnpslMainDlg(dnpslKvDoc* doc, CWnd* parent) : CDialog(IDD, parent)
 dnpslMainDlg::~dnpslMainDlg() {
     if (g_pPSLMainDlg == this)
         g_pPSLMainDlg = nullptr;
-    for (dnpslUiFilterItem* item : m_items)
-        delete item;
+    m_items.clear();
     m_doc = nullptr;
-    delete m_brush;
+    m_brush.reset();
     if (dnkvAdminInterface* admin = Admin())
         admin->ReSetToolRunning(kToolId);
 }
@@ -326,8 +325,8 @@ BOOL dnpslMainDlg::OnInitDialog() {
         CMyDialog* panel = CreateFilterPanel(row, filter);
         if (!panel)
             continue;
-        auto* item = new dnpslUiFilterItem(filter, panel, row);
-        m_items.push_back(item);
+        m_items.push_back(std::make_unique<dnpslUiFilterItem>(filter, panel, row));
+        dnpslUiFilterItem* item = m_items.back().get();
         const int at = m_filterList.InsertString(row, filter->m_displayName);
         m_filterList.SetItemDataPtr(at, item);
         m_filterList.SetCheck(at, filter->m_enabled ? 1 : 0);
@@ -374,7 +373,7 @@ bool dnpslMainDlg::IsFilterRowTicked(int row) const {
 }
 
 CMyDialog* dnpslMainDlg::PanelOfRow(int row) const {
-    for (dnpslUiFilterItem* item : m_items)
+    for (const std::unique_ptr<dnpslUiFilterItem>& item : m_items)
         if (item->m_row == row)
             return item->m_panel;
     return nullptr;
@@ -486,7 +485,7 @@ void dnpslMainDlg::OnSize(UINT type, int cx, int cy) {
         return;
     CRect list;
     m_filterList.GetWindowRect(&list);
-    for (dnpslUiFilterItem* item : m_items) {
+    for (const std::unique_ptr<dnpslUiFilterItem>& item : m_items) {
         if (!item->m_panel || !item->m_panel->m_hWnd)
             continue;
         CRect panel;
@@ -914,12 +913,11 @@ void dnpslMainDlg::OnCancel() {
 void dnpslMainDlg::OnDone() {
     kvxViewEventsPS* sink = nullptr;
     if (m_doc && m_doc->GetModelDoc2()) {
-        IModelView* view = nullptr;
+        kv::ComPtr<IModelView> view;
         if (SUCCEEDED(m_doc->GetModelDoc2()->GetFirstModelView(&view)) && view) {
             sink = new kvxViewEventsPS;
             sink->Connect(view);
             sink->m_active = true;
-            view->Release();
         }
     }
     if (m_doc)
@@ -951,33 +949,27 @@ void dnpslMainDlg::SelectResultsInModel() {
         dnpslResultNode* node = NodeOfRow(row);
         if (!node)
             continue;
-        std::vector<IUnknown*> entities;
+        std::vector<kv::ComPtr<IUnknown>> entities;
         if (edgesForLoops) {
-            for (IEdge* edge : node->HighlightEdges()) {
-                edge->AddRef();
-                entities.push_back(edge);
-            }
+            for (IEdge* edge : node->HighlightEdges())
+                entities.emplace_back(edge);
         } else {
             entities.push_back(node->GetEntity());
         }
-        for (IUnknown* entity : entities) {
+        for (const kv::ComPtr<IUnknown>& entity : entities) {
             bool known = false;
             if (notes)
                 for (int i = 0; i < notes->Entities().GetSize(); ++i)
-                    known = known || static_cast<IUnknown*>(*notes->Entities().ElementAt(i)) == entity;
+                    known = known || static_cast<IUnknown*>(*notes->Entities().ElementAt(i)) == entity.Get();
             gathered = gathered || !known;
-            entity->Release();
         }
     }
     if (gathered) {
-        IDocExtension* extension = nullptr;
+        kv::ComPtr<IDocExtension> extension;
         if (m_doc->GetModelDoc2() && SUCCEEDED(m_doc->GetModelDoc2()->GetExtension(&extension)) &&
             extension) {
-            IDispatch* snapshot = nullptr;
+            kv::ComPtr<IDispatch> snapshot;
             extension->GetSelectionSnapshot(&snapshot);
-            if (snapshot)
-                snapshot->Release();
-            extension->Release();
         }
         m_doc->GetEngine()->SelectResults();
     }

@@ -14,6 +14,7 @@
 #include "tools/filterpick/dnpslProgress.h"
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 class CMyDialog;
@@ -177,8 +178,8 @@ private:
     CMyDialog* m_currentPanel = nullptr;
     std::vector<int> m_previousSelection;
     dnpslSession* m_session = nullptr;
-    std::vector<dnpslUiFilterItem*> m_items;
-    CBrush* m_brush = nullptr;
+    std::vector<std::unique_ptr<dnpslUiFilterItem>> m_items;
+    std::unique_ptr<CBrush> m_brush;
     CRect m_initialRect;
     CRect m_lastRect;
     int m_hScroll = 0;

@@ -5,6 +5,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/ILoop.h"
+#include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "tools/filterpick/dnKvAnnotMgr.h"
 #include "tools/filterpick/dnpslFaceColorStore.h"
@@ -43,7 +44,7 @@ std::vector<IEdge*> dnpslEdgesOfFace(IFace2* face) {
     VARIANT list;
     VariantInit(&list);
     if (SUCCEEDED(face->GetEdges(&list)))
-        edges = dnpslObjectsOf<IEdge>(list, IID_IEdge);
+        edges = dnpslObjectsOf<IEdge>(list);
     VariantClear(&list);
     return edges;
 }
@@ -51,7 +52,7 @@ std::vector<IEdge*> dnpslEdgesOfFace(IFace2* face) {
 std::vector<IEdge*> dnpslEdgesOfLoop(ILoop2* loop) {
     std::vector<IEdge*> edges;
     LONG count = 0;
-    IEnumEdges* walk = nullptr;
+    kv::ComPtr<IEnumEdges> walk;
     if (!loop || FAILED(loop->GetEdgeCount(&count)) || count < 1 || FAILED(loop->EnumEdges(&walk)) || !walk)
         return edges;
     IEdge* edge = nullptr;
@@ -60,7 +61,6 @@ std::vector<IEdge*> dnpslEdgesOfLoop(ILoop2* loop) {
         edges.push_back(edge);
         edge = nullptr;
     }
-    walk->Release();
     return edges;
 }
 
@@ -134,14 +134,9 @@ void dnpslResultNode::RemoveDisplay() {
 
 dnpslFaceNode::dnpslFaceNode(const CString& label, dnpslKvDoc* doc, IFace2* face)
     : dnpslResultNode(label, doc, kFaceEdgeMode), m_face(face) {
-    m_face->AddRef();
     m_edges = dnpslEdgesOfFace(face);
     face->AddRef();
     m_faces.push_back(face);
-}
-
-dnpslFaceNode::~dnpslFaceNode() {
-    m_face->Release();
 }
 
 bool dnpslFaceNode::SelectInModel(bool withNote) {
@@ -149,22 +144,16 @@ bool dnpslFaceNode::SelectInModel(bool withNote) {
     return notes && notes->SelectFace(m_label, m_face, withNote, 0);
 }
 
-IUnknown* dnpslFaceNode::GetEntity() {
-    m_face->AddRef();
-    return m_face;
+kv::ComPtr<IUnknown> dnpslFaceNode::GetEntity() {
+    return m_face.Get();
 }
 
 // ---- edges ----
 
 dnpslEdgeNode::dnpslEdgeNode(const CString& label, dnpslKvDoc* doc, IEdge* edge)
     : dnpslResultNode(label, doc, kEdgeEdgeMode), m_edge(edge) {
-    m_edge->AddRef();
     edge->AddRef();
     m_edges.push_back(edge);
-}
-
-dnpslEdgeNode::~dnpslEdgeNode() {
-    m_edge->Release();
 }
 
 bool dnpslEdgeNode::SelectInModel(bool withNote) {
@@ -172,21 +161,15 @@ bool dnpslEdgeNode::SelectInModel(bool withNote) {
     return notes && notes->SelectEdgeAsEntity(m_label, m_edge, withNote, 0);
 }
 
-IUnknown* dnpslEdgeNode::GetEntity() {
-    m_edge->AddRef();
-    return m_edge;
+kv::ComPtr<IUnknown> dnpslEdgeNode::GetEntity() {
+    return m_edge.Get();
 }
 
 // ---- loops ----
 
 dnpslLoopNode::dnpslLoopNode(const CString& label, dnpslKvDoc* doc, ILoop2* loop)
     : dnpslResultNode(label, doc, kEdgeEdgeMode), m_loop(loop) {
-    m_loop->AddRef();
     m_edges = dnpslEdgesOfLoop(loop);
-}
-
-dnpslLoopNode::~dnpslLoopNode() {
-    m_loop->Release();
 }
 
 bool dnpslLoopNode::SelectInModel(bool withNote) {
@@ -194,16 +177,14 @@ bool dnpslLoopNode::SelectInModel(bool withNote) {
     return notes && notes->SelectLoop(m_label, m_loop, withNote, 0);
 }
 
-IUnknown* dnpslLoopNode::GetEntity() {
-    m_loop->AddRef();
-    return m_loop;
+kv::ComPtr<IUnknown> dnpslLoopNode::GetEntity() {
+    return m_loop.Get();
 }
 
 // ---- features ----
 
 dnpslFeatNode::dnpslFeatNode(const CString& label, dnpslKvDoc* doc, IFeature* feature)
     : dnpslResultNode(label, doc, kFaceEdgeMode), m_feature(feature) {
-    m_feature->AddRef();
     dnpslFaceList faces;
     int count = 0;
     FacesOfFeature(feature, faces, count);
@@ -215,20 +196,16 @@ dnpslFeatNode::dnpslFeatNode(const CString& label, dnpslKvDoc* doc, IFeature* fe
         VariantInit(&list);
         if (SUCCEEDED(feature->GetFaceCount(&hostCount)) && hostCount >= 1 &&
             SUCCEEDED(feature->GetFaces(&list)))
-            m_faces = dnpslObjectsOf<IFace2>(list, IID_IFace2);
+            m_faces = dnpslObjectsOf<IFace2>(list);
         else if (SUCCEEDED(feature->GetAffectedFaceCount(&hostCount)) && hostCount >= 1 &&
                  SUCCEEDED(feature->GetAffectedFaces(&list)))
-            m_faces = dnpslObjectsOf<IFace2>(list, IID_IFace2);
+            m_faces = dnpslObjectsOf<IFace2>(list);
         VariantClear(&list);
         m_hostFaces = !m_faces.empty();
     }
     for (IFace2* face : m_faces)
         for (IEdge* edge : dnpslEdgesOfFace(face))
             AddUnique(m_edges, edge);
-}
-
-dnpslFeatNode::~dnpslFeatNode() {
-    m_feature->Release();
 }
 
 void dnpslFeatNode::ColourFaces(bool selected) {
@@ -241,17 +218,15 @@ bool dnpslFeatNode::SelectInModel(bool withNote) {
     return notes && notes->SelectFeature(m_label, m_feature, withNote, 0);
 }
 
-IUnknown* dnpslFeatNode::GetEntity() {
-    m_feature->AddRef();
-    return m_feature;
+kv::ComPtr<IUnknown> dnpslFeatNode::GetEntity() {
+    return m_feature.Get();
 }
 
 CString dnpslFeatureName(IFeature* feature, bool description) {
-    BSTR text = nullptr;
-    const HRESULT hr = description ? feature->GetDescription(&text) : feature->get_Name(&text);
-    CString out = SUCCEEDED(hr) && text ? CString(text) : CString();
-    SysFreeString(text);
-    return out;
+    _bstr_t text;
+    const HRESULT hr =
+        description ? feature->GetDescription(text.GetAddress()) : feature->get_Name(text.GetAddress());
+    return SUCCEEDED(hr) && !!text ? CString(text.GetBSTR()) : CString();
 }
 
 CString dnpslFeatureLabel(IFeature* feature, bool showNames, bool showDescriptions) {

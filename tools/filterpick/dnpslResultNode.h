@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/CString.h"
+#include "platform/com/ComPtr.h"
 
 #include <vector>
 
@@ -28,8 +29,8 @@ public:
 
     /// Selects the entity in the model through the document's note manager (the label as note).
     virtual bool SelectInModel(bool withNote) = 0;
-    /// The entity, with a new reference.
-    virtual IUnknown* GetEntity() = 0;
+    /// The entity.
+    virtual kv::ComPtr<IUnknown> GetEntity() = 0;
     /// Back to the result look; with `force` the edges are recoloured even when not highlighted.
     void Unhighlight(bool force);
     /// The selected-result look; with `force` the edges are recoloured even when highlighted.
@@ -61,48 +62,44 @@ protected:
 class dnpslFaceNode : public dnpslResultNode {
 public:
     dnpslFaceNode(const CString& label, dnpslKvDoc* doc, IFace2* face);
-    ~dnpslFaceNode() override;
     bool SelectInModel(bool withNote) override;
-    IUnknown* GetEntity() override;
+    kv::ComPtr<IUnknown> GetEntity() override;
 
 private:
-    IFace2* m_face;
+    kv::ComPtr<IFace2> m_face;
 };
 
 class dnpslEdgeNode : public dnpslResultNode {
 public:
     dnpslEdgeNode(const CString& label, dnpslKvDoc* doc, IEdge* edge);
-    ~dnpslEdgeNode() override;
     bool SelectInModel(bool withNote) override;
-    IUnknown* GetEntity() override;
+    kv::ComPtr<IUnknown> GetEntity() override;
 
 private:
-    IEdge* m_edge;
+    kv::ComPtr<IEdge> m_edge;
 };
 
 class dnpslLoopNode : public dnpslResultNode {
 public:
     dnpslLoopNode(const CString& label, dnpslKvDoc* doc, ILoop2* loop);
-    ~dnpslLoopNode() override;
     bool SelectInModel(bool withNote) override;
-    IUnknown* GetEntity() override;
+    kv::ComPtr<IUnknown> GetEntity() override;
 
 private:
-    ILoop2* m_loop;
+    kv::ComPtr<ILoop2> m_loop;
 };
 
 class dnpslFeatNode : public dnpslResultNode {
 public:
     dnpslFeatNode(const CString& label, dnpslKvDoc* doc, IFeature* feature);
-    ~dnpslFeatNode() override;
     bool SelectInModel(bool withNote) override;
-    IUnknown* GetEntity() override;
+    kv::ComPtr<IUnknown> GetEntity() override;
 
 protected:
     void ColourFaces(bool selected) override;
 
 private:
-    IFeature* m_feature;
+    kv::ComPtr<IFeature> m_feature;
     /// The faces came from the host feature itself: they keep their colours.
     bool m_hostFaces = false;
 };

@@ -5,6 +5,7 @@
 #include "host/api/IFrame.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/filterpick/dnPslKvJournalManager.h"
@@ -91,18 +92,7 @@ bool ReadCodes(const VARIANT& value, std::vector<int>& codes) {
 }
 
 VARIANT LongArray(const std::vector<int>& values) {
-    VARIANT out;
-    VariantInit(&out);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, ULONG(values.size()));
-    if (!array)
-        return out;
-    for (LONG i = 0; i < LONG(values.size()); ++i) {
-        LONG value = values[std::size_t(i)];
-        SafeArrayPutElement(array, &i, &value);
-    }
-    V_VT(&out) = VT_ARRAY | VT_I4;
-    V_ARRAY(&out) = array;
-    return out;
+    return kv::com::MakeArray(values).Detach();
 }
 
 VARIANT Empty() {
@@ -436,11 +426,9 @@ LONG dnpslkvInterface::Run(LONG option, LONG counts[4]) {
             return kDialogOpen;
         if (IModelDoc2* host = doc->GetModelDoc2())
             host->Resync();
-        IFrame* frame = nullptr;
-        if (IKelvane* app = g_pPSLApp->GetHostApp(); app && SUCCEEDED(app->GetFrame(&frame)) && frame) {
+        kv::ComPtr<IFrame> frame;
+        if (IKelvane* app = g_pPSLApp->GetHostApp(); app && SUCCEEDED(app->GetFrame(&frame)) && frame)
             frame->RedrawAll();
-            frame->Release();
-        }
         // The dialog that would take the engine's state is never open here (refused above).
         return dnpslMainDlgExists() ? kOk : kFailed;
     }

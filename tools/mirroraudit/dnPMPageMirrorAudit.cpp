@@ -25,6 +25,7 @@
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "platform/base/Format.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/mfc/AfxMessageBox.h"
@@ -87,28 +88,17 @@ void TellUser(const CString& text) {
     IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
     if (!host)
         return;
-    BSTR message = text.AllocSysString();
     LONG answer = 0;
-    host->SendMessageToUser(message, 2, 2, &answer);
-    SysFreeString(message);
+    host->SendMessageToUser(_bstr_t(text.GetString()), 2, 2, &answer);
 }
 
 /// De-selects the items with the 1-based `indices` in one host call.
 void DeselectIndices(ISelectionManager* selection, const std::vector<LONG>& indices) {
     if (!selection || indices.empty())
         return;
-    VARIANT list;
-    VariantInit(&list);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_I4, 0, static_cast<ULONG>(indices.size()));
-    for (LONG i = 0; i < static_cast<LONG>(indices.size()); ++i) {
-        LONG value = indices[i];
-        SafeArrayPutElement(array, &i, &value);
-    }
-    V_VT(&list) = VT_ARRAY | VT_I4;
-    V_ARRAY(&list) = array;
+    const _variant_t list = kv::com::MakeArray(indices);
     LONG removed = 0;
     selection->DeSelect(list, &removed);
-    VariantClear(&list);
 }
 
 bool IsVisibleBody(IUnknown* object) {
@@ -128,7 +118,7 @@ dnPMPageMirrorAudit::dnPMPageMirrorAudit(IKelvane* application, dnsckDoc* docume
     : dnPMPropPage(application, title, options), m_document(document),
       m_hostDocument(dynamic_cast<CKvModelDoc*>(document)),
       m_assembly(dynamic_cast<dnsckKvAsmDoc*>(document) ? 1 : 0), m_selection([this] {
-          ISelectionManager* selection = nullptr;
+          kv::ComPtr<ISelectionManager> selection;
           if (m_hostDocument && m_hostDocument->GetModelDoc2())
               m_hostDocument->GetModelDoc2()->GetSelectionManager(&selection);
           return selection;
@@ -188,13 +178,11 @@ dnPMPageMirrorAudit::~dnPMPageMirrorAudit() {
     if (g_pSckPage == this)
         g_pSckPage = nullptr;
     TearDownTree();
-    if (m_candidate)
-        m_candidate->Release();
+    m_candidate = nullptr;
     // A search result the page did not finish goes with it.
     if (m_automaticPlaneMode)
         m_planeSearch.Clear();
-    if (m_selection)
-        m_selection->Release();
+    m_selection = nullptr;
 }
 
 bool dnPMPageMirrorAudit::NeedsBodyChoice() const {
@@ -326,12 +314,13 @@ void dnPMPageMirrorAudit::AddColourGroup() {
     m_colourList.SetLeft(18);
     m_colourList.SetHeight(m_assembly ? 30 : 40);
     std::vector<UINT> ids = m_assembly ? std::vector<UINT>{405, 406} : std::vector<UINT>{343, 344, 345};
-    std::vector<BSTR> items;
+    std::vector<_bstr_t> texts;
     for (UINT id : ids)
-        items.push_back(dnLoadToolText(id).AllocSysString());
+        texts.emplace_back(dnLoadToolText(id).GetString());
+    std::vector<BSTR> items;
+    for (const _bstr_t& text : texts)
+        items.push_back(text.GetBSTR());
     m_colourList.SetItems(static_cast<short>(items.size()), items.data());
-    for (BSTR item : items)
-        SysFreeString(item);
     m_colourSample.AddToGroup(group);
     m_colourSample.SetWidth(65);
     m_colourSample.SetLeft(18);
@@ -606,13 +595,10 @@ void dnPMPageMirrorAudit::ReselectBody() {
     if (!model || !body)
         return;
     m_bodyBox.SetSelectionFocus();
-    BSTR name = nullptr;
-    body->get_Name(&name);
-    BSTR type = SysAllocString(L"SOLIDBODY");
+    _bstr_t name;
+    body->get_Name(name.GetAddress());
     VARIANT_BOOL selected = VARIANT_FALSE;
-    model->SelectByID(name, type, 0, 0, 0, VARIANT_TRUE, kBodyMark, nullptr, 0, &selected);
-    SysFreeString(type);
-    SysFreeString(name);
+    model->SelectByID(name, _bstr_t(L"SOLIDBODY"), 0, 0, 0, VARIANT_TRUE, kBodyMark, nullptr, 0, &selected);
     m_programmaticBodySelection = 1;
     body->Select(VARIANT_TRUE, kBodyMark, &selected);
     m_programmaticBodySelection = 0;
@@ -749,17 +735,14 @@ void dnPMPageMirrorAudit::OnSelectionListChanged(int id, long count) {
     if (id == static_cast<int>(kCandidateBox)) {
         DNFpArray<IDispatch*> objects;
         m_candidateBox.GetSelectedObjects(objects);
-        IBody2* body = nullptr;
+        kv::ComPtr<IBody2> body;
         if (objects.GetSize() > 0 && *objects.ElementAt(0))
             (*objects.ElementAt(0))->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body));
         for (int i = 0; i < objects.GetSize(); ++i)
             if (*objects.ElementAt(i))
                 (*objects.ElementAt(i))->Release();
-        if (body) {
-            if (m_candidate)
-                m_candidate->Release();
-            m_candidate = body;
-        }
+        if (body)
+            m_candidate = std::move(body);
         m_acceptButton.SetEnabled(m_candidateBox.GetItemCount() == 1 ? 1 : 0);
     }
     if (id == static_cast<int>(kBodyBox)) {
@@ -792,12 +775,13 @@ void dnPMPageMirrorAudit::ShowCategoryColour(long item) {
 }
 
 void dnPMPageMirrorAudit::SetSampleColour(dnPMPageActiveXCtrl* holder, COLORREF colour) {
-    IUnknown* control = holder ? holder->GetControl() : nullptr;
+    kv::ComPtr<IUnknown> control;
+    control.Attach(holder ? holder->GetControl() : nullptr);
     if (!control)
         return;
     IDispatch* dispatch = nullptr;
     control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-    control->Release();
+    control = nullptr;
     if (!dispatch)
         return;
     CColorBarDispatch bar(dispatch);
@@ -805,12 +789,13 @@ void dnPMPageMirrorAudit::SetSampleColour(dnPMPageActiveXCtrl* holder, COLORREF 
 }
 
 COLORREF dnPMPageMirrorAudit::GetSampleColour(dnPMPageActiveXCtrl* holder) const {
-    IUnknown* control = holder ? holder->GetControl() : nullptr;
+    kv::ComPtr<IUnknown> control;
+    control.Attach(holder ? holder->GetControl() : nullptr);
     if (!control)
         return 0xFFFFFF;
     IDispatch* dispatch = nullptr;
     control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-    control->Release();
+    control = nullptr;
     if (!dispatch)
         return 0xFFFFFF;
     CColorBarDispatch bar(dispatch);
@@ -867,9 +852,7 @@ void dnPMPageMirrorAudit::OnDocumentRequest() {
         dnResLoader scope;
         path = ResourceFilePath(115);
     }
-    BSTR file = path.AllocSysString();
-    host->ShowHelp(file, kHelpTopic);
-    SysFreeString(file);
+    host->ShowHelp(_bstr_t(path.GetString()), kHelpTopic);
 }
 
 // ---- the run ----
@@ -954,11 +937,10 @@ void dnPMPageMirrorAudit::TellOnlySymmetry() {
         text = 357;
     }
     IModelDoc2* model = m_hostDocument ? m_hostDocument->GetModelDoc2() : nullptr;
-    BSTR title = nullptr;
-    if (!text || !model || FAILED(model->GetTitle(&title)) || !title)
+    _bstr_t title;
+    if (!text || !model || FAILED(model->GetTitle(title.GetAddress())) || !title)
         return;
-    const CString message(kv::Format(Text(text).GetString(), title).c_str());
-    SysFreeString(title);
+    const CString message(kv::Format(Text(text).GetString(), title.GetBSTR()).c_str());
     TellUser(message);
 }
 
@@ -1209,7 +1191,7 @@ void dnPMPageMirrorAudit::RestoreHostDocument() {
     m_document->RestoreDisplayState();
     m_document->RestoreViewMode();
     m_stateName.Empty();
-    IBody2* half = nullptr;
+    kv::ComPtr<IBody2> half;
     if (m_acceptPressed == 1) {
         kv::ComPtr<IDocFinalizer> finalizer;
         if (SUCCEEDED(model->GetFinalizer(finalizer.GetAddressOf())) && finalizer)
@@ -1218,15 +1200,12 @@ void dnPMPageMirrorAudit::RestoreHostDocument() {
         if (half)
             dnsckKeepNearestBody(model, half);
         if (finalizer) {
-            BSTR name = Text(126).AllocSysString();
-            finalizer->SetName(name);
-            SysFreeString(name);
+            finalizer->SetName(_bstr_t(Text(126).GetString()));
         }
     } else {
         m_planeSearch.TakeHalvesAway(model, m_candidate, false);
     }
-    if (half)
-        half->Release();
+    half = nullptr;
     m_planeSearch.Clear();
     m_automaticPlaneMode = 0;
 }

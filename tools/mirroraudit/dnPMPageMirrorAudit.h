@@ -193,7 +193,7 @@ protected:
     dnsckDoc* m_document;
     CKvModelDoc* m_hostDocument = nullptr;
     unsigned char m_assembly = 0;
-    ISelectionManager* m_selection = nullptr;
+    kv::ComPtr<ISelectionManager> m_selection;
 
     dnPMPageGroupCtrl m_messageGroup;
     dnPMPageGroupCtrl m_candidateGroup;
@@ -244,7 +244,7 @@ protected:
     /// Set while the page's own run is going on, so that a close request waits for its end.
     bool m_running = false;
     /// The half picked in the candidate box (counted) and the plane search.
-    IBody2* m_candidate = nullptr;
+    kv::ComPtr<IBody2> m_candidate;
     dnsckPlaneSearch m_planeSearch;
 };
 

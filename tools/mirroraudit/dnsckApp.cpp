@@ -85,7 +85,7 @@ dnsckDoc* dnsckApp::GetActiveCheckDoc() {
 
 int dnsckApp::IsCommandAvailable() {
     const long type = GetActiveDocType();
-    IModelDoc2* active = nullptr;
+    kv::ComPtr<IModelDoc2> active;
     if (IKelvane* host = GetHostApp())
         host->GetActiveDocument(&active);
     bool checkable = false;
@@ -96,8 +96,7 @@ int dnsckApp::IsCommandAvailable() {
         CKvAssemblyDoc probe(active, false);
         checkable = probe.HasComponentBodies();
     }
-    if (active)
-        active->Release();
+    active = nullptr;
     if (IsActiveDocUnavailable() == 1)
         return 0;
     dnkvAdminInterface* admin = GetAdminInterface();

@@ -35,24 +35,22 @@ CString dnsckQualifyComponentPath(const CString& path, const CString& top) {
 CString dnsckComponentSelectName(IModelDoc2* model, IComponent2* component) {
     if (!component)
         return CString();
-    BSTR name = nullptr;
-    component->get_Name(&name);
-    const CString path(name ? name : L"");
-    SysFreeString(name);
+    _bstr_t name;
+    component->get_Name(name.GetAddress());
+    const CString path(name.GetBSTR() ? name.GetBSTR() : L"");
     // The top assembly is named by its root component, reached through the active configuration.
     CString top;
     kv::ComPtr<IConfigurationManager> manager;
     kv::ComPtr<IConfiguration> configuration;
     kv::ComPtr<IDispatch> root;
     kv::ComPtr<IComponent2> rootComponent;
-    BSTR rootName = nullptr;
+    _bstr_t rootName;
     if (model && SUCCEEDED(model->GetConfigurationManager(manager.GetAddressOf())) && manager &&
         SUCCEEDED(manager->get_ActiveConfiguration(configuration.GetAddressOf())) && configuration &&
         SUCCEEDED(configuration->GetRootComponent(root.GetAddressOf())) && root &&
         SUCCEEDED(
             root->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(rootComponent.GetAddressOf()))) &&
-        rootComponent && SUCCEEDED(rootComponent->get_Name(&rootName)) && rootName)
-        top = rootName;
-    SysFreeString(rootName);
+        rootComponent && SUCCEEDED(rootComponent->get_Name(rootName.GetAddress())) && !!rootName)
+        top = rootName.GetBSTR();
     return dnsckQualifyComponentPath(path, top);
 }

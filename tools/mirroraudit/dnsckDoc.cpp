@@ -23,6 +23,7 @@
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
@@ -39,12 +40,6 @@ namespace {
 
 // The tool id under which a running check blocks macro recording.
 constexpr long kToolId = 9;
-
-template <class T> void ReleaseAndClear(T*& object) {
-    if (object)
-        object->Release();
-    object = nullptr;
-}
 
 // The host settings a check changes besides the fast-graphics toggle it needs on and the document
 // toggles it needs off: the view flag it clears and the view mode it shows.
@@ -71,15 +66,7 @@ bool dnsckTransformValues(IMathTransform* transform, double values[16]) {
 }
 
 bool dnsckVariantToDoubles(const VARIANT& value, std::vector<double>& out) {
-    if (V_VT(&value) != (VT_ARRAY | VT_R8))
-        return false;
-    const ULONG count = kv::com::SafeArrayCount(V_ARRAY(&value));
-    double* data = nullptr;
-    if (FAILED(SafeArrayAccessData(V_ARRAY(&value), reinterpret_cast<void**>(&data))))
-        return false;
-    out.assign(data, data + count);
-    SafeArrayUnaccessData(V_ARRAY(&value));
-    return true;
+    return kv::com::ReadArray(value, &out);
 }
 
 namespace {
@@ -98,8 +85,8 @@ dnsckDoc::dnsckDoc() {
 dnsckDoc::~dnsckDoc() {
     DestroyPage();
     EndCheck();
-    ReleaseAndClear(m_label);
-    ReleaseAndClear(m_callout);
+    m_label = nullptr;
+    m_callout = nullptr;
     if (m_calloutHandler)
         m_calloutHandler->InternalRelease();
     m_calloutHandler = nullptr;
@@ -115,13 +102,12 @@ bool dnsckDoc::MakePlaneSheet(IModeler* modeler, const double centre[3], const d
         return false;
     kv::ComPtr<IFace2> face;
     m_sheet->IGetFirstFace(face.GetAddressOf());
-    ReleaseAndClear(m_planeSurface);
-    m_planeSurface = face.Detach();
+    m_planeSurface.Attach(face.Detach());
     return m_planeSurface != nullptr;
 }
 
 void dnsckDoc::ReleaseSheet() {
-    ReleaseAndClear(m_sheet);
+    m_sheet = nullptr;
 }
 
 void dnsckDoc::ResetState() {
@@ -192,10 +178,10 @@ void dnsckDoc::EndCheck() {
 void dnsckDoc::ResetCheck() {
     // The plane's reference-plane interface belongs to the plane selection, cleared below.
     m_planeRef = nullptr;
-    ReleaseAndClear(m_body);
-    ReleaseAndClear(m_planeSurface);
-    ReleaseAndClear(m_mathUtility);
-    ReleaseAndClear(m_planeTransform);
+    m_body = nullptr;
+    m_planeSurface = nullptr;
+    m_mathUtility = nullptr;
+    m_planeTransform = nullptr;
     m_finished = 0;
     m_selections.Clear();
     m_viewNames.RemoveAll();
@@ -259,7 +245,7 @@ bool dnsckDoc::HasVisibleBody() {
     for (int i = 0; i < bodies.GetSize(); ++i) {
         IBody2* body = *bodies.ElementAt(i);
         if (i == 0)
-            m_body = body;
+            m_body.Attach(body);
         else
             body->Release();
     }
@@ -406,29 +392,24 @@ void dnsckDoc::CloseCheck() {
         g_pSCKApp->OnDocDestroyNotify(m_owner);
 }
 
-IFeature* dnsckDoc::FindFeatureByType(const CString& type) {
+kv::ComPtr<IFeature> dnsckDoc::FindFeatureByType(const CString& type) {
     if (!m_hostDoc)
         return nullptr;
     kv::ComPtr<IModelDoc2> doc(m_hostDoc);
-    BSTR typeText = SysAllocString(type.GetString());
+    const _bstr_t typeText(type.GetString());
     LONG count = 0;
-    IFeature* found = nullptr;
+    kv::ComPtr<IFeature> found;
     if (SUCCEEDED(doc->GetItemCountOfType(typeText, &count))) {
         for (LONG i = 0; i < count && !found; ++i) {
-            IFeature* item = nullptr;
-            BSTR itemType = nullptr, itemName = nullptr;
-            doc->GetItemAt(typeText, i, &item, &itemType, &itemName);
+            kv::ComPtr<IFeature> item;
+            _bstr_t itemType, itemName;
+            doc->GetItemAt(typeText, i, &item, itemType.GetAddress(), itemName.GetAddress());
             VARIANT_BOOL locked = VARIANT_TRUE;
-            if (item && type.CompareNoCase(itemType ? itemType : L"") == 0 &&
+            if (item && type.CompareNoCase(itemType.GetBSTR() ? itemType.GetBSTR() : L"") == 0 &&
                 SUCCEEDED(item->IsLocked(&locked)) && locked == VARIANT_FALSE)
-                found = item;
-            else if (item)
-                item->Release();
-            SysFreeString(itemType);
-            SysFreeString(itemName);
+                found = std::move(item);
         }
     }
-    SysFreeString(typeText);
     return found;
 }
 
@@ -475,10 +456,9 @@ void dnsckDoc::SetBodiesState(const std::vector<IBody2*>& bodies, bool visible) 
 int dnsckDoc::IsolateBody(IBody2* body) {
     if (!m_hostDoc || !body)
         return 0;
-    BSTR name = nullptr;
-    body->get_Name(&name);
-    const CString keep(name ? name : L"");
-    SysFreeString(name);
+    _bstr_t name;
+    body->get_Name(name.GetAddress());
+    const CString keep(name.GetBSTR() ? name.GetBSTR() : L"");
     kv::ComPtr<IPartDoc> part;
     if (FAILED(m_hostDoc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))) ||
         !part)
@@ -486,20 +466,16 @@ int dnsckDoc::IsolateBody(IBody2* body) {
     VARIANT bodies;
     VariantInit(&bodies);
     std::vector<kv::ComPtr<IBody2>> others;
-    if (SUCCEEDED(part->GetBodies(-1, VARIANT_FALSE, &bodies)) && V_VT(&bodies) == (VT_ARRAY | VT_DISPATCH)) {
-        const ULONG count = kv::com::SafeArrayCount(V_ARRAY(&bodies));
-        for (LONG i = 0; i < static_cast<LONG>(count); ++i) {
-            IDispatch* element = nullptr;
-            if (FAILED(SafeArrayGetElement(V_ARRAY(&bodies), &i, &element)) || !element)
+    if (SUCCEEDED(part->GetBodies(-1, VARIANT_FALSE, &bodies))) {
+        for (const kv::ComPtr<IDispatch>& element : kv::com::ArrayElements<kv::ComPtr<IDispatch>>(bodies)) {
+            if (!element)
                 continue;
             kv::ComPtr<IBody2> other;
-            element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(other.GetAddressOf()));
-            element->Release();
-            BSTR otherName = nullptr;
-            if (other && SUCCEEDED(other->get_Name(&otherName)) &&
-                keep.CompareNoCase(otherName ? otherName : L"") != 0)
+            element.As(other);
+            _bstr_t otherName;
+            if (other && SUCCEEDED(other->get_Name(otherName.GetAddress())) &&
+                keep.CompareNoCase(otherName.GetBSTR() ? otherName.GetBSTR() : L"") != 0)
                 others.push_back(other);
-            SysFreeString(otherName);
         }
     }
     VariantClear(&bodies);
@@ -519,24 +495,19 @@ void dnsckDoc::ReleaseBodies() {
 void dnsckDoc::RememberCreatedFeature(IFeature* feature) {
     if (!feature)
         return;
-    feature->AddRef();
-    m_createdFeatures.push_back(feature);
+    m_createdFeatures.emplace_back(feature);
 }
 
 void dnsckDoc::DeleteCreatedFeatures() {
     IModelDoc2* model = m_hostDoc;
     while (!m_createdFeatures.empty()) {
-        IFeature* feature = m_createdFeatures.back();
+        kv::ComPtr<IFeature> feature = std::move(m_createdFeatures.back());
         m_createdFeatures.pop_back();
         dnsckDeleteFeature(model, feature);
-        feature->Release();
     }
 }
 
 void dnsckDoc::SetBody(IBody2* body) {
-    if (body)
-        body->AddRef();
-    ReleaseAndClear(m_body);
     m_body = body;
 }
 
@@ -565,22 +536,20 @@ void dnsckDoc::BuildTransformFromSelection() {
     if (FAILED(m_hostDoc->InsertCoordinateSystem(VARIANT_FALSE, VARIANT_TRUE, VARIANT_FALSE, &done)) ||
         done == VARIANT_FALSE)
         return;
-    kv::ComPtr<IFeature> system;
-    system.Attach(FindFeatureByType(L"CoordSys"));
+    kv::ComPtr<IFeature> system = FindFeatureByType(L"CoordSys");
     if (!system)
         return;
     RememberCreatedFeature(system.Get());
-    BSTR name = nullptr;
-    system->get_Name(&name);
+    _bstr_t name;
+    system->get_Name(name.GetAddress());
     double values[16];
     std::fill(std::begin(values), std::end(values), -1.0);
     const HRESULT read = m_hostDoc->IGetCoordinateSystemTransformByName(name, values);
-    SysFreeString(name);
     IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
     if (FAILED(read) || !host)
         return;
-    ReleaseAndClear(m_mathUtility);
-    ReleaseAndClear(m_planeTransform);
+    m_mathUtility = nullptr;
+    m_planeTransform = nullptr;
     host->GetMathUtility(&m_mathUtility);
     if (!m_mathUtility)
         return;
@@ -605,24 +574,12 @@ void dnsckSendUserMessage(UINT id) {
         return;
     CString text;
     text.LoadString(id);
-    BSTR message = SysAllocString(text.GetString());
     LONG answer = 0;
-    host->SendMessageToUser(message, 2, 2, &answer);
-    SysFreeString(message);
+    host->SendMessageToUser(_bstr_t(text.GetString()), 2, 2, &answer);
 }
 
 VARIANT dnsckDoublesToVariant(const double* values, int count) {
-    VARIANT out;
-    VariantInit(&out);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, static_cast<ULONG>(count));
-    double* data = nullptr;
-    if (array && SUCCEEDED(SafeArrayAccessData(array, reinterpret_cast<void**>(&data)))) {
-        std::copy(values, values + count, data);
-        SafeArrayUnaccessData(array);
-    }
-    V_VT(&out) = VT_ARRAY | VT_R8;
-    V_ARRAY(&out) = array;
-    return out;
+    return kv::com::MakeArray(values, static_cast<std::size_t>(count)).Detach();
 }
 
 bool dnsckDoc::FindSurfaceCorner(kv::ComPtr<IEdge>& first, kv::ComPtr<IEdge>& adjacent,
@@ -673,29 +630,25 @@ void dnsckDoc::CreateCallout() {
     static const CString entity(L"Entity");
     kv::ComPtr<ISelectData> label;
     if (SUCCEEDED(m_hostDoc->CreateEntityLabel(label.GetAddressOf())) && label) {
-        BSTR text = SysAllocString(entity.GetString());
-        label->put_Text(text);
-        SysFreeString(text);
+        label->put_Text(_bstr_t(entity.GetString()));
         label->SetOption(kDisplayOptionA, 2);
         label->SetOption(kDisplayOptionB, 1);
-        ReleaseAndClear(m_label);
-        m_label = label.Detach();
+        m_label.Attach(label.Detach());
     }
     if (!m_calloutHandler)
         m_calloutHandler = new dnCalloutHandler;
-    if (IDispatch* handler = m_calloutHandler->GetIDispatch(TRUE)) {
+    kv::ComPtr<IDispatch> handler;
+    handler.Attach(m_calloutHandler->GetIDispatch(TRUE));
+    if (handler) {
         kv::ComPtr<ICallout> callout;
         if (SUCCEEDED(factory->CreateCallout(1, handler, callout.GetAddressOf())) && callout) {
-            BSTR text = SysAllocString(entity.GetString());
-            callout->put_Label(0, text);
-            SysFreeString(text);
+            callout->put_Label(0, _bstr_t(entity.GetString()));
             callout->SetCalloutOption(kDisplayOptionA, 2);
             callout->SetCalloutOption(kDisplayOptionB, 1);
             callout->put_RowFlag(0, VARIANT_TRUE);
             callout->put_Flag(VARIANT_TRUE);
-            m_callout = callout.Detach();
+            m_callout.Attach(callout.Detach());
         }
-        handler->Release();
     }
 }
 

@@ -116,9 +116,9 @@ public:
     /// Hides every other body of the part.
     int IsolateBody(IBody2* body);
     void ReleaseBodies();
-    /// The first item of `type` (case ignored) in the document that is not locked, counted;
-    /// null when none. Only for features the user made: the check's own are kept separately.
-    IFeature* FindFeatureByType(const CString& type);
+    /// The first item of `type` (case ignored) in the document that is not locked; null when
+    /// none. Only for features the user made: the check's own are kept separately.
+    kv::ComPtr<IFeature> FindFeatureByType(const CString& type);
 
     /// Records a feature the check added, so that exactly it is deleted when the check ends.
     void RememberCreatedFeature(IFeature* feature);
@@ -161,16 +161,16 @@ protected:
     dnsckSelections m_selections;
     dnCalloutHandler* m_calloutHandler = nullptr;
     dnPMPageMirrorAudit* m_page = nullptr;
-    IUnknown* m_label = nullptr;
-    IUnknown* m_callout = nullptr;
+    kv::ComPtr<IUnknown> m_label;
+    kv::ComPtr<IUnknown> m_callout;
     IRefPlane* m_planeRef = nullptr;
     IFeature* m_planeEntity = nullptr;
-    IBody2* m_body = nullptr;
-    IUnknown* m_planeSurface = nullptr;
+    kv::ComPtr<IBody2> m_body;
+    kv::ComPtr<IUnknown> m_planeSurface;
     /// The modeler's sheet the plane surface is the face of; never part of the host document.
-    IBody2* m_sheet = nullptr;
-    IMathUtility* m_mathUtility = nullptr;
-    IMathTransform* m_planeTransform = nullptr;
+    kv::ComPtr<IBody2> m_sheet;
+    kv::ComPtr<IMathUtility> m_mathUtility;
+    kv::ComPtr<IMathTransform> m_planeTransform;
     std::map<IBody2*, long> m_bodyStates;
     unsigned char m_severalBodies = 0;
     CStringArray m_viewNames;
@@ -191,6 +191,6 @@ protected:
     int m_unsymmetricCount = 0;
     unsigned char m_finished = 0;
     int m_savedViewMode = -1;
-    std::vector<IFeature*> m_createdFeatures;
+    std::vector<kv::ComPtr<IFeature>> m_createdFeatures;
     bool m_playbackBlocked = false;
 };

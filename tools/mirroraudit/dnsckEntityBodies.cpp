@@ -4,7 +4,7 @@
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/IVertex.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 
 kv::ComPtr<IBody2> dnsckBodyOf(IUnknown* entity) {
     kv::ComPtr<IBody2> body;
@@ -22,14 +22,11 @@ kv::ComPtr<IBody2> dnsckBodyOf(IUnknown* entity) {
         return body;
     VARIANT faces;
     VariantInit(&faces);
-    if (SUCCEEDED(vertex->GetFaces(&faces)) && (V_VT(&faces) & VT_ARRAY) &&
-        kv::com::SafeArrayCount(V_ARRAY(&faces)) > 0) {
-        LONG first = 0;
-        IDispatch* element = nullptr;
-        if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&faces), &first, &element)) && element) {
-            element->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()));
-            element->Release();
-        }
+    if (SUCCEEDED(vertex->GetFaces(&faces))) {
+        const std::vector<kv::ComPtr<IDispatch>> elements =
+            kv::com::ArrayElements<kv::ComPtr<IDispatch>>(faces);
+        if (!elements.empty() && elements.front())
+            elements.front().As(face);
     }
     VariantClear(&faces);
     if (face)
@@ -41,16 +38,10 @@ std::vector<kv::ComPtr<IVertex>> dnsckVerticesOf(IBody2* body) {
     std::vector<kv::ComPtr<IVertex>> vertices;
     VARIANT edges;
     VariantInit(&edges);
-    if (body && SUCCEEDED(body->GetEdges(&edges)) && (V_VT(&edges) & VT_ARRAY)) {
-        const LONG count = kv::com::SafeArrayCount(V_ARRAY(&edges));
-        for (LONG i = 0; i < count; ++i) {
-            IDispatch* element = nullptr;
+    if (body && SUCCEEDED(body->GetEdges(&edges))) {
+        for (const kv::ComPtr<IDispatch>& element : kv::com::ArrayElements<kv::ComPtr<IDispatch>>(edges)) {
             kv::ComPtr<IEdge> edge;
-            if (FAILED(SafeArrayGetElement(V_ARRAY(&edges), &i, &element)) || !element)
-                continue;
-            element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
-            element->Release();
-            if (!edge)
+            if (!element || FAILED(element.As(edge)) || !edge)
                 continue;
             kv::ComPtr<IVertex> start, end;
             if (SUCCEEDED(edge->IGetStartVertex(start.GetAddressOf())) && start)

@@ -251,8 +251,7 @@ void dnsckKvAsmDoc::BuildPlaneTransform() {
     sketches->CreateLine(a[0], a[1], a[2], b[0], b[1], b[2], lines[0].GetAddressOf());
     sketches->CreateLine(c[0], c[1], c[2], d[0], d[1], d[2], lines[1].GetAddressOf());
     sketches->Insert3DSketch(VARIANT_TRUE);
-    kv::ComPtr<IFeature> sketch;
-    sketch.Attach(FindFeatureByType(L"3DProfileFeature"));
+    kv::ComPtr<IFeature> sketch = FindFeatureByType(L"3DProfileFeature");
     RememberCreatedFeature(sketch.Get());
     m_hostDoc->ClearSelection();
     dnsckSelectEntity(lines[0].Get(), false, 2);

@@ -150,11 +150,7 @@ void dnsckKvPrtDoc::BuildPlaneTransform() {
     if (!m_planeSurface || !m_planeRef || !host || FAILED(m_planeRef->GetTransform(toModel.GetAddressOf())) ||
         !toModel)
         return;
-    if (m_planeTransform)
-        m_planeTransform->Release();
     m_planeTransform = nullptr;
-    if (m_mathUtility)
-        m_mathUtility->Release();
     m_mathUtility = nullptr;
     host->GetMathUtility(&m_mathUtility);
     // The plane's own frame has the plane as its XY plane; the engine moves the body from the
@@ -163,20 +159,19 @@ void dnsckKvPrtDoc::BuildPlaneTransform() {
 }
 
 void dnsckKvPrtDoc::FindHeldBodyAgain() {
-    BSTR name = nullptr;
-    if (!m_body || FAILED(m_body->get_Name(&name)))
+    _bstr_t name;
+    if (!m_body || FAILED(m_body->get_Name(name.GetAddress())))
         return;
     DNFpArray<IBody2*> bodies;
     CollectPartEntities(bodies);
     for (int i = 0; i < bodies.GetSize(); ++i) {
         IBody2* body = *bodies.ElementAt(i);
-        BSTR other = nullptr;
-        if (SUCCEEDED(body->get_Name(&other)) && CString(other ? other : L"") == CString(name ? name : L""))
+        _bstr_t other;
+        if (SUCCEEDED(body->get_Name(other.GetAddress())) &&
+            CString(other.GetBSTR() ? other.GetBSTR() : L"") == CString(name.GetBSTR() ? name.GetBSTR() : L""))
             SetBody(body);
-        SysFreeString(other);
         body->Release();
     }
-    SysFreeString(name);
 }
 
 int dnsckKvPrtDoc::CollectBodies() {

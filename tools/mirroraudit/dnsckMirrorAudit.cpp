@@ -80,11 +80,9 @@ dnsckMirrorAudit::~dnsckMirrorAudit() {
     for (auto& [id, face] : m_faceMap) {
         auto own = m_userFaceIds.find(id);
         face->SetFaceId(own == m_userFaceIds.end() ? 0 : own->second);
-        face->Release();
     }
     m_faceMap.clear();
-    if (m_bodyCopy)
-        m_bodyCopy->Release();
+    m_bodyCopy = nullptr;
 }
 
 void dnsckMirrorAudit::ReleaseOutputs() {
@@ -98,15 +96,15 @@ void dnsckMirrorAudit::ReleaseOutputs() {
 }
 
 void dnsckMirrorAudit::NumberFaces() {
-    IFace2* face = nullptr;
+    kv::ComPtr<IFace2> face;
     m_body->IGetFirstFace(&face);
     for (long id = 1; face; ++id) {
         m_userFaceIds[id] = FaceId(face);
         face->SetFaceId(id);
-        m_faceMap[id] = face; // keeps the walk's reference
-        IFace2* next = nullptr;
+        kv::ComPtr<IFace2> next;
         face->IGetNextFace(&next);
-        face = next;
+        m_faceMap[id] = std::move(face);
+        face = std::move(next);
     }
 }
 
@@ -250,7 +248,6 @@ bool dnsckMirrorAuditPrt::PrepareBodies() {
             if (piece)
                 piece->Release();
         m_pieces.assign(static_cast<size_t>(count), nullptr);
-        m_bodyCopy->Release();
         m_bodyCopy = nullptr;
         m_body->ICopy(&m_bodyCopy);
         LONG room = count;

@@ -4,6 +4,7 @@
 // back to the user's face.
 #pragma once
 
+#include "platform/com/ComPtr.h"
 #include "tools/mirroraudit/dnsckResultNodes.h"
 
 #include <memory>
@@ -75,11 +76,11 @@ protected:
     IBody2* m_body = nullptr;
     dnsckDoc* m_document = nullptr;
     IModelDoc2* m_model = nullptr;
-    IBody2* m_bodyCopy = nullptr;
+    kv::ComPtr<IBody2> m_bodyCopy;
     IFace2* m_planeFace = nullptr;
     IMathTransform* m_planeTransform = nullptr;
     std::vector<IBody2*> m_pieces;
-    std::unordered_map<long, IFace2*> m_faceMap;
+    std::unordered_map<long, kv::ComPtr<IFace2>> m_faceMap;
     std::unordered_map<long, long> m_userFaceIds;
     std::vector<IBody2*> m_negative, m_positive;
     int m_identicalCount = 0;

@@ -31,9 +31,9 @@ template <class T> void RemoveFirst(std::vector<T*>& list, T* item) {
         list.erase(it);
 }
 
-IComponent2* ParentOf(IComponent2* component) {
+kv::ComPtr<IComponent2> ParentOf(IComponent2* component) {
     kv::ComPtr<IDispatch> parent;
-    IComponent2* result = nullptr;
+    kv::ComPtr<IComponent2> result;
     if (component && SUCCEEDED(component->GetParent(parent.GetAddressOf())) && parent)
         parent->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(&result));
     return result;
@@ -73,8 +73,7 @@ dnsckMirrorAuditAsm::~dnsckMirrorAuditAsm() {
             copy->Release();
         entry.component->Release();
     }
-    for (IComponent2* component : m_held)
-        component->Release();
+    m_held.clear();
 }
 
 IComponent2* dnsckMirrorAuditAsm::BodyComponent(IBody2* body) {
@@ -89,28 +88,28 @@ IComponent2* dnsckMirrorAuditAsm::BodyComponent(IBody2* body) {
     return component;
 }
 
-void dnsckMirrorAuditAsm::Hold(IComponent2* component) {
-    m_held.push_back(component);
+void dnsckMirrorAuditAsm::Hold(kv::ComPtr<IComponent2> component) {
+    m_held.push_back(std::move(component));
 }
 
 bool dnsckMirrorAuditAsm::ParentSubassembly(IComponent2* component, IComponent2** parent) {
-    *parent = ParentOf(component);
+    kv::ComPtr<IComponent2> found = ParentOf(component);
+    *parent = found.Get();
     if (!*parent)
         return false;
-    Hold(*parent);
+    Hold(std::move(found));
     return CKvAssemblyDoc::IsAssemblyFile(*parent);
 }
 
 IComponent2* dnsckMirrorAuditAsm::TopLevelComponent(IComponent2* component) {
-    IComponent2* top = component ? ParentOf(component) : nullptr;
+    kv::ComPtr<IComponent2> top = component ? ParentOf(component) : nullptr;
     if (!top)
         return component;
-    while (IComponent2* above = ParentOf(top)) {
-        top->Release();
-        top = above;
-    }
-    Hold(top);
-    return top;
+    while (kv::ComPtr<IComponent2> above = ParentOf(top))
+        top = std::move(above);
+    IComponent2* held = top.Get();
+    Hold(std::move(top));
+    return held;
 }
 
 const dnsckMirrorAuditAsm::ComponentBodies* dnsckMirrorAuditAsm::BodiesOf(IComponent2* component) const {

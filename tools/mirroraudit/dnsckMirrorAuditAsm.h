@@ -53,7 +53,7 @@ private:
     bool IsSingle(IComponent2* component) const;
     /// Puts `component` first among the singles unless it is there already.
     void AddSingleFirst(IComponent2* component);
-    void Hold(IComponent2* component);
+    void Hold(kv::ComPtr<IComponent2> component);
 
     /// In the order the bodies were listed.
     std::vector<ComponentBodies> m_bodies;
@@ -62,8 +62,8 @@ private:
     /// Positive-side component and its mirror partner, in the order they were first paired.
     std::vector<std::pair<IComponent2*, IComponent2*>> m_partners;
     std::vector<IComponent2*> m_singles;
-    /// Parents and top-level components met while rolling up; one reference each.
-    std::vector<IComponent2*> m_held;
+    /// Parents and top-level components met while rolling up.
+    std::vector<kv::ComPtr<IComponent2>> m_held;
     dnsckComponentResults m_componentResults;
 };
 

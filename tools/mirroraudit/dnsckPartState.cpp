@@ -7,9 +7,10 @@
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/PreferenceIds.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 
 #include <cwchar>
+#include <string>
 #include <vector>
 
 kv::ComPtr<IBodyState> dnsckStateObjectOf(IModelDoc2* model) {
@@ -21,20 +22,17 @@ kv::ComPtr<IBodyState> dnsckStateObjectOf(IModelDoc2* model) {
 }
 
 CString dnsckCurrentStateName(IBodyState* state) {
-    BSTR name = nullptr;
+    _bstr_t name;
     CString text;
-    if (state && SUCCEEDED(state->get_CurrentStateName(&name)) && name)
-        text = name;
-    SysFreeString(name);
+    if (state && SUCCEEDED(state->get_CurrentStateName(name.GetAddress())) && !!name)
+        text = name.GetBSTR();
     return text;
 }
 
 void dnsckGiveStateNameBack(IBodyState* state, const CString& name) {
     if (!state)
         return;
-    BSTR text = name.IsEmpty() ? nullptr : name.AllocSysString();
-    state->NameState(4, text);
-    SysFreeString(text);
+    state->NameState(4, name.IsEmpty() ? _bstr_t() : _bstr_t(name.GetString()));
 }
 
 CString dnsckNameStateAfterOriginPlane(IModelDoc2* model) {
@@ -45,10 +43,9 @@ CString dnsckNameStateAfterOriginPlane(IModelDoc2* model) {
     kv::ComPtr<IFeature> previous, feature;
     for (LONG at = 0; SUCCEEDED(extension->GetFeatureAt(at, feature.ReleaseAndGetAddressOf())) && feature;
          ++at) {
-        BSTR type = nullptr;
-        feature->GetTypeName(&type);
-        const bool origin = type && wcscmp(type, L"OriginProfileFeature") == 0;
-        SysFreeString(type);
+        _bstr_t type;
+        feature->GetTypeName(type.GetAddress());
+        const bool origin = !!type && wcscmp(type, L"OriginProfileFeature") == 0;
         if (!origin) {
             previous = feature;
             continue;
@@ -59,18 +56,15 @@ CString dnsckNameStateAfterOriginPlane(IModelDoc2* model) {
             kv::ComPtr<IFeature> named;
             if (SUCCEEDED(previous->GetSpecificFeature(related.GetAddressOf())) && related)
                 related->QueryInterface(IID_IFeature, reinterpret_cast<void**>(named.GetAddressOf()));
-            BSTR name = nullptr;
-            (named ? named : previous)->get_Name(&name);
-            originPlaneName = name ? name : L"";
-            SysFreeString(name);
+            _bstr_t name;
+            (named ? named : previous)->get_Name(name.GetAddress());
+            originPlaneName = name.GetBSTR() ? name.GetBSTR() : L"";
         }
         break;
     }
     kv::ComPtr<IBodyState> state = dnsckStateObjectOf(model);
     if (state) {
-        BSTR name = originPlaneName.AllocSysString();
-        state->NameState(3, name);
-        SysFreeString(name);
+        state->NameState(3, _bstr_t(originPlaneName.GetString()));
     }
     return originPlaneName;
 }
@@ -82,15 +76,11 @@ void dnsckKeepNearestBody(IModelDoc2* model, IBody2* half) {
     VARIANT list;
     VariantInit(&list);
     std::vector<kv::ComPtr<IBody2>> bodies;
-    if (SUCCEEDED(state->GetBodies(&list)) && (V_VT(&list) & VT_ARRAY) && V_ARRAY(&list)) {
-        const LONG count = kv::com::SafeArrayCount(V_ARRAY(&list));
-        for (LONG i = 0; i < count; ++i) {
-            IDispatch* element = nullptr;
+    if (SUCCEEDED(state->GetBodies(&list))) {
+        for (const kv::ComPtr<IDispatch>& element : kv::com::ArrayElements<kv::ComPtr<IDispatch>>(list)) {
             kv::ComPtr<IBody2> body;
-            if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) && element) {
-                element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-                element->Release();
-            }
+            if (element)
+                element.As(body);
             bodies.push_back(body);
         }
     }
@@ -124,33 +114,13 @@ void dnsckKeepNearestBody(IModelDoc2* model, IBody2* half) {
     }
     if (nearest == bodies.size())
         return;
-    const LONG others = LONG(bodies.size() - 1);
-    SAFEARRAY* bodyArray = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(others));
-    SAFEARRAY* nameArray = SafeArrayCreateVector(VT_BSTR, 0, ULONG(others));
-    SAFEARRAY* nullArray = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(others));
-    LONG at = 0;
-    for (size_t i = 0; i < bodies.size(); ++i) {
-        if (i == nearest)
-            continue;
-        SafeArrayPutElement(bodyArray, &at, static_cast<IDispatch*>(bodies[i].Get()));
-        BSTR empty = SysAllocString(L"");
-        SafeArrayPutElement(nameArray, &at, empty);
-        SysFreeString(empty);
-        ++at;
-    }
-    VARIANT bodyList, nameList, nullList;
-    VariantInit(&bodyList);
-    VariantInit(&nameList);
-    VariantInit(&nullList);
-    V_VT(&bodyList) = VT_ARRAY | VT_DISPATCH;
-    V_ARRAY(&bodyList) = bodyArray;
-    V_VT(&nameList) = VT_ARRAY | VT_BSTR;
-    V_ARRAY(&nameList) = nameArray;
-    V_VT(&nullList) = VT_ARRAY | VT_DISPATCH;
-    V_ARRAY(&nullList) = nullArray;
+    std::vector<IDispatch*> others;
+    for (size_t i = 0; i < bodies.size(); ++i)
+        if (i != nearest)
+            others.push_back(bodies[i].Get());
+    const _variant_t bodyList = kv::com::MakeArray(others);
+    const _variant_t nameList = kv::com::MakeArray(std::vector<std::wstring>(others.size()));
+    const _variant_t nullList = kv::com::MakeArray(std::vector<IDispatch*>(others.size()));
     kv::ComPtr<IDispatch> result;
     state->ApplyBodyOperation(bodyList, -1, nullList, nameList, result.GetAddressOf());
-    VariantClear(&bodyList);
-    VariantClear(&nameList);
-    VariantClear(&nullList);
 }

@@ -10,6 +10,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/IRefGeometry.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "tools/mirroraudit/dnsckApp.h"
 
@@ -40,16 +41,9 @@ kv::ComPtr<IMassProperty> MassPropertyOf(IDocExtension* document, IBody2* body) 
     kv::ComPtr<IMassProperty> mass;
     if (!document || !body || FAILED(document->CreateMassProperty(mass.GetAddressOf())) || !mass)
         return nullptr;
-    SAFEARRAY* array = SafeArrayCreateVector(VT_DISPATCH, 0, 1);
-    LONG index = 0;
-    SafeArrayPutElement(array, &index, static_cast<IDispatch*>(body));
-    VARIANT bodies;
-    VariantInit(&bodies);
-    V_VT(&bodies) = VT_ARRAY | VT_DISPATCH;
-    V_ARRAY(&bodies) = array;
+    const _variant_t bodies = kv::com::MakeArray({static_cast<IDispatch*>(body)});
     VARIANT_BOOL done = 0;
     const bool taken = SUCCEEDED(mass->SetBodies(bodies, &done)) && done == 1;
-    VariantClear(&bodies);
     return taken ? mass : nullptr;
 }
 
@@ -228,8 +222,8 @@ void dnsckPlaneSearch::ShowHalves(IModelDoc2* model) const {
     }
 }
 
-IBody2* dnsckPlaneSearch::TakeHalvesAway(IModelDoc2* model, IBody2* candidate, bool create) const {
-    IBody2* accepted = nullptr;
+kv::ComPtr<IBody2> dnsckPlaneSearch::TakeHalvesAway(IModelDoc2* model, IBody2* candidate, bool create) const {
+    kv::ComPtr<IBody2> accepted;
     bool creating = true;
     const mil_vector zero{0, 0, 0};
     for (dnsckPlaneSearchNode* node = m_head.get(); node; node = node->next.get()) {
@@ -245,7 +239,6 @@ IBody2* dnsckPlaneSearch::TakeHalvesAway(IModelDoc2* model, IBody2* candidate, b
                 model->InsertRefPlaneThroughPoints(&points[0][0], 1, plane.GetAddressOf());
                 if (half == candidate) {
                     creating = false;
-                    half->AddRef();
                     accepted = half;
                 }
             }
@@ -254,7 +247,6 @@ IBody2* dnsckPlaneSearch::TakeHalvesAway(IModelDoc2* model, IBody2* candidate, b
             IBody2* half = node->firstHalf.Get();
             half->Hide(model);
             if (create && half == candidate && hasNormal && !accepted) {
-                half->AddRef();
                 accepted = half;
             }
         }

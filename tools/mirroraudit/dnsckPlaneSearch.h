@@ -5,6 +5,7 @@
 
 #include "MIL/KV/MDL/MDLBody.h"
 #include "MIL/MilVector.h"
+#include "platform/com/ComPtr.h"
 
 #include <memory>
 
@@ -61,8 +62,8 @@ public:
     /// Shows in `model` the second half of each level and the first half of the last one.
     void ShowHalves(IModelDoc2* model) const;
     /// Takes the shown halves away; with `create`, makes the planes of the levels up to the one
-    /// whose half is `candidate` as reference planes and answers that half (counted); else null.
-    IBody2* TakeHalvesAway(IModelDoc2* model, IBody2* candidate, bool create) const;
+    /// whose half is `candidate` as reference planes and answers that half; else null.
+    kv::ComPtr<IBody2> TakeHalvesAway(IModelDoc2* model, IBody2* candidate, bool create) const;
 
 private:
     /// Searches the node's first half for the next level's plane.

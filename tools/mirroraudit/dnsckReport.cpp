@@ -238,10 +238,9 @@ void dnsckReportGenerator::WriteOptions() {
         RepAddColorRow(dnLoadToolText(503), values.symmetricFaceColor);
         RepAddColorRow(dnLoadToolText(504), values.unsymmetricFaceColor);
         if (m_document->HasSeveralBodies() && m_document->GetBody()) {
-            BSTR name = nullptr;
-            m_document->GetBody()->get_Name(&name);
-            AddRow(505, CString(name ? name : L""));
-            SysFreeString(name);
+            _bstr_t name;
+            m_document->GetBody()->get_Name(name.GetAddress());
+            AddRow(505, CString(name.GetBSTR() ? name.GetBSTR() : L""));
         }
     }
     RepEndTable();

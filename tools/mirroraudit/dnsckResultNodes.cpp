@@ -5,6 +5,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnsckApp.h"
@@ -35,17 +36,8 @@ template <class Query> bool ReadValues(Query query, dnsckAppearance& out) {
 }
 
 template <class Write> void WriteValues(Write write, const dnsckAppearance& appearance) {
-    VARIANT values;
-    VariantInit(&values);
-    SAFEARRAY* array = SafeArrayCreateVector(VT_R8, 0, 9);
-    double* data = nullptr;
-    SafeArrayAccessData(array, reinterpret_cast<void**>(&data));
-    std::copy(appearance.values, appearance.values + 9, data);
-    SafeArrayUnaccessData(array);
-    V_VT(&values) = VT_ARRAY | VT_R8;
-    V_ARRAY(&values) = array;
+    const _variant_t values = kv::com::MakeArray(appearance.values, 9);
     write(values);
-    VariantClear(&values);
 }
 
 // What a component without an appearance of its own shows once its colour is taken off, and
@@ -71,10 +63,9 @@ template <class T> void Drop(std::vector<T*>& list, T* object) {
 }
 
 bool IsAssemblyComponent(IComponent2* component) {
-    BSTR path = nullptr;
-    component->GetPathName(&path);
-    CString file(path ? path : L"");
-    SysFreeString(path);
+    _bstr_t path;
+    component->GetPathName(path.GetAddress());
+    CString file(path.GetBSTR() ? path.GetBSTR() : L"");
     file.MakeLower();
     return file.Right(7) == L".kvlasm" || file.Right(4) == L".asm";
 }

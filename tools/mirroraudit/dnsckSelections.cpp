@@ -166,15 +166,7 @@ void dnsckSelections::AddUnique(int type, IUnknown* entity) {
 }
 
 void dnsckSelections::SetPlane(IRefPlane* plane, IFeature* feature) {
-    if (plane)
-        plane->AddRef();
-    if (m_refPlane)
-        m_refPlane->Release();
     m_refPlane = plane;
-    if (feature)
-        feature->AddRef();
-    if (m_planeEntity)
-        m_planeEntity->Release();
     m_planeEntity = feature;
 }
 
@@ -205,7 +197,6 @@ void dnsckSelections::DeleteBuiltPlane() {
     if (!m_built || !model || !m_planeEntity)
         return;
     dnsckDeleteFeature(model, m_planeEntity);
-    m_planeEntity->Release();
     m_planeEntity = nullptr;
     m_built = false;
 }
@@ -301,7 +292,7 @@ void dnsckSelections::TakeBuiltPlane(IRefPlane* plane) {
     dnsckDoc* doc = CheckDocOf();
     kv::ComPtr<IFeature> feature;
     if (doc)
-        feature.Attach(doc->FindFeatureByType(L"REFPLANE"));
+        feature = doc->FindFeatureByType(L"REFPLANE");
     SetPlane(plane, feature.Get());
     m_built = feature != nullptr;
 }
@@ -341,11 +332,7 @@ void dnsckDeleteFeature(IModelDoc2* model, IFeature* feature) {
 
 void dnsckSelections::Clear() {
     m_built = false;
-    if (m_planeEntity)
-        m_planeEntity->Release();
     m_planeEntity = nullptr;
-    if (m_refPlane)
-        m_refPlane->Release();
     m_refPlane = nullptr;
     ReleaseItems();
 }

@@ -79,8 +79,8 @@ private:
     void ReleaseItems();
     void SetPlane(IRefPlane* plane, IFeature* feature);
 
-    IRefPlane* m_refPlane = nullptr;
-    IFeature* m_planeEntity = nullptr;
+    kv::ComPtr<IRefPlane> m_refPlane;
+    kv::ComPtr<IFeature> m_planeEntity;
     int m_mode = 2;
     bool m_built = false;
     std::vector<dnsckSelItem> m_all;

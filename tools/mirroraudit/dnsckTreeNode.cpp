@@ -163,12 +163,11 @@ void dnsckFaceNode::ColourOnce(LONGLONG) {
 IUnknown* dnsckFaceNode::GetEntityUnknown() const {
     if (!m_face)
         return nullptr;
-    IUnknown* unknown = nullptr;
+    kv::ComPtr<IUnknown> unknown;
     if (FAILED(m_face->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown))) || !unknown)
         return nullptr;
     // The host keeps its face while the tree shows it; only the identity is wanted here.
-    unknown->Release();
-    return unknown;
+    return unknown.Get();
 }
 
 void dnsckFaceNode::Show() {
@@ -212,11 +211,10 @@ void dnsckComponentNode::ColourOnce(LONGLONG) {
 IUnknown* dnsckComponentNode::GetEntityUnknown() const {
     if (!m_component)
         return nullptr;
-    IUnknown* unknown = nullptr;
+    kv::ComPtr<IUnknown> unknown;
     if (FAILED(m_component->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown))) || !unknown)
         return nullptr;
-    unknown->Release();
-    return unknown;
+    return unknown.Get();
 }
 
 bool dnsckComponentNode::OriginOutsideBox(const double* box, const double* origin, double* centre) {

@@ -700,7 +700,7 @@ void dnPMPropPageGckResults::SetResultsVisible(int visible) {
 }
 
 int dnPMPropPageGckResults::CreateResultsTree() {
-    m_tree = dnWrapTreeControl(m_treeHolder.GetControl());
+    m_tree.reset(dnWrapTreeControl(m_treeHolder.GetControl()));
     if (!m_tree)
         return 0;
     FillResultsTree();
@@ -709,7 +709,7 @@ int dnPMPropPageGckResults::CreateResultsTree() {
 
 int dnPMPropPageGckResults::ConnectTreeEvents() {
     int connected = 0;
-    m_sink = dnConnectTreeEvents(m_tree, &connected);
+    m_sink.reset(dnConnectTreeEvents(m_tree.get(), &connected));
     return connected;
 }
 
@@ -763,17 +763,15 @@ void dnPMPropPageGckResults::OnClosed() {
 void dnPMPropPageGckResults::DeleteNodes() {
     if (m_document && m_document->GetHighlightMgr())
         m_document->GetHighlightMgr()->SetCurrentNode(nullptr);
-    for (dngckTreeNode* node : m_nodes) {
+    for (std::unique_ptr<dngckTreeNode>& node : m_nodes) {
         if (m_tree)
-            m_tree->ForgetNode(node);
-        delete node;
+            m_tree->ForgetNode(node.get());
+        node.reset();
     }
     m_nodes.clear();
 }
 
 void dnPMPropPageGckResults::DeleteTree() {
-    delete m_sink;
-    m_sink = nullptr;
-    delete m_tree;
-    m_tree = nullptr;
+    m_sink.reset();
+    m_tree.reset();
 }

@@ -109,14 +109,14 @@ public:
     int FillResultsTree();
     void FillResultGroup(LONGLONG item, dngckResultKind kind);
     void SetGroupLabel(LONGLONG item, int count);
-    void AddTreeNode(dngckTreeNode* node, LONGLONG item);
+    void AddTreeNode(std::unique_ptr<dngckTreeNode> node, LONGLONG item);
 
     dngckKvDoc* GetDocument() const { return m_document; }
-    CTreePanelCtlDispatch* GetTree() const { return m_tree; }
+    CTreePanelCtlDispatch* GetTree() const { return m_tree.get(); }
     const dngckPageOptions& GetOptionValues() const { return m_values; }
     dngckPageOptions& OptionValues() { return m_values; }
     int GetNodeCount() const { return static_cast<int>(m_nodes.size()); }
-    dngckTreeNode* GetNode(int index) const { return m_nodes[index]; }
+    dngckTreeNode* GetNode(int index) const { return m_nodes[index].get(); }
 
     /// The option controls, for the page's own use and for tests.
     dnPMPageCheckCtrl* Check(unsigned id) const;
@@ -135,9 +135,9 @@ private:
     dnPMPageGroupCtrl m_resultsGroup;
     dnPMPageActiveXCtrl m_treeHolder;
     dnPMPageBtnCtrl m_report;
-    CTreePanelCtlDispatch* m_tree = nullptr;
-    std::vector<dngckTreeNode*> m_nodes;
-    CTreePanelCtlEventSink* m_sink = nullptr;
+    std::unique_ptr<CTreePanelCtlDispatch> m_tree;
+    std::vector<std::unique_ptr<dngckTreeNode>> m_nodes;
+    std::unique_ptr<CTreePanelCtlEventSink> m_sink;
     dngckPageOptions m_values;
     dnPMPageGroupCtrl m_optionsGroup;
     dnPMPageCheckCtrl m_insignificant, m_shortEdges;

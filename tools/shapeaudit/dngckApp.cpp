@@ -2,6 +2,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "pageframework/dialogs/ResourceHandles.h"
+#include "platform/com/ComError.h"
 #include "tools/shapeaudit/dngckDefs.h"
 #include "tools/shapeaudit/dngckKvDoc.h"
 #include "tools/shapeaudit/dngckKvJournalManager.h"
@@ -117,10 +118,8 @@ void dngckKvApp::PassTextToHost(const CString& text) {
     IKelvane* host = GetHostApp();
     if (!host)
         return;
-    BSTR value = SysAllocString(text.GetString());
     LONG first = 0, second = 0;
-    host->PassText(value, 0, &first, &second);
-    SysFreeString(value);
+    host->PassText(_bstr_t(text.GetString()), 0, &first, &second);
 }
 
 CString dngckKvApp::GetLanguageFilePath(UINT id) const {

@@ -2,6 +2,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnToolModule.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/shapeaudit/dngckApp.h"
 #include "tools/shapeaudit/dngckDefs.h"
@@ -74,13 +75,12 @@ int dngckUpdateButtonState() {
     const long type = app->GetActiveDocType();
     bool hasBodies = false;
     if (type == 1) {
-        IModelDoc2* active = nullptr;
+        kv::ComPtr<IModelDoc2> active;
         if (IKelvane* host = app->GetHostApp())
             host->GetActiveDocument(&active);
         if (active) {
             CKvPartDoc probe(active);
             hasBodies = !probe.IsEmpty();
-            active->Release();
         }
     }
     if (Refused(app))

@@ -5,6 +5,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/PreferenceIds.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/CWinApp.h"
 #include "tools/shapeaudit/dngckApp.h"
@@ -60,20 +61,13 @@ dngckKvAnnotMgr::dngckKvAnnotMgr(dngckDoc* doc) : dngckAnnotMgr(doc) {
     kv::ComPtr<ISelectionManager> selection;
     if (!model || FAILED(model->GetSelectionManager(selection.GetAddressOf())) || !selection)
         return;
-    ISelectData* data = nullptr;
+    kv::ComPtr<ISelectData> data;
     if (FAILED(selection->CreateSelectData(&data)) || !data)
         return;
-    BSTR text = SysAllocString(L"Entity");
-    data->put_Text(text);
-    SysFreeString(text);
+    data->put_Text(_bstr_t(L"Entity"));
     data->SetOption(10, 2);
     data->SetOption(12, 1);
-    m_item = data;
-}
-
-dngckKvAnnotMgr::~dngckKvAnnotMgr() {
-    if (m_item)
-        m_item->Release();
+    m_item = data.Get();
 }
 
 int dngckKvAnnotMgr::AttachText(const CString& text, IDispatch* entity) {
@@ -85,9 +79,7 @@ int dngckKvAnnotMgr::AttachText(const CString& text, IDispatch* entity) {
         if (SUCCEEDED(
                 m_item->QueryInterface(IID_ISelectData, reinterpret_cast<void**>(data.GetAddressOf()))) &&
             data) {
-            BSTR value = SysAllocString(text.GetString());
-            data->put_Text(value);
-            SysFreeString(value);
+            data->put_Text(_bstr_t(text.GetString()));
         }
     }
     if (model)

@@ -2,11 +2,11 @@
 // a text item with its measured value to it.
 #pragma once
 
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
 class dngckDoc;
 class dngckTreeNode;
-struct IDispatch;
 
 /// Selects result entities in the host; the base does nothing.
 class dngckHighlightMgr {
@@ -72,11 +72,10 @@ class dngckKvAnnotMgr : public dngckAnnotMgr {
 public:
     /// Makes the host's selection text item ("Entity", options 10 = 2, 12 = 1).
     explicit dngckKvAnnotMgr(dngckDoc* doc);
-    ~dngckKvAnnotMgr() override;
     int AttachText(const CString& text, IDispatch* entity) override;
 
 private:
-    IDispatch* m_item = nullptr;
+    kv::ComPtr<IDispatch> m_item;
 };
 
 /// The highlight colour preference of the host application.

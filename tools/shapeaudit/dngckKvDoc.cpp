@@ -86,9 +86,9 @@ dngckKvDoc::~dngckKvDoc() {
 }
 
 bool dngckKvDoc::CreateRunObjects() {
-    m_annot = new dngckKvAnnotMgr(this);
-    m_highlight = new dngckKvHighlightMgr(this);
-    m_lib = new dngckLibInterface(this);
+    m_annot = std::make_unique<dngckKvAnnotMgr>(this);
+    m_highlight = std::make_unique<dngckKvHighlightMgr>(this);
+    m_lib = std::make_unique<dngckLibInterface>(this);
     if (g_pGCKApp) {
         if (dngckKvJournalManager* journal = g_pGCKApp->GetJournalManager())
             journal->StartJournalSession();
@@ -99,12 +99,9 @@ bool dngckKvDoc::CreateRunObjects() {
 }
 
 bool dngckKvDoc::DeleteRunObjects() {
-    delete m_annot;
-    m_annot = nullptr;
-    delete m_lib;
-    m_lib = nullptr;
-    delete m_highlight;
-    m_highlight = nullptr;
+    m_annot.reset();
+    m_lib.reset();
+    m_highlight.reset();
     if (g_pGCKApp)
         if (dngckKvJournalManager* journal = g_pGCKApp->GetJournalManager())
             journal->Reset();

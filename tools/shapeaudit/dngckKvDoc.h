@@ -26,14 +26,14 @@ public:
     virtual void HostCall120() {}
     virtual void HostCall560() {}
 
-    dngckHighlightMgr* GetHighlightMgr() const { return m_highlight; }
-    dngckAnnotMgr* GetAnnotMgr() const { return m_annot; }
-    dngckLibInterface* GetLibInterface() const { return m_lib; }
+    dngckHighlightMgr* GetHighlightMgr() const { return m_highlight.get(); }
+    dngckAnnotMgr* GetAnnotMgr() const { return m_annot.get(); }
+    dngckLibInterface* GetLibInterface() const { return m_lib.get(); }
 
 protected:
-    dngckHighlightMgr* m_highlight = nullptr;
-    dngckAnnotMgr* m_annot = nullptr;
-    dngckLibInterface* m_lib = nullptr;
+    std::unique_ptr<dngckHighlightMgr> m_highlight;
+    std::unique_ptr<dngckAnnotMgr> m_annot;
+    std::unique_ptr<dngckLibInterface> m_lib;
 };
 
 class dngckKvDoc : public dngckDoc {

@@ -71,7 +71,7 @@ void dnPMPropPageGckResults::FillResultGroup(LONGLONG item, dngckResultKind kind
     SetGroupLabel(item, count);
     if (count > 0)
         m_tree->SetBold(item, TRUE);
-    AddTreeNode(new dngckTreeNode(item, m_tree->GetItemText(item)), item);
+    AddTreeNode(std::make_unique<dngckTreeNode>(item, m_tree->GetItemText(item)), item);
     UINT itemName = 0;
     for (const GroupRow& row : kGroups)
         if (row.kind == kind)
@@ -82,37 +82,37 @@ void dnPMPropPageGckResults::FillResultGroup(LONGLONG item, dngckResultKind kind
         text.Format(L"%s%d", name.GetString(), n);
         const LONGLONG child = m_tree->Add(text, item, 0, 0);
         const int index = n - 1;
-        dngckTreeNode* node = nullptr;
+        std::unique_ptr<dngckTreeNode> node;
         switch (kind) {
         case dngckShortEdges:
-            node = new dngckEdgeNode(child, text, lib->GetShortEdge(index), nullptr, nullptr,
-                                     dngckEdgeNode::kShortEdge);
+            node = std::make_unique<dngckEdgeNode>(child, text, lib->GetShortEdge(index), nullptr, nullptr,
+                                                   dngckEdgeNode::kShortEdge);
             break;
         case dngckSmallFaces:
-            node = new dngckFaceNode(child, text, nullptr, lib->GetSmallFace(index), nullptr,
-                                     dngckFaceNode::kSmallFace);
+            node = std::make_unique<dngckFaceNode>(child, text, nullptr, lib->GetSmallFace(index), nullptr,
+                                                   dngckFaceNode::kSmallFace);
             break;
         case dngckSliverFaces:
-            node = new dngckFaceNode(child, text, lib->GetSliverFace(index), nullptr, nullptr,
-                                     dngckFaceNode::kSliverFace);
+            node = std::make_unique<dngckFaceNode>(child, text, lib->GetSliverFace(index), nullptr, nullptr,
+                                                   dngckFaceNode::kSliverFace);
             break;
         case dngckKnifeEdges:
-            node = new dngckEdgeNode(child, text, nullptr, lib->GetKnifeEdge(index), nullptr,
-                                     dngckEdgeNode::kKnifeEdge);
+            node = std::make_unique<dngckEdgeNode>(child, text, nullptr, lib->GetKnifeEdge(index), nullptr,
+                                                   dngckEdgeNode::kKnifeEdge);
             break;
         case dngckKnifeVertices:
-            node = new dngckVertexNode(child, text, lib->GetKnifeVertex(index));
+            node = std::make_unique<dngckVertexNode>(child, text, lib->GetKnifeVertex(index));
             break;
         case dngckDiscontFaces:
-            node = new dngckFaceNode(child, text, nullptr, nullptr, lib->GetDiscontinuousFace(index),
-                                     dngckFaceNode::kDiscontFace);
+            node = std::make_unique<dngckFaceNode>(
+                child, text, nullptr, nullptr, lib->GetDiscontinuousFace(index), dngckFaceNode::kDiscontFace);
             break;
         default:
-            node = new dngckEdgeNode(child, text, nullptr, nullptr, lib->GetDiscontinuousEdge(index),
-                                     dngckEdgeNode::kDiscontEdge);
+            node = std::make_unique<dngckEdgeNode>(
+                child, text, nullptr, nullptr, lib->GetDiscontinuousEdge(index), dngckEdgeNode::kDiscontEdge);
             break;
         }
-        AddTreeNode(node, child);
+        AddTreeNode(std::move(node), child);
     }
 }
 
@@ -124,8 +124,8 @@ void dnPMPropPageGckResults::SetGroupLabel(LONGLONG item, int count) {
     m_tree->SetItemText(item, label);
 }
 
-void dnPMPropPageGckResults::AddTreeNode(dngckTreeNode* node, LONGLONG item) {
+void dnPMPropPageGckResults::AddTreeNode(std::unique_ptr<dngckTreeNode> node, LONGLONG item) {
     if (m_tree)
-        m_tree->SetTag(item, m_tree->TagOfNode(node));
-    m_nodes.push_back(node);
+        m_tree->SetTag(item, m_tree->TagOfNode(node.get()));
+    m_nodes.push_back(std::move(node));
 }

@@ -18,32 +18,19 @@ namespace {
 
 constexpr UINT kResultFormat = 532, kGroupFormat = 533;
 
-/// A counted entity interface of `object`, or null.
-IEntity* EntityOf(IUnknown* object) {
-    IEntity* entity = nullptr;
+/// The entity interface of `object`, or null.
+kv::ComPtr<IEntity> EntityOf(IUnknown* object) {
+    kv::ComPtr<IEntity> entity;
     if (object)
         object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity));
     return entity;
 }
 
-IUnknown* UnknownOf(IUnknown* object) {
-    IUnknown* unknown = nullptr;
+kv::ComPtr<IUnknown> UnknownOf(IUnknown* object) {
+    kv::ComPtr<IUnknown> unknown;
     if (object)
         object->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&unknown));
     return unknown;
-}
-
-template <class T> void Release(T*& pointer) {
-    if (pointer)
-        pointer->Release();
-    pointer = nullptr;
-}
-
-/// Takes a counted copy of what a record's getter gave (the record keeps its own reference).
-template <class T> T* Hold(T* pointer) {
-    if (pointer)
-        pointer->AddRef();
-    return pointer;
 }
 
 dngckKvDoc* PageDocument() {
@@ -73,7 +60,6 @@ dngckTreeNode::dngckTreeNode(LONGLONG item, const CString& label) : m_item(item)
 dngckTreeNode::~dngckTreeNode() {
     if (dngckHighlightMgr* highlight = Highlighter(); highlight && highlight->GetCurrentNode() == this)
         highlight->SetCurrentNode(nullptr);
-    Release(m_entity);
 }
 
 CString dngckTreeNode::GetDescription() {
@@ -110,30 +96,29 @@ void dngckTreeNode::SelectChildren() {
     CTreePanelCtlDispatch* tree = g_pGckResultsPage ? g_pGckResultsPage->GetTree() : nullptr;
     if (!tree || !m_item || tree->GetChildren(m_item) <= 0)
         return;
-    std::vector<IUnknown*> entities;
+    std::vector<kv::ComPtr<IUnknown>> entities;
     for (LONGLONG child = tree->GetChild(m_item); child; child = tree->GetNext(child)) {
         VARIANT tag = tree->GetTag(child);
         auto* node = dynamic_cast<dngckTreeNode*>(tree->NodeOfTag(tag));
         VariantClear(&tag);
-        if (IUnknown* entity = node ? node->GetEntityUnknown() : nullptr)
-            entities.push_back(entity);
+        if (kv::ComPtr<IUnknown> entity = node ? node->GetEntityUnknown() : nullptr)
+            entities.push_back(std::move(entity));
     }
     dngckKvDoc* doc = g_pGCKApp ? dynamic_cast<dngckKvDoc*>(g_pGCKApp->GetActiveDoc()) : nullptr;
     IModelDoc2* model = doc ? doc->GetModelDoc2() : nullptr;
     if (!entities.empty() && model) {
+        std::vector<kv::ComPtr<IDispatch>> held;
         std::vector<IDispatch*> objects;
-        for (IUnknown* entity : entities) {
-            IDispatch* object = nullptr;
-            if (SUCCEEDED(entity->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&object))) && object)
-                objects.push_back(object);
+        for (const kv::ComPtr<IUnknown>& entity : entities) {
+            kv::ComPtr<IDispatch> object;
+            if (SUCCEEDED(entity.As(object)) && object) {
+                objects.push_back(object.Get());
+                held.push_back(std::move(object));
+            }
         }
         LONG selected = 0;
         model->MultiSelect(static_cast<LONG>(objects.size()), objects.data(), 1, nullptr, &selected);
-        for (IDispatch* object : objects)
-            object->Release();
     }
-    for (IUnknown* entity : entities)
-        entity->Release();
 }
 
 void dngckTreeNode::CollectEntities(DNFpArray<IUnknown*>& entities) const {
@@ -151,9 +136,9 @@ void dngckTreeNode::CollectEntities(DNFpArray<IUnknown*>& entities) const {
     if (!m_entity)
         return;
     for (int i = 0; i < entities.GetSize(); ++i)
-        if (*entities.ElementAt(i) == m_entity)
+        if (*entities.ElementAt(i) == m_entity.Get())
             return;
-    entities.Add(m_entity);
+    entities.Add(m_entity.Get());
 }
 
 CString dngckTreeNode::LengthText(double value) const {
@@ -197,14 +182,10 @@ dngckEdgeNode::dngckEdgeNode(LONGLONG item, const CString& label, DrtShortEdge* 
         shortEdge->GetEdge(&edge);
     else if (kind == kDiscontEdge && discontEdge)
         discontEdge->GetEdge(&edge);
-    m_edge = Hold(edge);
+    m_edge = edge;
     AppendValue(ValueText());
     m_entity = EntityOf(m_edge);
     SetItemText(m_label);
-}
-
-dngckEdgeNode::~dngckEdgeNode() {
-    Release(m_edge);
 }
 
 CString dngckEdgeNode::ValueText() const {
@@ -249,7 +230,7 @@ void dngckEdgeNode::Highlight() {
     SelectChildren();
 }
 
-IUnknown* dngckEdgeNode::GetEntityUnknown() {
+kv::ComPtr<IUnknown> dngckEdgeNode::GetEntityUnknown() {
     return UnknownOf(m_edge);
 }
 
@@ -266,14 +247,10 @@ dngckFaceNode::dngckFaceNode(LONGLONG item, const CString& label, DrtSliverFace*
         smallFace->GetFace(&face);
     else if (kind == kDiscontFace && discontFace)
         discontFace->GetFace(&face);
-    m_face = Hold(face);
+    m_face = face;
     AppendValue(ValueText());
     m_entity = EntityOf(m_face);
     SetItemText(m_label);
-}
-
-dngckFaceNode::~dngckFaceNode() {
-    Release(m_face);
 }
 
 CString dngckFaceNode::ValueText() const {
@@ -310,7 +287,7 @@ void dngckFaceNode::Highlight() {
     SelectChildren();
 }
 
-IUnknown* dngckFaceNode::GetEntityUnknown() {
+kv::ComPtr<IUnknown> dngckFaceNode::GetEntityUnknown() {
     return UnknownOf(m_face);
 }
 
@@ -321,7 +298,7 @@ dngckVertexNode::dngckVertexNode(LONGLONG item, const CString& label, DrtSkewVer
     IVertex* vertex = nullptr;
     if (record)
         record->GetVertex(&vertex);
-    m_vertex = Hold(vertex);
+    m_vertex = vertex;
     if (m_vertex)
         m_entity = EntityOf(m_vertex);
     FindAdjacentEdges();
@@ -331,9 +308,6 @@ dngckVertexNode::dngckVertexNode(LONGLONG item, const CString& label, DrtSkewVer
 
 dngckVertexNode::~dngckVertexNode() {
     ClearEdgeHighlight();
-    Release(m_firstEdge);
-    Release(m_secondEdge);
-    Release(m_vertex);
 }
 
 CString dngckVertexNode::ValueText() const {
@@ -352,8 +326,8 @@ CString dngckVertexNode::GetCalloutText() {
 }
 
 void dngckVertexNode::FindAdjacentEdges() {
-    Release(m_firstEdge);
-    Release(m_secondEdge);
+    m_firstEdge = nullptr;
+    m_secondEdge = nullptr;
     IFace2* face = nullptr;
     if (m_record)
         m_record->GetFace(&face);
@@ -381,19 +355,19 @@ void dngckVertexNode::FindAdjacentEdges() {
             kv::ComPtr<IVertex> start, end;
             edge->IGetStartVertex(start.GetAddressOf());
             edge->IGetEndVertex(end.GetAddressOf());
-            if (start.Get() != m_vertex && end.Get() != m_vertex)
+            if (start.Get() != m_vertex.Get() && end.Get() != m_vertex.Get())
                 continue;
             if (!m_firstEdge)
-                m_firstEdge = edge.Detach();
+                m_firstEdge = std::move(edge);
             else
-                m_secondEdge = edge.Detach();
+                m_secondEdge = std::move(edge);
         }
     }
     VariantClear(&edges);
 }
 
 void dngckVertexNode::ColourEdges(double red, double green, double blue, bool on) {
-    for (IEdge* edge : {m_firstEdge, m_secondEdge})
+    for (IEdge* edge : {m_firstEdge.Get(), m_secondEdge.Get()})
         if (edge)
             edge->SetDisplayOverride(1, red, green, blue, on ? VARIANT_TRUE : VARIANT_FALSE);
 }
@@ -421,7 +395,7 @@ void dngckVertexNode::Highlight() {
     SelectChildren();
 }
 
-IUnknown* dngckVertexNode::GetEntityUnknown() {
+kv::ComPtr<IUnknown> dngckVertexNode::GetEntityUnknown() {
     return UnknownOf(m_vertex);
 }
 

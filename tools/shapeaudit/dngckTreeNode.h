@@ -4,6 +4,7 @@
 
 #include "framework/controls/dnUnits.h"
 #include "pageframework/page/dnPMControlWrappers.h"
+#include "platform/com/ComPtr.h"
 #include "tools/shapeaudit/checklib/DrtCheckLib.h"
 
 struct IEdge;
@@ -25,8 +26,8 @@ public:
     virtual void Highlight() { SelectChildren(); }
     virtual void ShowCallout() {}
     virtual void SetItemText(const CString& text);
-    /// The node's entity as IUnknown, one reference for the caller; null for a group.
-    virtual IUnknown* GetEntityUnknown() { return nullptr; }
+    /// The node's entity as IUnknown; null for a group.
+    virtual kv::ComPtr<IUnknown> GetEntityUnknown() { return nullptr; }
     /// Takes down the temporary edge colours of a knife vertex; nothing for other nodes.
     virtual void ClearEdgeHighlight() {}
 
@@ -53,7 +54,7 @@ protected:
     CString m_label;
     dnKvLengthUnit m_length;
     dnKvAngleUnit m_angle;
-    IEntity* m_entity = nullptr;
+    kv::ComPtr<IEntity> m_entity;
 };
 
 /// A short, knife or discontinuous edge.
@@ -62,19 +63,18 @@ public:
     enum Kind { kKnifeEdge = 0, kShortEdge = 1, kDiscontEdge = 2 };
     dngckEdgeNode(LONGLONG item, const CString& label, DrtShortEdge* shortEdge, DrtSkewEdgeAngle* knifeEdge,
                   DrtDiscontinuousEdge* discontEdge, int kind);
-    ~dngckEdgeNode() override;
 
     CString GetDescription() override;
     CString GetCalloutText() override;
     void Activate() override;
     void Highlight() override;
     void ShowCallout() override { AttachCallout(); }
-    IUnknown* GetEntityUnknown() override;
+    kv::ComPtr<IUnknown> GetEntityUnknown() override;
 
 private:
     CString ValueText() const;
 
-    IEdge* m_edge = nullptr;
+    kv::ComPtr<IEdge> m_edge;
     DrtSkewEdgeAngle* m_knifeEdge;
     DrtShortEdge* m_shortEdge;
     DrtDiscontinuousEdge* m_discontEdge;
@@ -87,19 +87,18 @@ public:
     enum Kind { kSliverFace = 0, kSmallFace = 1, kDiscontFace = 2 };
     dngckFaceNode(LONGLONG item, const CString& label, DrtSliverFace* sliverFace, DrtSmallFace* smallFace,
                   DrtDiscontinuousFace* discontFace, int kind);
-    ~dngckFaceNode() override;
 
     CString GetDescription() override;
     CString GetCalloutText() override;
     void Activate() override;
     void Highlight() override;
     void ShowCallout() override { AttachCallout(); }
-    IUnknown* GetEntityUnknown() override;
+    kv::ComPtr<IUnknown> GetEntityUnknown() override;
 
 private:
     CString ValueText() const;
 
-    IFace2* m_face = nullptr;
+    kv::ComPtr<IFace2> m_face;
     DrtSmallFace* m_smallFace;
     DrtSliverFace* m_sliverFace;
     DrtDiscontinuousFace* m_discontFace;
@@ -117,7 +116,7 @@ public:
     void Activate() override;
     void Highlight() override;
     void ShowCallout() override { AttachCallout(); }
-    IUnknown* GetEntityUnknown() override;
+    kv::ComPtr<IUnknown> GetEntityUnknown() override;
     void ClearEdgeHighlight() override;
     /// The two edges of the record's face that start or end at the vertex.
     void FindAdjacentEdges();
@@ -132,8 +131,8 @@ private:
     void ColourEdges(double red, double green, double blue, bool on);
 
     DrtSkewVertexAngle* m_record;
-    IVertex* m_vertex = nullptr;
-    IEdge* m_firstEdge = nullptr;
-    IEdge* m_secondEdge = nullptr;
+    kv::ComPtr<IVertex> m_vertex;
+    kv::ComPtr<IEdge> m_firstEdge;
+    kv::ComPtr<IEdge> m_secondEdge;
     unsigned char m_coloured = 0;
 };

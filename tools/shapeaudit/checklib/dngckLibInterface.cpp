@@ -2,6 +2,7 @@
 
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ComPtr.h"
 #include "platform/win32/Registry.h"
 
 #include "host/api/IBody.h"
@@ -365,9 +366,9 @@ DrtStatus dngckLibInterface::RunKnifeVertices(IBody2* body, DrtAnalysisParams pa
 }
 
 DrtStatus dngckLibInterface::RunDiscontinuousEdges(IBody2* body) {
-    IBody2* second = nullptr;
+    kv::ComPtr<IBody2> second;
     if (body && body->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&second)) == S_OK && second) {
-        IBodySourceList* sources = nullptr;
+        kv::ComPtr<IBodySourceList> sources;
         if (second->GetSourceList(&sources) == S_OK && sources) {
             LONG count = 0;
             sources->GetCount(&count);
@@ -377,13 +378,9 @@ DrtStatus dngckLibInterface::RunDiscontinuousEdges(IBody2* body) {
                 sources->GetEntryType(i, &type);
                 refused = type == kGckMeshSource || type == kGckGraphicsSource;
             }
-            sources->Release();
-            if (refused) {
-                second->Release();
+            if (refused)
                 return DrtStatus(DrtErrorCode(Drt_ERROR_invalid_part), nullptr);
-            }
         }
-        second->Release();
     }
     DrtStatus status;
     DrtAnalyzeDiscontinuousEdges(&status, body, &m_discontEdges);
