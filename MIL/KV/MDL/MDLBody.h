@@ -1,7 +1,7 @@
 // The body wrapper: one counted host body and the body queries of the layer.
 #pragma once
 
-#include "platform/com/ComPtr.h"
+#include "MIL/KV/MDL/MDLHolder.h"
 #include "MIL/MilStatus.h"
 #include "host/api/IBody.h"
 
@@ -15,19 +15,10 @@ struct mil_edge_result;
 struct mil_body_result;
 
 /// Holds one host body (null allowed).
-class MDLBody {
+class MDLBody : public MDLHolder<MDLBody, IBody2> {
 public:
-    MDLBody() = default;
-    /// Takes its own reference on body.
-    MDLBody(IBody2* body) : m_body(body) {}
-    MDLBody& operator=(IBody2* body) {
-        m_body = body;
-        return *this;
-    }
-    IBody2* Get() const { return m_body.Get(); }
-    IBody2* operator->() const { return m_body.Get(); }
-    bool operator==(const MDLBody& other) const = default;
-    bool operator==(const IBody2* body) const { return m_body.Get() == body; }
+    using MDLHolder::MDLHolder;
+    using MDLHolder::operator=;
 
     /// Takes other's body (nothing on self-assignment).
     void Assign(const MDLBody& other) { *this = other; }
@@ -95,6 +86,4 @@ public:
     /// One face reference per face the host gave facets, with shared corner records per face.
     mil_bool_result Tessellate(double a, double b, FRBODYREF* body) const;
 
-private:
-    kv::ComPtr<IBody2> m_body;
 };

@@ -2,7 +2,7 @@
 // ends and order in the loop follow layer option 3.
 #pragma once
 
-#include "platform/com/ComPtr.h"
+#include "MIL/KV/MDL/MDLHolder.h"
 #include "MIL/MilStatus.h"
 #include "host/api/ICoEdge.h"
 
@@ -12,19 +12,10 @@ struct mil_face_result;
 struct mil_loop_result;
 
 /// Holds one host coedge (null allowed).
-class MDLCoEdge {
+class MDLCoEdge : public MDLHolder<MDLCoEdge, ICoEdge> {
 public:
-    MDLCoEdge() = default;
-    /// Takes its own reference on coedge.
-    MDLCoEdge(ICoEdge* coedge) : m_coedge(coedge) {}
-    MDLCoEdge& operator=(ICoEdge* coedge) {
-        m_coedge = coedge;
-        return *this;
-    }
-    ICoEdge* Get() const { return m_coedge.Get(); }
-    ICoEdge* operator->() const { return m_coedge.Get(); }
-    bool operator==(const MDLCoEdge& other) const = default;
-    bool operator==(const ICoEdge* coedge) const { return m_coedge.Get() == coedge; }
+    using MDLHolder::MDLHolder;
+    using MDLHolder::operator=;
 
     /// Parameters and points where the coedge starts and ends; each output may be null.
     mil_bool_result GetStartEndParamsPos(double* start, double* end, mil_vector* start_point,
@@ -42,6 +33,4 @@ public:
     /// The face on the other side of the coedge's edge.
     mil_face_result GetPartnerFace() const;
 
-private:
-    kv::ComPtr<ICoEdge> m_coedge;
 };

@@ -2,7 +2,7 @@
 // Derivatives follow layer option 3.
 #pragma once
 
-#include "platform/com/ComPtr.h"
+#include "MIL/KV/MDL/MDLHolder.h"
 #include "MIL/MilStatus.h"
 #include "host/api/ICurve.h"
 
@@ -22,19 +22,10 @@ struct mil_bcurve_info {
 };
 
 /// Holds one host curve (null allowed).
-class MDLCurve {
+class MDLCurve : public MDLHolder<MDLCurve, ICurve> {
 public:
-    MDLCurve() = default;
-    /// Takes its own reference on curve.
-    MDLCurve(ICurve* curve) : m_curve(curve) {}
-    MDLCurve& operator=(ICurve* curve) {
-        m_curve = curve;
-        return *this;
-    }
-    ICurve* Get() const { return m_curve.Get(); }
-    ICurve* operator->() const { return m_curve.Get(); }
-    bool operator==(const MDLCurve& other) const = default;
-    bool operator==(const ICurve* curve) const { return m_curve.Get() == curve; }
+    using MDLHolder::MDLHolder;
+    using MDLHolder::operator=;
 
     mil_entity_result GetEntity() const;
     mil_bool_result GetLineParams(mil_vector* root, mil_vector* direction) const;
@@ -80,6 +71,4 @@ public:
     /// points; true when the list then holds at least two.
     mil_bool_result Tessellate(mil_list* points, double tolerance) const;
 
-private:
-    kv::ComPtr<ICurve> m_curve;
 };

@@ -1,7 +1,7 @@
 // The edge wrapper: one counted host edge and the edge queries of the layer.
 #pragma once
 
-#include "platform/com/ComPtr.h"
+#include "MIL/KV/MDL/MDLHolder.h"
 #include "MIL/MilStatus.h"
 #include "host/api/IEdge.h"
 
@@ -14,19 +14,10 @@ struct mil_curve_result;
 struct mil_vertex_result;
 
 /// Holds one host edge (null allowed).
-class MDLEdge {
+class MDLEdge : public MDLHolder<MDLEdge, IEdge> {
 public:
-    MDLEdge() = default;
-    /// Takes its own reference on edge.
-    MDLEdge(IEdge* edge) : m_edge(edge) {}
-    MDLEdge& operator=(IEdge* edge) {
-        m_edge = edge;
-        return *this;
-    }
-    IEdge* Get() const { return m_edge.Get(); }
-    IEdge* operator->() const { return m_edge.Get(); }
-    bool operator==(const MDLEdge& other) const = default;
-    bool operator==(const IEdge* edge) const { return m_edge.Get() == edge; }
+    using MDLHolder::MDLHolder;
+    using MDLHolder::operator=;
 
     mil_entity_result GetEntity() const;
     mil_curve_result GetCurve() const;
@@ -55,6 +46,4 @@ public:
     mil_vertex_result GetStartVertex() const;
     mil_vertex_result GetEndVertex() const;
 
-private:
-    kv::ComPtr<IEdge> m_edge;
 };

@@ -2,7 +2,7 @@
 // result record with the layer's status and reporting each failure once.
 #pragma once
 
-#include "platform/com/ComPtr.h"
+#include "MIL/KV/MDL/MDLHolder.h"
 #include "MIL/MilStatus.h"
 #include "host/api/IFace.h"
 
@@ -18,19 +18,10 @@ struct mil_body_result;
 struct mil_loop_result;
 
 /// Holds one host face (null allowed).
-class MDLFace {
+class MDLFace : public MDLHolder<MDLFace, IFace2> {
 public:
-    MDLFace() = default;
-    /// Takes its own reference on face.
-    MDLFace(IFace2* face) : m_face(face) {}
-    MDLFace& operator=(IFace2* face) {
-        m_face = face;
-        return *this;
-    }
-    IFace2* Get() const { return m_face.Get(); }
-    IFace2* operator->() const { return m_face.Get(); }
-    bool operator==(const MDLFace& other) const = default;
-    bool operator==(const IFace2* face) const { return m_face.Get() == face; }
+    using MDLHolder::MDLHolder;
+    using MDLHolder::operator=;
 
     /// The face's generic entity interface.
     mil_entity_result GetEntity() const;
@@ -73,6 +64,4 @@ public:
     /// own, outward normals), the host's triangles for flag; false when the face has no triangles.
     mil_bool_result GetTessFacets(FRFACEREF* reference, LONG flag = 1) const;
 
-private:
-    kv::ComPtr<IFace2> m_face;
 };

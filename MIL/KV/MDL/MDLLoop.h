@@ -1,7 +1,7 @@
 // The loop wrapper: one counted host loop, its face, first coedge, next loop and edge count.
 #pragma once
 
-#include "platform/com/ComPtr.h"
+#include "MIL/KV/MDL/MDLHolder.h"
 #include "MIL/MilStatus.h"
 #include "host/api/ILoop.h"
 
@@ -12,19 +12,10 @@ struct mil_loop_result;
 struct mil_body_result;
 
 /// Holds one host loop (null allowed).
-class MDLLoop {
+class MDLLoop : public MDLHolder<MDLLoop, ILoop> {
 public:
-    MDLLoop() = default;
-    /// Takes its own reference on loop.
-    MDLLoop(ILoop* loop) : m_loop(loop) {}
-    MDLLoop& operator=(ILoop* loop) {
-        m_loop = loop;
-        return *this;
-    }
-    ILoop* Get() const { return m_loop.Get(); }
-    ILoop* operator->() const { return m_loop.Get(); }
-    bool operator==(const MDLLoop& other) const = default;
-    bool operator==(const ILoop* loop) const { return m_loop.Get() == loop; }
+    using MDLHolder::MDLHolder;
+    using MDLHolder::operator=;
 
     mil_entity_result GetEntity() const;
     mil_int_result GetNumEdges() const;
@@ -40,6 +31,4 @@ public:
     mil_body_result RevolvePlanarLoop(const mil_vector& point, const mil_vector& direction,
                                       double angle) const;
 
-private:
-    kv::ComPtr<ILoop> m_loop;
 };

@@ -2,7 +2,7 @@
 // parameters of a point and parameter range. Directions and normals follow layer option 3.
 #pragma once
 
-#include "platform/com/ComPtr.h"
+#include "MIL/KV/MDL/MDLHolder.h"
 #include "MIL/MilBox.h"
 #include "MIL/MilStatus.h"
 #include "host/api/ISurface.h"
@@ -37,19 +37,10 @@ struct mil_entity_result;
 struct mil_surface_result;
 
 /// Holds one host surface (null allowed).
-class MDLSurface {
+class MDLSurface : public MDLHolder<MDLSurface, ISurface> {
 public:
-    MDLSurface() = default;
-    /// Takes its own reference on surface.
-    MDLSurface(ISurface* surface) : m_surface(surface) {}
-    MDLSurface& operator=(ISurface* surface) {
-        m_surface = surface;
-        return *this;
-    }
-    ISurface* Get() const { return m_surface.Get(); }
-    ISurface* operator->() const { return m_surface.Get(); }
-    bool operator==(const MDLSurface& other) const = default;
-    bool operator==(const ISurface* surface) const { return m_surface.Get() == surface; }
+    using MDLHolder::MDLHolder;
+    using MDLHolder::operator=;
 
     mil_entity_result GetEntity() const;
     /// An independent copy of the surface.
@@ -107,6 +98,4 @@ public:
     /// Status 0 and false; nothing else.
     mil_bool_result Validate() const;
 
-private:
-    kv::ComPtr<ISurface> m_surface;
 };
