@@ -85,5 +85,4 @@ public:
                                  mil_com_list* b) const;
     /// One face reference per face the host gave facets, with shared corner records per face.
     mil_bool_result Tessellate(double a, double b, FRBODYREF* body) const;
-
 };

@@ -32,5 +32,4 @@ public:
     mil_edge_result GetEdge() const;
     /// The face on the other side of the coedge's edge.
     mil_face_result GetPartnerFace() const;
-
 };

@@ -70,5 +70,4 @@ public:
     /// Appends new points (owned by the caller, mil_vector) of a tessellation at tolerance to
     /// points; true when the list then holds at least two.
     mil_bool_result Tessellate(mil_list* points, double tolerance) const;
-
 };

@@ -45,5 +45,4 @@ public:
     /// Null for a closed edge without vertex.
     mil_vertex_result GetStartVertex() const;
     mil_vertex_result GetEndVertex() const;
-
 };

@@ -63,5 +63,4 @@ public:
     /// Gives reference this face and one facet per display triangle (ids from 1, corners of their
     /// own, outward normals), the host's triangles for flag; false when the face has no triangles.
     mil_bool_result GetTessFacets(FRFACEREF* reference, LONG flag = 1) const;
-
 };

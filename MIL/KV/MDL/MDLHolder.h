@@ -5,8 +5,7 @@
 
 /// Holds one host interface (null allowed) for the wrapper `Derived`, which adds its queries;
 /// two wrappers are equal when they hold the same interface.
-template <class Derived, class Interface>
-class MDLHolder {
+template <class Derived, class Interface> class MDLHolder {
 public:
     MDLHolder() = default;
     /// Takes its own reference on entity.

@@ -30,5 +30,4 @@ public:
     /// radians (at most a full turn); null (status 0) for an angle within the position tolerance of 0.
     mil_body_result RevolvePlanarLoop(const mil_vector& point, const mil_vector& direction,
                                       double angle) const;
-
 };

@@ -97,5 +97,4 @@ public:
     mil_bool_result MakeIsoCurve(int direction, double parameter, MDLCurve* curve) const;
     /// Status 0 and false; nothing else.
     mil_bool_result Validate() const;
-
 };

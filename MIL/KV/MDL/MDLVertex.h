@@ -18,5 +18,4 @@ public:
     mil_vector_result GetPoint() const;
     /// Adds each edge at the vertex not yet in list; the value is the list's count afterwards.
     mil_int_result GetEdges(mil_com_list* list) const;
-
 };
