@@ -8,8 +8,9 @@ namespace {
 /// The module's shared tree: the one the result pane last pointed the nodes at.
 CTreeCtrl* g_sharedTree = nullptr;
 
-/// Sets a cell's text; the cell shows no image (image index -1).
-void SetItemText(CListCtrl* list, int row, int column, const CString& text) {
+} // namespace
+
+void dnSetListCellText(CListCtrl* list, int row, int column, const CString& text) {
     LVITEMW cell{};
     cell.mask = LVIF_TEXT | LVIF_IMAGE;
     cell.iItem = row;
@@ -18,8 +19,6 @@ void SetItemText(CListCtrl* list, int row, int column, const CString& text) {
     cell.iImage = -1;
     list->SetItem(&cell);
 }
-
-} // namespace
 
 dnptrWrapper::~dnptrWrapper() {
     m_pDiffSet = nullptr;
@@ -48,7 +47,7 @@ void dnBaseNode::InsertListRow(CListCtrl* list, CString caption, int image1, int
     if (!list)
         return;
     const int index = list->InsertItem(row, L"");
-    SetItemText(list, index, 0, caption);
+    dnSetListCellText(list, index, 0, caption);
     const int images[2] = {image1, image2};
     for (int column = 1; column <= 2; ++column) {
         LVITEMW item{};
@@ -58,7 +57,7 @@ void dnBaseNode::InsertListRow(CListCtrl* list, CString caption, int image1, int
         item.iImage = images[column - 1];
         list->SetItem(&item);
     }
-    SetItemText(list, index, 3, text);
+    dnSetListCellText(list, index, 3, text);
 }
 
 void dnBaseNode::InsertTextRow(CListCtrl* list, CString texts[4], int row) {
@@ -66,8 +65,8 @@ void dnBaseNode::InsertTextRow(CListCtrl* list, CString texts[4], int row) {
         return;
     const int index = list->InsertItem(row, L"");
     for (int column = 0; column < 3; ++column)
-        SetItemText(list, index, column, texts[column].IsEmpty() ? CString(L"-") : texts[column]);
-    SetItemText(list, index, 3, texts[3]);
+        dnSetListCellText(list, index, column, texts[column].IsEmpty() ? CString(L"-") : texts[column]);
+    dnSetListCellText(list, index, 3, texts[3]);
 }
 
 void dnBaseNode::ValueTexts(const dnCompareInfo* row, CString& text1, CString& text2, bool keepDash) const {

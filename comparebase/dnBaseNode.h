@@ -26,6 +26,9 @@ struct KV_EXPORT_CLASS dnptrWrapper {
     ~dnptrWrapper();
 };
 
+/// Sets a cell of a node's difference list; the cell shows no image (image index -1).
+KV_EXPORT_CLASS void dnSetListCellText(CListCtrl* list, int row, int column, const CString& text);
+
 class KV_EXPORT_CLASS dnBaseNode {
 public:
     dnBaseNode() = default;

@@ -59,17 +59,6 @@ void ClearHostSelection(dnfdfDoc* doc) {
         host->ClearSelection();
 }
 
-/// Sets a cell's text; the cell shows no image (image index -1).
-void SetItemText(CListCtrl* list, int row, int column, const CString& text) {
-    LVITEMW cell{};
-    cell.mask = LVIF_TEXT | LVIF_IMAGE;
-    cell.iItem = row;
-    cell.iSubItem = column;
-    cell.pszText = const_cast<LPWSTR>(text.GetString());
-    cell.iImage = -1;
-    list->SetItem(&cell);
-}
-
 } // namespace
 
 void dnfdfZeroCallOnView(CKvModelDoc* doc) {
@@ -105,10 +94,10 @@ void dnTreeNode::InsertColorItem(CListCtrl* list, CString caption, dnVoziRadoLis
     if (!list)
         return;
     const int index = list->InsertItem(row, L"");
-    SetItemText(list, index, 0, caption);
-    SetItemText(list, index, 1, L"");
-    SetItemText(list, index, 2, L"");
-    SetItemText(list, index, 3, text);
+    dnSetListCellText(list, index, 0, caption);
+    dnSetListCellText(list, index, 1, L"");
+    dnSetListCellText(list, index, 2, L"");
+    dnSetListCellText(list, index, 3, text);
     list->SetItemData(index, reinterpret_cast<DWORD_PTR>(colours));
 }
 
