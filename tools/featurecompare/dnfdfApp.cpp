@@ -7,6 +7,7 @@
 #include "comparebase/dnfdfAppHooks.h"
 #include "comparebase/dnfdfDefs.h"
 #include "comparebase/dnfdfSettings.h"
+#include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnResultTaskPane.h"
@@ -239,21 +240,16 @@ dnAngleUnitOpt* dnfdfApp::GetAngleUnitOpt() const {
 
 void dnfdfApp::MinimiseUnwrappedDocs() {
     IKelvane* host = GetHostApp();
-    IEnumDocuments* documents = nullptr;
-    if (!host || FAILED(host->EnumDocuments(&documents)) || !documents)
+    kv::ComPtr<IEnumDocuments> documents;
+    if (!host || FAILED(host->EnumDocuments(documents.GetAddressOf())) || !documents)
         return;
     documents->Reset();
-    IModelDoc2* doc = nullptr;
-    ULONG fetched = 0;
     // Assemblies and drawings have no wrapper here, yet they would crowd the tiled parts.
-    while (documents->Next(1, &doc, &fetched) == S_OK && fetched == 1 && doc) {
-        kv::ComPtr<IModelDoc2> held;
-        held.Attach(doc);
-        doc = nullptr;
+    while (kv::ComPtr<IModelDoc2> held = NextEnumItem<IModelDoc2>(documents.Get())) {
         LONG type = 0;
         VARIANT_BOOL visible = 0;
-        BSTR title = nullptr;
-        if (FAILED(held->GetType(&type)) || type == 1 || FAILED(held->GetTitle(&title)))
+        _bstr_t title;
+        if (FAILED(held->GetType(&type)) || type == 1 || FAILED(held->GetTitle(title.GetAddress())))
             continue;
         if (SUCCEEDED(held->get_Visible(&visible)) && visible) {
             LONG errors = 0;
@@ -265,9 +261,7 @@ void dnfdfApp::MinimiseUnwrappedDocs() {
                 SUCCEEDED(activatedDoc->GetActiveView(view.GetAddressOf())) && view)
                 view->put_FrameState(2);
         }
-        SysFreeString(title);
     }
-    documents->Release();
 }
 
 void dnfdfApp::MinOtherThanDiffWindows() {
