@@ -87,11 +87,10 @@ void ShowMessage(UINT id) {
 } // namespace
 
 CString dntckBodyName(IBody2* body) {
-    BSTR name = nullptr;
+    _bstr_t name;
     CString text;
-    if (body && SUCCEEDED(body->get_Name(&name)) && name)
-        text = name;
-    SysFreeString(name);
+    if (body && SUCCEEDED(body->get_Name(name.GetAddress())) && !!name)
+        text = static_cast<const wchar_t*>(name);
     return text;
 }
 
