@@ -444,21 +444,19 @@ void CDialogOpenPartFiles::FillCoordSysList(int side) {
     // Each name goes to the head, so the list shows the last coordinate system first.
     std::vector<CString> names;
     IModelDoc2* model = doc && doc->GetModelDoc() ? doc->GetModelDoc()->GetModelDoc2() : nullptr;
-    IFeature* feature = nullptr;
-    if (model && FAILED(model->FirstFeature(&feature)))
+    kv::ComPtr<IFeature> feature;
+    if (model && FAILED(model->FirstFeature(feature.GetAddressOf())))
         feature = nullptr;
     while (feature) {
-        BSTR type = nullptr, name = nullptr;
-        if (SUCCEEDED(feature->GetTypeName(&type)) && type && CString(type) == L"CoordSys" &&
-            SUCCEEDED(feature->get_Name(&name)) && name)
-            names.insert(names.begin(), CString(name));
-        SysFreeString(type);
-        SysFreeString(name);
-        IFeature* next = nullptr;
-        if (FAILED(feature->GetNextFeature(&next)))
+        _bstr_t type, name;
+        if (SUCCEEDED(feature->GetTypeName(type.GetAddress())) && !!type &&
+            CString(static_cast<const wchar_t*>(type)) == L"CoordSys" &&
+            SUCCEEDED(feature->get_Name(name.GetAddress())) && !!name)
+            names.insert(names.begin(), CString(static_cast<const wchar_t*>(name)));
+        kv::ComPtr<IFeature> next;
+        if (FAILED(feature->GetNextFeature(next.GetAddressOf())))
             next = nullptr;
-        feature->Release();
-        feature = next;
+        feature = std::move(next);
     }
     {
         dnResLoader resources;
@@ -648,17 +646,13 @@ CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& 
         dnResLoader resources;
         const CString filter = dnLoadText(348);
         LONG options = side == 0 ? m_nOpenOptions1 : m_nOpenOptions2;
-        BSTR filterText = filter.AllocSysString();
-        BSTR current = (side == 0 ? m_strPath1 : m_strPath2).AllocSysString();
-        BSTR chosen = nullptr, chosenConfiguration = nullptr;
-        host->GetOpenFileName(filterText, current, &options, &chosenConfiguration, &chosen);
+        const _bstr_t filterText(filter.GetString());
+        const _bstr_t current((side == 0 ? m_strPath1 : m_strPath2).GetString());
+        _bstr_t chosen, chosenConfiguration;
+        host->GetOpenFileName(filterText, current, &options, chosenConfiguration.GetAddress(), chosen.GetAddress());
         (side == 0 ? m_nOpenOptions1 : m_nOpenOptions2) = options;
-        path = chosen ? chosen : L"";
-        configuration = chosenConfiguration ? chosenConfiguration : L"";
-        SysFreeString(filterText);
-        SysFreeString(current);
-        SysFreeString(chosen);
-        SysFreeString(chosenConfiguration);
+        path = !chosen ? L"" : static_cast<const wchar_t*>(chosen);
+        configuration = !chosenConfiguration ? L"" : static_cast<const wchar_t*>(chosenConfiguration);
     }
     if (path.IsEmpty())
         return nullptr;

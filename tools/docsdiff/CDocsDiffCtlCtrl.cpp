@@ -59,19 +59,20 @@ CDocsDiffCtlCtrl::~CDocsDiffCtlCtrl() {
 
 VARIANT_BOOL CDocsDiffCtlCtrl::ConnectToUtils(IUnknown* host) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    IKelvane* app = nullptr;
+    kv::ComPtr<IKelvane> app;
     if (host)
-        host->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&app));
+        host->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(app.GetAddressOf()));
     if (GetSafeHwnd())
         ModifyStyleEx(0, WS_EX_CONTROLPARENT);
     if (g_pCODApp) {
-        if (app)
-            app->Release();
+        app = nullptr;
     } else {
         auto* created = new dncodApp();
         g_pCODApp = created;
-        if (!created->Init(app) && app)
-            app->Release();
+        if (created->Init(app.Get()))
+            app.Detach(); // the application keeps it
+        else
+            app = nullptr;
     }
     g_pCODApp->SetCtrlWnd(this);
     for (CWnd* parent = GetParent(); parent; parent = nullptr) {

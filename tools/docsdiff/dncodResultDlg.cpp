@@ -99,7 +99,7 @@ dncodResultDlg::dncodResultDlg(CWnd* parent) : CResizeDialog(kTemplateId, parent
 dncodResultDlg::~dncodResultDlg() {
     if (g_pMacroFile)
         g_pMacroFile->RemoveAll();
-    delete m_pPropPage;
+    m_pPropPage.reset();
 }
 
 void dncodResultDlg::DoDataExchange(CDataExchange* dx) {
@@ -161,8 +161,8 @@ void dncodResultDlg::AddPages() {
     if (!run)
         return;
     if (run->m_bPropDiffs) {
-        m_pPropPage = new dncodResultDlgPage;
-        AddTab(m_pPropPage, kImageProperties, dncodResultDlgPage::kTemplateId);
+        m_pPropPage = std::make_unique<dncodResultDlgPage>();
+        AddTab(m_pPropPage.get(), kImageProperties, dncodResultDlgPage::kTemplateId);
     }
     dnfdfDiffSet* features = g_pFDFApp ? g_pFDFApp->GetCurrentDiffSet() : nullptr;
     if (run->m_bVoziRados && features && features->GetResultDlg()) {
@@ -334,7 +334,7 @@ void dncodResultDlg::OnSize(UINT type, int cx, int cy) {
 }
 
 BOOL dncodResultDlg::ClosePages() {
-    CDialog* const pages[] = {m_pPropPage, m_pFeatPane, m_pGeomPane, m_pBomPane};
+    CDialog* const pages[] = {m_pPropPage.get(), m_pFeatPane, m_pGeomPane, m_pBomPane};
     for (CDialog* page : pages)
         if (page && page->GetSafeHwnd() && page->SendMessage(WM_COMMAND, dncod::kCmdMayDiscard, 0) == 0)
             return FALSE;
@@ -342,8 +342,7 @@ BOOL dncodResultDlg::ClosePages() {
     if (m_pPropPage) {
         m_pPropPage->SendMessage(WM_COMMAND, dncod::kCmdClosePane, 0);
         m_pPropPage->DestroyWindow();
-        delete m_pPropPage;
-        m_pPropPage = nullptr;
+        m_pPropPage.reset();
     }
     // The other tools' panes belong to their tools, which delete them when they close. Their
     // journal statements replay their comparisons: they are written with Compare Documents'

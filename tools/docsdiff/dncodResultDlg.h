@@ -51,7 +51,7 @@ public:
     /// Creates `page` from `templateId` as a child of the tab control (-1: the page exists) and
     /// adds it behind the others; 0 when it cannot be created.
     int AddPage(CDialog* page, int templateId);
-    dncodResultDlgPage* GetPropertiesPage() const { return m_pPropPage; }
+    dncodResultDlgPage* GetPropertiesPage() const { return m_pPropPage.get(); }
     /// The pages in tab order.
     const std::vector<CDialog*>& GetPages() const { return m_arrPages; }
     /// The tab image (page kind) of tab `tab`; -1 for no tab.
@@ -74,7 +74,7 @@ public:
     CFont m_fontToolBar;
     CTabCtrl m_wndTab;
     std::vector<CDialog*> m_arrPages;
-    dncodResultDlgPage* m_pPropPage = nullptr;
+    std::unique_ptr<dncodResultDlgPage> m_pPropPage;
     CDialog* m_pFeatPane = nullptr;
     CDialog* m_pGeomPane = nullptr;
     CDialog* m_pBomPane = nullptr;

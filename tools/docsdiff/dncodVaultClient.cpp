@@ -20,23 +20,21 @@ IKvVault* Vault(IUnknown* held) {
 
 /// The text of a BSTR the callee allocated, freed here.
 CString Take(BSTR text) {
-    CString value(text ? text : L"");
-    SysFreeString(text);
-    return value;
+    const _bstr_t held(text, false);
+    return CString(!held ? L"" : static_cast<const wchar_t*>(held));
+}
+
+/// A BSTR copy of `text` held by its owner.
+_bstr_t Owned(const CString& text) {
+    return _bstr_t(text.GetString());
 }
 
 } // namespace
 
-dncodVaultClient::~dncodVaultClient() {
-    if (m_pVault)
-        m_pVault->Release();
-}
+dncodVaultClient::~dncodVaultClient() = default;
 
 int dncodVaultClient::Connect() {
-    if (m_pVault) {
-        m_pVault->Release();
-        m_pVault = nullptr;
-    }
+    m_pVault = nullptr;
     kv::ComPtr<IUnknown> server;
     if (FAILED(CoCreateInstance(CLSID_KvVault, nullptr, CLSCTX_ALL, IID_IUnknown,
                                 reinterpret_cast<void**>(server.GetAddressOf()))) ||
@@ -45,17 +43,15 @@ int dncodVaultClient::Connect() {
     IKvVault* vault = nullptr;
     if (FAILED(server->QueryInterface(IID_IKvVault, reinterpret_cast<void**>(&vault))) || !vault)
         return 0;
-    m_pVault = vault;
+    m_pVault.Attach(vault);
     return 1;
 }
 
 int dncodVaultClient::EnsureLoggedIn(const CString& path) {
     if (!m_pVault)
         return 1;
-    BSTR pathText = path.AllocSysString();
     BSTR name = nullptr;
-    const HRESULT named = Vault(m_pVault)->GetVaultName(pathText, &name);
-    SysFreeString(pathText);
+    const HRESULT named = Vault(m_pVault)->GetVaultName(Owned(path), &name);
     if (FAILED(named))
         return 0;
     m_strVaultName = Take(name);
@@ -64,9 +60,7 @@ int dncodVaultClient::EnsureLoggedIn(const CString& path) {
         return 0;
     if (loggedIn)
         return 1;
-    BSTR vaultName = m_strVaultName.AllocSysString();
-    const HRESULT login = Vault(m_pVault)->LoginAuto(vaultName, 0);
-    SysFreeString(vaultName);
+    const HRESULT login = Vault(m_pVault)->LoginAuto(Owned(m_strVaultName), 0);
     return SUCCEEDED(login) ? 1 : 0;
 }
 
@@ -74,10 +68,8 @@ std::vector<CString> dncodVaultClient::ListVersions(const CString& path) {
     std::vector<CString> entries;
     if (!m_pVault)
         return entries;
-    BSTR pathText = path.AllocSysString();
     kv::ComPtr<IKvVaultFile> file;
-    const HRESULT found = Vault(m_pVault)->GetFileFromPath(pathText, nullptr, file.GetAddressOf());
-    SysFreeString(pathText);
+    const HRESULT found = Vault(m_pVault)->GetFileFromPath(Owned(path), nullptr, file.GetAddressOf());
     kv::ComPtr<IKvVaultVersionEnum> versions;
     kv::ComPtr<IKvVaultPosition> position;
     if (FAILED(found) || !file || FAILED(file.As(versions)) ||
@@ -124,13 +116,8 @@ std::vector<CString> dncodVaultClient::ListVersions(const CString& path) {
 }
 
 int dncodVaultClient::GetVersionByLabel(const CString& path, const CString& label, CString& copyPath) {
-    VARIANT version;
-    VariantInit(&version);
-    version.vt = VT_BSTR;
-    version.bstrVal = label.AllocSysString();
-    const int fetched = FetchVersion(path, version, label, copyPath);
-    VariantClear(&version);
-    return fetched;
+    const _variant_t version(label.GetString());
+    return FetchVersion(path, version, label, copyPath);
 }
 
 int dncodVaultClient::GetVersionByNumber(const CString& path, int number, CString& copyPath) {
@@ -151,24 +138,16 @@ int dncodVaultClient::FetchVersion(const CString& path, const VARIANT& version, 
     const std::wstring folder = kv::fs::TempFolder();
     if (folder.empty())
         return 0;
-    BSTR pathText = path.AllocSysString();
     kv::ComPtr<IKvVaultFile> file;
-    const HRESULT found = Vault(m_pVault)->GetFileFromPath(pathText, nullptr, file.GetAddressOf());
-    SysFreeString(pathText);
+    const HRESULT found = Vault(m_pVault)->GetFileFromPath(Owned(path), nullptr, file.GetAddressOf());
     kv::ComPtr<IKvVaultFileCopy> copier;
     if (FAILED(found) || !file || FAILED(file.As(copier)))
         return 0;
     const dnSplitPath split(path);
     const CString name = WithoutNameSeparators(split.GetFileTitle()) + L"_" +
                          WithoutNameSeparators(versionText) + split.GetExtension();
-    VARIANT target;
-    VariantInit(&target);
-    target.vt = VT_BSTR;
-    target.bstrVal = SysAllocString(folder.c_str());
-    BSTR nameText = name.AllocSysString();
-    const HRESULT copied = copier->GetFileCopy(0, version, target, 0, nameText);
-    SysFreeString(nameText);
-    VariantClear(&target);
+    const _variant_t target(folder.c_str());
+    const HRESULT copied = copier->GetFileCopy(0, version, target, 0, Owned(name));
     if (FAILED(copied))
         return 0;
     copyPath = CString(folder.c_str()) + name;

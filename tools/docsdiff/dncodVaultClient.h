@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
 struct IUnknown;
@@ -17,7 +18,7 @@ public:
 
     /// Starts the vault server; 0 (and no vault) when it cannot be started.
     int Connect();
-    bool IsConnected() const { return m_pVault != nullptr; }
+    bool IsConnected() const { return bool(m_pVault); }
     /// 1 when no vault is held or the user is (or now gets) logged in to the vault holding `path`;
     /// 0 on any failure (a path outside every vault among them).
     int EnsureLoggedIn(const CString& path);
@@ -36,6 +37,6 @@ private:
     int FetchVersion(const CString& path, const VARIANT& version, const CString& versionText,
                      CString& copyPath);
 
-    IUnknown* m_pVault = nullptr;
+    kv::ComPtr<IUnknown> m_pVault;
     CString m_strVaultName;
 };

@@ -1,6 +1,7 @@
 #include "tools/docsdiff/dncodkvInterface.h"
 
 #include <filesystem>
+#include <memory>
 
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/dnDocTypeExtension.h"
@@ -86,17 +87,15 @@ CString OpenDocumentPath(CString name) {
     IKelvane* host = g_pCODApp->GetHostApp();
     kv::ComPtr<IModelDoc2> open;
     LONG errors = 0;
-    BSTR text = SysAllocString(name.GetString());
+    const _bstr_t text(name.GetString());
     if (host)
         host->GetOpenDocumentByName(text, 1, &errors, open.GetAddressOf());
-    SysFreeString(text);
     LONG type = 0;
     if (!open || FAILED(open->GetType(&type)) || dnDocTypeExtension(type).IsEmpty())
         return CString();
-    BSTR full = nullptr;
-    open->GetPathName(&full);
-    CString path = full ? CString(full) : CString();
-    SysFreeString(full);
+    _bstr_t full;
+    open->GetPathName(full.GetAddress());
+    CString path = !full ? CString() : CString(static_cast<const wchar_t*>(full));
     if (path.IsEmpty()) {
         name.TrimRight(L".");
         path = name + dnDocTypeExtension(type);
@@ -396,18 +395,20 @@ HRESULT dncodGetToolObject(IDispatch* application, IDispatch** object) {
         return E_POINTER;
     *object = nullptr;
     if (!g_pCODApp) {
-        IKelvane* host = nullptr;
+        kv::ComPtr<IKelvane> host;
         if (application)
-            application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
-        auto* app = new dncodApp();
-        // The application keeps the reference the query gave (its end releases it).
-        if (!app->Init(host)) {
-            if (host)
-                host->Release();
-            delete app;
+            application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(host.GetAddressOf()));
+        auto app = std::make_unique<dncodApp>();
+        if (!app->Init(host.Get())) {
+            host = nullptr;
+            app.reset();
             g_pCODApp = nullptr;
             return E_FAIL;
         }
+        // The application keeps the reference the query gave (its end releases it), and it lives
+        // on as the module's one application object.
+        host.Detach();
+        app.release();
     }
     StartFeatureAndGeometryTools(g_pCODApp->GetCtrlWnd());
     // The object lives while its clients hold it: the last release ends a script's comparison.

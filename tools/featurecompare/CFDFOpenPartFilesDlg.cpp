@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <memory>
 
 namespace {
 
@@ -375,10 +376,10 @@ int CFDFOpenPartFilesDlg::RunFDF(int& status) {
     const dnResLoader scope;
     dnMultiProgressIndicator progress(3, std::initializer_list<int>{5, 5, 90}.begin());
     const auto started = std::chrono::steady_clock::now();
-    auto* set = new dnfdfDiffSet(m_pDoc1, m_pDoc2);
+    auto owned = std::make_unique<dnfdfDiffSet>(m_pDoc1, m_pDoc2);
+    dnfdfDiffSet* set = owned.get();
     if (!set->PerformFeatureDiff()) {
         status = dnfdfStatusFailed;
-        delete set;
         return dnErrNone;
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
@@ -392,7 +393,6 @@ int CFDFOpenPartFilesDlg::RunFDF(int& status) {
     if (all1.GetSize() == all2.GetSize() && all1.GetSize() == same1.GetSize() &&
         same1.GetSize() == same2.GetSize()) {
         status = dnfdfStatusIdentical;
-        delete set;
         return dnErrNone;
     }
     status = dnfdfStatusDifferent;
@@ -406,7 +406,7 @@ int CFDFOpenPartFilesDlg::RunFDF(int& status) {
         if (m_pDoc2)
             m_pDoc2->FindChildAndCheck();
     }
-    g_pFDFApp->AddDiffSet(set);
+    g_pFDFApp->AddDiffSet(std::move(owned));
     if (!m_bSilent)
         g_pFDFApp->MinOtherThanDiffWindows();
     auto* pane = new dnVoziRadoResultDlg(set, nullptr);

@@ -46,19 +46,17 @@ CFeatureCompareCtlCtrl::~CFeatureCompareCtlCtrl() {
 }
 
 VARIANT_BOOL CFeatureCompareCtlCtrl::ConnectToUtils(LPUNKNOWN host) {
-    IKelvane* application = nullptr;
+    kv::ComPtr<IKelvane> application;
     if (host)
-        host->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&application));
+        host->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(application.GetAddressOf()));
     if (g_pFDFApp) {
-        if (application)
-            application->Release();
         g_pFDFApp->SetCtrlWnd(this);
         return VARIANT_TRUE;
     }
     auto* app = new dnfdfApp();
     g_pFDFApp = app;
     g_appOwner = this;
-    app->Init(application); // takes over the reference
+    app->Init(application.Detach()); // takes over the reference
     app->SetCtrlWnd(this);
     return VARIANT_TRUE;
 }

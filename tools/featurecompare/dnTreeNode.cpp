@@ -219,12 +219,11 @@ void dnTreeNode::SelectWithCallout(modFeature* feature, dnfdfDiffSet* set) {
     CKvModelDoc* remembered = g_pFDFApp->GetActiveDoc();
     Activate(doc);
     RefreshGraphics(doc);
-    IEntity* entity = nullptr;
-    if (SUCCEEDED(feature->hostFeature->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))) &&
+    kv::ComPtr<IEntity> entity;
+    if (SUCCEEDED(feature->hostFeature->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()))) &&
         entity) {
         VARIANT_BOOL selected = 0;
         entity->SelectWithData(VARIANT_TRUE, data, &selected);
-        entity->Release();
     }
     RefreshGraphics(doc);
     if (remembered && remembered != doc)

@@ -87,33 +87,25 @@ modFeature* At(const dnFeatureList& list, int index) {
 }
 
 CString HostName(IFeature* feature) {
-    BSTR name = nullptr;
+    _bstr_t name;
     if (feature)
-        feature->get_Name(&name);
-    CString text = name ? CString(name) : CString();
-    SysFreeString(name);
-    return text;
+        feature->get_Name(name.GetAddress());
+    return !name ? CString() : CString(static_cast<const wchar_t*>(name));
 }
 
-/// The sub-features of a host feature, each with a reference the caller gives back.
-std::vector<IFeature*> SubFeatures(IFeature* feature) {
-    std::vector<IFeature*> subs;
-    IFeature* sub = nullptr;
+/// The sub-features of a host feature.
+std::vector<kv::ComPtr<IFeature>> SubFeatures(IFeature* feature) {
+    std::vector<kv::ComPtr<IFeature>> subs;
+    kv::ComPtr<IFeature> sub;
     if (feature)
-        feature->GetFirstSubFeature(&sub);
+        feature->GetFirstSubFeature(sub.GetAddressOf());
     while (sub) {
-        subs.push_back(sub);
-        IFeature* next = nullptr;
-        sub->GetNextSubFeature(&next);
-        sub = next;
+        kv::ComPtr<IFeature> next;
+        sub->GetNextSubFeature(next.GetAddressOf());
+        subs.push_back(std::move(sub));
+        sub = std::move(next);
     }
     return subs;
-}
-
-void ReleaseAll(std::vector<IFeature*>& features) {
-    for (IFeature* feature : features)
-        feature->Release();
-    features.clear();
 }
 
 void Redraw(dnfdfDoc* doc) {
@@ -153,7 +145,7 @@ ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 dnVoziRadoResultDlg::dnVoziRadoResultDlg(dnfdfDiffSet* set, CWnd* parent)
-    : CResizeDialog(kTemplateId, parent, 0), m_pDiffList(new dnvoziradoListCtrl(1)), m_pDiffSet(set) {
+    : CResizeDialog(kTemplateId, parent, 0), m_pDiffList(std::make_unique<dnvoziradoListCtrl>(1)), m_pDiffSet(set) {
     m_background = kBackground;
     m_backgroundBrush.DeleteObject();
     m_backgroundBrush.CreateSolidBrush(kBackground);
@@ -168,18 +160,17 @@ dnVoziRadoResultDlg::~dnVoziRadoResultDlg() {
     // Destroyed here, while this class's PostNcDestroy still runs and frees the list.
     if (GetSafeHwnd())
         DestroyWindow();
-    delete m_pMacroClose;
-    delete m_pMacroComment;
-    delete m_pMacroCompare;
-    delete m_pMacroGetTool;
-    delete m_pMacroVar;
-    delete m_pDiffList;
+    m_pMacroClose.reset();
+    m_pMacroComment.reset();
+    m_pMacroCompare.reset();
+    m_pMacroGetTool.reset();
+    m_pMacroVar.reset();
+    m_pDiffList.reset();
 }
 
 void dnVoziRadoResultDlg::PostNcDestroy() {
     CResizeDialog::PostNcDestroy();
-    delete m_pDiffList;
-    m_pDiffList = nullptr;
+    m_pDiffList.reset();
 }
 
 BOOL dnVoziRadoResultDlg::CreatePane(CWnd* parent) {
@@ -263,11 +254,11 @@ BOOL dnVoziRadoResultDlg::OnInitDialog() {
 }
 
 void dnVoziRadoResultDlg::BuildMacroStatements() {
-    m_pMacroVar = new dnMacrokvDimObject(dnkvMacroObject, L"kvUtilCompFeat");
-    m_pMacroGetTool = new dnMacrokvCmdGetToolInterface(m_pMacroVar, g_pUtilVar, kCompareFeaturesTool);
-    m_pMacroCompare = new dnfdfkvCmdCompareFeatures(m_pMacroVar);
-    m_pMacroComment = new dnMacrokvCommentObject(L"Compare Features", 0);
-    m_pMacroClose = new dnMacrokvCmdVoid(g_pStatusVar, m_pMacroVar, L"Close");
+    m_pMacroVar = std::make_unique<dnMacrokvDimObject>(dnkvMacroObject, L"kvUtilCompFeat");
+    m_pMacroGetTool = std::make_unique<dnMacrokvCmdGetToolInterface>(m_pMacroVar.get(), g_pUtilVar, kCompareFeaturesTool);
+    m_pMacroCompare = std::make_unique<dnfdfkvCmdCompareFeatures>(m_pMacroVar.get());
+    m_pMacroComment = std::make_unique<dnMacrokvCommentObject>(L"Compare Features", 0);
+    m_pMacroClose = std::make_unique<dnMacrokvCmdVoid>(g_pStatusVar, m_pMacroVar.get(), L"Close");
     CollectMacroStatements();
 }
 
@@ -275,11 +266,11 @@ void dnVoziRadoResultDlg::CollectMacroStatements() {
     if (!g_pMacroFile)
         return;
     g_pMacroFile->RemoveAll();
-    g_pMacroFile->AddObject(m_pMacroComment);
+    g_pMacroFile->AddObject(m_pMacroComment.get());
     if (g_pGetAddInCmd)
         g_pMacroFile->AddObject(g_pGetAddInCmd);
-    g_pMacroFile->AddObject(m_pMacroGetTool);
-    g_pMacroFile->AddObject(m_pMacroCompare);
+    g_pMacroFile->AddObject(m_pMacroGetTool.get());
+    g_pMacroFile->AddObject(m_pMacroCompare.get());
 }
 
 void dnVoziRadoResultDlg::CreateImageLists() {
@@ -418,9 +409,9 @@ void dnVoziRadoResultDlg::PopulateTrees() {
 void dnVoziRadoResultDlg::FillTreesInFeatureOrder(HTREEITEM root1, HTREEITEM root2) {
     dnfdfDoc* doc1 = DocOf(1);
     IModelDoc2* host = doc1 ? doc1->GetModelDoc2() : nullptr;
-    IFeature* feature = nullptr;
+    kv::ComPtr<IFeature> feature;
     if (host)
-        host->FirstFeature(&feature);
+        host->FirstFeature(feature.GetAddressOf());
     while (feature) {
         bool inserted = false;
         if (m_nMode != 0)
@@ -429,10 +420,9 @@ void dnVoziRadoResultDlg::FillTreesInFeatureOrder(HTREEITEM root1, HTREEITEM roo
             inserted = InsertUniqueOfPart1(feature, root1, root2);
         if (!inserted && m_nMode != 0)
             InsertUnchangedWithModifiedSubs(feature, root1, root2);
-        IFeature* next = nullptr;
-        feature->GetNextFeature(&next);
-        feature->Release();
-        feature = next;
+        kv::ComPtr<IFeature> next;
+        feature->GetNextFeature(next.GetAddressOf());
+        feature = std::move(next);
     }
     if (m_nMode == 1)
         return;
@@ -450,8 +440,7 @@ int dnVoziRadoResultDlg::InsertModifiedSubs(IFeature* feature, const CString& na
     const dnFeatureList modified2 = DocOf(2)->GetModifiedFeatures();
     std::pair<HTREEITEM, HTREEITEM> under{nullptr, nullptr};
     int inserted = 0;
-    std::vector<IFeature*> subs = SubFeatures(feature);
-    for (IFeature* sub : subs) {
+    for (const kv::ComPtr<IFeature>& sub : SubFeatures(feature)) {
         const CString subName = HostName(sub);
         const int index = FindByName(modified1, subName + L"@" + name);
         if (index < 0)
@@ -461,7 +450,6 @@ int dnVoziRadoResultDlg::InsertModifiedSubs(IFeature* feature, const CString& na
         Link(NewModifiedFeatNode(At(modified1, index), subName, under.first, m_Tree1),
              NewModifiedFeatNode(At(modified2, index), subName, under.second, m_Tree2));
     }
-    ReleaseAll(subs);
     return inserted;
 }
 
@@ -609,7 +597,7 @@ void dnVoziRadoResultDlg::OnTreeSelChanged(int side, NMTREEVIEWW* info) {
     if (m_bListShown == 1 && m_pDiffList->GetSafeHwnd())
         m_pDiffList->DeleteAllRows();
     if (node) {
-        node->OnSelected(dnptrWrapper(m_pDiffSet), m_bListShown == 1 ? m_pDiffList : nullptr);
+        node->OnSelected(dnptrWrapper(m_pDiffSet), m_bListShown == 1 ? m_pDiffList.get() : nullptr);
         last = node;
         const bool byUser = info && (info->action == TVC_BYMOUSE || info->action == TVC_BYKEYBOARD);
         if (byUser && node->m_hLinkedItem) {
@@ -637,7 +625,7 @@ void dnVoziRadoResultDlg::OnTreeClick(int side) {
     dnTreeNode::SetTreeCtrl(&tree);
     if (m_bListShown == 1 && m_pDiffList->GetSafeHwnd())
         m_pDiffList->DeleteAllRows();
-    node->OnSelected(dnptrWrapper(m_pDiffSet), m_bListShown == 1 ? m_pDiffList : nullptr);
+    node->OnSelected(dnptrWrapper(m_pDiffSet), m_bListShown == 1 ? m_pDiffList.get() : nullptr);
 }
 
 void dnVoziRadoResultDlg::OnTreeExpanded(int side, NMTREEVIEWW* info) {
@@ -685,7 +673,7 @@ void dnVoziRadoResultDlg::ReselectNodes() {
         dnTreeNode::SetTreeCtrl(&tree);
         if (m_bListShown == 1 && m_pDiffList->GetSafeHwnd())
             m_pDiffList->DeleteAllRows();
-        node->OnSelected(dnptrWrapper(m_pDiffSet), m_bListShown == 1 ? m_pDiffList : nullptr);
+        node->OnSelected(dnptrWrapper(m_pDiffSet), m_bListShown == 1 ? m_pDiffList.get() : nullptr);
     }
 }
 
@@ -850,7 +838,7 @@ void dnVoziRadoResultDlg::OnListCommand() {
         CreateDiffList();
         dnTreeNode::SetTreeCtrl(&m_Tree1);
         if (dnTreeNode* node = NodeOf(m_Tree1, m_Tree1.GetSelectedItem()))
-            node->OnSelected(dnptrWrapper(m_pDiffSet), m_pDiffList);
+            node->OnSelected(dnptrWrapper(m_pDiffSet), m_pDiffList.get());
         return;
     }
     if (m_pDiffList->GetSafeHwnd())
@@ -903,8 +891,8 @@ void dnVoziRadoResultDlg::ClosePane() {
         // and Compare Documents itself fill it after this pane did. The run's statements are
         // collected again, so what is written is this comparison's call whatever came between.
         CollectMacroStatements();
-        g_pMacroFile->AddObject(m_pMacroClose);
-        g_pMacroFile->AddObject(m_pMacroComment);
+        g_pMacroFile->AddObject(m_pMacroClose.get());
+        g_pMacroFile->AddObject(m_pMacroComment.get());
         if (admin && host)
             admin->UnSkipPlayBack(kFdfToolId, host);
         g_pMacroFile->Write();

@@ -9,6 +9,7 @@
 #include "platform/mfc/window/CTreeCtrl.h"
 
 #include <functional>
+#include <memory>
 #include <utility>
 
 class dnfdfDiffSet;
@@ -112,7 +113,7 @@ public:
     CString m_strLabel2;
     CString m_strLabel1;
     CRect m_rcInitial;
-    dnvoziradoListCtrl* m_pDiffList = nullptr;
+    std::unique_ptr<dnvoziradoListCtrl> m_pDiffList;
     dnfdfDiffSet* m_pDiffSet = nullptr;
     dnTreeNode* m_pLastNode1 = nullptr;
     dnTreeNode* m_pLastNode2 = nullptr;
@@ -129,11 +130,11 @@ public:
     BYTE m_bMirror2 = 0;
     BYTE m_bMirror1 = 0;
     int m_nMode = 2;
-    dnMacrokvDimObject* m_pMacroVar = nullptr;
-    dnMacrokvCmdGetToolInterface* m_pMacroGetTool = nullptr;
-    dnfdfkvCmdCompareFeatures* m_pMacroCompare = nullptr;
-    dnMacrokvCommentObject* m_pMacroComment = nullptr;
-    dnMacrokvCmdVoid* m_pMacroClose = nullptr;
+    std::unique_ptr<dnMacrokvDimObject> m_pMacroVar;
+    std::unique_ptr<dnMacrokvCmdGetToolInterface> m_pMacroGetTool;
+    std::unique_ptr<dnfdfkvCmdCompareFeatures> m_pMacroCompare;
+    std::unique_ptr<dnMacrokvCommentObject> m_pMacroComment;
+    std::unique_ptr<dnMacrokvCmdVoid> m_pMacroClose;
 
 protected:
     void OnSize(UINT type, int cx, int cy);

@@ -1,11 +1,13 @@
 #include "tools/featurecompare/dnfdfApp.h"
 
+#include <algorithm>
 #include <memory>
 
 #include "MIL/KV/MDL/MilAttributes.h"
 #include "comparebase/dnfdfAppHooks.h"
 #include "comparebase/dnfdfDefs.h"
 #include "comparebase/dnfdfSettings.h"
+#include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnResultTaskPane.h"
@@ -94,13 +96,13 @@ dnfdfApp::~dnfdfApp() {
     DeleteAllDiffSets();
     if (g_pFDFApp == this)
         g_pFDFApp = nullptr;
-    if (dnfrskvMsgMap == m_msgMap)
+    if (dnfrskvMsgMap == m_msgMap.get())
         dnfrskvMsgMap = nullptr;
-    delete m_frame;
-    delete m_msgMap;
-    delete m_journal;
-    delete m_settings;
-    delete m_commonSettings;
+    m_frame.reset();
+    m_msgMap.reset();
+    m_journal.reset();
+    m_settings.reset();
+    m_commonSettings.reset();
     if (dnResLoader::GetApplication() == this)
         dnResLoader::SetApplication(nullptr);
 }
@@ -110,13 +112,13 @@ bool dnfdfApp::Init(IKelvane* host) {
         return false;
     dnResLoader::SetApplication(this);
     LoadResourceLibrary();
-    m_settings = new dnfdfKvSettings();
+    m_settings = std::make_unique<dnfdfKvSettings>();
     m_settings->LoadValues();
-    m_commonSettings = new dnfdfKvCommonSettings();
+    m_commonSettings = std::make_unique<dnfdfKvCommonSettings>();
     m_commonSettings->LoadValues();
-    m_msgMap = new dnfdfkvMsgMap();
+    m_msgMap = std::make_unique<dnfdfkvMsgMap>();
     m_msgMap->Fill();
-    dnfrskvMsgMap = m_msgMap;
+    dnfrskvMsgMap = m_msgMap.get();
     InitParamLabelMaps();
     {
         dnResLoader resources;
@@ -125,7 +127,7 @@ bool dnfdfApp::Init(IKelvane* host) {
     AttachOpenDocs();
     // The names of the attributes the comparison defines on the host start with the tool's own.
     mil_set_attribute_prefix("TKZ_VoziRado");
-    m_journal = new JournalManager(this);
+    m_journal = std::make_unique<JournalManager>(this);
     return true;
 }
 
@@ -136,42 +138,38 @@ CKvModelDoc* dnfdfApp::CreateNewDoc(IModelDoc* doc) const {
 int dnfdfApp::OnAppDestroyNotify() {
     if (m_settings) {
         m_settings->SaveValues();
-        delete m_settings;
-        m_settings = nullptr;
+        m_settings.reset();
     }
-    delete m_commonSettings;
-    m_commonSettings = nullptr;
+    m_commonSettings.reset();
     FreeResourceLibrary();
     return CKvApp::OnAppDestroyNotify();
 }
 
 int dnfdfApp::OnDocDestroyNotify(CKvModelDoc* doc) {
-    POSITION position = m_diffSets.GetHeadPosition();
-    while (position) {
-        auto* set = static_cast<dnfdfDiffSet*>(static_cast<void*>(m_diffSets.GetNext(position)));
+    for (const std::unique_ptr<dnfdfDiffSet>& set : m_diffSets)
         if (set->GetDocument1() == doc || set->GetDocument2() == doc) {
-            DeleteDiffSet(set);
+            DeleteDiffSet(set.get());
             break;
         }
-    }
     return CKvApp::OnDocDestroyNotify(doc);
 }
 
-void dnfdfApp::AddDiffSet(dnfdfDiffSet* set) {
+void dnfdfApp::AddDiffSet(std::unique_ptr<dnfdfDiffSet> set) {
     if (!set)
         return;
-    m_diffSets.AddTail(reinterpret_cast<CObject*>(set));
-    m_currentDiffSet = set;
+    m_currentDiffSet = set.get();
+    m_diffSets.push_back(std::move(set));
 }
 
 void dnfdfApp::DeleteDiffSet(dnfdfDiffSet* set) {
-    POSITION found = m_diffSets.Find(reinterpret_cast<CObject*>(set));
-    if (!set || !found)
+    auto found = std::find_if(m_diffSets.begin(), m_diffSets.end(),
+                              [set](const std::unique_ptr<dnfdfDiffSet>& listed) { return listed.get() == set; });
+    if (!set || found == m_diffSets.end())
         return;
-    m_diffSets.RemoveAt(found);
+    std::unique_ptr<dnfdfDiffSet> removed = std::move(*found);
+    m_diffSets.erase(found);
     if (m_currentDiffSet == set)
         m_currentDiffSet = nullptr;
-    delete set;
 }
 
 void dnfdfApp::DeleteDiffSet() {
@@ -180,11 +178,11 @@ void dnfdfApp::DeleteDiffSet() {
 }
 
 void dnfdfApp::DeleteAllDiffSets() {
-    while (!m_diffSets.IsEmpty()) {
-        auto* set = reinterpret_cast<dnfdfDiffSet*>(m_diffSets.RemoveHead());
-        if (m_currentDiffSet == set)
+    while (!m_diffSets.empty()) {
+        std::unique_ptr<dnfdfDiffSet> set = std::move(m_diffSets.front());
+        m_diffSets.pop_front();
+        if (m_currentDiffSet == set.get())
             m_currentDiffSet = nullptr;
-        delete set;
     }
     m_currentDiffSet = nullptr;
 }
@@ -192,12 +190,9 @@ void dnfdfApp::DeleteAllDiffSets() {
 dnfdfDiffSet* dnfdfApp::FindDiffSetContaining(const dnfdfDoc* doc) const {
     if (!doc)
         return nullptr;
-    POSITION position = m_diffSets.GetHeadPosition();
-    while (position) {
-        auto* set = reinterpret_cast<dnfdfDiffSet*>(m_diffSets.GetNext(position));
+    for (const std::unique_ptr<dnfdfDiffSet>& set : m_diffSets)
         if (set->UsesDoc(doc))
-            return set;
-    }
+            return set.get();
     return nullptr;
 }
 
@@ -224,11 +219,11 @@ dnLengthUnitOpt* dnfdfApp::GetLengthUnitOpt() const {
     if (!m_commonSettings)
         return nullptr;
     auto* options = new dnLengthUnitOpt;
-    options->unit = short(IntOf(m_commonSettings, L"LenUnit"));
-    options->fractionBase = short(IntOf(m_commonSettings, L"LenUnitFractBase"));
-    options->fractionDenominator = short(IntOf(m_commonSettings, L"LenUnitFractDeno"));
-    options->significantDigits = short(IntOf(m_commonSettings, L"LenUnitSigDigits"));
-    options->roundOff = short(IntOf(m_commonSettings, L"LenUnitRndOff"));
+    options->unit = short(IntOf(m_commonSettings.get(), L"LenUnit"));
+    options->fractionBase = short(IntOf(m_commonSettings.get(), L"LenUnitFractBase"));
+    options->fractionDenominator = short(IntOf(m_commonSettings.get(), L"LenUnitFractDeno"));
+    options->significantDigits = short(IntOf(m_commonSettings.get(), L"LenUnitSigDigits"));
+    options->roundOff = short(IntOf(m_commonSettings.get(), L"LenUnitRndOff"));
     return options;
 }
 
@@ -236,30 +231,25 @@ dnAngleUnitOpt* dnfdfApp::GetAngleUnitOpt() const {
     if (!m_commonSettings)
         return nullptr;
     auto* options = new dnAngleUnitOpt;
-    options->unit = short(IntOf(m_commonSettings, L"AngUnit"));
+    options->unit = short(IntOf(m_commonSettings.get(), L"AngUnit"));
     options->reserved = -1;
-    options->significantDigits = short(IntOf(m_commonSettings, L"AngUnitSigDigits"));
+    options->significantDigits = short(IntOf(m_commonSettings.get(), L"AngUnitSigDigits"));
     options->reserved2 = -1;
     return options;
 }
 
 void dnfdfApp::MinimiseUnwrappedDocs() {
     IKelvane* host = GetHostApp();
-    IEnumDocuments* documents = nullptr;
-    if (!host || FAILED(host->EnumDocuments(&documents)) || !documents)
+    kv::ComPtr<IEnumDocuments> documents;
+    if (!host || FAILED(host->EnumDocuments(documents.GetAddressOf())) || !documents)
         return;
     documents->Reset();
-    IModelDoc2* doc = nullptr;
-    ULONG fetched = 0;
     // Assemblies and drawings have no wrapper here, yet they would crowd the tiled parts.
-    while (documents->Next(1, &doc, &fetched) == S_OK && fetched == 1 && doc) {
-        kv::ComPtr<IModelDoc2> held;
-        held.Attach(doc);
-        doc = nullptr;
+    while (kv::ComPtr<IModelDoc2> held = NextEnumItem<IModelDoc2>(documents.Get())) {
         LONG type = 0;
         VARIANT_BOOL visible = 0;
-        BSTR title = nullptr;
-        if (FAILED(held->GetType(&type)) || type == 1 || FAILED(held->GetTitle(&title)))
+        _bstr_t title;
+        if (FAILED(held->GetType(&type)) || type == 1 || FAILED(held->GetTitle(title.GetAddress())))
             continue;
         if (SUCCEEDED(held->get_Visible(&visible)) && visible) {
             LONG errors = 0;
@@ -271,9 +261,7 @@ void dnfdfApp::MinimiseUnwrappedDocs() {
                 SUCCEEDED(activatedDoc->GetActiveView(view.GetAddressOf())) && view)
                 view->put_FrameState(2);
         }
-        SysFreeString(title);
     }
-    documents->Release();
 }
 
 void dnfdfApp::MinOtherThanDiffWindows() {

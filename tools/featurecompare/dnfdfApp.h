@@ -11,6 +11,9 @@
 #include "framework/controls/dnUnits.h"
 #include "platform/base/Export.h"
 
+#include <list>
+#include <memory>
+
 class CWnd;
 class JournalManager;
 class dnfdfDiffSet;
@@ -42,28 +45,28 @@ public:
     /// Deletes the first comparison that uses the closing document before the wrapper goes.
     int OnDocDestroyNotify(CKvModelDoc* doc) override;
 
-    dnfdfKvSettings* GetSettingsKey() const { return m_settings; }
-    dnfdfKvCommonSettings* GetCommonSettingsKey() const { return m_commonSettings; }
+    dnfdfKvSettings* GetSettingsKey() const { return m_settings.get(); }
+    dnfdfKvCommonSettings* GetCommonSettingsKey() const { return m_commonSettings.get(); }
     dnfdfDiffSet* GetCurrentDiffSet() const { return m_currentDiffSet; }
-    JournalManager* GetJournalManager() const { return m_journal; }
-    dnfdfFrame* GetFrame() const { return m_frame; }
+    JournalManager* GetJournalManager() const { return m_journal.get(); }
+    dnfdfFrame* GetFrame() const { return m_frame.get(); }
     bool GetIfActive() const { return m_active; }
     void SetActive(bool active) { m_active = active; }
     CFeatureCompareCtlCtrl* GetCtrlWnd() const { return m_ctrlWnd; }
     void SetCtrlWnd(CFeatureCompareCtlCtrl* control) { m_ctrlWnd = control; }
     CWnd* GetParentWnd() const { return m_parentWnd; }
     void SetParentWnd(CWnd* parent) { m_parentWnd = parent; }
-    dnfdfkvMsgMap* GetMessageMap() const { return m_msgMap; }
+    dnfdfkvMsgMap* GetMessageMap() const { return m_msgMap.get(); }
 
-    /// Appends `set` (the list owns it) and makes it current.
-    void AddDiffSet(dnfdfDiffSet* set);
+    /// Appends `set` to the list, which owns it, and makes it current.
+    void AddDiffSet(std::unique_ptr<dnfdfDiffSet> set);
     /// Removes and deletes `set` when listed; nothing otherwise.
     void DeleteDiffSet(dnfdfDiffSet* set);
     /// Deletes the current comparison (when listed) and clears the current pointer.
     void DeleteDiffSet();
     void DeleteAllDiffSets();
     dnfdfDiffSet* FindDiffSetContaining(const dnfdfDoc* doc) const;
-    int GetDiffSetCount() const { return m_diffSets.GetCount(); }
+    int GetDiffSetCount() const { return int(m_diffSets.size()); }
     /// Appends the wrappers used by no comparison, in document order; the new count.
     int GetUnUsedPartDocs(CObList& list) const;
 
@@ -95,13 +98,14 @@ protected:
 private:
     /// Minimises every visible host document of another kind than a part (the tool wraps parts only).
     void MinimiseUnwrappedDocs();
-    dnfdfFrame* m_frame = nullptr;
-    dnfdfKvSettings* m_settings = nullptr;
-    dnfdfKvCommonSettings* m_commonSettings = nullptr;
-    CObList m_diffSets;
+    std::unique_ptr<dnfdfFrame> m_frame;
+    std::unique_ptr<dnfdfKvSettings> m_settings;
+    std::unique_ptr<dnfdfKvCommonSettings> m_commonSettings;
+    /// In the order they were added.
+    std::list<std::unique_ptr<dnfdfDiffSet>> m_diffSets;
     dnfdfDiffSet* m_currentDiffSet = nullptr;
-    dnfdfkvMsgMap* m_msgMap = nullptr;
-    JournalManager* m_journal = nullptr;
+    std::unique_ptr<dnfdfkvMsgMap> m_msgMap;
+    std::unique_ptr<JournalManager> m_journal;
     bool m_active = false;
     CFeatureCompareCtlCtrl* m_ctrlWnd = nullptr;
     CWnd* m_parentWnd = nullptr;

@@ -235,11 +235,7 @@ void SaveFeatureColours(dnfdfDoc* doc, const dnFeatureList& records) {
         VariantClear(&array);
         if (!record->GetParams())
             continue;
-        int count = 0;
-        IFace2** faces = nullptr;
-        record->GetParams()->GetOwnFaces(&count, &faces);
-        for (int f = 0; f < count; ++f) {
-            IFace2* face = faces[f];
+        for (const kv::ComPtr<IFace2>& face : dnOwnFaces(record->GetParams())) {
             if (!face)
                 continue;
             VARIANT faceValues;
@@ -248,13 +244,10 @@ void SaveFeatureColours(dnfdfDoc* doc, const dnFeatureList& records) {
             if (SUCCEEDED(face->GetMaterialPropertyValues(&faceValues)))
                 values = TakeDoubleArray(faceValues, 9);
             VariantClear(&faceValues);
-            if (values.size() != 9 || saved.faces.count(face)) {
-                face->Release();
+            if (values.size() != 9 || saved.faces.count(face))
                 continue;
-            }
             std::copy(values.begin(), values.end(), saved.faces[face].begin());
         }
-        delete[] faces;
     }
 }
 

@@ -344,9 +344,7 @@ void dnfdfDiffSet::DumpJPG() {
     dnfdfDoc* leader = active == m_doc2 ? m_doc2 : m_doc1;
     for (const CString& id : ReportViewIds()) {
         if (IModelDoc2* host = leader->GetModelDoc2()) {
-            BSTR noName = SysAllocString(L"");
-            host->ShowNamedView(noName, static_cast<LONG>(wcstol(id.GetString(), nullptr, 10)));
-            SysFreeString(noName);
+            host->ShowNamedView(_bstr_t(L""), static_cast<LONG>(wcstol(id.GetString(), nullptr, 10)));
         }
         if (CKvGraphicsView* view = leader->FindChildByHostObject())
             SyncroniseViews(view);

@@ -4,23 +4,28 @@
 
 #include <array>
 #include <map>
+#include <vector>
 
 #include "comparebase/dnfdfUnblock.h"
 #include "framework/docs/CKvPartDoc.h"
+#include "host/api/IFace.h"
+#include "platform/com/ComPtr.h"
 #include "platform/base/Export.h"
 #include "tools/featurecompare/dnfdfEngine.h"
 
-struct IFace2;
+class modKvFeature;
 
 /// Nine material values as the host gives and takes them: red, green, blue from 0 to 1, then six
 /// further values passed through unchanged.
 using dnAppearance = std::array<double, 9>;
 
-/// The appearances recorded before a comparison painted the features. The face map holds one
-/// reference on each face.
+/// The faces `wrapper` counts as its own, in its order (null entries kept); none without a wrapper.
+std::vector<kv::ComPtr<IFace2>> dnOwnFaces(modKvFeature* wrapper);
+
+/// The appearances recorded before a comparison painted the features.
 struct dnSavedAppearances {
     std::map<IFeature*, dnAppearance> features;
-    std::map<IFace2*, dnAppearance> faces;
+    std::map<kv::ComPtr<IFace2>, dnAppearance, std::less<>> faces;
     /// The part's own appearance, read when the document was built (zeros when the host gave none).
     dnAppearance part{};
 

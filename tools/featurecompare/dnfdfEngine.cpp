@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 #include <vector>
 
 #include "comparebase/dnfdfDefs.h"
@@ -61,21 +62,10 @@ void DeleteRules(dnRuleList& rules) {
 
 dnfdfEngine::dnfdfEngine() = default;
 
-dnfdfEngine::~dnfdfEngine() {
-    FreeMatrix();
-}
-
-void dnfdfEngine::FreeMatrix() {
-    if (!m_matrix)
-        return;
-    for (int i = 0; i < m_rowCount; ++i)
-        delete[] m_matrix[i];
-    delete[] m_matrix;
-    m_matrix = nullptr;
-}
+dnfdfEngine::~dnfdfEngine() = default;
 
 double dnfdfEngine::GetScore(int row, int column) const {
-    if (!m_matrix || row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount)
+    if (m_matrix.empty() || row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount)
         return 0.0;
     return m_matrix[row][column].score;
 }
@@ -87,10 +77,7 @@ int dnfdfEngine::BuildScoreMatrix(const dnFeatureList& list1, const dnFeatureLis
     m_rules = rules;
     int result = 0;
     if (m_rowCount >= 1 && m_columnCount >= 1) {
-        FreeMatrix();
-        m_matrix = new dnScoreCell*[m_rowCount];
-        for (int i = 0; i < m_rowCount; ++i)
-            m_matrix[i] = new dnScoreCell[m_columnCount];
+        m_matrix.assign(size_t(m_rowCount), std::vector<dnScoreCell>(size_t(m_columnCount)));
         dnfdfDiffSet::ReportProgress(5, dnfdfDiffSet::GetFeatTypeName(dnAt(list1, 0)->GetFeatType()));
         dnfdfDiffSet::ReportProgress(6, long(m_rowCount));
         for (int i = 0; i < m_rowCount && result == 0; ++i) {
@@ -99,11 +86,11 @@ int dnfdfEngine::BuildScoreMatrix(const dnFeatureList& list1, const dnFeatureLis
                 break;
             }
             for (int j = 0; j < m_columnCount; ++j) {
-                auto* collector = new dnDiffCollector(dnAt(list1, i), dnAt(list2, j));
+                auto collector = std::make_unique<dnDiffCollector>(dnAt(list1, i), dnAt(list2, j));
                 double sum = 0.0;
                 for (int r = 0; r < m_rules.GetSize(); ++r) {
                     const double value =
-                        dnAt(m_rules, r)->Evaluate(dnAt(list1, i), dnAt(list2, j), collector);
+                        dnAt(m_rules, r)->Evaluate(dnAt(list1, i), dnAt(list2, j), collector.get());
                     if (value < 0.0) {
                         sum = 0.0;
                         break;
@@ -112,9 +99,7 @@ int dnfdfEngine::BuildScoreMatrix(const dnFeatureList& list1, const dnFeatureLis
                 }
                 m_matrix[i][j] = dnScoreCell{sum, dnAt(list1, i), dnAt(list2, j)};
                 if (sum > kFdfScoreTolerance && sum < 1.0 - kFdfScoreTolerance)
-                    collectors.Add(collector);
-                else
-                    delete collector;
+                    collectors.Add(collector.release());
             }
         }
     }
@@ -177,7 +162,7 @@ void dnfdfEngine::ResolveTies(const DNFpArray<dnScoreCell*>& group, DNFpArray<dn
 
 void dnfdfEngine::ResolveMatches() {
     std::vector<dnScoreCell*> sorted;
-    if (m_matrix)
+    if (!m_matrix.empty())
         for (int i = 0; i < m_rowCount; ++i)
             for (int j = 0; j < m_columnCount; ++j)
                 sorted.push_back(&m_matrix[i][j]);

@@ -2,6 +2,8 @@
 // engine that matches the features of one type of two parts one to one.
 #pragma once
 
+#include <vector>
+
 #include "featurewrappers/dnCompareInfo.h"
 #include "featurewrappers/modFeature.h"
 #include "platform/base/Export.h"
@@ -115,9 +117,8 @@ public:
 private:
     /// Winners of one tie group that share no row and no column.
     void ResolveTies(const DNFpArray<dnScoreCell*>& group, DNFpArray<dnScoreCell*>& winners) const;
-    void FreeMatrix();
-
-    dnScoreCell** m_matrix = nullptr;
+    /// Row by row; empty until a run scored a pair.
+    std::vector<std::vector<dnScoreCell>> m_matrix;
     int m_rowCount = -1;
     int m_columnCount = -1;
     dnRuleList m_rules;

@@ -63,12 +63,11 @@ void PerformDiff(IModelDoc* doc1, IModelDoc* doc2, dnfdfDiffSet*& diffSet, bool 
     if (g_progressVisible)
         progress = std::make_unique<dnMultiProgressIndicator>(3, kWeights);
     diffSet = nullptr;
-    auto* set = new dnfdfDiffSet(first, second);
+    auto owned = std::make_unique<dnfdfDiffSet>(first, second);
+    dnfdfDiffSet* set = owned.get();
     set->SetDoViewSynch(viewSync);
-    if (!set->PerformFeatureDiff()) {
-        delete set;
+    if (!set->PerformFeatureDiff())
         return;
-    }
     set->SaveOrigColors();
     if (IModelDoc2* host = first->GetModelDoc2())
         host->PrepareReport();
@@ -77,7 +76,7 @@ void PerformDiff(IModelDoc* doc1, IModelDoc* doc2, dnfdfDiffSet*& diffSet, bool 
     for (dnfdfDoc* doc : {first, second})
         if (IModelDoc2* host = doc->GetModelDoc2())
             host->RedrawDocument();
-    g_pFDFApp->AddDiffSet(set);
+    g_pFDFApp->AddDiffSet(std::move(owned));
     diffSet = set;
     if (minimiseOthers)
         g_pFDFApp->MinOtherThanDiffWindows();
@@ -177,14 +176,16 @@ HRESULT dnfdfGetToolObject1(IDispatch* application, IDispatch** object) {
         IKelvane* host = nullptr;
         if (application)
             application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
-        auto* app = new dnfdfApp();
-        g_pFDFApp = app;
+        auto app = std::make_unique<dnfdfApp>();
+        g_pFDFApp = app.get();
         // Init takes over the reference.
         if (!app->Init(host)) {
-            delete app;
+            app.reset();
             g_pFDFApp = nullptr;
             return E_FAIL;
         }
+        // The module's one application object: it lives on as g_pFDFApp.
+        app.release();
     }
     *object = dnfdfGetAutomationObject()->GetIDispatch(TRUE);
     return *object ? S_OK : E_FAIL;

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
+#include <vector>
 
+#include "comparebase/dnHostText.h"
 #include "comparebase/dnfdfDefs.h"
 #include "featurewrappers/modFeatureRecords.h"
 #include "featurewrappers/modHostArrays.h"
@@ -180,31 +183,20 @@ dnfdfKvDoc::dnfdfKvDoc(IModelDoc* doc) : dnfdfDoc(doc) {
     IModelDoc2* host = GetModelDoc2();
     if (!host)
         return;
-    IModelView* view = nullptr;
-    if (SUCCEEDED(host->GetActiveView(&view)) && view) {
-        if (GetViewCount() == 0)
-            AddView(view); // takes over the reference either way
-        else
-            view->Release();
-    }
+    kv::ComPtr<IModelView> view;
+    if (SUCCEEDED(host->GetActiveView(view.GetAddressOf())) && view && GetViewCount() == 0)
+        AddView(view.Detach()); // takes over the reference either way
     kv::ComPtr<ISelectionManager> selection;
     if (SUCCEEDED(host->GetSelectionManager(selection.GetAddressOf())) && selection &&
-        SUCCEEDED(selection->CreateSelectData(&m_selectData)) && m_selectData) {
-        BSTR text = SysAllocString(L"Entity");
-        if (!text)
-            AfxThrowMemoryException();
-        m_selectData->put_Text(text);
-        SysFreeString(text);
+        SUCCEEDED(selection->CreateSelectData(m_selectData.GetAddressOf())) && m_selectData) {
+        m_selectData->put_Text(dnHostText(L"Entity"));
         m_selectData->SetOption(10, 2);
         m_selectData->SetOption(12, 1);
     }
     m_knownTypes = kKnownTypes;
 }
 
-dnfdfKvDoc::~dnfdfKvDoc() {
-    if (m_selectData)
-        m_selectData->Release();
-}
+dnfdfKvDoc::~dnfdfKvDoc() = default;
 
 CKvGraphicsView* dnfdfKvDoc::CreateView() {
     return new dnfdfKvGraphicsView();
@@ -233,14 +225,10 @@ int dnfdfKvDoc::iReadFeaturesOfType(int row, dnFeatureList& list) {
     VisitTopFeatures(*this, [&](IFeature* feature) {
         if (TypeNameOf(feature) != kind.hostType)
             return;
-        modFeature* record = CreateFeatureRecord(feature, GetModelDoc());
-        if (!record)
+        std::unique_ptr<modFeature> record(CreateFeatureRecord(feature, GetModelDoc()));
+        if (!record || record->GetFeatType() != kind.type)
             return;
-        if (record->GetFeatType() != kind.type) {
-            delete record;
-            return;
-        }
-        list.Add(record);
+        list.Add(record.release());
     });
     AddCollectedType(kind.hostType);
     return 0;
@@ -283,9 +271,9 @@ int dnfdfKvDoc::FindUnsupportedFeatures(dnFeatureList& list) {
         const CString type = TypeNameOf(feature);
         if (type.IsEmpty() || m_knownTypes.Find(type) < 0 || IsCollectedType(type))
             return;
-        auto* record = new modUnsupportedFeat(feature, GetModelDoc());
+        auto record = std::make_unique<modUnsupportedFeat>(feature, GetModelDoc());
         record->featureName = NameOf(feature);
-        list.Add(record);
+        list.Add(record.release());
     });
     return 0;
 }
@@ -318,11 +306,10 @@ void dnfdfKvDoc::IndexFeatureFaces() {
         delete[] wrapper->entityIndexes;
         wrapper->entityIndexes = nullptr;
         wrapper->entityCount = -1;
-        int count = 0;
-        IFace2** faces = nullptr;
-        wrapper->GetOwnFaces(&count, &faces);
+        const std::vector<kv::ComPtr<IFace2>> faces = dnOwnFaces(wrapper);
+        const int count = int(faces.size());
         wrapper->entityCount = count;
-        if (count > 0 && (!faces || !faces[0]))
+        if (count > 0 && !faces[0])
             wrapper->entityCount = 0;
         else if (count > 0) {
             wrapper->entityIndexes = new int[count];
@@ -335,10 +322,6 @@ void dnfdfKvDoc::IndexFeatureFaces() {
                     }
             }
         }
-        for (int f = 0; f < count; ++f)
-            if (faces && faces[f])
-                faces[f]->Release();
-        delete[] faces;
     }
 }
 
@@ -351,9 +334,7 @@ int dnfdfKvDoc::ColourFeatures(COLORREF colour, const dnFeatureList& records, bo
 int dnfdfKvDoc::ColourFeature(COLORREF colour, modFeature* record, bool set) {
     if (!record || !record->hostFeature || !record->GetParams())
         return 0;
-    int count = 0;
-    IFace2** faces = nullptr;
-    record->GetParams()->GetOwnFaces(&count, &faces);
+    const std::vector<kv::ComPtr<IFace2>> faces = dnOwnFaces(record->GetParams());
     dnAppearance values = m_saved.part;
     ReadAppearance(record->hostFeature, values);
     if (set) {
@@ -361,10 +342,10 @@ int dnfdfKvDoc::ColourFeature(COLORREF colour, modFeature* record, bool set) {
         values[1] = GetGValue(colour) / 255.0;
         values[2] = GetBValue(colour) / 255.0;
     }
-    for (int f = 0; f < count; ++f) {
-        auto saved = m_saved.faces.find(faces[f]);
-        if (faces[f] && saved != m_saved.faces.end())
-            ApplyToFace(faces[f], set ? values : saved->second);
+    for (const kv::ComPtr<IFace2>& face : faces) {
+        auto saved = m_saved.faces.find(face);
+        if (face && saved != m_saved.faces.end())
+            ApplyToFace(face, set ? values : saved->second);
     }
     if (set) {
         ApplyToFeature(record->hostFeature, &values);
@@ -372,10 +353,6 @@ int dnfdfKvDoc::ColourFeature(COLORREF colour, modFeature* record, bool set) {
         auto saved = m_saved.features.find(record->hostFeature);
         ApplyToFeature(record->hostFeature, saved != m_saved.features.end() ? &saved->second : nullptr);
     }
-    for (int f = 0; f < count; ++f)
-        if (faces[f])
-            faces[f]->Release();
-    delete[] faces;
 
     const int type = record->GetFeatType();
     if (type >= 46 && type <= 62) {
@@ -407,17 +384,10 @@ int dnfdfKvDoc::SelectFeature(modFeature* record, int flag) {
     IModelDoc2* host = GetModelDoc2();
     if (!host || !record)
         return 0;
-    BSTR name = SysAllocString(record->GetName());
-    BSTR type = SysAllocString(L"BODYFEATURE");
-    if (!name || !type) {
-        SysFreeString(name);
-        SysFreeString(type);
-        AfxThrowMemoryException();
-    }
+    const _bstr_t name = dnHostText(record->GetName());
+    const _bstr_t type = dnHostText(L"BODYFEATURE");
     VARIANT_BOOL selected = 0;
     host->SelectByID(name, type, 0.0, 0.0, 0.0, flag == 1 ? 1 : 0, 0, nullptr, 0, &selected);
-    SysFreeString(name);
-    SysFreeString(type);
     host->RedrawDocument();
     return 0;
 }

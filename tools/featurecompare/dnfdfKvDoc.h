@@ -34,7 +34,7 @@ public:
 
     /// The selection-data object with which the result tree selects a feature with a callout
     /// (no new reference), or null.
-    ISelectData* GetSelectData() const { return m_selectData; }
+    ISelectData* GetSelectData() const { return m_selectData.Get(); }
     const CString& GetKnownTypes() const { return m_knownTypes; }
 
 private:
@@ -43,7 +43,7 @@ private:
     int iReadFeaturesOfType(int row, dnFeatureList& list);
 
     CString m_knownTypes;
-    ISelectData* m_selectData = nullptr;
+    kv::ComPtr<ISelectData> m_selectData;
 };
 
 /// The view of a compared part: turning or zooming it turns the other part's view.

@@ -55,10 +55,9 @@ Opened OpenForRun(CString path, const CString& configuration) {
         // A bare name names an open document: it is found by its full path from here on.
         kv::ComPtr<IModelDoc2> open;
         LONG errors = 0;
-        BSTR name = SysAllocString(path.GetString());
+        const _bstr_t name(path.GetString());
         if (host)
             host->GetOpenDocumentByName(name, 1, &errors, open.GetAddressOf());
-        SysFreeString(name);
         if (!open) {
             result.code = dnErrFileNotFound;
             return result;
@@ -73,10 +72,9 @@ Opened OpenForRun(CString path, const CString& configuration) {
             result.notPart = true;
             return result;
         }
-        BSTR full = nullptr;
-        open->GetPathName(&full);
-        CString fullPath = full ? CString(full) : CString();
-        SysFreeString(full);
+        _bstr_t full;
+        open->GetPathName(full.GetAddress());
+        CString fullPath = !full ? CString() : CString(static_cast<const wchar_t*>(full));
         if (fullPath.IsEmpty()) {
             path.TrimRight(L".");
             fullPath = path + dnDocTypeExtension(type);

@@ -38,18 +38,15 @@ CAddInApp::~CAddInApp() {
     DeleteTaskPaneViewForResultDlg();
     DeleteAllDiffSets();
     SetFaceIdAttributeDef(nullptr);
-    delete m_selMgr;
-    m_selMgr = nullptr;
-    delete m_journal;
-    m_journal = nullptr;
-    delete m_frame;
-    delete m_settings;
-    delete m_commonSettings;
-    delete m_lengthUnits;
-    delete m_angleUnits;
+    m_selMgr.reset();
+    m_journal.reset();
+    m_frame.reset();
+    m_settings.reset();
+    m_commonSettings.reset();
+    m_lengthUnits.reset();
+    m_angleUnits.reset();
     // A host that Start never took over is still ours to give back.
-    if (m_pendingHost)
-        m_pendingHost->Release();
+    m_pendingHost = nullptr;
     if (m_pTheApp == this)
         m_pTheApp = nullptr;
 }
@@ -59,21 +56,19 @@ bool CAddInApp::Start() {
         return false;
     dnResLoader::SetApplication(this);
     // The host is taken over first: the resource library's folder depends on its language.
-    IKelvane* host = m_pendingHost;
-    m_pendingHost = nullptr;
-    CKvApp::Init(host); // listens to the host and takes the admin interface
+    CKvApp::Init(m_pendingHost.Detach()); // listens to the host and takes the admin interface
     bool started = false;
     // Probed first, so that a missing library is told in the tool's own words.
     HMODULE probe = LoadLibraryW(CKvResourceLocator(this).GetResourceLibraryPath().GetString());
     if (!probe) {
         AfxMessageBox(kMissingResources, MB_OK);
     } else if (FreeLibrary(probe), LoadResourceLibrary()) {
-        m_settings = new CBodyDiffSettings();
+        m_settings = std::make_unique<CBodyDiffSettings>();
         m_settings->LoadValues();
-        m_commonSettings = new dngdfKvCommonSettings();
+        m_commonSettings = std::make_unique<dngdfKvCommonSettings>();
         m_commonSettings->LoadValues();
-        m_selMgr = new dngdfEntitySelectionMgr();
-        m_journal = new JournalManager(this);
+        m_selMgr = std::make_unique<dngdfEntitySelectionMgr>();
+        m_journal = std::make_unique<JournalManager>(this);
         iCreateOpenDocs();
         mil_set_attribute_prefix("TKZ_BodyDiff");
         started = true;
@@ -87,11 +82,9 @@ void CAddInApp::Terminate() {
     DeleteFrame();
     if (m_settings) {
         m_settings->SaveValues();
-        delete m_settings;
-        m_settings = nullptr;
+        m_settings.reset();
     }
-    delete m_commonSettings;
-    m_commonSettings = nullptr;
+    m_commonSettings.reset();
     FreeResourceLibrary();
     if (mil_get_attribute_prefix())
         mil_free_attribute_prefix();
@@ -182,12 +175,11 @@ void CAddInApp::ApplyColorChanges() {
 }
 
 void CAddInApp::DeleteFrame() {
-    delete m_frame;
-    m_frame = nullptr;
+    m_frame.reset();
 }
 
 CSettingsKey* CAddInApp::GetAppSettings() const {
-    return m_settings;
+    return m_settings.get();
 }
 
 CAddInDoc* CAddInApp::GetDocument(int index) const {
@@ -195,10 +187,6 @@ CAddInDoc* CAddInApp::GetDocument(int index) const {
 }
 
 void CAddInApp::SetFaceIdAttributeDef(IUnknown* definition) {
-    if (definition)
-        definition->AddRef();
-    if (m_faceIdAttribute)
-        m_faceIdAttribute->Release();
     m_faceIdAttribute = definition;
 }
 
@@ -239,27 +227,27 @@ void CAddInApp::SetUserPreferenceToggle(long toggle, int value) {
 
 dnLengthUnitOpt* CAddInApp::GetLengthUnitOpt() {
     if (!m_commonSettings)
-        return m_lengthUnits;
+        return m_lengthUnits.get();
     if (!m_lengthUnits)
-        m_lengthUnits = new dnLengthUnitOpt{};
-    m_lengthUnits->unit = IntOf(m_commonSettings, L"LenUnit");
-    m_lengthUnits->fractionBase = IntOf(m_commonSettings, L"LenUnitFractBase");
-    m_lengthUnits->fractionDenominator = short(IntOf(m_commonSettings, L"LenUnitFractDeno"));
-    m_lengthUnits->significantDigits = short(IntOf(m_commonSettings, L"LenUnitSigDigits"));
-    m_lengthUnits->roundOff = short(IntOf(m_commonSettings, L"LenUnitRndOff"));
-    return m_lengthUnits;
+        m_lengthUnits = std::make_unique<dnLengthUnitOpt>();
+    m_lengthUnits->unit = IntOf(m_commonSettings.get(), L"LenUnit");
+    m_lengthUnits->fractionBase = IntOf(m_commonSettings.get(), L"LenUnitFractBase");
+    m_lengthUnits->fractionDenominator = short(IntOf(m_commonSettings.get(), L"LenUnitFractDeno"));
+    m_lengthUnits->significantDigits = short(IntOf(m_commonSettings.get(), L"LenUnitSigDigits"));
+    m_lengthUnits->roundOff = short(IntOf(m_commonSettings.get(), L"LenUnitRndOff"));
+    return m_lengthUnits.get();
 }
 
 dnAngleUnitOpt* CAddInApp::GetAngleUnitOpt() {
     if (!m_commonSettings)
-        return m_angleUnits;
+        return m_angleUnits.get();
     if (!m_angleUnits)
-        m_angleUnits = new dnAngleUnitOpt{};
-    m_angleUnits->unit = IntOf(m_commonSettings, L"AngUnit");
+        m_angleUnits = std::make_unique<dnAngleUnitOpt>();
+    m_angleUnits->unit = IntOf(m_commonSettings.get(), L"AngUnit");
     m_angleUnits->reserved = -1;
-    m_angleUnits->significantDigits = short(IntOf(m_commonSettings, L"AngUnitSigDigits"));
+    m_angleUnits->significantDigits = short(IntOf(m_commonSettings.get(), L"AngUnitSigDigits"));
     m_angleUnits->reserved2 = -1;
-    return m_angleUnits;
+    return m_angleUnits.get();
 }
 
 void CAddInApp::SetupViewNamesMaps() {

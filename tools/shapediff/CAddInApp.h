@@ -7,8 +7,12 @@
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnResultTaskPane.h"
 #include "framework/app/dnViewNameMap.h"
+#include "framework/app/dnfckvFrame.h"
 #include "framework/controls/dnUnits.h"
 #include "platform/base/Export.h"
+#include "platform/com/ComPtr.h"
+
+#include <memory>
 
 class CAddInDoc;
 class CDiffSet;
@@ -72,17 +76,17 @@ public:
 
     // ---- accessors ----
     /// The host application (also before Start).
-    IKelvane* GetKVptr() const { return GetHostApp() ? GetHostApp() : m_pendingHost; }
-    dngdfEntitySelectionMgr* GetSelMgr() const { return m_selMgr; }
-    dnfckvFrame* GetFrame() const { return m_frame; }
-    void SetFrame(dnfckvFrame* frame) { m_frame = frame; }
+    IKelvane* GetKVptr() const { return GetHostApp() ? GetHostApp() : m_pendingHost.Get(); }
+    dngdfEntitySelectionMgr* GetSelMgr() const { return m_selMgr.get(); }
+    dnfckvFrame* GetFrame() const { return m_frame.get(); }
+    void SetFrame(dnfckvFrame* frame) { m_frame.reset(frame); }
     void DeleteFrame();
     /// The host's frame object (a new reference), or null.
     IFrame* GetFramePtr() const { return GetHostFrame(); }
     CSettingsKey* GetAppSettings() const;
-    CBodyDiffSettings* GetBodyDiffSettings() const { return m_settings; }
-    dngdfKvCommonSettings* GetCommonSettings() const { return m_commonSettings; }
-    JournalManager* GetJournalMgr() const { return m_journal; }
+    CBodyDiffSettings* GetBodyDiffSettings() const { return m_settings.get(); }
+    dngdfKvCommonSettings* GetCommonSettings() const { return m_commonSettings.get(); }
+    JournalManager* GetJournalMgr() const { return m_journal.get(); }
     dnkvAdminInterface* GetDNAdmin() const { return GetAdminInterface(); }
     void PopulateDNAdminInterface() { AcquireAdminInterface(); }
     CWnd* GetCtrlWnd() const { return m_ctrlWnd; }
@@ -99,7 +103,7 @@ public:
     /// Open result windows of the module.
     int& ResultDialogCount() { return m_resultDialogs; }
     /// The face-id attribute definition of the comparison (one reference, released here).
-    IUnknown* GetFaceIdAttributeDef() const { return m_faceIdAttribute; }
+    IUnknown* GetFaceIdAttributeDef() const { return m_faceIdAttribute.Get(); }
     void SetFaceIdAttributeDef(IUnknown* definition);
 
     // ---- host user preferences ----
@@ -186,23 +190,23 @@ protected:
 private:
     /// Minimises every visible host document that is neither a part nor an assembly.
     void MinimiseOtherKinds();
-    CBodyDiffSettings* m_settings = nullptr;
-    dngdfKvCommonSettings* m_commonSettings = nullptr;
-    dngdfEntitySelectionMgr* m_selMgr = nullptr;
-    dnfckvFrame* m_frame = nullptr;
+    std::unique_ptr<CBodyDiffSettings> m_settings;
+    std::unique_ptr<dngdfKvCommonSettings> m_commonSettings;
+    std::unique_ptr<dngdfEntitySelectionMgr> m_selMgr;
+    std::unique_ptr<dnfckvFrame> m_frame;
     CObList m_diffSets{10};
     CDiffSet* m_currentDiffSet = nullptr;
-    dnLengthUnitOpt* m_lengthUnits = nullptr;
-    dnAngleUnitOpt* m_angleUnits = nullptr;
-    JournalManager* m_journal = nullptr;
+    std::unique_ptr<dnLengthUnitOpt> m_lengthUnits;
+    std::unique_ptr<dnAngleUnitOpt> m_angleUnits;
+    std::unique_ptr<JournalManager> m_journal;
     CWnd* m_ctrlWnd = nullptr;
     CWnd* m_parentWnd = nullptr;
     dnResultTaskPane m_resultPane;
     dnViewNameMap m_views;
     CGDFDialogOpenPartFiles* m_openDialog = nullptr;
     int m_resultDialogs = 0;
-    IUnknown* m_faceIdAttribute = nullptr;
-    IKelvane* m_pendingHost = nullptr;
+    kv::ComPtr<IUnknown> m_faceIdAttribute;
+    kv::ComPtr<IKelvane> m_pendingHost;
 };
 
 /// The process's Compare Geometry application; null while none exists.

@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "featurewrappers/modHostArrays.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnfckvFrame.h"
 #include "framework/base/dnSplitPath.h"
@@ -46,18 +47,12 @@ CString DocText(IModelDoc* doc, bool path) {
 /// The host's open documents in its order, one reference each.
 std::vector<kv::ComPtr<IModelDoc2>> OpenHostDocs(IKelvane* host) {
     std::vector<kv::ComPtr<IModelDoc2>> docs;
-    IEnumDocuments* documents = nullptr;
-    if (!host || FAILED(host->EnumDocuments(&documents)) || !documents)
+    kv::ComPtr<IEnumDocuments> documents;
+    if (!host || FAILED(host->EnumDocuments(documents.GetAddressOf())) || !documents)
         return docs;
     documents->Reset();
-    IModelDoc2* next = nullptr;
-    ULONG fetched = 0;
-    while (documents->Next(1, &next, &fetched) == S_OK && fetched == 1 && next) {
-        docs.emplace_back();
-        docs.back().Attach(next);
-        next = nullptr;
-    }
-    documents->Release();
+    while (kv::ComPtr<IModelDoc2> next = NextEnumItem<IModelDoc2>(documents.Get()))
+        docs.push_back(std::move(next));
     return docs;
 }
 
@@ -277,10 +272,9 @@ void CAddInApp::ActivateDoc(CAddInDoc* doc) {
     if (!host || !doc)
         return;
     LONG errors = -1;
-    IDispatch* activated = nullptr;
-    host->ActivateDocument(ToBstr(doc->GetModelDoc() ? doc->GetTitle() : CString()), -1, &errors, &activated);
-    if (activated)
-        activated->Release();
+    kv::ComPtr<IDispatch> activated;
+    host->ActivateDocument(ToBstr(doc->GetModelDoc() ? doc->GetTitle() : CString()), -1, &errors,
+                           activated.GetAddressOf());
 }
 
 void CAddInApp::ClosePartFile(CAddInDoc* assembly) {

@@ -20,7 +20,7 @@
 #include "host/api/PreferenceIds.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CDiffSet.h"
@@ -41,25 +41,6 @@ constexpr UINT kIdsPartExtension = 17;
 /// Lock modes of the host: 3 keeps the compared documents from being changed.
 constexpr LONG kLockCompared = 3;
 
-/// The objects of interface `iid` in a host array of dispatch pointers, one reference each.
-template <class I> std::vector<kv::ComPtr<I>> ObjectsOf(const VARIANT& array, const IID& iid) {
-    std::vector<kv::ComPtr<I>> objects;
-    if (!(V_VT(&array) & VT_ARRAY) || !V_ARRAY(&array))
-        return objects;
-    LONG low = 0, high = -1;
-    SafeArrayGetLBound(V_ARRAY(&array), 1, &low);
-    SafeArrayGetUBound(V_ARRAY(&array), 1, &high);
-    for (LONG i = low; i <= high; ++i) {
-        IDispatch* element = nullptr;
-        if (FAILED(SafeArrayGetElement(V_ARRAY(&array), &i, &element)) || !element)
-            continue;
-        kv::ComPtr<I> object;
-        if (SUCCEEDED(element->QueryInterface(iid, reinterpret_cast<void**>(object.GetAddressOf()))))
-            objects.push_back(object);
-        element->Release();
-    }
-    return objects;
-}
 
 /// The part's bodies of `kind` (0 solid, 1 sheet).
 std::vector<kv::ComPtr<IBody2>> BodiesOf(IPartDoc* part, int kind) {
@@ -69,22 +50,22 @@ std::vector<kv::ComPtr<IBody2>> BodiesOf(IPartDoc* part, int kind) {
     VARIANT list;
     VariantInit(&list);
     if (SUCCEEDED(part->GetBodies(kind, VARIANT_FALSE, &list)))
-        bodies = ObjectsOf<IBody2>(list, IID_IBody2);
+        bodies = kv::com::ObjectsOf<IBody2>(list);
     VariantClear(&list);
     return bodies;
 }
 
-/// The faces of `body` in body order, one reference each.
-std::vector<IFace2*> FacesOf(IBody2* body) {
-    std::vector<IFace2*> faces;
-    IFace2* face = nullptr;
-    if (FAILED(body->IGetFirstFace(&face)))
+/// The faces of `body` in body order.
+std::vector<kv::ComPtr<IFace2>> FacesOf(IBody2* body) {
+    std::vector<kv::ComPtr<IFace2>> faces;
+    kv::ComPtr<IFace2> face;
+    if (FAILED(body->IGetFirstFace(face.GetAddressOf())))
         return faces;
     while (face) {
-        faces.push_back(face);
-        IFace2* next = nullptr;
-        face->IGetNextFace(&next);
-        face = next;
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(next.GetAddressOf());
+        faces.push_back(std::move(face));
+        face = std::move(next);
     }
     return faces;
 }
@@ -135,13 +116,10 @@ CAddInDoc::CAddInDoc(IModelDoc* doc) : CKvPartDoc(doc), m_givenPath(GetPathName(
     if (hostDoc && m_part) {
         VARIANT values;
         VariantInit(&values);
-        if (SUCCEEDED(hostDoc->GetMaterialPropertyValues(&values)) && V_VT(&values) == (VT_ARRAY | VT_R8) &&
-            kv::com::SafeArrayCount(V_ARRAY(&values)) == 9) {
-            double* data = nullptr;
-            SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data));
-            std::copy(data, data + 9, m_initialMaterial);
-            SafeArrayUnaccessData(V_ARRAY(&values));
-        }
+        std::vector<double> read;
+        if (SUCCEEDED(hostDoc->GetMaterialPropertyValues(&values)) && kv::com::ReadArray(values, &read) &&
+            read.size() == 9)
+            std::copy(read.begin(), read.end(), m_initialMaterial);
         VariantClear(&values);
     }
     if (hostDoc)
@@ -152,12 +130,9 @@ CAddInDoc::~CAddInDoc() {
     DeletePartFolder();
     ClearResults();
     ClearAppearance();
-    if (m_featureManager)
-        m_featureManager->Release();
-    if (m_part)
-        m_part->Release();
-    if (m_assembly)
-        m_assembly->Release();
+    m_featureManager = nullptr;
+    m_part = nullptr;
+    m_assembly = nullptr;
 }
 
 CKvGraphicsView* CAddInDoc::CreateView() {
@@ -167,10 +142,6 @@ CKvGraphicsView* CAddInDoc::CreateView() {
 }
 
 void CAddInDoc::SetPartDoc(IPartDoc* part) {
-    if (part)
-        part->AddRef();
-    if (m_part)
-        m_part->Release();
     m_part = part;
 }
 
@@ -182,9 +153,9 @@ void CAddInDoc::GetBodies(int kind, mil_list& bodies) const {
 }
 
 void CAddInDoc::CollectFaces(DNFpArray<IFace2*>& faces, const VARIANT& bodies) {
-    for (kv::ComPtr<IBody2>& body : ObjectsOf<IBody2>(bodies, IID_IBody2))
-        for (IFace2* face : FacesOf(body.Get()))
-            faces.Add(face);
+    for (kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(bodies))
+        for (kv::ComPtr<IFace2>& face : FacesOf(body.Get()))
+            faces.Add(face.Detach());
 }
 
 IFace2** CAddInDoc::GetAllFaces(int& count) const {
@@ -194,8 +165,8 @@ IFace2** CAddInDoc::GetAllFaces(int& count) const {
     std::vector<IFace2*> all;
     for (int kind : {0, 1})
         for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind))
-            for (IFace2* face : FacesOf(body.Get()))
-                all.push_back(face);
+            for (kv::ComPtr<IFace2>& face : FacesOf(body.Get()))
+                all.push_back(face.Detach());
     count = int(all.size());
     auto* faces = new IFace2*[all.size() + 1];
     std::copy(all.begin(), all.end(), faces);
@@ -204,10 +175,9 @@ IFace2** CAddInDoc::GetAllFaces(int& count) const {
 
 int CAddInDoc::GetFaceCount() const {
     int count = 0;
-    IFace2** faces = GetAllFaces(count);
-    for (int i = 0; i < count; ++i)
-        faces[i]->Release();
-    delete[] faces;
+    for (int kind : {0, 1})
+        for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind))
+            count += int(FacesOf(body.Get()).size());
     return count;
 }
 
@@ -245,15 +215,13 @@ void CAddInDoc::GetMassProperties(double centre[3], double& volume, double& area
         LONG status = -1;
         VARIANT values;
         VariantInit(&values);
-        if (SUCCEEDED(extension->GetMassProperties(0, &status, &values)) &&
-            V_VT(&values) == (VT_ARRAY | VT_R8) && kv::com::SafeArrayCount(V_ARRAY(&values)) >= 6) {
-            double* data = nullptr;
-            SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data));
-            std::copy(data, data + 3, centre);
+        std::vector<double> data;
+        if (SUCCEEDED(extension->GetMassProperties(0, &status, &values)) && kv::com::ReadArray(values, &data) &&
+            data.size() >= 6) {
+            std::copy(data.begin(), data.begin() + 3, centre);
             volume = data[3];
             area = data[4];
             mass = data[5];
-            SafeArrayUnaccessData(V_ARRAY(&values));
         }
         VariantClear(&values);
     }
@@ -261,11 +229,10 @@ void CAddInDoc::GetMassProperties(double centre[3], double& volume, double& area
     area = 0.0;
     for (int kind : {0, 1})
         for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind))
-            for (IFace2* face : FacesOf(body.Get())) {
+            for (const kv::ComPtr<IFace2>& face : FacesOf(body.Get())) {
                 double faceArea = 0.0;
                 if (SUCCEEDED(face->GetArea(&faceArea)) && faceArea > 0.0)
                     area += faceArea;
-                face->Release();
             }
 }
 
@@ -448,14 +415,13 @@ int CAddInDoc::GetCoordinateSystemNames(CStringList& names) const {
     VARIANT features;
     VariantInit(&features);
     if (SUCCEEDED(m_featureManager->GetFeatures(VARIANT_FALSE, &features)))
-        for (kv::ComPtr<IFeature>& feature : ObjectsOf<IFeature>(features, IID_IFeature)) {
-            BSTR type = nullptr;
-            BSTR name = nullptr;
-            if (SUCCEEDED(feature->GetTypeName(&type)) && type && CString(type) == L"CoordSys" &&
-                SUCCEEDED(feature->get_Name(&name)) && name)
-                names.AddHead(CString(name));
-            SysFreeString(type);
-            SysFreeString(name);
+        for (kv::ComPtr<IFeature>& feature : kv::com::ObjectsOf<IFeature>(features)) {
+            _bstr_t type;
+            _bstr_t name;
+            if (SUCCEEDED(feature->GetTypeName(type.GetAddress())) && !!type &&
+                CString(static_cast<const wchar_t*>(type)) == L"CoordSys" &&
+                SUCCEEDED(feature->get_Name(name.GetAddress())) && !!name)
+                names.AddHead(CString(static_cast<const wchar_t*>(name)));
         }
     VariantClear(&features);
     return 1;
@@ -563,11 +529,11 @@ void CountPartAndAssemblyComponents(CAddInDoc* doc, int& count, IComponent2* com
     VARIANT children;
     VariantInit(&children);
     if (SUCCEEDED(component->GetChildren(&children)))
-        for (kv::ComPtr<IComponent2>& child : ObjectsOf<IComponent2>(children, IID_IComponent2)) {
-            BSTR path = nullptr;
-            child->GetPathName(&path);
-            const CString extension = dnSplitPath(CString(path ? path : L"")).GetExtension();
-            SysFreeString(path);
+        for (kv::ComPtr<IComponent2>& child : kv::com::ObjectsOf<IComponent2>(children)) {
+            _bstr_t path;
+            child->GetPathName(path.GetAddress());
+            const CString extension =
+                dnSplitPath(CString(!path ? L"" : static_cast<const wchar_t*>(path))).GetExtension();
             if (extension.CompareNoCase(L".prt") == 0 || extension.CompareNoCase(L".kvlprt") == 0 ||
                 extension.CompareNoCase(L".asm") == 0 || extension.CompareNoCase(L".kvlasm") == 0)
                 ++count;

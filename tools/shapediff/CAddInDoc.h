@@ -10,6 +10,7 @@
 #include "framework/base/DNFpArray.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "platform/base/Export.h"
+#include "platform/com/ComPtr.h"
 
 struct dngdfKvFace;
 struct IAssemblyDoc;
@@ -30,7 +31,7 @@ public:
 
     // ---- host interfaces ----
     /// The part: the document's own, or for an assembly the part made from it (null before).
-    IPartDoc* GetPartDoc() const { return m_part; }
+    IPartDoc* GetPartDoc() const { return m_part.Get(); }
     /// Replaces the part interface (own reference); an assembly's part made from it.
     void SetPartDoc(IPartDoc* part);
     /// The private folder the part made from this assembly was saved in; removed with that part
@@ -38,9 +39,9 @@ public:
     void SetPartFolder(const std::wstring& folder) { m_partFolder = folder; }
     /// Deletes the folder of SetPartFolder, if any, and forgets it.
     void DeletePartFolder();
-    IAssemblyDoc* GetAssemblyDoc() const { return m_assembly; }
-    bool IsAssembly() const { return m_assembly != nullptr; }
-    IFeatureManager* GetFeatureManager() const { return m_featureManager; }
+    IAssemblyDoc* GetAssemblyDoc() const { return m_assembly.Get(); }
+    bool IsAssembly() const { return m_assembly.Get() != nullptr; }
+    IFeatureManager* GetFeatureManager() const { return m_featureManager.Get(); }
 
     // ---- faces and bodies ----
     /// Appends the part's bodies of `kind` (0 solid, 1 sheet), one reference each.
@@ -141,8 +142,8 @@ public:
     bool AttachPackage(const CString& path);
 
 private:
-    IPartDoc* m_part = nullptr;
-    IAssemblyDoc* m_assembly = nullptr;
+    kv::ComPtr<IPartDoc> m_part;
+    kv::ComPtr<IAssemblyDoc> m_assembly;
     DNFpArray<dngdfKvFace*> m_sameFaces;
     DNFpArray<dngdfKvFace*> m_uniqueFaces;
     DNFpArray<dngdfKvFace*> m_modifiedFaces;
@@ -152,7 +153,7 @@ private:
     mil_transform m_alignment{};
     double m_initialMaterial[9] = {};
     CObList m_appearance;
-    IFeatureManager* m_featureManager = nullptr;
+    kv::ComPtr<IFeatureManager> m_featureManager;
     short m_beforeRun = 0;
     BYTE m_showFaces = 1;
     BYTE m_showVolumes = 1;

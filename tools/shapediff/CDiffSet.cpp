@@ -175,10 +175,9 @@ CDiffSet::~CDiffSet() {
     if (host) {
         kv::ComPtr<IModelDoc2> active;
         if (SUCCEEDED(host->GetActiveDocument(&active)) && active) {
-            BSTR title = nullptr;
-            active->GetTitle(&title);
-            activeTitle = title;
-            SysFreeString(title);
+            _bstr_t title;
+            active->GetTitle(title.GetAddress());
+            activeTitle = static_cast<const wchar_t*>(title);
         }
     }
     if (dnkvAdminInterface* admin = Admin())
@@ -235,9 +234,7 @@ CDiffSet::~CDiffSet() {
     if (reactivate && host && !activeTitle.IsEmpty()) {
         LONG errors = 0;
         kv::ComPtr<IDispatch> shown;
-        BSTR title = SysAllocString(activeTitle);
-        host->ActivateDocument(title, 0, &errors, &shown);
-        SysFreeString(title);
+        host->ActivateDocument(_bstr_t(static_cast<const wchar_t*>(activeTitle)), 0, &errors, &shown);
     }
     if (dnkvAdminInterface* admin = Admin()) {
         admin->PartialModifyUnBlock(kGdfToolId, host);
@@ -409,7 +406,7 @@ CDiffSet* CDiffSet::RunGeometryComparison(CAddInDoc* a, CAddInDoc* b, const mil_
         const bool missing = solidsA.GetCount() == 0 || solidsB.GetCount() == 0;
         for (mil_list* list : {&solidsA, &solidsB})
             for (int i = 0; i < list->GetCount(); ++i)
-                static_cast<IUnknown*>(list->GetAt(i))->Release();
+                kv::ComPtr<IUnknown>().Attach(static_cast<IUnknown*>(list->GetAt(i)));
         if (missing) {
             if (!faces) {
                 ShowMessage(kIdsNoSolidOnlyVolumes);
@@ -434,7 +431,8 @@ CDiffSet* CDiffSet::RunGeometryComparison(CAddInDoc* a, CAddInDoc* b, const mil_
         return nullptr;
     }
 
-    auto* set = new CDiffSet(silent, alignment);
+    auto owned = std::make_unique<CDiffSet>(silent, alignment);
+    CDiffSet* set = owned.get();
     LONG typeA = 0, typeB = 0;
     if (a->GetModelDoc2())
         a->GetModelDoc2()->GetType(&typeA);
@@ -485,15 +483,11 @@ CDiffSet* CDiffSet::RunGeometryComparison(CAddInDoc* a, CAddInDoc* b, const mil_
     auto usable = [](DiffStatus s) {
         return s == kDiffCompared || s == kDiffIdentical || s == kDiffDisjoint;
     };
-    if (!usable(face) && !usable(volume) && volumeUnusable) {
-        delete set;
+    if (!usable(face) && !usable(volume) && volumeUnusable)
         return nullptr;
-    }
-    if (!silent && !set->AlignViews(set->m_Alignment)) {
-        delete set;
+    if (!silent && !set->AlignViews(set->m_Alignment))
         return nullptr;
-    }
     if (m_pTheApp)
         m_pTheApp->AddDiffSet(set);
-    return set;
+    return owned.release();
 }

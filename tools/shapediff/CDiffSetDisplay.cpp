@@ -7,7 +7,7 @@
 #include "host/api/IBody.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CGraphicsView.h"
@@ -55,28 +55,7 @@ void DisplayBodies(CAddInDoc* doc, mil_list& bodies, COLORREF colour, bool show)
 }
 
 std::vector<double> MaterialValues(const VARIANT& values) {
-    std::vector<double> out;
-    if (!(V_VT(&values) & VT_ARRAY) || !V_ARRAY(&values))
-        return out;
-    LONG low = 0, high = -1;
-    SafeArrayGetLBound(V_ARRAY(&values), 1, &low);
-    SafeArrayGetUBound(V_ARRAY(&values), 1, &high);
-    for (LONG i = low; i <= high; ++i) {
-        double value = 0;
-        SafeArrayGetElement(V_ARRAY(&values), &i, &value);
-        out.push_back(value);
-    }
-    return out;
-}
-
-VARIANT PackValues(const std::vector<double>& values) {
-    VARIANT packed;
-    VariantInit(&packed);
-    V_VT(&packed) = VT_ARRAY | VT_R8;
-    V_ARRAY(&packed) = SafeArrayCreateVector(VT_R8, 0, ULONG(values.size()));
-    for (LONG i = 0; i < LONG(values.size()); ++i)
-        SafeArrayPutElement(V_ARRAY(&packed), &i, const_cast<double*>(&values[size_t(i)]));
-    return packed;
+    return kv::com::ArrayElements<double>(values);
 }
 
 /// Every solid body of the wrapper's part, one reference each.
@@ -87,13 +66,12 @@ std::vector<kv::ComPtr<IBody2>> SolidBodies(CAddInDoc* doc) {
     mil_list list;
     doc->GetBodies(0, list);
     for (int i = 0; i < list.GetCount(); ++i) {
-        auto* unknown = static_cast<IUnknown*>(list.GetAt(i));
+        kv::ComPtr<IUnknown> unknown;
+        unknown.Attach(static_cast<IUnknown*>(list.GetAt(i)));
         kv::ComPtr<IBody2> body;
         if (unknown &&
             unknown->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf())) == S_OK)
             bodies.push_back(body);
-        if (unknown)
-            unknown->Release();
     }
     return bodies;
 }
@@ -102,10 +80,9 @@ void GiveValues(CAddInDoc* doc, const std::vector<double>& values) {
     if (values.empty())
         return;
     for (const kv::ComPtr<IBody2>& body : SolidBodies(doc)) {
-        VARIANT packed = PackValues(values);
+        const _variant_t packed = kv::com::MakeArray(values);
         VARIANT_BOOL done = 0;
         body->SetMaterialPropertyValues(packed, &done);
-        VariantClear(&packed);
     }
 }
 
@@ -183,9 +160,7 @@ bool CDiffSet::AlignViews(const mil_transform& alignment) {
         if (!host)
             continue;
         if (!m_bSilent) {
-            BSTR none = SysAllocString(L"");
-            host->ShowNamedView(none, kIsometricView);
-            SysFreeString(none);
+            host->ShowNamedView(_bstr_t(L""), kIsometricView);
         }
         host->RedrawDocument();
     }
@@ -276,10 +251,9 @@ void CDiffSet::MakePartsTransparent() {
             if (numbers.size() < 9)
                 continue;
             numbers[kTransparency] = 0.75;
-            VARIANT packed = PackValues(numbers);
+            const _variant_t packed = kv::com::MakeArray(numbers);
             VARIANT_BOOL done = 0;
             body->SetMaterialPropertyValues(packed, &done);
-            VariantClear(&packed);
         }
 }
 

@@ -11,12 +11,13 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/IPartDoc.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/dngdfProgress.h"
 #include "tools/shapediff/gdfSmallDialogs.h"
 
+#include <algorithm>
 #include <cwchar>
 #include <cwctype>
 #include <optional>
@@ -54,23 +55,15 @@ CString SaveText(UINT id) {
     return CAddInApp::LoadResourceText(id);
 }
 
-BSTR Bstr(const CString& text) {
-    return SysAllocString(text);
-}
-
 CString FeatureName(IFeature* feature) {
-    BSTR name = nullptr;
+    _bstr_t name;
     if (feature)
-        feature->get_Name(&name);
-    CString text(name ? name : L"");
-    SysFreeString(name);
-    return text;
+        feature->get_Name(name.GetAddress());
+    return CString(!name ? L"" : static_cast<const wchar_t*>(name));
 }
 
 void SetName(IFeature* feature, const CString& name) {
-    BSTR text = Bstr(name);
-    feature->put_Name(text);
-    SysFreeString(text);
+    feature->put_Name(_bstr_t(static_cast<const wchar_t*>(name)));
 }
 
 IPartDoc* PartOf(CAddInDoc* doc) {
@@ -142,11 +135,9 @@ int MakeFolder(IModelDoc2* doc, const std::vector<IFeature*>& features, const CS
     int answer = kSaved;
     for (IFeature* feature : features) {
         VARIANT_BOOL selected = 0;
-        BSTR text = Bstr(FeatureName(feature));
-        BSTR type = SysAllocString(L"BODYFEATURE");
+        const _bstr_t text(static_cast<const wchar_t*>(FeatureName(feature)));
+        const _bstr_t type(L"BODYFEATURE");
         doc->SelectByID(text, type, 0, 0, 0, 1, 0, nullptr, 0, &selected);
-        SysFreeString(text);
-        SysFreeString(type);
         if (!selected)
             answer = kFailed;
         if (!ReportSaveProgress(-1, total))
@@ -169,10 +160,9 @@ CString ConfigurationName(CAddInDoc* doc) {
     kv::ComPtr<IConfiguration> configuration;
     if (doc && doc->GetModelDoc2() &&
         SUCCEEDED(doc->GetModelDoc2()->GetActiveConfiguration(&configuration)) && configuration) {
-        BSTR text = nullptr;
-        configuration->get_Name(&text);
-        name = text ? text : L"";
-        SysFreeString(text);
+        _bstr_t text;
+        configuration->get_Name(text.GetAddress());
+        name = !text ? L"" : static_cast<const wchar_t*>(text);
     }
     return name;
 }
@@ -212,16 +202,8 @@ int MakeParentFolder(IModelDoc2* doc, const std::vector<IFeature*>& folders, int
             VariantInit(&none);
             VARIANT_BOOL done = 0;
             parent->SetSuppression(0, 2, none, &done);
-            VARIANT one;
-            VariantInit(&one);
-            V_VT(&one) = VT_ARRAY | VT_BSTR;
-            V_ARRAY(&one) = SafeArrayCreateVector(VT_BSTR, 0, 1);
-            LONG index = 0;
-            BSTR text = Bstr(configuration);
-            SafeArrayPutElement(V_ARRAY(&one), &index, text);
-            SysFreeString(text);
+            const _variant_t one = kv::com::MakeArray(&configuration, 1);
             parent->SetSuppression(1, 3, one, &done);
-            VariantClear(&one);
         }
     }
     VARIANT_BOOL done = 0;
@@ -319,9 +301,8 @@ int CDiffSet::SaveToResultDocument() {
     if (resultDoc)
         resultDoc->GetMaterialPropertyValues(&base);
     std::vector<double> values(9, 0.0);
-    if ((V_VT(&base) & VT_ARRAY) && V_ARRAY(&base))
-        for (LONG i = 0; i < 9; ++i)
-            SafeArrayGetElement(V_ARRAY(&base), &i, &values[size_t(i)]);
+    const std::vector<double> read = kv::com::ArrayElements<double>(base);
+    std::copy_n(read.begin(), std::min<size_t>(read.size(), values.size()), values.begin());
     VariantClear(&base);
     for (const auto& look : looks) {
         // An empty result (code 6) has no feature to colour or group.
@@ -333,12 +314,7 @@ int CDiffSet::SaveToResultDocument() {
         values[0] = (colour & 0xff) / 255.0;
         values[1] = ((colour >> 8) & 0xff) / 255.0;
         values[2] = ((colour >> 16) & 0xff) / 255.0;
-        VARIANT packed;
-        VariantInit(&packed);
-        V_VT(&packed) = VT_ARRAY | VT_R8;
-        V_ARRAY(&packed) = SafeArrayCreateVector(VT_R8, 0, 9);
-        for (LONG i = 0; i < 9; ++i)
-            SafeArrayPutElement(V_ARRAY(&packed), &i, &values[size_t(i)]);
+        const _variant_t packed = kv::com::MakeArray(values);
         VARIANT noConfiguration;
         VariantInit(&noConfiguration);
         int answer = kSaved;
@@ -351,7 +327,6 @@ int CDiffSet::SaveToResultDocument() {
                 break;
             }
         }
-        VariantClear(&packed);
         if (answer != kSaved)
             return answer;
         kv::ComPtr<IFeature> folder;

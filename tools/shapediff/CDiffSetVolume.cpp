@@ -37,13 +37,12 @@ GdfBodyList Solids(CAddInDoc* doc) {
     if (doc)
         doc->GetBodies(0, list);
     for (int i = 0; i < list.GetCount(); ++i) {
-        auto* unknown = static_cast<IUnknown*>(list.GetAt(i));
+        kv::ComPtr<IUnknown> unknown;
+        unknown.Attach(static_cast<IUnknown*>(list.GetAt(i)));
         kv::ComPtr<IBody2> body;
         if (unknown &&
             unknown->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf())) == S_OK)
             bodies.push_back(body);
-        if (unknown)
-            unknown->Release();
     }
     return bodies;
 }
@@ -81,10 +80,8 @@ void TakeInto(const GdfBodyList& bodies, mil_com_list& list) {
 
 /// Into a wrapper's own list, which holds one reference per body.
 void TakeInto(const GdfBodyList& bodies, mil_list& list) {
-    for (const kv::ComPtr<IBody2>& body : bodies) {
-        body->AddRef();
-        list.Add(body.Get());
-    }
+    for (kv::ComPtr<IBody2> body : bodies)
+        list.Add(body.Detach());
 }
 
 GdfBodyList Copies(const GdfBodyList& bodies) {

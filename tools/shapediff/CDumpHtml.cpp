@@ -535,9 +535,7 @@ void CDumpHtml::WritePictures() {
     CAddInDoc* leader = active == b || active == result ? active : a;
     for (const CString& id : ViewIds()) {
         if (IModelDoc2* host = leader->GetModelDoc2()) {
-            BSTR noName = SysAllocString(L"");
-            host->ShowNamedView(noName, static_cast<LONG>(wcstol(id.GetString(), nullptr, 10)));
-            SysFreeString(noName);
+            host->ShowNamedView(_bstr_t(L""), static_cast<LONG>(wcstol(id.GetString(), nullptr, 10)));
         }
         // Twice: the first pass may move a view whose own change moves the others again. The
         // pictures follow the leader whether or not the user's views do.

@@ -114,12 +114,11 @@ bool HasLockedBody(CAddInDoc* doc) {
         doc->GetBodies(kind, bodies);
         bool locked = false;
         for (int i = 0; i < bodies.GetCount(); ++i) {
-            auto* body = static_cast<IBody2*>(bodies.GetAt(i));
+            kv::ComPtr<IBody2> body;
+            body.Attach(static_cast<IBody2*>(bodies.GetAt(i)));
             VARIANT_BOOL answer = VARIANT_FALSE;
             if (body && !locked && SUCCEEDED(body->IsLocked(&answer)) && answer)
                 locked = true;
-            if (body)
-                body->Release();
         }
         if (locked)
             return true;
@@ -579,20 +578,16 @@ int CGDFDialogOpenPartFiles::CountAssemblyComponents() {
         if (m_pTheApp)
             m_pTheApp->ActivateDoc(doc);
         IModelDoc2* host = doc->GetModelDoc2();
-        IConfiguration* configuration = nullptr;
-        if (!host || FAILED(host->GetActiveConfiguration(&configuration)) || !configuration)
+        kv::ComPtr<IConfiguration> configuration;
+        if (!host || FAILED(host->GetActiveConfiguration(configuration.GetAddressOf())) || !configuration)
             continue;
-        IDispatch* root = nullptr;
-        if (SUCCEEDED(configuration->GetRootComponent(&root)) && root) {
-            IComponent2* component = nullptr;
-            if (SUCCEEDED(root->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(&component))) &&
-                component) {
-                CountPartAndAssemblyComponents(doc, count, component);
-                component->Release();
-            }
-            root->Release();
+        kv::ComPtr<IDispatch> root;
+        if (SUCCEEDED(configuration->GetRootComponent(root.GetAddressOf())) && root) {
+            kv::ComPtr<IComponent2> component;
+            if (SUCCEEDED(root->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(component.GetAddressOf()))) &&
+                component)
+                CountPartAndAssemblyComponents(doc, count, component.Get());
         }
-        configuration->Release();
     }
     return count;
 }
@@ -683,9 +678,8 @@ bool CGDFDialogOpenPartFiles::AlignmentOf(mil_transform& alignment) const {
         IModelDoc2* host = choices[i].doc ? choices[i].doc->GetModelDoc2() : nullptr;
         double record[16];
         std::fill(std::begin(record), std::end(record), -1.0);
-        BSTR name = SysAllocString(choices[i].name);
+        const _bstr_t name(static_cast<const wchar_t*>(choices[i].name));
         const HRESULT read = host ? host->IGetCoordinateSystemTransformByName(name, record) : E_FAIL;
-        SysFreeString(name);
         if (FAILED(read))
             return false;
         const double matrix[3][3] = {{record[0], record[1], record[2]},

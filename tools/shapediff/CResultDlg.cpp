@@ -148,13 +148,13 @@ CResultDlg::CResultDlg(CDiffSet* set, CWnd* parent, UINT templateId)
 }
 
 CResultDlg::~CResultDlg() {
-    delete m_pMacroSave;
-    delete m_pMacroClose;
-    delete m_pMacroComment;
-    delete m_pMacroCompare;
-    delete m_pMacroGetTool;
-    delete m_pMacroVar;
-    delete m_pImages;
+    m_pMacroSave.reset();
+    m_pMacroClose.reset();
+    m_pMacroComment.reset();
+    m_pMacroCompare.reset();
+    m_pMacroGetTool.reset();
+    m_pMacroVar.reset();
+    m_pImages.reset();
     if (m_pTheApp)
         m_pTheApp->ResultDialogCount() = 0;
 }
@@ -259,7 +259,7 @@ BOOL CResultDlg::OnInitDialog() {
     EnableIds({kSavePart1, kSavePart2, 1171, 1172, 1173}, FALSE);
     EnableIds({1174, 1175, 1176}, TRUE);
 
-    m_pImages = new CImageList;
+    m_pImages = std::make_unique<CImageList>();
     m_pImages->Create(16, 16, ILC_COLOR32, 4, 4);
 
     if (CWnd* label = GetDlgItem(kSameCount)) {
@@ -336,11 +336,11 @@ void CResultDlg::BuildTree() {
 }
 
 void CResultDlg::BuildJournal() {
-    m_pMacroVar = new dnMacrokvDimObject(dnkvMacroObject, L"kvUtilCompGeom");
-    m_pMacroGetTool = new dnMacrokvCmdGetToolInterface(m_pMacroVar, g_pUtilVar, kCompareGeometryTool);
-    m_pMacroCompare = new dngdfkvCmdCompareGeometry(m_pMacroVar);
-    m_pMacroComment = new dnMacrokvCommentObject(L"Compare Geometry", 0);
-    m_pMacroClose = new dnMacrokvCmdVoid(g_pStatusVar, m_pMacroVar, L"Close");
+    m_pMacroVar = std::make_unique<dnMacrokvDimObject>(dnkvMacroObject, L"kvUtilCompGeom");
+    m_pMacroGetTool = std::make_unique<dnMacrokvCmdGetToolInterface>(m_pMacroVar.get(), g_pUtilVar, kCompareGeometryTool);
+    m_pMacroCompare = std::make_unique<dngdfkvCmdCompareGeometry>(m_pMacroVar.get());
+    m_pMacroComment = std::make_unique<dnMacrokvCommentObject>(L"Compare Geometry", 0);
+    m_pMacroClose = std::make_unique<dnMacrokvCmdVoid>(g_pStatusVar, m_pMacroVar.get(), L"Close");
     CollectJournal();
 }
 
@@ -348,13 +348,13 @@ void CResultDlg::CollectJournal() {
     if (!g_pMacroFile)
         return;
     g_pMacroFile->RemoveAll();
-    g_pMacroFile->AddObject(m_pMacroComment);
+    g_pMacroFile->AddObject(m_pMacroComment.get());
     if (g_pGetAddInCmd)
         g_pMacroFile->AddObject(g_pGetAddInCmd);
-    g_pMacroFile->AddObject(m_pMacroGetTool);
-    g_pMacroFile->AddObject(m_pMacroCompare);
+    g_pMacroFile->AddObject(m_pMacroGetTool.get());
+    g_pMacroFile->AddObject(m_pMacroCompare.get());
     if (m_pMacroSave)
-        g_pMacroFile->AddObject(m_pMacroSave);
+        g_pMacroFile->AddObject(m_pMacroSave.get());
 }
 
 // ---- views and colours ----
@@ -508,14 +508,11 @@ void CResultDlg::ShowStatusTooltip() {
     CRect window;
     GetWindowRect(&window);
     const dnResLoader scope;
-    BSTR title = SysAllocString(dnLoadToolText(kTooltipTitle));
-    BSTR message = SysAllocString(m_pDiffSet->GetVolumeStatusText());
-    BSTR empty = SysAllocString(L"");
+    const _bstr_t title(static_cast<const wchar_t*>(dnLoadToolText(kTooltipTitle)));
+    const _bstr_t message(static_cast<const wchar_t*>(m_pDiffSet->GetVolumeStatusText()));
+    const _bstr_t empty(L"");
     host->ShowBubbleTooltip(window.left + 20, window.top + window.Height() / 2, 6, title, message, 2, empty,
                             empty, 0, 0, empty, empty);
-    SysFreeString(title);
-    SysFreeString(message);
-    SysFreeString(empty);
 }
 
 // ---- the tree ----
@@ -689,10 +686,9 @@ int CResultDlg::SaveBeforeClose() {
     if (mode2) {
         if (m_nSaveVolumes) {
             report(set->SaveToResultDocument());
-            delete m_pMacroSave;
-            m_pMacroSave = new dngdfkvCmdSaveVolDiff(m_pMacroVar);
+            m_pMacroSave = std::make_unique<dngdfkvCmdSaveVolDiff>(m_pMacroVar.get());
             if (g_pMacroFile)
-                g_pMacroFile->AddObject(m_pMacroSave);
+                g_pMacroFile->AddObject(m_pMacroSave.get());
         } else {
             set->m_bResultsSaved = 0;
         }
@@ -722,8 +718,8 @@ void CResultDlg::CloseResults() {
         // and Compare Documents itself fill it after this dialog did. The run's statements are
         // collected again, so what is written is this comparison's calls whatever came between.
         CollectJournal();
-        g_pMacroFile->AddObject(m_pMacroClose);
-        g_pMacroFile->AddObject(m_pMacroComment);
+        g_pMacroFile->AddObject(m_pMacroClose.get());
+        g_pMacroFile->AddObject(m_pMacroComment.get());
         if (admin && host)
             admin->UnSkipPlayBack(kGdfToolId, host);
         g_pMacroFile->Write();

@@ -4,6 +4,8 @@
 // (template 119) after scripted and silent runs.
 #pragma once
 
+#include <memory>
+
 #include "framework/controls/CResizeDialog.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/window/CButton.h"
@@ -154,15 +156,15 @@ private:
     void PrepareResultDocument();
     CString StatusSuffix(int status) const;
 
-    CImageList* m_pImages = nullptr;
+    std::unique_ptr<CImageList> m_pImages;
     CFont m_boldFont;
     dnSubclassBtn m_volumeButton;
     CBrush m_labelBrushes[6];
-    dnMacrokvDimObject* m_pMacroVar = nullptr;
-    dnMacrokvCmdGetToolInterface* m_pMacroGetTool = nullptr;
-    dngdfkvCmdCompareGeometry* m_pMacroCompare = nullptr;
-    dnMacrokvCommentObject* m_pMacroComment = nullptr;
-    dnMacrokvCmdVoid* m_pMacroClose = nullptr;
-    dngdfkvCmdSaveVolDiff* m_pMacroSave = nullptr;
+    std::unique_ptr<dnMacrokvDimObject> m_pMacroVar;
+    std::unique_ptr<dnMacrokvCmdGetToolInterface> m_pMacroGetTool;
+    std::unique_ptr<dngdfkvCmdCompareGeometry> m_pMacroCompare;
+    std::unique_ptr<dnMacrokvCommentObject> m_pMacroComment;
+    std::unique_ptr<dnMacrokvCmdVoid> m_pMacroClose;
+    std::unique_ptr<dngdfkvCmdSaveVolDiff> m_pMacroSave;
     bool m_bOwnsSelf = true;
 };

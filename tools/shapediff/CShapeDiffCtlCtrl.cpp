@@ -53,18 +53,16 @@ CShapeDiffCtlCtrl::~CShapeDiffCtlCtrl() {
 }
 
 VARIANT_BOOL CShapeDiffCtlCtrl::ConnectToUtils(LPUNKNOWN host) {
-    IKelvane* application = nullptr;
+    kv::ComPtr<IKelvane> application;
     if (host)
-        host->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&application));
+        host->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(application.GetAddressOf()));
     if (m_pTheApp) {
-        if (application)
-            application->Release();
         m_pTheApp->SetCtrlWnd(this);
         return VARIANT_TRUE;
     }
     if (!application)
         return VARIANT_FALSE;
-    auto* app = new CAddInApp(application); // takes over the reference
+    auto* app = new CAddInApp(application.Detach()); // takes over the reference
     m_pTheApp = app;
     if (!app->Start()) {
         app->Terminate(); // deletes the application and clears m_pTheApp

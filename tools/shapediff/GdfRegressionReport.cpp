@@ -73,15 +73,11 @@ CString FaceIdText(const dngdfKvFace* record) {
     if (entity->FindAttribute(definition, 0, &instance) != S_OK || !instance)
         return CString();
     kv::ComPtr<IParameter> parameter;
-    BSTR name = SysAllocString(kFaceIdParameter);
-    instance->GetParameter(name, &parameter);
-    SysFreeString(name);
-    BSTR text = nullptr;
+    instance->GetParameter(_bstr_t(kFaceIdParameter), &parameter);
+    _bstr_t text;
     if (parameter)
-        parameter->get_Text(&text);
-    CString value(text ? text : L"");
-    SysFreeString(text);
-    return value;
+        parameter->get_Text(text.GetAddress());
+    return CString(!text ? L"" : static_cast<const wchar_t*>(text));
 }
 
 void WriteDocumentBlock(const File& file, CAddInDoc* doc) {
@@ -113,16 +109,12 @@ IAttributeDef* GetFaceIdAttributeDef() {
         return static_cast<IAttributeDef*>(kept);
     IKelvane* host = m_pTheApp->GetKVptr();
     kv::ComPtr<IAttributeDef> definition;
-    BSTR name = SysAllocString(kFaceIdName);
     if (host)
-        host->DefineAttribute(name, &definition);
-    SysFreeString(name);
+        host->DefineAttribute(_bstr_t(kFaceIdName), &definition);
     if (!definition)
         return nullptr;
     VARIANT_BOOL done = 0;
-    BSTR parameter = SysAllocString(kFaceIdParameter);
-    definition->AddParameter(parameter, 0, 2003, 1, &done);
-    SysFreeString(parameter);
+    definition->AddParameter(_bstr_t(kFaceIdParameter), 0, 2003, 1, &done);
     definition->Register(&done);
     m_pTheApp->SetFaceIdAttributeDef(definition.Get());
     return definition.Get();

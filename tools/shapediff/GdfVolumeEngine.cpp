@@ -1,8 +1,9 @@
 #include "tools/shapediff/GdfVolumeEngine.h"
 
+#include "featurewrappers/modHostArrays.h"
 #include "host/api/IEnumBodies.h"
 #include "host/api/IModeler.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 
 #include <algorithm>
 #include <array>
@@ -22,12 +23,8 @@ bool NeedsScale(double factor) {
 /// One host operation of target with every tool; the host's code, result bodies into pieces.
 /// Appends the bodies `results` hands out (none for null) to `bodies`.
 void AppendBodies(IEnumBodies* results, GdfBodyList* bodies) {
-    IBody2* body = nullptr;
-    ULONG fetched = 0;
-    while (results && results->Next(1, &body, &fetched) == S_OK && fetched == 1) {
-        bodies->emplace_back(body);
-        body->Release();
-    }
+    while (kv::ComPtr<IBody2> body = NextEnumItem<IBody2>(results))
+        bodies->push_back(std::move(body));
 }
 
 /// The scale factor of one operation: the larger of the targets' and the tools', at most 10000.
@@ -43,16 +40,13 @@ double OperationScaleFactor(const GdfBodyList& targets, const GdfBodyList& tools
 
 int HostOperation(IBody2* target, const GdfBodyList& tools, long code, double tolerance,
                   GdfBodyList* pieces) {
-    VARIANT packed;
-    VariantInit(&packed);
-    V_VT(&packed) = VT_ARRAY | VT_DISPATCH;
-    V_ARRAY(&packed) = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(tools.size()));
-    for (LONG i = 0; i < LONG(tools.size()); ++i)
-        SafeArrayPutElement(V_ARRAY(&packed), &i, static_cast<IDispatch*>(tools[size_t(i)].Get()));
+    std::vector<IDispatch*> objects;
+    for (const kv::ComPtr<IBody2>& tool : tools)
+        objects.push_back(tool.Get());
+    const _variant_t packed = kv::com::MakeArray(objects);
     LONG error = -1;
     kv::ComPtr<IEnumBodies> results;
     const HRESULT hr = target->Operations(code, packed, 0, 0, 0, tolerance, &error, &results);
-    VariantClear(&packed);
     if (FAILED(hr))
         return -1;
     AppendBodies(results.Get(), pieces);
@@ -202,16 +196,11 @@ bool HasBodyFault(IBody2* body, int code) {
         return false;
     }
     bool found = false;
-    if ((codes.vt & VT_ARRAY) && codes.parray) {
-        LONG low = 0, high = -1;
-        SafeArrayGetLBound(codes.parray, 1, &low);
-        SafeArrayGetUBound(codes.parray, 1, &high);
-        for (LONG i = low; i <= high && !found; ++i) {
-            LONG value = 0;
-            if (SUCCEEDED(SafeArrayGetElement(codes.parray, &i, &value)))
-                found = value == code;
+    for (const LONG value : kv::com::ArrayElements<LONG>(codes))
+        if (value == code) {
+            found = true;
+            break;
         }
-    }
     VariantClear(&codes);
     return found;
 }

@@ -4,6 +4,9 @@
 
 #include "framework/base/DNFpArray.h"
 #include "platform/base/Export.h"
+#include "platform/com/ComPtr.h"
+
+#include <vector>
 
 class CAddInDoc;
 struct IEntity;
@@ -17,11 +20,12 @@ public:
 
     /// Keeps `entity` (its own reference) as selected in `doc`.
     void Add(IEntity* entity, CAddInDoc* doc);
-    int GetCount() const { return m_entities.GetSize(); }
+    int GetCount() const { return int(m_entities.size()); }
     /// Drops every kept selection, document by document, and redraws the compared documents.
     void ClearSelection();
 
 private:
-    DNFpArray<IEntity*> m_entities;
+    /// Null entries kept, in the order they were added.
+    std::vector<kv::ComPtr<IEntity>> m_entities;
     DNFpArray<CAddInDoc*> m_documents;
 };

@@ -99,10 +99,9 @@ CAddInDoc* OpenCompareDocument(CString path, const CString& configuration, dnErr
         // A bare name is the title of an open document.
         kv::ComPtr<IModelDoc2> open;
         LONG errors = 0;
-        BSTR name = SysAllocString(path.GetString());
+        const _bstr_t name(path.GetString());
         if (IKelvane* host = m_pTheApp->GetKVptr())
             host->GetOpenDocumentByName(name, 1, &errors, open.GetAddressOf());
-        SysFreeString(name);
         LONG type = 0;
         if (open)
             open->GetType(&type);
@@ -110,10 +109,9 @@ CAddInDoc* OpenCompareDocument(CString path, const CString& configuration, dnErr
             error = dnErrFileNotFound;
             return nullptr;
         }
-        BSTR full = nullptr;
-        open->GetPathName(&full);
-        const CString fullPath = full ? CString(full) : CString();
-        SysFreeString(full);
+        _bstr_t full;
+        open->GetPathName(full.GetAddress());
+        const CString fullPath = !full ? CString() : CString(static_cast<const wchar_t*>(full));
         path.TrimRight(L".");
         path = fullPath.IsEmpty() ? path + ExtensionOf(type) : fullPath;
     } else if (!FileExists(path)) {
@@ -620,9 +618,7 @@ dnError_e SilentSaveVolDiff(bool save, CString path) {
         return dnErrFileExists;
     LONG errors = -1, warnings = 0;
     VARIANT_BOOL saved = VARIANT_FALSE;
-    BSTR target = SysAllocString(path.GetString());
-    host->SaveAs(target, 0, 0, &errors, &warnings, &saved);
-    SysFreeString(target);
+    host->SaveAs(_bstr_t(path.GetString()), 0, 0, &errors, &warnings, &saved);
     return errors != 0 || !saved ? dnErrResultNotSaved : dnErrNone;
 }
 

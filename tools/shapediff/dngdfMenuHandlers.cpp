@@ -1,5 +1,7 @@
 #include "tools/shapediff/dngdfMenuHandlers.h"
 
+#include <memory>
+
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvGraphicsView.h"
@@ -32,13 +34,11 @@ bool IsListed(CDiffSet* set) {
 CAddInDoc* ActiveWrapper() {
     if (!m_pTheApp || !m_pTheApp->GetKVptr())
         return nullptr;
-    IModelDoc2* active = nullptr;
-    m_pTheApp->GetKVptr()->GetActiveDocument(&active);
+    kv::ComPtr<IModelDoc2> active;
+    m_pTheApp->GetKVptr()->GetActiveDocument(active.GetAddressOf());
     if (!active)
         return nullptr;
-    CAddInDoc* doc = m_pTheApp->FindDoc(active);
-    active->Release();
-    return doc;
+    return m_pTheApp->FindDoc(active.Get());
 }
 
 } // namespace
@@ -50,12 +50,13 @@ void dngdfShowResultWindow(CDiffSet* set) {
     if (!parent)
         return;
     const dnResLoader resources;
-    auto* dialog = new CResultDlg(set, parent);
-    set->m_pResultWnd = dialog;
+    auto dialog = std::make_unique<CResultDlg>(set, parent);
+    set->m_pResultWnd = dialog.get();
     if (!dialog->Open(parent)) {
         set->m_pResultWnd = nullptr;
-        delete dialog;
+        return;
     }
+    dialog.release(); // its window deletes it when it closes
 }
 
 void OnOpenFiles() {

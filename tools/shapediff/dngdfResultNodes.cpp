@@ -232,9 +232,7 @@ void dngdfFaceNode::SelectOuterLoops() {
             SUCCEEDED(selection->CreateSelectData(&data)) && data &&
             SUCCEEDED(face->m_pFace->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))) &&
             entity) {
-            BSTR callout = SysAllocString(text.GetString());
-            data->put_Text(callout);
-            SysFreeString(callout);
+            data->put_Text(_bstr_t(text.GetString()));
             VARIANT_BOOL selected = VARIANT_FALSE;
             entity->SelectWithData(VARIANT_TRUE, data.Get(), &selected);
         }

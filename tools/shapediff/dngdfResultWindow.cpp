@@ -1,5 +1,7 @@
 #include "tools/shapediff/dngdfResultWindow.h"
 
+#include <memory>
+
 #include "framework/app/dnResLoader.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CDiffSet.h"
@@ -11,13 +13,14 @@ namespace {
 
 /// A new result dialog of `set` on `parent`, its window made; null when it cannot be made.
 CResultDlg* MakeResultDialog(CDiffSet* set, CWnd* parent, UINT templateId) {
-    auto* dialog = new CResultDlg(set, parent, templateId);
+    auto owned = std::make_unique<CResultDlg>(set, parent, templateId);
+    CResultDlg* dialog = owned.get();
     set->m_pResultWnd = dialog;
     if (!dialog->CreateResultWindow()) {
         set->m_pResultWnd = nullptr;
-        delete dialog;
         return nullptr;
     }
+    owned.release(); // its window deletes it when it closes
     return dialog;
 }
 

@@ -33,13 +33,13 @@ END_MESSAGE_MAP()
 
 gdfTolerancePage::gdfTolerancePage() : CPropertyPage(kTemplateId) {
     IKelvane* host = gdf::HostApplication();
-    m_angleUnit = new dnKvAngleUnit(host);
-    m_lengthUnit = new dnKvLengthUnit(host);
+    m_angleUnit = std::make_unique<dnKvAngleUnit>(host);
+    m_lengthUnit = std::make_unique<dnKvLengthUnit>(host);
 }
 
 gdfTolerancePage::~gdfTolerancePage() {
-    delete m_angleUnit;
-    delete m_lengthUnit;
+    m_angleUnit.reset();
+    m_lengthUnit.reset();
 }
 
 void gdfTolerancePage::ApplyUnitOptions() {
@@ -62,9 +62,9 @@ BOOL gdfTolerancePage::OnInitDialog() {
         key->GetDoubleValue(kAngleName, m_angleTolerance);
     }
     ApplyUnitOptions();
-    m_positionEdit.SetUnitAndSlider(m_lengthUnit, m_positionTolerance, kPositionLower, kPositionUpper,
+    m_positionEdit.SetUnitAndSlider(m_lengthUnit.get(), m_positionTolerance, kPositionLower, kPositionUpper,
                                     &m_positionSlider);
-    m_angleEdit.SetUnitAndSlider(m_angleUnit, m_angleTolerance, kAngleLower, kAngleUpper, &m_angleSlider);
+    m_angleEdit.SetUnitAndSlider(m_angleUnit.get(), m_angleTolerance, kAngleLower, kAngleUpper, &m_angleSlider);
     m_positionSlider.m_partner = &m_positionEdit;
     m_angleSlider.m_partner = &m_angleEdit;
     CPropertyPage::OnInitDialog();

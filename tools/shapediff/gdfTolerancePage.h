@@ -2,6 +2,8 @@
 // the user's unit or moved on a logarithmic slider, kept in the tool's settings key in memory.
 #pragma once
 
+#include <memory>
+
 #include "framework/controls/dnEdit.h"
 #include "framework/controls/dnUnits.h"
 #include "framework/controls/fontHelper.h"
@@ -48,8 +50,8 @@ public:
     gdfToleranceEdit m_positionEdit;
     dnSliderCtrl m_angleSlider;
     dnSliderCtrl m_positionSlider;
-    dnKvAngleUnit* m_angleUnit = nullptr;
-    dnKvLengthUnit* m_lengthUnit = nullptr;
+    std::unique_ptr<dnKvAngleUnit> m_angleUnit;
+    std::unique_ptr<dnKvLengthUnit> m_lengthUnit;
 
 protected:
     void OnModified();

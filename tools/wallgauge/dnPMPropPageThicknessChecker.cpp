@@ -60,11 +60,11 @@ void ReleaseAll(std::vector<IFace2*>& faces) {
 
 } // namespace
 
-ISelectionManager* dnPMPropPageThicknessChecker::SelectionManagerOf(dntckPageHolder* holder) {
+kv::ComPtr<ISelectionManager> dnPMPropPageThicknessChecker::SelectionManagerOf(dntckPageHolder* holder) {
     dntckKvDoc* session = holder ? holder->GetSession() : nullptr;
     IModelDoc2* doc = session ? session->GetModelDoc2() : nullptr;
-    ISelectionManager* selection = nullptr;
-    if (doc && FAILED(doc->GetSelectionManager(&selection)))
+    kv::ComPtr<ISelectionManager> selection;
+    if (doc && FAILED(doc->GetSelectionManager(selection.GetAddressOf())))
         selection = nullptr;
     return selection;
 }
@@ -98,19 +98,20 @@ dnPMPropPageThicknessChecker::dnPMPropPageThicknessChecker(dntckPageHolder* hold
         session->CollectPartObjects(bodies, 0, false);
         m_severalBodies = bodies.GetSize() >= 2;
         for (int i = 0; i < bodies.GetSize(); ++i)
-            if (IBody2* body = *bodies.ElementAt(i))
-                body->Release();
+            kv::ComPtr<IBody2>().Attach(*bodies.ElementAt(i));
     }
     if (m_selection)
-        ApplyPreselection(m_selection);
+        ApplyPreselection(m_selection.Get());
     BuildControls();
     ApplyUnitIncrements();
     if (show)
         ShowPage();
-    if (IUnknown* control = m_bandLegend.GetControl()) {
+    kv::ComPtr<IUnknown> control;
+    control.Attach(m_bandLegend.GetControl());
+    if (control) {
         IDispatch* dispatch = nullptr;
         control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-        control->Release();
+        control = nullptr;
         if (dispatch)
             CColorBandDispatch(dispatch).SetBandSize(-1, -1);
     }
@@ -124,10 +125,8 @@ dnPMPropPageThicknessChecker::dnPMPropPageThicknessChecker(dntckPageHolder* hold
 dnPMPropPageThicknessChecker::~dnPMPropPageThicknessChecker() {
     ReleaseAll(m_keptBodies);
     ReleaseAll(m_keptFaces);
-    if (m_selection)
-        m_selection->Release();
-    if (m_textObject)
-        m_textObject->Release();
+    m_selection = nullptr;
+    m_textObject = nullptr;
 }
 
 dnPMPageCtrl* dnPMPropPageThicknessChecker::Control(unsigned id) const {
@@ -557,7 +556,7 @@ void dnPMPropPageThicknessChecker::Run() {
     m_keptBodies = ReadBodyList();
     m_keptFaces = ReadFaceList();
     if (m_holder && session && !bodies.empty()) {
-        IBody2* previous = nullptr;
+        kv::ComPtr<IBody2> previous;
         if (m_severalBodies) {
             m_bodyBox.SetSelectionFocus();
             if (!session->GetRunController())
@@ -566,16 +565,12 @@ void dnPMPropPageThicknessChecker::Run() {
                 doc->RedrawDocument();
         }
         previous = session->GetAnalysisBody();
-        if (previous)
-            previous->AddRef();
         m_holder->ValidateAndRun(bodies, faces);
         if (m_severalBodies && session->GetRunController()) {
             if (previous)
                 previous->put_Marked(1);
             bodies.front()->put_Marked(0);
         }
-        if (previous)
-            previous->Release();
     }
     ReleaseAll(bodies);
     ReleaseAll(faces);

@@ -5,6 +5,7 @@
 #include "host/api/ISelectionManager.h"
 #include "pageframework/page/dnPMPageCtrl.h"
 #include "pageframework/page/dnPMPropPage.h"
+#include "platform/com/ComPtr.h"
 #include "tools/wallgauge/dntckParameters.h"
 
 #include <vector>
@@ -156,13 +157,13 @@ private:
     void ResolutionEstimate();
 
     /// The session's selection manager (one reference), null without a document.
-    static ISelectionManager* SelectionManagerOf(dntckPageHolder* holder);
+    static kv::ComPtr<ISelectionManager> SelectionManagerOf(dntckPageHolder* holder);
 
     dntckPageHolder* m_holder;
     /// The page's own host text object (text 562), released with the page.
-    IFrameElement* m_textObject = nullptr;
+    kv::ComPtr<IFrameElement> m_textObject;
     dntckParameters m_record;
-    ISelectionManager* m_selection;
+    kv::ComPtr<ISelectionManager> m_selection;
     std::vector<IBody2*> m_keptBodies;
     std::vector<IFace2*> m_keptFaces;
     double m_tessIncrement;

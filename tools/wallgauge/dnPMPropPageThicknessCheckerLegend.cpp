@@ -26,12 +26,12 @@ constexpr COLORREF kDefaultTargetColour = 0xC0C0C0;
 
 /// The dispatch interface of a hosted control (one reference), or null.
 IDispatch* DispatchOf(const dnPMPageActiveXCtrl& holder) {
-    IUnknown* control = holder.GetControl();
+    kv::ComPtr<IUnknown> control;
+    control.Attach(holder.GetControl());
     if (!control)
         return nullptr;
     IDispatch* dispatch = nullptr;
     control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-    control->Release();
     return dispatch;
 }
 
@@ -205,7 +205,8 @@ int dnPMPropPageThicknessChecker::SaveLegendBitmap(const CString& path) {
         return 0;
     // The legend is drawn at full size while it is captured: the main window maximised and the
     // colour group open, both put back afterwards.
-    IFrame* frame = g_pTCKApp ? g_pTCKApp->GetHostFrame() : nullptr;
+    kv::ComPtr<IFrame> frame;
+    frame.Attach(g_pTCKApp ? g_pTCKApp->GetHostFrame() : nullptr);
     LONG show = 0, left = 0, top = 0, right = 0, bottom = 0;
     const bool placed = frame && SUCCEEDED(frame->GetPlacement(&show, &left, &top, &right, &bottom));
     if (placed)
@@ -218,8 +219,7 @@ int dnPMPropPageThicknessChecker::SaveLegendBitmap(const CString& path) {
     SysFreeString(file);
     if (placed)
         frame->SetPlacement(show, left, top, right, bottom);
-    if (frame)
-        frame->Release();
+    frame = nullptr;
     m_colourGroup.SetExpanded(expanded ? 1 : 0);
     return 1;
 }

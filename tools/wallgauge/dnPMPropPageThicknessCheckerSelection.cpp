@@ -41,9 +41,9 @@ template <class T> void ReleaseAll(std::vector<T*>& items) {
 }
 
 /// The body of `face` (one reference), or null.
-IBody2* BodyOf(IFace2* face) {
-    IBody2* body = nullptr;
-    if (!face || FAILED(face->IGetBody(&body)))
+kv::ComPtr<IBody2> BodyOf(IFace2* face) {
+    kv::ComPtr<IBody2> body;
+    if (!face || FAILED(face->IGetBody(body.GetAddressOf())))
         return nullptr;
     return body;
 }
@@ -97,13 +97,12 @@ std::vector<IBody2*> dnPMPropPageThicknessChecker::ReadBodyList() const {
         DNFpArray<IDispatch*> objects;
         m_bodyBox.GetSelectedObjects(objects);
         for (int i = 0; i < objects.GetSize(); ++i) {
-            IDispatch* object = *objects.ElementAt(i);
+            kv::ComPtr<IDispatch> object;
+            object.Attach(*objects.ElementAt(i));
             IBody2* body = nullptr;
             if (object && SUCCEEDED(object->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body))) &&
                 body)
                 bodies.push_back(body);
-            if (object)
-                object->Release();
         }
         return bodies;
     }
@@ -121,12 +120,11 @@ std::vector<IFace2*> dnPMPropPageThicknessChecker::ReadFaceList() {
     DNFpArray<IDispatch*> objects;
     m_faceBox.GetSelectedObjects(objects);
     for (int i = 0; i < objects.GetSize(); ++i) {
-        IDispatch* object = *objects.ElementAt(i);
+        kv::ComPtr<IDispatch> object;
+        object.Attach(*objects.ElementAt(i));
         IFace2* face = nullptr;
         if (object && SUCCEEDED(object->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&face))) && face)
             faces.push_back(face);
-        if (object)
-            object->Release();
     }
     FullColourRangeState(m_record.FullColorRange != 0);
     return faces;
@@ -134,11 +132,8 @@ std::vector<IFace2*> dnPMPropPageThicknessChecker::ReadFaceList() {
 
 bool dnPMPropPageThicknessChecker::LiesOnSelectedBody(IFace2* face,
                                                       const std::vector<IBody2*>& bodies) const {
-    IBody2* body = BodyOf(face);
-    const bool lies = body && Contains(bodies, body) && !IsMarked(body);
-    if (body)
-        body->Release();
-    return lies;
+    const kv::ComPtr<IBody2> body = BodyOf(face);
+    return body && Contains(bodies, body.Get()) && !IsMarked(body.Get());
 }
 
 void dnPMPropPageThicknessChecker::SelectBody(IBody2* body) {
@@ -185,7 +180,7 @@ void dnPMPropPageThicknessChecker::ApplyPreselection(ISelectionManager* selectio
             SelectWithMark(*solids.ElementAt(0), kBodyMark);
         }
         for (int i = 0; i < solids.GetSize(); ++i)
-            (*solids.ElementAt(i))->Release();
+            kv::ComPtr<IBody2>().Attach(*solids.ElementAt(i));
     }
 }
 
@@ -227,7 +222,7 @@ void dnPMPropPageThicknessChecker::HandleSelectionChange(unsigned boxId) {
                     SelectFace(face);
         } else {
             for (IFace2* face : faces) {
-                IBody2* body = BodyOf(face);
+                const kv::ComPtr<IBody2> body = BodyOf(face);
                 if (!body)
                     continue;
                 bool stop = false;
@@ -235,9 +230,8 @@ void dnPMPropPageThicknessChecker::HandleSelectionChange(unsigned boxId) {
                     SelectFace(face);
                 } else {
                     CSelBoxStatus focus(this, kBodyBoxKind);
-                    stop = SelectWithMark(body, kBodyMark);
+                    stop = SelectWithMark(body.Get(), kBodyMark);
                 }
-                body->Release();
                 if (stop)
                     break;
             }

@@ -24,16 +24,16 @@ CKvModelDoc* dntckApp::CreateNewDoc(IModelDoc* doc) const {
 
 int dntckApp::OnActiveDocChangeNotify() {
     kv::ModuleStateScope scope(AfxGetAppModuleState());
-    IModelDoc2* active = nullptr;
+    kv::ComPtr<IModelDoc2> active;
     if (IKelvane* host = GetHostApp())
-        host->GetActiveDocument(&active);
+        host->GetActiveDocument(active.GetAddressOf());
     if (!active)
         return 1;
     // Only an existing session becomes current: switching documents opens no analysis.
-    if (FindDoc(active)) {
-        SetCurrentDoc(active);
+    if (FindDoc(active.Get())) {
+        SetCurrentDoc(active.Detach()); // takes over the reference
     } else {
-        active->Release();
+        active = nullptr;
         SetCurrentDoc(nullptr);
     }
     return 1;

@@ -41,10 +41,10 @@ public:
     QuietProgress& operator=(const QuietProgress&) = delete;
 };
 
-IModelDoc2* ActiveHostDocument() {
-    IModelDoc2* doc = nullptr;
+kv::ComPtr<IModelDoc2> ActiveHostDocument() {
+    kv::ComPtr<IModelDoc2> doc;
     if (IKelvane* host = g_pTCKApp ? g_pTCKApp->GetHostApp() : nullptr)
-        host->GetActiveDocument(&doc);
+        host->GetActiveDocument(doc.GetAddressOf());
     return doc;
 }
 
@@ -172,18 +172,15 @@ LONG dntckkvInterface::Init() {
     g_bTCKInitialised = false;
     if (!app || !app->IsInitialised())
         return kFailed;
-    IModelDoc2* doc = ActiveHostDocument();
+    kv::ComPtr<IModelDoc2> doc = ActiveHostDocument();
     if (!doc)
         return kNoSession;
-    if (app->IsActiveDocUnavailable() == 1) {
-        doc->Release();
+    if (app->IsActiveDocUnavailable() == 1)
         return kDocumentUnavailable;
-    }
-    if (app->GetActiveDocType() != 1) {
-        doc->Release();
+    if (app->GetActiveDocType() != 1)
         return kNoSession;
-    }
-    auto* session = dynamic_cast<dntckKvDoc*>(app->SetCurrentDoc(doc));
+    // The application takes over the reference.
+    auto* session = dynamic_cast<dntckKvDoc*>(app->SetCurrentDoc(doc.Detach()));
     if (!session)
         return kFailed;
     session->SetSilent(true);
@@ -199,17 +196,17 @@ dntckKvDoc* dntckkvInterface::ScriptSession(LONG& code) {
     dntckApp* app = g_pTCKApp;
     dntckKvDoc* session = app ? app->GetActiveSession() : nullptr;
     if (!session && app) {
-        IModelDoc2* doc = ActiveHostDocument();
+        kv::ComPtr<IModelDoc2> doc = ActiveHostDocument();
         if (!doc) {
             code = kNoSession;
             return nullptr;
         }
         if (app->IsActiveDocUnavailable() == 1) {
-            doc->Release();
             code = kDocumentUnavailable;
             return nullptr;
         }
-        session = dynamic_cast<dntckKvDoc*>(app->SetCurrentDoc(doc));
+        // The application takes over the reference.
+        session = dynamic_cast<dntckKvDoc*>(app->SetCurrentDoc(doc.Detach()));
     }
     if (!session) {
         code = kNoSession;
@@ -245,19 +242,14 @@ LONG dntckkvInterface::Run(bool thick, double target, double limit, bool corners
     }
     params->Resolution = level == 1 ? 40 : level == 2 ? 60 : 80;
 
-    IModelDoc2* doc = session->GetModelDoc2();
-    if (doc)
-        doc->AddRef();
+    // The part is kept while the session starts.
+    kv::ComPtr<IModelDoc2> doc(session->GetModelDoc2());
     session->Start();
     // A part without a body ends the session inside Start: nothing of it may be touched again.
     dntckKvDoc* started = g_pTCKApp ? g_pTCKApp->GetActiveSession() : nullptr;
-    if (!started || started != session || !session->GetPageHolder()) {
-        if (doc)
-            doc->Release();
+    if (!started || started != session || !session->GetPageHolder())
         return kNoBody;
-    }
-    if (doc)
-        doc->Release();
+    doc = nullptr;
     if (dnPMPropPageThicknessChecker* page = session->GetPageHolder()->GetPage())
         page->Run();
 
@@ -350,15 +342,12 @@ LONG dntckkvInterface::SetThicknessAnalysisBody(LPDISPATCH body) {
         return kBodyNotSelected;
     doc->ClearSelection();
     kv::ComPtr<IBody2> host;
-    BSTR name = nullptr;
+    _bstr_t name;
     if (body && SUCCEEDED(body->QueryInterface(IID_IBody2, reinterpret_cast<void**>(host.GetAddressOf()))) &&
         host)
-        host->get_Name(&name);
-    BSTR type = SysAllocString(L"SOLIDBODY");
+        host->get_Name(name.GetAddress());
     VARIANT_BOOL selected = 0;
-    doc->SelectByID(name, type, 0, 0, 0, 0, 0, nullptr, 0, &selected);
-    SysFreeString(type);
-    SysFreeString(name);
+    doc->SelectByID(name, _bstr_t(L"SOLIDBODY"), 0, 0, 0, 0, 0, nullptr, 0, &selected);
     if (!selected || !host)
         return kBodyNotSelected;
     session->SetSelectedBody(host.Get());

@@ -39,16 +39,13 @@ void dntckOnThickCheck() {
     }
     if (app->GetActiveSession())
         return;
-    IModelDoc2* active = nullptr;
+    kv::ComPtr<IModelDoc2> active;
     if (IKelvane* host = app->GetHostApp())
-        host->GetActiveDocument(&active);
-    if (!active)
+        host->GetActiveDocument(active.GetAddressOf());
+    if (!active || app->GetActiveDocType() != 1)
         return;
-    if (app->GetActiveDocType() != 1) {
-        active->Release();
-        return;
-    }
-    if (auto* session = dynamic_cast<dntckKvDoc*>(app->SetCurrentDoc(active)))
+    // The application takes over the reference.
+    if (auto* session = dynamic_cast<dntckKvDoc*>(app->SetCurrentDoc(active.Detach())))
         session->Start();
 }
 
@@ -58,14 +55,13 @@ int dntckUpdateButtonState() {
         return 0;
     if (app->GetActiveDocType() != 1)
         return 0;
-    IModelDoc2* active = nullptr;
+    kv::ComPtr<IModelDoc2> active;
     if (IKelvane* host = app->GetHostApp())
-        host->GetActiveDocument(&active);
+        host->GetActiveDocument(active.GetAddressOf());
     int solids = 0;
     if (active) {
-        CKvPartDoc probe(active);
+        CKvPartDoc probe(active.Get());
         solids = probe.GetEntityArrayCount();
-        active->Release();
     }
     if (solids < 1 || Refused(app))
         return 0;

@@ -56,28 +56,31 @@ bool IsVisible(IBody2* body) {
     return body && SUCCEEDED(body->get_Visible(&visible)) && visible;
 }
 
-/// The body's faces in host order, one reference each.
-std::vector<IFace2*> BodyFaces(IBody2* body) {
-    std::vector<IFace2*> faces;
-    IFace2* face = nullptr;
-    if (!body || FAILED(body->IGetFirstFace(&face)))
+/// The body's faces in host order.
+std::vector<kv::ComPtr<IFace2>> BodyFaces(IBody2* body) {
+    std::vector<kv::ComPtr<IFace2>> faces;
+    kv::ComPtr<IFace2> face;
+    if (!body || FAILED(body->IGetFirstFace(face.GetAddressOf())))
         return faces;
     while (face) {
-        faces.push_back(face);
-        IFace2* next = nullptr;
-        if (FAILED(face->IGetNextFace(&next)))
+        kv::ComPtr<IFace2> next;
+        if (FAILED(face->IGetNextFace(next.GetAddressOf())))
             next = nullptr;
-        face = next;
+        faces.push_back(std::move(face));
+        face = std::move(next);
     }
     return faces;
 }
 
-void ReleaseAll(std::vector<IFace2*>& faces) {
-    for (IFace2* face : faces)
-        if (face)
-            face->Release();
-    faces.clear();
+/// The faces of `held`, for a reader that takes no reference.
+std::vector<IFace2*> Pointers(const std::vector<kv::ComPtr<IFace2>>& held) {
+    std::vector<IFace2*> faces;
+    faces.reserve(held.size());
+    for (const kv::ComPtr<IFace2>& face : held)
+        faces.push_back(face.Get());
+    return faces;
 }
+
 
 void ShowMessage(UINT id) {
     dnResLoader scope;
@@ -87,11 +90,10 @@ void ShowMessage(UINT id) {
 } // namespace
 
 CString dntckBodyName(IBody2* body) {
-    BSTR name = nullptr;
+    _bstr_t name;
     CString text;
-    if (body && SUCCEEDED(body->get_Name(&name)) && name)
-        text = name;
-    SysFreeString(name);
+    if (body && SUCCEEDED(body->get_Name(name.GetAddress())) && !!name)
+        text = static_cast<const wchar_t*>(name);
     return text;
 }
 
@@ -210,23 +212,22 @@ void dntckKvDoc::CollectBodies() {
     DNFpArray<IBody2*> bodies;
     CollectPartObjects(bodies, -1, false);
     for (int i = 0; i < bodies.GetSize(); ++i) {
-        IBody2* body = *bodies.ElementAt(i);
-        m_bodyVisibility.emplace_back(body, IsVisible(body));
+        kv::ComPtr<IBody2> body;
+        body.Attach(*bodies.ElementAt(i));
+        const bool visible = IsVisible(body.Get());
+        m_bodyVisibility.emplace_back(std::move(body), visible);
     }
 }
 
 void dntckKvDoc::ReleaseBodyMap() {
-    for (auto& entry : m_bodyVisibility)
-        if (entry.first)
-            entry.first->Release();
     m_bodyVisibility.clear();
 }
 
 int dntckKvDoc::HideOtherBodies(IBody2* body) {
     std::vector<IBody2*> others;
     for (const auto& [listed, visible] : m_bodyVisibility)
-        if (listed != body && visible)
-            others.push_back(listed);
+        if (listed.Get() != body && visible)
+            others.push_back(listed.Get());
     SetBodiesVisible(others, false);
     return 1;
 }
@@ -249,11 +250,11 @@ void dntckKvDoc::SetBodiesVisible(const std::vector<IBody2*>& bodies, bool visib
 void dntckKvDoc::RestoreBodyVisibility() {
     std::vector<IBody2*> show, hide;
     for (const auto& [body, visible] : m_bodyVisibility) {
-        const bool now = IsVisible(body);
+        const bool now = IsVisible(body.Get());
         if (visible && !now)
-            show.push_back(body);
+            show.push_back(body.Get());
         else if (!visible && now)
-            hide.push_back(body);
+            hide.push_back(body.Get());
     }
     if (!show.empty())
         SetBodiesVisible(show, true);
@@ -396,10 +397,12 @@ bool dntckKvDoc::AnalyseBodies(const std::vector<IBody2*>& bodies) {
         m_lastStatus = dntck::kStatusNoTessellation;
         return false;
     }
-    std::vector<IFace2*> faces = BodyFaces(body);
-    m_runController = std::make_unique<dntckRunController>(params);
-    const bool ran = m_runController->Run(std::move(tessellation), faces);
-    ReleaseAll(faces);
+    bool ran = false;
+    {
+        const std::vector<kv::ComPtr<IFace2>> faces = BodyFaces(body);
+        m_runController = std::make_unique<dntckRunController>(params);
+        ran = m_runController->Run(std::move(tessellation), Pointers(faces));
+    }
     if (!ran) {
         m_lastStatus = dntck::kStatusNone;
         RestoreToggles();
@@ -588,9 +591,8 @@ void dntckKvDoc::GetCriticalFeatureNames(std::vector<CString>& names) const {
         return;
     std::vector<int> critical;
     m_runController->CollectCriticalFaces(critical);
-    std::vector<IFace2*> faces = BodyFaces(m_analysisBody);
     std::vector<kv::ComPtr<IFeature>> features;
-    for (IFace2* face : faces) {
+    for (const kv::ComPtr<IFace2>& face : BodyFaces(m_analysisBody)) {
         LONG id = 0;
         if (FAILED(face->GetFaceId(&id)) || std::find(critical.begin(), critical.end(), id) == critical.end())
             continue;
@@ -600,7 +602,6 @@ void dntckKvDoc::GetCriticalFeatureNames(std::vector<CString>& names) const {
         if (std::find(features.begin(), features.end(), feature) == features.end())
             features.push_back(std::move(feature));
     }
-    ReleaseAll(faces);
     for (const kv::ComPtr<IFeature>& feature : features) {
         _bstr_t name;
         if (SUCCEEDED(feature->get_Name(name.GetAddress())) && !!name)

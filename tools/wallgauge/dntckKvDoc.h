@@ -5,6 +5,7 @@
 
 #include "framework/controls/dnUnits.h"
 #include "framework/docs/CKvPartDoc.h"
+#include "platform/com/ComPtr.h"
 #include "tools/wallgauge/dntckRunStatistics.h"
 
 #include <memory>
@@ -174,7 +175,7 @@ private:
     VARIANT_BOOL m_savedHostToggle = 0;
     bool m_hostToggleSaved = false;
     /// Each body of the part (one reference) with whether it was visible at the start.
-    std::vector<std::pair<IBody2*, bool>> m_bodyVisibility;
+    std::vector<std::pair<kv::ComPtr<IBody2>, bool>> m_bodyVisibility;
     int m_savedDisplayMode = 1;
     int m_savedEdgeMode = 1;
     std::unique_ptr<dntckViewerBinding> m_viewerBinding;

@@ -112,11 +112,9 @@ private:
 class ScopedReportViewpoint {
 public:
     ScopedReportViewpoint(CKvModelDoc* session, IModelDoc2* model) {
-        IModelView* active = nullptr;
-        if (session && model && SUCCEEDED(model->GetActiveView(&active)) && active) {
-            m_view = session->FindChild(active);
-            active->Release();
-        }
+        kv::ComPtr<IModelView> active;
+        if (session && model && SUCCEEDED(model->GetActiveView(active.GetAddressOf())) && active)
+            m_view = session->FindChild(active.Get());
         double scale = 0, translation[3] = {};
         if (!m_view || !m_view->GetViewTransform(m_orientation, scale, translation) || !NeverTurned())
             return;
@@ -319,11 +317,10 @@ void dntckReportGenerator::WriteOptions() {
             RepAddColorRow(Text(577), params.MinimumThicknessColor);
     }
     if (m_session->GetEntityArrayCount() >= 2) {
-        BSTR name = nullptr;
+        _bstr_t name;
         if (IBody2* body = m_session->GetAnalysisBody())
-            body->get_Name(&name);
-        AddRow(579, CString(name ? name : L""));
-        SysFreeString(name);
+            body->get_Name(name.GetAddress());
+        AddRow(579, CString(!name ? L"" : static_cast<const wchar_t*>(name)));
     }
     CString faces = Text(587);
     if (params.GetFaceCount() > 0)

@@ -32,8 +32,8 @@ dntklFaceSurface SurfaceRecord(IFace2* face, int tag) {
     face->FaceInSurfaceSense(&opposite);
     record.SurfaceFlag = opposite ? 1 : 0;
     record.Filled = 1;
-    ISurface* surface = nullptr;
-    if (FAILED(face->IGetSurface(&surface)) || !surface)
+    kv::ComPtr<ISurface> surface;
+    if (FAILED(face->IGetSurface(surface.GetAddressOf())) || !surface)
         return record;
     record.Kind = 0;
     LONG type = 0;
@@ -75,7 +75,6 @@ dntklFaceSurface SurfaceRecord(IFace2* face, int tag) {
     default:
         break;
     }
-    surface->Release();
     return record;
 }
 

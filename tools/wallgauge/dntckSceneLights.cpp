@@ -22,19 +22,15 @@ constexpr double kDimmedDiffuse = 0.002;
 constexpr double kDimmedDirection[3] = {0.28799, -0.71807, -0.298223};
 
 CString TypeOf(IFeature* feature) {
-    BSTR type = nullptr;
-    feature->GetTypeName(&type);
-    CString text(type ? type : L"");
-    SysFreeString(type);
-    return text;
+    _bstr_t type;
+    feature->GetTypeName(type.GetAddress());
+    return CString(!type ? L"" : static_cast<const wchar_t*>(type));
 }
 
 CString NameOf(IFeature* feature) {
-    BSTR name = nullptr;
-    feature->get_Name(&name);
-    CString text(name ? name : L"");
-    SysFreeString(name);
-    return text;
+    _bstr_t name;
+    feature->get_Name(name.GetAddress());
+    return CString(!name ? L"" : static_cast<const wchar_t*>(name));
 }
 
 bool IsDirectedLight(const CString& type) {
@@ -125,12 +121,8 @@ bool dntckSceneLights::SelectLight(const CString& name) {
     IModelDoc2* doc = m_session ? m_session->GetModelDoc2() : nullptr;
     if (!doc)
         return false;
-    BSTR text = name.AllocSysString();
-    BSTR type = SysAllocString(L"LIGHTS");
     VARIANT_BOOL selected = 0;
-    doc->SelectByID(text, type, 0, 0, 0, 0, 0, nullptr, 0, &selected);
-    SysFreeString(text);
-    SysFreeString(type);
+    doc->SelectByID(_bstr_t(name.GetString()), _bstr_t(L"LIGHTS"), 0, 0, 0, 0, 0, nullptr, 0, &selected);
     return selected != 0;
 }
 
@@ -152,10 +144,10 @@ void dntckSceneLights::Apply() {
     for (int i = 0; sub; ++i) {
         const CString type = TypeOf(sub.Get());
         if (IsDirectedLight(type) && i < kDimmedLights) {
-            BSTR name = nullptr;
-            doc->GetLightName(i, &name);
+            _bstr_t name;
+            doc->GetLightName(i, name.GetAddress());
             Light light;
-            light.name = CString(name ? name : L"");
+            light.name = CString(!name ? L"" : static_cast<const wchar_t*>(name));
             VARIANT_BOOL ok = 0;
             doc->GetLightProperties(name, &light.ambient, &light.diffuse, &light.specular, &light.colour,
                                     &light.enabled, &light.fixed, &light.direction[0], &light.direction[1],
@@ -166,19 +158,17 @@ void dntckSceneLights::Apply() {
                                         light.fixed, kDimmedDirection[0], kDimmedDirection[1],
                                         kDimmedDirection[2], &ok);
             }
-            SysFreeString(name);
         } else if (IsDirectedLight(type)) {
             const CString name = NameOf(sub.Get());
             VARIANT_BOOL done = 0;
             if (SelectLight(name) && SUCCEEDED(doc->HideSelectedLight(&done)) && done)
                 m_switchedOff.push_back(name);
         } else if (type == L"AmbientLight") {
-            BSTR name = nullptr;
-            doc->GetLightName(i, &name);
-            m_ambient.name = CString(name ? name : L"");
+            _bstr_t name;
+            doc->GetLightName(i, name.GetAddress());
+            m_ambient.name = CString(!name ? L"" : static_cast<const wchar_t*>(name));
             VARIANT_BOOL hidden = 0;
             doc->IsLightHidden(name, &hidden);
-            SysFreeString(name);
             if (hidden && SelectLight(m_ambient.name)) {
                 VARIANT_BOOL done = 0;
                 doc->ShowSelectedLight(&done);
@@ -213,11 +203,9 @@ void dntckSceneLights::Restore() {
         doc->SetAmbientLight(m_ambient.intensity, m_ambient.second, m_ambient.third, m_ambient.colour,
                              m_ambient.first, m_ambient.last, &ok);
     for (const Light& light : m_changed) {
-        BSTR name = light.name.AllocSysString();
-        doc->SetLightProperties(name, light.ambient, light.diffuse, light.specular, light.colour,
+        doc->SetLightProperties(_bstr_t(light.name.GetString()), light.ambient, light.diffuse, light.specular, light.colour,
                                 light.enabled, light.fixed, light.direction[0], light.direction[1],
                                 light.direction[2], &ok);
-        SysFreeString(name);
     }
     if (!m_switchedOff.empty() || m_ambient.switchedOn) {
         const KeptSelection kept(doc);

@@ -24,12 +24,11 @@ bool SameAttribute(ITextFormat* a, ITextFormat* b, HRESULT (ITextFormat::*read)(
 
 /// The typeface names, ignoring case.
 bool SameTypeFace(ITextFormat* a, ITextFormat* b) {
-    BSTR first = nullptr, second = nullptr;
-    const bool read = SUCCEEDED(a->get_TypeFaceName(&first)) && SUCCEEDED(b->get_TypeFaceName(&second));
-    const bool same = read && CString(first ? first : L"").CompareNoCase(second ? second : L"") == 0;
-    SysFreeString(first);
-    SysFreeString(second);
-    return same;
+    _bstr_t first, second;
+    const bool read =
+        SUCCEEDED(a->get_TypeFaceName(first.GetAddress())) && SUCCEEDED(b->get_TypeFaceName(second.GetAddress()));
+    return read && CString(!first ? L"" : static_cast<const wchar_t*>(first))
+                           .CompareNoCase(!second ? L"" : static_cast<const wchar_t*>(second)) == 0;
 }
 
 bool Exactly(VARIANT_BOOL a, VARIANT_BOOL b) {
@@ -86,18 +85,12 @@ void KvDocStringPropItem::ReadValue() {
         m_value = text;
 }
 
-KvDocTextFPropItem::~KvDocTextFPropItem() {
-    if (m_value)
-        m_value->Release();
-}
+KvDocTextFPropItem::~KvDocTextFPropItem() = default;
 
 void KvDocTextFPropItem::ReadValue() {
     if (!Readable(*this))
         return;
-    ITextFormat* format = GetDocument()->GetUserPreferenceTextFormat(m_preference, 0);
-    if (m_value)
-        m_value->Release();
-    m_value = format;
+    m_value.Attach(GetDocument()->GetUserPreferenceTextFormat(m_preference, 0));
 }
 
 bool KvDocTextFPropItem::Compare(const PropItem* twin, double* compared, double* equal,
@@ -105,9 +98,9 @@ bool KvDocTextFPropItem::Compare(const PropItem* twin, double* compared, double*
     if (!IsComparableWith(twin))
         return true;
     const auto* other = static_cast<const KvDocTextFPropItem*>(twin);
-    return Count(SameTextFormat(m_value, other->m_value), compared, equal, list, [&] {
-        auto* row = new dnTplCompareInfo<ITextFormat*>(modParam<ITextFormat*>(m_value),
-                                                       modParam<ITextFormat*>(other->m_value));
+    return Count(SameTextFormat(m_value.Get(), other->m_value.Get()), compared, equal, list, [&] {
+        auto* row = new dnTplCompareInfo<ITextFormat*>(modParam<ITextFormat*>(m_value.Get()),
+                                                       modParam<ITextFormat*>(other->m_value.Get()));
         row->name = CaptionText();
         row->group = GetMessageText(kMsgTextFormatGroup);
         return row;

@@ -1,6 +1,7 @@
 // Property items bound to a document's user preferences (document options) by preference number.
 #pragma once
 
+#include "platform/com/ComPtr.h"
 #include "tools/docsdiff/properties/PropItem.h"
 
 struct ITextFormat;
@@ -94,7 +95,7 @@ public:
     ~KvDocTextFPropItem() override;
     void ReadValue() override;
     bool Compare(const PropItem* twin, double* compared, double* equal, dnCompareList* list) const override;
-    ITextFormat* m_value = nullptr;
+    kv::ComPtr<ITextFormat> m_value;
     int m_preference;
 };
 

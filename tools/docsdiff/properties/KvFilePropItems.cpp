@@ -55,15 +55,9 @@ KvExternalRefPropItem::KvExternalRefPropItem(int captionId, CKvModelDoc* doc, in
                                              bool labelled, const CString& label)
     : PropItem(captionId, doc, mask), m_hostDoc(hostDoc),
       m_names(kMsgReferenceNames, doc, kMaskPart | kMaskAssembly, kListCompareCount | kListCompareUnmatched),
-      m_labelled(labelled), m_label(label) {
-    if (m_hostDoc)
-        m_hostDoc->AddRef();
-}
+      m_labelled(labelled), m_label(label) {}
 
-KvExternalRefPropItem::~KvExternalRefPropItem() {
-    if (m_hostDoc)
-        m_hostDoc->Release();
-}
+KvExternalRefPropItem::~KvExternalRefPropItem() = default;
 
 void KvExternalRefPropItem::ReadValue() {
     if (!AppliesTo() || !IsActive())

@@ -2,6 +2,7 @@
 // references) and items that ask a reader of the document wrapper for their value.
 #pragma once
 
+#include "platform/com/ComPtr.h"
 #include "tools/docsdiff/properties/PropItem.h"
 
 struct IModelDoc;
@@ -44,7 +45,7 @@ public:
     /// How many references are in `state`.
     int CountState(int state) const;
 
-    IModelDoc* m_hostDoc;
+    kv::ComPtr<IModelDoc> m_hostDoc;
     int m_referenceCount = -1;
     std::vector<int> m_states;
     ArrayPropItem<CString> m_names;

@@ -219,17 +219,16 @@ void modKvFileAssmExternalRef::Build() {
     if (!assembly || assembly->GetDocKind() != 1)
         return;
     Add(new LongPropItem(kItemReferenceCount, assembly, kMaskAssembly));
-    for (IComponent2* component : assembly->GetTopLevelComponents()) {
-        IModelDoc2* model = nullptr;
-        if (SUCCEEDED(component->GetModelDoc(&model)) && model) {
-            BSTR name = nullptr;
-            component->get_Name(&name);
-            Add(new KvExternalRefPropItem(kItemComponentReferences, assembly, kMaskAssembly, model, true,
-                                          CString(name ? name : L"")));
-            SysFreeString(name);
-            model->Release();
+    for (IComponent2* listed : assembly->GetTopLevelComponents()) {
+        kv::ComPtr<IComponent2> component;
+        component.Attach(listed);
+        kv::ComPtr<IModelDoc2> model;
+        if (SUCCEEDED(component->GetModelDoc(model.GetAddressOf())) && model) {
+            _bstr_t name;
+            component->get_Name(name.GetAddress());
+            Add(new KvExternalRefPropItem(kItemComponentReferences, assembly, kMaskAssembly, model.Get(), true,
+                                          CString(!name ? L"" : static_cast<const wchar_t*>(name))));
         }
-        component->Release();
     }
 }
 
