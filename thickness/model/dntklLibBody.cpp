@@ -113,23 +113,54 @@ void dntklLibBody::BuildConnectivity() {
 }
 
 void dntklLibBody::BuildConnectivity(int threads) {
-    const std::vector<dntklLibFacet*> facets = AllFacets();
-    for (dntklLibFacet* facet : facets)
-        for (int i = 0; i < 3; ++i)
-            facet->GetLibVertices()[i]->ClearFacets();
-    for (dntklLibFacet* facet : facets)
-        for (int i = 0; i < 3; ++i)
-            facet->GetLibVertices()[i]->AttachFacet(facet);
+    const FacetList facets = AllFacets();
+    // Each vertex is taken by one thread, chosen by its address, which lists its facets in facet order
+    // as a single pass would; the facets' corners are read into one array first, since every thread
+    // reads all of them.
+    const size_t parts = dntkl::RangeCount(facets.size(), threads);
+    if (parts <= 1) {
+        for (dntklLibFacet* facet : facets)
+            for (int i = 0; i < 3; ++i)
+                facet->GetLibVertices()[i]->ClearFacets();
+        for (dntklLibFacet* facet : facets)
+            for (int i = 0; i < 3; ++i)
+                facet->GetLibVertices()[i]->AttachFacet(facet);
+    } else {
+        std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> corners;
+        corners.resize(3 * facets.size());
+        dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+            for (size_t f = begin; f < end; ++f) {
+                dntklLibVertex* const* v = facets[f]->GetLibVertices();
+                for (int i = 0; i < 3; ++i)
+                    corners[3 * f + i] = v[i];
+            }
+        });
+        auto owner = [parts](const dntklLibVertex* vertex) {
+            const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(vertex) >> 3);
+            return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 32) % parts);
+        };
+        dntkl::InParts(parts, [&](size_t part) {
+            for (dntklLibVertex* vertex : corners)
+                if (owner(vertex) == part)
+                    vertex->ClearFacets();
+            for (size_t c = 0; c < corners.size(); ++c)
+                if (owner(corners[c]) == part)
+                    corners[c]->AttachFacet(facets[c / 3]);
+        });
+    }
     // Each facet writes its own neighbours only.
     dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             facets[i]->ComputeNeighboursFromCompleteLists();
     });
-    BuildEdges(threads);
+    BuildEdges(facets, threads);
 }
 
 void dntklLibBody::BuildEdges(int threads) {
-    const std::vector<dntklLibFacet*> facets = AllFacets();
+    BuildEdges(AllFacets(), threads);
+}
+
+void dntklLibBody::BuildEdges(const FacetList& facets, int threads) {
     // Edges are appended to the ends of the vertices' chains, so an edge found before any is added is
     // the one FindOrAddEdge finds after: the facets whose edges all exist are settled side by side.
     std::vector<char> missing(facets.size(), 0);
@@ -418,7 +449,7 @@ int dntklLibBody::GetTotalFacetCount() const {
 double dntklLibBody::GetMeanFacetSize() const {
     // Each facet's longest edge on a thread per processor, then summed in facet order on this one, as
     // a single pass would sum them.
-    const std::vector<dntklLibFacet*> facets = AllFacets();
+    const FacetList facets = AllFacets();
     std::vector<double> longest(facets.size());
     dntkl::InRanges(facets.size(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
                     [&](size_t begin, size_t end) {
@@ -558,10 +589,21 @@ void dntklLibBody::DeleteGrids() {
     m_grids.clear();
 }
 
-std::vector<dntklLibFacet*> dntklLibBody::AllFacets() const {
-    std::vector<dntklLibFacet*> facets;
-    facets.reserve(static_cast<size_t>(GetTotalFacetCount()));
-    ForEachFacet(m_faces, [&](dntklLibFacet* facet) { facets.push_back(facet); });
+dntklLibBody::FacetList dntklLibBody::AllFacets() const {
+    // Each face's place in the list, then the faces' facets copied on a thread per processor.
+    std::vector<size_t> starts(m_faces.size() + 1, 0);
+    for (size_t f = 0; f < m_faces.size(); ++f)
+        starts[f + 1] = starts[f] + static_cast<size_t>(m_faces[f]->GetFacetCount());
+    FacetList facets;
+    facets.resize(starts.back());
+    dntkl::InRanges(facets.size(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+                    [&](size_t begin, size_t end) {
+                        size_t f = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), begin) -
+                                                       starts.begin()) - 1;
+                        for (size_t i = begin; i < end; ++f)
+                            for (; i < end && i < starts[f + 1]; ++i)
+                                facets[i] = m_faces[f]->GetFacet(static_cast<int>(i - starts[f]));
+                    });
     return facets;
 }
 
@@ -571,7 +613,7 @@ void dntklLibBody::ClearSelection(int threads) {
             face->SetSelected(0);
         return;
     }
-    const std::vector<dntklLibFacet*> facets = AllFacets();
+    const FacetList facets = AllFacets();
     dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             facets[i]->SetSelected(0);
@@ -597,7 +639,7 @@ void dntklLibBody::ResetResults(int threads) {
         return;
     }
     // A vertex is shared by several facets, which may lie in different threads' ranges.
-    const std::vector<dntklLibFacet*> facets = AllFacets();
+    const FacetList facets = AllFacets();
     dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             reset(facets[i]);
