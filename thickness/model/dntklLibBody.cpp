@@ -12,6 +12,7 @@
 #include "thickness/section/dntklSectionFace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <thread>
@@ -260,37 +261,56 @@ namespace {
 /// Points of the set with another point at a different position within 2e-5 on every axis (or with a
 /// coordinate that is not finite). Elsewhere at most one vertex can ever lie within the merge distance
 /// 1e-5 of a point, so the vertex its first corner merged into is the one every later corner would.
-std::vector<char> CrowdedPoints(const std::vector<double>& positions) {
+std::vector<char> CrowdedPoints(const std::vector<double>& positions, int threads) {
     const size_t count = positions.size() / 3;
     std::vector<char> crowded(count, 0);
-    std::vector<std::uint32_t> order;
-    order.reserve(count);
     // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
     const double reach = 2.5e-5;
     // Columns across y and z twice the reach wide: points within reach on both axes lie in the same
     // or neighbouring columns. Far from the origin the column numbers lose their units, and the
     // points are compared by x alone as they come.
     const double width = 2 * reach, far = 1e11;
-    bool columns = true;
-    for (size_t i = 0; i < count; ++i) {
+    auto finite = [&](size_t i) {
         const double* p = &positions[3 * i];
-        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
-            order.push_back(static_cast<std::uint32_t>(i));
-            columns = columns && std::fabs(p[1]) < far && std::fabs(p[2]) < far;
-        } else {
-            crowded[i] = 1;
+        return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+    };
+    // Each range's finite points counted (the rest marked) on a thread of its own, and whether all
+    // of them lie near enough the origin for columns.
+    const size_t parts = dntkl::RangeCount(count, threads);
+    std::vector<size_t> kept(parts + 1, 0);
+    std::vector<char> near(parts, 1);
+    dntkl::InParts(parts, [&](size_t part) {
+        for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i) {
+            if (finite(i)) {
+                ++kept[part + 1];
+                near[part] = near[part] && std::fabs(positions[3 * i + 1]) < far && std::fabs(positions[3 * i + 2]) < far;
+            } else {
+                crowded[i] = 1;
+            }
         }
-    }
-    auto x = [&](std::uint32_t i) { return positions[3 * i]; };
+    });
+    for (size_t part = 0; part < parts; ++part)
+        kept[part + 1] += kept[part];
+    const bool columns = std::all_of(near.begin(), near.end(), [](char n) { return n != 0; });
+    // Pairs of points may be met on several threads: a mark is set, never cleared, by any of them.
+    auto mark = [&](std::uint32_t i) { std::atomic_ref<char>(crowded[i]).store(1, std::memory_order_relaxed); };
     // A pair within reach on every axis at different positions is crowded.
     auto check = [&](std::uint32_t a, std::uint32_t b) {
         const double* p = &positions[3 * a];
         const double* q = &positions[3 * b];
         if (std::fabs(q[1] - p[1]) <= reach && std::fabs(q[2] - p[2]) <= reach &&
-            (q[0] != p[0] || q[1] != p[1] || q[2] != p[2]))
-            crowded[a] = crowded[b] = 1;
+            (q[0] != p[0] || q[1] != p[1] || q[2] != p[2])) {
+            mark(a);
+            mark(b);
+        }
     };
+    auto x = [&](std::uint32_t i) { return positions[3 * i]; };
     if (!columns) {
+        std::vector<std::uint32_t> order;
+        order.reserve(kept[parts]);
+        for (size_t i = 0; i < count; ++i)
+            if (finite(i))
+                order.push_back(static_cast<std::uint32_t>(i));
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return x(a) < x(b); });
         for (size_t a = 0; a < order.size(); ++a)
             for (size_t b = a + 1; b < order.size() && x(order[b]) - x(order[a]) <= reach; ++b)
@@ -302,23 +322,45 @@ std::vector<char> CrowdedPoints(const std::vector<double>& positions) {
         bool operator<(const Column& o) const { return Y != o.Y ? Y < o.Y : Z < o.Z; }
         bool operator==(const Column& o) const { return Y == o.Y && Z == o.Z; }
     };
-    // Sorted as records rather than through the positions: by column, then by x.
+    // Sorted as records rather than through the positions: by column, then by x. Which of equal
+    // records comes first changes no mark, so the ranges are sorted apart and merged.
     struct Item {
         Column Key;
         double X;
         std::uint32_t Index;
     };
-    std::vector<Item> items;
-    items.reserve(order.size());
-    for (std::uint32_t i : order)
-        items.push_back({{static_cast<std::int64_t>(std::floor(positions[3 * i + 1] / width)),
-                          static_cast<std::int64_t>(std::floor(positions[3 * i + 2] / width))},
-                         x(i),
-                         i});
-    std::sort(items.begin(), items.end(),
-              [](const Item& a, const Item& b) { return a.Key == b.Key ? a.X < b.X : a.Key < b.Key; });
-    for (size_t i = 0; i < items.size(); ++i)
-        order[i] = items[i].Index;
+    auto before = [](const Item& a, const Item& b) { return a.Key == b.Key ? a.X < b.X : a.Key < b.Key; };
+    std::vector<Item> items(kept[parts]), merged(kept[parts]);
+    std::vector<size_t> bounds(parts + 1);
+    for (size_t part = 0; part <= parts; ++part)
+        bounds[part] = kept[part];
+    dntkl::InParts(parts, [&](size_t part) {
+        Item* item = items.data() + kept[part];
+        for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i)
+            if (finite(i))
+                *item++ = {{static_cast<std::int64_t>(std::floor(positions[3 * i + 1] / width)),
+                            static_cast<std::int64_t>(std::floor(positions[3 * i + 2] / width))},
+                           x(static_cast<std::uint32_t>(i)),
+                           static_cast<std::uint32_t>(i)};
+        std::sort(items.data() + kept[part], item, before);
+    });
+    // Neighbouring sorted runs merged pairwise, each merge on a thread of its own, until one is left.
+    for (size_t runs = parts; runs > 1; runs = (runs + 1) / 2) {
+        std::vector<size_t> next;
+        for (size_t r = 0; r < runs; r += 2)
+            next.push_back(bounds[r]);
+        next.push_back(bounds[runs]);
+        dntkl::InParts(runs / 2 + runs % 2, [&](size_t m) {
+            const size_t r = 2 * m;
+            if (r + 1 < runs)
+                std::merge(items.begin() + bounds[r], items.begin() + bounds[r + 1], items.begin() + bounds[r + 1],
+                           items.begin() + bounds[r + 2], merged.begin() + bounds[r], before);
+            else
+                std::copy(items.begin() + bounds[r], items.begin() + bounds[r + 1], merged.begin() + bounds[r]);
+        });
+        items.swap(merged);
+        bounds = next;
+    }
     auto keyAt = [&](size_t position) -> const Column& { return items[position].Key; };
     // The columns as runs of the order.
     std::vector<size_t> starts;
@@ -337,29 +379,32 @@ std::vector<char> CrowdedPoints(const std::vector<double>& positions) {
         }
         return lo < starts.size() - 1 && keyAt(starts[lo]) == wanted ? static_cast<std::ptrdiff_t>(lo) : -1;
     };
-    for (size_t c = 0; c + 1 < starts.size(); ++c) {
-        const Column own = keyAt(starts[c]);
-        // Each pair of columns once: this one with itself and with the neighbours after it.
-        for (std::int64_t dy = 0; dy <= 1; ++dy)
-            for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                if (dy == 0 && dz < 0)
-                    continue;
-                const std::ptrdiff_t n = dy == 0 && dz == 0 ? static_cast<std::ptrdiff_t>(c)
-                                                            : find(Column{own.Y + dy, own.Z + dz});
-                if (n < 0)
-                    continue;
-                // Both runs ascend in x: a window of the other run within reach of each point.
-                size_t first = starts[n];
-                for (size_t a = starts[c]; a < starts[c + 1]; ++a) {
-                    const double px = items[a].X;
-                    while (first < starts[n + 1] && px - items[first].X > reach)
-                        ++first;
-                    for (size_t b = first; b < starts[n + 1] && items[b].X - px <= reach; ++b)
-                        if (n != static_cast<std::ptrdiff_t>(c) || b != a)
-                            check(order[a], order[b]);
+    // The columns on a thread per processor, each pair of columns once: a column with itself and
+    // with the neighbours after it.
+    dntkl::InRanges(starts.size() - 1, threads, [&](size_t low, size_t high) {
+        for (size_t c = low; c < high; ++c) {
+            const Column own = keyAt(starts[c]);
+            for (std::int64_t dy = 0; dy <= 1; ++dy)
+                for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                    if (dy == 0 && dz < 0)
+                        continue;
+                    const std::ptrdiff_t n = dy == 0 && dz == 0 ? static_cast<std::ptrdiff_t>(c)
+                                                                : find(Column{own.Y + dy, own.Z + dz});
+                    if (n < 0)
+                        continue;
+                    // Both runs ascend in x: a window of the other run within reach of each point.
+                    size_t first = starts[n];
+                    for (size_t a = starts[c]; a < starts[c + 1]; ++a) {
+                        const double px = items[a].X;
+                        while (first < starts[n + 1] && px - items[first].X > reach)
+                            ++first;
+                        for (size_t b = first; b < starts[n + 1] && items[b].X - px <= reach; ++b)
+                            if (n != static_cast<std::ptrdiff_t>(c) || b != a)
+                                check(items[a].Index, items[b].Index);
+                    }
                 }
-            }
-    }
+        }
+    });
     return crowded;
 }
 
@@ -371,10 +416,13 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     const size_t triangleCount = triangles.Triangles.size() / 3;
     // A mesh names each point in about six triangles; the hash is asked once per point, and a point's
     // later corners take the vertex it gave whenever no other vertex can come within reach of it.
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<double> scaled(3 * pointCount);
-    for (size_t i = 0; i < 3 * pointCount; ++i)
-        scaled[i] = scale * triangles.Points[i];
-    const std::vector<char> crowded = CrowdedPoints(scaled);
+    dntkl::InRanges(3 * pointCount, threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            scaled[i] = scale * triangles.Points[i];
+    });
+    const std::vector<char> crowded = CrowdedPoints(scaled, threads);
     std::vector<dntklLibVertex*> merged(pointCount, nullptr);
     // Room for what a closed mesh makes (about 1.5 edges per triangle), so that the large arrays are
     // not copied while they grow; a capacity at least doubles, as growing would.
@@ -386,7 +434,6 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     makeRoom(m_vertices, m_vertices.size() + pointCount);
     // The facets, edges and vertices are made one by one on this thread; the pages they will take are
     // cleared beforehand on a thread per processor.
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     dntklBlockStore::Reserve(sizeof(dntklLibFacet), triangleCount, threads);
     dntklBlockStore::Reserve(sizeof(dntkl3DEdge), triangleCount * 3 / 2, threads);
     dntklBlockStore::Reserve(sizeof(dntklLibVertex), pointCount, threads);
