@@ -437,6 +437,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     dntklBlockStore::Reserve(sizeof(dntklLibFacet), triangleCount, threads);
     dntklBlockStore::Reserve(sizeof(dntkl3DEdge), triangleCount * 3 / 2, threads);
     dntklBlockStore::Reserve(sizeof(dntklLibVertex), pointCount, threads);
+    // The vertex hash makes about two nodes for every five new vertices.
+    dntklBlockStore::Reserve(sizeof(dntklKdTreeHash), pointCount * 2 / 5, threads);
     face->ReserveFacets(static_cast<int>(std::min<size_t>(triangleCount, 1u << 30)));
     int made = 0;
     for (size_t i = 0; i < triangleCount; ++i) {
