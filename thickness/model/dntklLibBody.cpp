@@ -330,7 +330,10 @@ std::vector<char> CrowdedPoints(const std::vector<double>& positions, int thread
         std::uint32_t Index;
     };
     auto before = [](const Item& a, const Item& b) { return a.Key == b.Key ? a.X < b.X : a.Key < b.Key; };
-    std::vector<Item> items(kept[parts]), merged(kept[parts]);
+    // Sized without clearing: the threads write every record.
+    std::vector<Item, dntklUntouchedAllocator<Item>> items, merged;
+    items.resize(kept[parts]);
+    merged.resize(kept[parts]);
     std::vector<size_t> bounds(parts + 1);
     for (size_t part = 0; part <= parts; ++part)
         bounds[part] = kept[part];
