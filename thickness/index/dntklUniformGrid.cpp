@@ -85,7 +85,12 @@ dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) {
     m_cellSize = s;
     m_inverseCellSize = 1.0 / s;
     std::copy(box, box + 3, m_origin);
-    m_cells.reserve(static_cast<size_t>(m_nx) * m_ny * m_nz);
+    const size_t cellCount = static_cast<size_t>(m_nx) * m_ny * m_nz;
+    m_cells.reserve(cellCount);
+    // The cells are made one after the other here; the pages they take are cleared beforehand on a
+    // thread per processor.
+    dntklBlockStore::Reserve(sizeof(dntklCell), cellCount,
+                             static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     for (int i = 0; i < m_nx; ++i)
         for (int j = 0; j < m_ny; ++j)
             for (int k = 0; k < m_nz; ++k)
