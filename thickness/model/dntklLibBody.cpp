@@ -435,15 +435,24 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     };
     makeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + 3);
     makeRoom(m_vertices, m_vertices.size() + pointCount);
-    // The facets, edges and vertices are made one by one on this thread; the pages they will take are
-    // cleared beforehand on a thread per processor.
-    dntklBlockStore::Reserve(sizeof(dntklLibFacet), triangleCount, threads);
+    // The edges and vertices are made one by one on this thread; the pages they will take are cleared
+    // beforehand on a thread per processor.
     dntklBlockStore::Reserve(sizeof(dntkl3DEdge), triangleCount * 3 / 2, threads);
     dntklBlockStore::Reserve(sizeof(dntklLibVertex), pointCount, threads);
     // The vertex hash makes about two nodes for every five new vertices.
     dntklBlockStore::Reserve(sizeof(dntklKdTreeHash), pointCount * 2 / 5, threads);
     face->ReserveFacets(static_cast<int>(std::min<size_t>(triangleCount, 1u << 30)));
-    int made = 0;
+    // The corners merged one after the other, as a single pass would, and each triangle that makes a
+    // facet given its place among the facets.
+    struct Corners {
+        dntklLibVertex* V[3];
+    };
+    std::vector<Corners, dntklUntouchedAllocator<Corners>> facetCorners;
+    facetCorners.resize(triangleCount);
+    constexpr std::uint32_t NoFacet = UINT32_MAX;
+    std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> place;
+    place.resize(triangleCount);
+    size_t made = 0;
     for (size_t i = 0; i < triangleCount; ++i) {
         dntklLibVertex* corners[3] = {nullptr, nullptr, nullptr};
         bool usable = true;
@@ -465,13 +474,34 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                 merged[index] = corners[c];
             usable = corners[c] != nullptr;
         }
-        if (!usable)
+        // A triangle whose corners merged into fewer than three vertices makes no facet.
+        if (!usable || corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2]) {
+            place[i] = NoFacet;
             continue;
+        }
         // Corners are stored in reverse order: facet V1 = C, V2 = B, V3 = A.
-        dntklLibFacet* facet =
-            face->CreateFacet(corners[2], corners[1], corners[0], static_cast<int>(i), m_userData);
-        if (!facet)
-            continue;
+        facetCorners[i] = {{corners[2], corners[1], corners[0]}};
+        place[i] = static_cast<std::uint32_t>(made++);
+    }
+    // The facets with their normals made on a thread per processor, each range's in its own blocks,
+    // whose pages that thread clears.
+    const size_t first = face->AddFacetSlots(made);
+    dntkl::InRanges(triangleCount, threads, [&](size_t begin, size_t end) {
+        size_t count = 0;
+        for (size_t i = begin; i < end; ++i)
+            count += place[i] != NoFacet;
+        dntklBlockStore::Reserve(sizeof(dntklLibFacet), count, 1);
+        for (size_t i = begin; i < end; ++i) {
+            if (place[i] == NoFacet)
+                continue;
+            const Corners& c = facetCorners[i];
+            face->PlaceFacet(first + place[i], c.V[0], c.V[1], c.V[2], static_cast<int>(i), m_userData)
+                ->ComputeNormal();
+        }
+    });
+    // The edges in facet order on this thread, as a single pass would add them.
+    for (size_t f = first; f < first + made; ++f) {
+        dntklLibFacet* facet = face->GetFacet(static_cast<int>(f));
         dntklLibVertex* const* v = facet->GetLibVertices();
         dntkl3DEdge* edges[3];
         for (int e = 0; e < 3; ++e) {
@@ -481,14 +511,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                 AddEdge(edges[e]);
         }
         facet->SetEdges(edges[0], edges[1], edges[2]);
-        ++made;
     }
-    // Each facet's normal from its own corners, on a thread per processor.
-    dntkl::InRanges(static_cast<size_t>(made), threads, [face](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            face->GetFacet(static_cast<int>(i))->ComputeNormal();
-    });
-    return made;
+    return static_cast<int>(made);
 }
 
 int dntklLibBody::GetTotalFacetCount() const {

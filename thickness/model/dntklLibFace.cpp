@@ -112,6 +112,18 @@ dntklLibFacet* dntklLibFace::CreateFacet(dntklLibVertex* v1, dntklLibVertex* v2,
     return m_facets.back().get();
 }
 
+size_t dntklLibFace::AddFacetSlots(size_t count) {
+    const size_t first = m_facets.size();
+    m_facets.resize(first + count);
+    return first;
+}
+
+dntklLibFacet* dntklLibFace::PlaceFacet(size_t slot, dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3,
+                                        int id, dntklUserData userData) {
+    m_facets[slot] = std::make_unique<dntklLibFacet>(v1, v2, v3, id, this, userData);
+    return m_facets[slot].get();
+}
+
 dntklLibFacet* dntklLibFace::FindFacet(int id) const {
     for (const auto& facet : m_facets)
         if (facet->GetId() == id)
