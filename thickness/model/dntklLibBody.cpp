@@ -116,9 +116,9 @@ void dntklLibBody::BuildConnectivity() {
 void dntklLibBody::BuildConnectivity(int threads) {
     const FacetList facets = AllFacets();
     // Each vertex is taken by one thread, chosen by its address, which lists its facets in facet order
-    // as a single pass would; the facets' corners are read into one array first, since every thread
-    // reads all of them.
-    const size_t parts = dntkl::RangeCount(facets.size(), threads);
+    // as a single pass would; the facets' corners and their threads are listed first, since every
+    // thread reads all of them.
+    const size_t parts = std::min<size_t>(dntkl::RangeCount(facets.size(), threads), UINT16_MAX);
     if (parts <= 1) {
         for (dntklLibFacet* facet : facets)
             for (int i = 0; i < 3; ++i)
@@ -127,25 +127,30 @@ void dntklLibBody::BuildConnectivity(int threads) {
             for (int i = 0; i < 3; ++i)
                 facet->GetLibVertices()[i]->AttachFacet(facet);
     } else {
+        auto owner = [parts](const dntklLibVertex* vertex) {
+            const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(vertex) >> 3);
+            return static_cast<std::uint16_t>(((key * 0x9E3779B97F4A7C15ull) >> 32) % parts);
+        };
+        // Each corner's vertex and the thread that takes it.
         std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> corners;
+        std::vector<std::uint16_t, dntklUntouchedAllocator<std::uint16_t>> owners;
         corners.resize(3 * facets.size());
+        owners.resize(3 * facets.size());
         dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
             for (size_t f = begin; f < end; ++f) {
                 dntklLibVertex* const* v = facets[f]->GetLibVertices();
-                for (int i = 0; i < 3; ++i)
+                for (int i = 0; i < 3; ++i) {
                     corners[3 * f + i] = v[i];
+                    owners[3 * f + i] = owner(v[i]);
+                }
             }
         });
-        auto owner = [parts](const dntklLibVertex* vertex) {
-            const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(vertex) >> 3);
-            return static_cast<size_t>(((key * 0x9E3779B97F4A7C15ull) >> 32) % parts);
-        };
         dntkl::InParts(parts, [&](size_t part) {
-            for (dntklLibVertex* vertex : corners)
-                if (owner(vertex) == part)
-                    vertex->ClearFacets();
             for (size_t c = 0; c < corners.size(); ++c)
-                if (owner(corners[c]) == part)
+                if (owners[c] == part)
+                    corners[c]->ClearFacets();
+            for (size_t c = 0; c < corners.size(); ++c)
+                if (owners[c] == part)
                     corners[c]->AttachFacet(facets[c / 3]);
         });
     }
