@@ -114,7 +114,7 @@ void dntklLibBody::BuildConnectivity() {
 }
 
 void dntklLibBody::BuildConnectivity(int threads) {
-    const FacetList facets = AllFacets();
+    const FacetList facets = AllFacets(threads);
     // Each vertex is taken by one thread, chosen by its address, which lists its facets in facet order
     // as a single pass would; the facets' corners and their threads are listed first, since every
     // thread reads all of them.
@@ -163,7 +163,7 @@ void dntklLibBody::BuildConnectivity(int threads) {
 }
 
 void dntklLibBody::BuildEdges(int threads) {
-    BuildEdges(AllFacets(), threads);
+    BuildEdges(AllFacets(threads), threads);
 }
 
 void dntklLibBody::BuildEdges(const FacetList& facets, int threads) {
@@ -530,9 +530,10 @@ int dntklLibBody::GetTotalFacetCount() const {
 double dntklLibBody::GetMeanFacetSize() const {
     // Each facet's longest edge on a thread per processor, then summed in facet order on this one, as
     // a single pass would sum them.
-    const FacetList facets = AllFacets();
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const FacetList facets = AllFacets(threads);
     std::vector<double> longest(facets.size());
-    dntkl::InRanges(facets.size(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+    dntkl::InRanges(facets.size(), threads,
                     [&](size_t begin, size_t end) {
                         for (size_t f = begin; f < end; ++f) {
                             dntklLibVertex* const* v = facets[f]->GetLibVertices();
@@ -670,15 +671,14 @@ void dntklLibBody::DeleteGrids() {
     m_grids.clear();
 }
 
-dntklLibBody::FacetList dntklLibBody::AllFacets() const {
+dntklLibBody::FacetList dntklLibBody::AllFacets(int threads) const {
     // Each face's place in the list, then the faces' facets copied on a thread per processor.
     std::vector<size_t> starts(m_faces.size() + 1, 0);
     for (size_t f = 0; f < m_faces.size(); ++f)
         starts[f + 1] = starts[f] + static_cast<size_t>(m_faces[f]->GetFacetCount());
     FacetList facets;
     facets.resize(starts.back());
-    dntkl::InRanges(facets.size(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
-                    [&](size_t begin, size_t end) {
+    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
                         size_t f = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), begin) -
                                                        starts.begin()) - 1;
                         for (size_t i = begin; i < end; ++f)
@@ -694,7 +694,7 @@ void dntklLibBody::ClearSelection(int threads) {
             face->SetSelected(0);
         return;
     }
-    const FacetList facets = AllFacets();
+    const FacetList facets = AllFacets(threads);
     dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             facets[i]->SetSelected(0);
@@ -720,7 +720,7 @@ void dntklLibBody::ResetResults(int threads) {
         return;
     }
     // A vertex is shared by several facets, which may lie in different threads' ranges.
-    const FacetList facets = AllFacets();
+    const FacetList facets = AllFacets(threads);
     dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             reset(facets[i]);

@@ -120,8 +120,8 @@ public:
     /// Values -1, marks cleared, details and corner records dropped; geometry and grids stay. The
     /// facets are taken on up to `threads` threads.
     void ResetResults(int threads = 1);
-    /// Every facet of the faces in face order, listed on a thread per processor.
-    FacetList AllFacets() const;
+    /// Every facet of the faces in face order, listed on up to `threads` threads.
+    FacetList AllFacets(int threads = 1) const;
     /// Scales the cached box; nothing when no box was cached.
     void ScaleBox(double factor);
     /// Reads an STL (".stl", ".STL") or XML session (".xml") file into the body; 1 when the body was
