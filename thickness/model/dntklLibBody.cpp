@@ -115,9 +115,8 @@ void dntklLibBody::BuildConnectivity() {
 
 void dntklLibBody::BuildConnectivity(int threads) {
     const FacetList facets = AllFacets(threads);
-    // Each vertex is taken by one thread, chosen by its address, which lists its facets in facet order
-    // as a single pass would; the facets' corners and their threads are listed first, since every
-    // thread reads all of them.
+    // Each vertex is taken by one thread, which lists its facets in facet order as a single pass would;
+    // the facets' corners and their threads are listed first, since every thread reads all of them.
     const size_t parts = std::min<size_t>(dntkl::RangeCount(facets.size(), threads), UINT16_MAX);
     if (parts <= 1) {
         for (dntklLibFacet* facet : facets)
@@ -127,9 +126,13 @@ void dntklLibBody::BuildConnectivity(int threads) {
             for (int i = 0; i < 3; ++i)
                 facet->GetLibVertices()[i]->AttachFacet(facet);
     } else {
-        auto owner = [parts](const dntklLibVertex* vertex) {
-            const std::uint64_t key = static_cast<std::uint64_t>(reinterpret_cast<std::uintptr_t>(vertex) >> 3);
-            return static_cast<std::uint16_t>(((key * 0x9E3779B97F4A7C15ull) >> 32) % parts);
+        // By the vertex's number: the body numbers its vertices as it makes them, so each thread takes
+        // vertices made one after the other, and their lists lie side by side as a single pass would
+        // lay them. Numbers beyond the body's count go to the last thread.
+        const size_t numbered = std::max<size_t>(1, m_vertices.size());
+        auto owner = [parts, numbered](const dntklLibVertex* vertex) {
+            const size_t id = static_cast<size_t>(std::max(0, vertex->GetId()));
+            return static_cast<std::uint16_t>(std::min(parts - 1, id * parts / numbered));
         };
         // Each corner's vertex and the thread that takes it.
         std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> corners;

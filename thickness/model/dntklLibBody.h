@@ -29,8 +29,9 @@ struct dntklTriangleSet {
 /// The unit the library analyses; owns faces, vertices, edges and grids.
 class dntklLibBody : public dntklBody {
 public:
-    /// The facets of a body in face order; its pages come on first use, on the threads filling it.
-    using FacetList = std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>>;
+    /// The facets of a body in face order. A plain array: a pass lists them on each run, and an array
+    /// mapped afresh each time would have its pages cleared again on every run.
+    using FacetList = std::vector<dntklLibFacet*>;
 
     dntklLibBody(int id, dntklUserData userData);
     ~dntklLibBody() override;
