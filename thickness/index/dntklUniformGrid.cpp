@@ -13,6 +13,7 @@
 #include <cstring>
 #include <limits>
 #include <numbers>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -84,7 +85,12 @@ dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) {
     m_cellSize = s;
     m_inverseCellSize = 1.0 / s;
     std::copy(box, box + 3, m_origin);
-    m_cells.reserve(static_cast<size_t>(m_nx) * m_ny * m_nz);
+    const size_t cellCount = static_cast<size_t>(m_nx) * m_ny * m_nz;
+    m_cells.reserve(cellCount);
+    // The cells are made one after the other here; the pages they take are cleared beforehand on a
+    // thread per processor.
+    dntklBlockStore::Reserve(sizeof(dntklCell), cellCount,
+                             static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     for (int i = 0; i < m_nx; ++i)
         for (int j = 0; j < m_ny; ++j)
             for (int k = 0; k < m_nz; ++k)
@@ -204,9 +210,9 @@ void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cel
         m_pairsComplete = false;
         m_rayRun = false;
         m_prepared = false;
-        Array<dntklLibFacet*>().swap(m_added);
+        decltype(m_added)().swap(m_added);
         Array<std::uint32_t>().swap(m_cellStart);
-        Array<std::uint32_t>().swap(m_cellEntries);
+        decltype(m_cellEntries)().swap(m_cellEntries);
         decltype(m_rayPlanes)().swap(m_rayPlanes);
         decltype(m_rayBoxes)().swap(m_rayBoxes);
         decltype(m_rayCorners)().swap(m_rayCorners);
@@ -258,30 +264,31 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
     // lists filled side by side, each range of cells by one thread taking the facets in order.
     const std::uint64_t first = m_added.size();
     if (m_pairsComplete) {
-        // Room for the batch at once: these arrays are mapped with their pages present, so growing
-        // them step by step would map, clear and copy them again and again.
-        size_t pairs = m_pairs.size();
-        for (const auto& part : cells)
-            pairs += part.size();
+        // Room for the batch at once, then each range's facets and pairs written by its own thread
+        // where the facets taken in order would have put them.
+        std::vector<size_t> pairStart(parts + 1, m_pairs.size());
+        for (size_t p = 0; p < parts; ++p)
+            pairStart[p + 1] = pairStart[p] + cells[p].size();
         auto makeRoom = [](auto& array, size_t needed) {
             if (needed > array.capacity())
                 array.reserve(std::max(needed, 2 * array.capacity()));
         };
         makeRoom(m_added, m_added.size() + count);
-        makeRoom(m_pairs, pairs);
-    }
-    for (size_t p = 0; p < parts; ++p) {
-        const std::uint32_t* next = cells[p].data();
-        for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
-            const std::uint64_t position = first + i;
-            if (m_pairsComplete)
-                m_added.push_back(facets[i]);
-            const std::uint32_t n = counts[p][i - bounds[p]];
-            if (m_pairsComplete)
+        makeRoom(m_pairs, pairStart[parts]);
+        m_added.resize(m_added.size() + count);
+        m_pairs.resize(pairStart[parts]);
+        dntkl::InParts(parts, [&](size_t p) {
+            const std::uint32_t* next = cells[p].data();
+            std::uint64_t* pair = m_pairs.data() + pairStart[p];
+            for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
+                const std::uint64_t position = first + i;
+                m_added[position] = facets[i];
+                const std::uint32_t n = counts[p][i - bounds[p]];
                 for (std::uint32_t c = 0; c < n; ++c)
-                    m_pairs.push_back(static_cast<std::uint64_t>(next[c]) << 32 | position);
-            next += n;
-        }
+                    *pair++ = static_cast<std::uint64_t>(next[c]) << 32 | position;
+                next += n;
+            }
+        });
     }
     const size_t cellCount = m_cells.size();
     // The lists are given their room here, so that the threads filling them allocate nothing: memory a
@@ -318,21 +325,52 @@ void dntklUniformGrid::Finish() {
     const size_t cells = m_cells.size();
     if (m_added.size() >= UINT32_MAX || m_pairs.size() >= UINT32_MAX || cells >= UINT32_MAX) {
         m_pairsComplete = false;
-        Array<std::uint64_t>().swap(m_pairs);
-        Array<dntklLibFacet*>().swap(m_added);
+        decltype(m_pairs)().swap(m_pairs);
+        decltype(m_added)().swap(m_added);
         return;
     }
-    // Counted, then filled in the order the facets came, which is each cell's own order.
+    // Counted, then filled in the order the facets came, which is each cell's own order: each range of
+    // the pairs is counted and placed by a thread of its own, after the ranges before it in every cell.
+    const size_t pairCount = m_pairs.size();
+    const size_t parts =
+        dntkl::RangeCount(pairCount, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     m_cellStart.assign(cells + 1, 0);
-    for (std::uint64_t pair : m_pairs)
-        ++m_cellStart[(pair >> 32) + 1];
-    for (size_t c = 0; c < cells; ++c)
-        m_cellStart[c + 1] += m_cellStart[c];
-    m_cellEntries.resize(m_pairs.size());
-    Array<std::uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
-    for (std::uint64_t pair : m_pairs)
-        m_cellEntries[next[pair >> 32]++] = static_cast<std::uint32_t>(pair);
-    Array<std::uint64_t>().swap(m_pairs);
+    m_cellEntries.resize(pairCount);
+    if (parts <= 1) {
+        for (std::uint64_t pair : m_pairs)
+            ++m_cellStart[(pair >> 32) + 1];
+        for (size_t c = 0; c < cells; ++c)
+            m_cellStart[c + 1] += m_cellStart[c];
+        Array<std::uint32_t> next(m_cellStart.begin(), m_cellStart.end() - 1);
+        for (std::uint64_t pair : m_pairs)
+            m_cellEntries[next[pair >> 32]++] = static_cast<std::uint32_t>(pair);
+    } else {
+        // Per range, then per cell: the range's count, later where its entries of the cell go.
+        std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> slots;
+        slots.resize(parts * cells);
+        dntkl::InParts(parts, [&](size_t p) {
+            std::uint32_t* own = slots.data() + p * cells;
+            std::fill(own, own + cells, 0u);
+            for (size_t i = pairCount * p / parts; i < pairCount * (p + 1) / parts; ++i)
+                ++own[m_pairs[i] >> 32];
+        });
+        std::uint32_t start = 0;
+        for (size_t c = 0; c < cells; ++c) {
+            m_cellStart[c] = start;
+            for (size_t p = 0; p < parts; ++p) {
+                const std::uint32_t n = slots[p * cells + c];
+                slots[p * cells + c] = start;
+                start += n;
+            }
+        }
+        m_cellStart[cells] = start;
+        dntkl::InParts(parts, [&](size_t p) {
+            std::uint32_t* next = slots.data() + p * cells;
+            for (size_t i = pairCount * p / parts; i < pairCount * (p + 1) / parts; ++i)
+                m_cellEntries[next[m_pairs[i] >> 32]++] = static_cast<std::uint32_t>(m_pairs[i]);
+        });
+    }
+    decltype(m_pairs)().swap(m_pairs);
     m_laidOut = true;
 }
 

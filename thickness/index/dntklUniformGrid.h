@@ -167,10 +167,12 @@ private:
     /// The facets in the order they were added; the cells' lists again as positions in it (cell c's
     /// are m_cellEntries[m_cellStart[c] .. m_cellStart[c + 1]]), in the cells' own order.
     template <class T> using Array = std::vector<T, dntklBulkAllocator<T>>;
-    Array<dntklLibFacet*> m_added;
-    Array<std::uint64_t> m_pairs;
+    /// Arrays that threads fill after sizing them: resizing leaves the new entries to them.
+    template <class T> using FilledArray = std::vector<T, dntklUntouchedAllocator<T>>;
+    FilledArray<dntklLibFacet*> m_added;
+    FilledArray<std::uint64_t> m_pairs;
     Array<std::uint32_t> m_cellStart;
-    Array<std::uint32_t> m_cellEntries;
+    FilledArray<std::uint32_t> m_cellEntries;
     /// Per facet in m_added's order, filled by PrepareRayRun's threads, each touching its own pages first.
     std::vector<RayPlane, dntklUntouchedAllocator<RayPlane>> m_rayPlanes;
     std::vector<RayBox, dntklUntouchedAllocator<RayBox>> m_rayBoxes;

@@ -135,8 +135,13 @@ void Reserve(std::size_t size, std::size_t count, int threads) {
     if (!block)
         return;
     auto* chunk = static_cast<unsigned char*>(block);
-    // The system clears each page on its first use: each thread has its own share of the pages cleared.
-    dntkl::InRanges(length / PageSize, threads, [chunk](std::size_t begin, std::size_t end) {
+    // The system clears each page on its first use: each thread has its own share of the pages cleared,
+    // whole huge pages, at least two of them.
+    const std::size_t hugePages = length / HugePageSize, perHugePage = HugePageSize / PageSize;
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads > 1 ? threads : 1, hugePages / 2));
+    dntkl::InParts(parts, [&](std::size_t part) {
+        const std::size_t begin = hugePages * part / parts * perHugePage;
+        const std::size_t end = hugePages * (part + 1) / parts * perHugePage;
 #ifdef MADV_POPULATE_WRITE
         if (madvise(chunk + begin * PageSize, (end - begin) * PageSize, MADV_POPULATE_WRITE) == 0)
             return;

@@ -12,6 +12,7 @@
 #include "thickness/section/dntklSectionFace.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstdint>
 #include <thread>
@@ -113,23 +114,62 @@ void dntklLibBody::BuildConnectivity() {
 }
 
 void dntklLibBody::BuildConnectivity(int threads) {
-    const std::vector<dntklLibFacet*> facets = AllFacets();
-    for (dntklLibFacet* facet : facets)
-        for (int i = 0; i < 3; ++i)
-            facet->GetLibVertices()[i]->ClearFacets();
-    for (dntklLibFacet* facet : facets)
-        for (int i = 0; i < 3; ++i)
-            facet->GetLibVertices()[i]->AttachFacet(facet);
+    const FacetList facets = AllFacets(threads);
+    // Each vertex is taken by one thread, which lists its facets in facet order as a single pass would;
+    // the facets' corners and their threads are listed first, since every thread reads all of them.
+    const size_t parts = std::min<size_t>(dntkl::RangeCount(facets.size(), threads), UINT16_MAX);
+    if (parts <= 1) {
+        for (dntklLibFacet* facet : facets)
+            for (int i = 0; i < 3; ++i)
+                facet->GetLibVertices()[i]->ClearFacets();
+        for (dntklLibFacet* facet : facets)
+            for (int i = 0; i < 3; ++i)
+                facet->GetLibVertices()[i]->AttachFacet(facet);
+    } else {
+        // By the vertex's number: the body numbers its vertices as it makes them, so each thread takes
+        // vertices made one after the other, and their lists lie side by side as a single pass would
+        // lay them. Numbers beyond the body's count go to the last thread.
+        const size_t numbered = std::max<size_t>(1, m_vertices.size());
+        auto owner = [parts, numbered](const dntklLibVertex* vertex) {
+            const size_t id = static_cast<size_t>(std::max(0, vertex->GetId()));
+            return static_cast<std::uint16_t>(std::min(parts - 1, id * parts / numbered));
+        };
+        // Each corner's vertex and the thread that takes it.
+        std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> corners;
+        std::vector<std::uint16_t, dntklUntouchedAllocator<std::uint16_t>> owners;
+        corners.resize(3 * facets.size());
+        owners.resize(3 * facets.size());
+        dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+            for (size_t f = begin; f < end; ++f) {
+                dntklLibVertex* const* v = facets[f]->GetLibVertices();
+                for (int i = 0; i < 3; ++i) {
+                    corners[3 * f + i] = v[i];
+                    owners[3 * f + i] = owner(v[i]);
+                }
+            }
+        });
+        dntkl::InParts(parts, [&](size_t part) {
+            for (size_t c = 0; c < corners.size(); ++c)
+                if (owners[c] == part)
+                    corners[c]->ClearFacets();
+            for (size_t c = 0; c < corners.size(); ++c)
+                if (owners[c] == part)
+                    corners[c]->AttachFacet(facets[c / 3]);
+        });
+    }
     // Each facet writes its own neighbours only.
     dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             facets[i]->ComputeNeighboursFromCompleteLists();
     });
-    BuildEdges(threads);
+    BuildEdges(facets, threads);
 }
 
 void dntklLibBody::BuildEdges(int threads) {
-    const std::vector<dntklLibFacet*> facets = AllFacets();
+    BuildEdges(AllFacets(threads), threads);
+}
+
+void dntklLibBody::BuildEdges(const FacetList& facets, int threads) {
     // Edges are appended to the ends of the vertices' chains, so an edge found before any is added is
     // the one FindOrAddEdge finds after: the facets whose edges all exist are settled side by side.
     std::vector<char> missing(facets.size(), 0);
@@ -229,37 +269,56 @@ namespace {
 /// Points of the set with another point at a different position within 2e-5 on every axis (or with a
 /// coordinate that is not finite). Elsewhere at most one vertex can ever lie within the merge distance
 /// 1e-5 of a point, so the vertex its first corner merged into is the one every later corner would.
-std::vector<char> CrowdedPoints(const std::vector<double>& positions) {
+std::vector<char> CrowdedPoints(const std::vector<double>& positions, int threads) {
     const size_t count = positions.size() / 3;
     std::vector<char> crowded(count, 0);
-    std::vector<std::uint32_t> order;
-    order.reserve(count);
     // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
     const double reach = 2.5e-5;
     // Columns across y and z twice the reach wide: points within reach on both axes lie in the same
     // or neighbouring columns. Far from the origin the column numbers lose their units, and the
     // points are compared by x alone as they come.
     const double width = 2 * reach, far = 1e11;
-    bool columns = true;
-    for (size_t i = 0; i < count; ++i) {
+    auto finite = [&](size_t i) {
         const double* p = &positions[3 * i];
-        if (std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2])) {
-            order.push_back(static_cast<std::uint32_t>(i));
-            columns = columns && std::fabs(p[1]) < far && std::fabs(p[2]) < far;
-        } else {
-            crowded[i] = 1;
+        return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
+    };
+    // Each range's finite points counted (the rest marked) on a thread of its own, and whether all
+    // of them lie near enough the origin for columns.
+    const size_t parts = dntkl::RangeCount(count, threads);
+    std::vector<size_t> kept(parts + 1, 0);
+    std::vector<char> near(parts, 1);
+    dntkl::InParts(parts, [&](size_t part) {
+        for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i) {
+            if (finite(i)) {
+                ++kept[part + 1];
+                near[part] = near[part] && std::fabs(positions[3 * i + 1]) < far && std::fabs(positions[3 * i + 2]) < far;
+            } else {
+                crowded[i] = 1;
+            }
         }
-    }
-    auto x = [&](std::uint32_t i) { return positions[3 * i]; };
+    });
+    for (size_t part = 0; part < parts; ++part)
+        kept[part + 1] += kept[part];
+    const bool columns = std::all_of(near.begin(), near.end(), [](char n) { return n != 0; });
+    // Pairs of points may be met on several threads: a mark is set, never cleared, by any of them.
+    auto mark = [&](std::uint32_t i) { std::atomic_ref<char>(crowded[i]).store(1, std::memory_order_relaxed); };
     // A pair within reach on every axis at different positions is crowded.
     auto check = [&](std::uint32_t a, std::uint32_t b) {
         const double* p = &positions[3 * a];
         const double* q = &positions[3 * b];
         if (std::fabs(q[1] - p[1]) <= reach && std::fabs(q[2] - p[2]) <= reach &&
-            (q[0] != p[0] || q[1] != p[1] || q[2] != p[2]))
-            crowded[a] = crowded[b] = 1;
+            (q[0] != p[0] || q[1] != p[1] || q[2] != p[2])) {
+            mark(a);
+            mark(b);
+        }
     };
+    auto x = [&](std::uint32_t i) { return positions[3 * i]; };
     if (!columns) {
+        std::vector<std::uint32_t> order;
+        order.reserve(kept[parts]);
+        for (size_t i = 0; i < count; ++i)
+            if (finite(i))
+                order.push_back(static_cast<std::uint32_t>(i));
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return x(a) < x(b); });
         for (size_t a = 0; a < order.size(); ++a)
             for (size_t b = a + 1; b < order.size() && x(order[b]) - x(order[a]) <= reach; ++b)
@@ -271,23 +330,48 @@ std::vector<char> CrowdedPoints(const std::vector<double>& positions) {
         bool operator<(const Column& o) const { return Y != o.Y ? Y < o.Y : Z < o.Z; }
         bool operator==(const Column& o) const { return Y == o.Y && Z == o.Z; }
     };
-    // Sorted as records rather than through the positions: by column, then by x.
+    // Sorted as records rather than through the positions: by column, then by x. Which of equal
+    // records comes first changes no mark, so the ranges are sorted apart and merged.
     struct Item {
         Column Key;
         double X;
         std::uint32_t Index;
     };
-    std::vector<Item> items;
-    items.reserve(order.size());
-    for (std::uint32_t i : order)
-        items.push_back({{static_cast<std::int64_t>(std::floor(positions[3 * i + 1] / width)),
-                          static_cast<std::int64_t>(std::floor(positions[3 * i + 2] / width))},
-                         x(i),
-                         i});
-    std::sort(items.begin(), items.end(),
-              [](const Item& a, const Item& b) { return a.Key == b.Key ? a.X < b.X : a.Key < b.Key; });
-    for (size_t i = 0; i < items.size(); ++i)
-        order[i] = items[i].Index;
+    auto before = [](const Item& a, const Item& b) { return a.Key == b.Key ? a.X < b.X : a.Key < b.Key; };
+    // Sized without clearing: the threads write every record.
+    std::vector<Item, dntklUntouchedAllocator<Item>> items, merged;
+    items.resize(kept[parts]);
+    merged.resize(kept[parts]);
+    std::vector<size_t> bounds(parts + 1);
+    for (size_t part = 0; part <= parts; ++part)
+        bounds[part] = kept[part];
+    dntkl::InParts(parts, [&](size_t part) {
+        Item* item = items.data() + kept[part];
+        for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i)
+            if (finite(i))
+                *item++ = {{static_cast<std::int64_t>(std::floor(positions[3 * i + 1] / width)),
+                            static_cast<std::int64_t>(std::floor(positions[3 * i + 2] / width))},
+                           x(static_cast<std::uint32_t>(i)),
+                           static_cast<std::uint32_t>(i)};
+        std::sort(items.data() + kept[part], item, before);
+    });
+    // Neighbouring sorted runs merged pairwise, each merge on a thread of its own, until one is left.
+    for (size_t runs = parts; runs > 1; runs = (runs + 1) / 2) {
+        std::vector<size_t> next;
+        for (size_t r = 0; r < runs; r += 2)
+            next.push_back(bounds[r]);
+        next.push_back(bounds[runs]);
+        dntkl::InParts(runs / 2 + runs % 2, [&](size_t m) {
+            const size_t r = 2 * m;
+            if (r + 1 < runs)
+                std::merge(items.begin() + bounds[r], items.begin() + bounds[r + 1], items.begin() + bounds[r + 1],
+                           items.begin() + bounds[r + 2], merged.begin() + bounds[r], before);
+            else
+                std::copy(items.begin() + bounds[r], items.begin() + bounds[r + 1], merged.begin() + bounds[r]);
+        });
+        items.swap(merged);
+        bounds = next;
+    }
     auto keyAt = [&](size_t position) -> const Column& { return items[position].Key; };
     // The columns as runs of the order.
     std::vector<size_t> starts;
@@ -306,29 +390,32 @@ std::vector<char> CrowdedPoints(const std::vector<double>& positions) {
         }
         return lo < starts.size() - 1 && keyAt(starts[lo]) == wanted ? static_cast<std::ptrdiff_t>(lo) : -1;
     };
-    for (size_t c = 0; c + 1 < starts.size(); ++c) {
-        const Column own = keyAt(starts[c]);
-        // Each pair of columns once: this one with itself and with the neighbours after it.
-        for (std::int64_t dy = 0; dy <= 1; ++dy)
-            for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                if (dy == 0 && dz < 0)
-                    continue;
-                const std::ptrdiff_t n = dy == 0 && dz == 0 ? static_cast<std::ptrdiff_t>(c)
-                                                            : find(Column{own.Y + dy, own.Z + dz});
-                if (n < 0)
-                    continue;
-                // Both runs ascend in x: a window of the other run within reach of each point.
-                size_t first = starts[n];
-                for (size_t a = starts[c]; a < starts[c + 1]; ++a) {
-                    const double px = items[a].X;
-                    while (first < starts[n + 1] && px - items[first].X > reach)
-                        ++first;
-                    for (size_t b = first; b < starts[n + 1] && items[b].X - px <= reach; ++b)
-                        if (n != static_cast<std::ptrdiff_t>(c) || b != a)
-                            check(order[a], order[b]);
+    // The columns on a thread per processor, each pair of columns once: a column with itself and
+    // with the neighbours after it.
+    dntkl::InRanges(starts.size() - 1, threads, [&](size_t low, size_t high) {
+        for (size_t c = low; c < high; ++c) {
+            const Column own = keyAt(starts[c]);
+            for (std::int64_t dy = 0; dy <= 1; ++dy)
+                for (std::int64_t dz = -1; dz <= 1; ++dz) {
+                    if (dy == 0 && dz < 0)
+                        continue;
+                    const std::ptrdiff_t n = dy == 0 && dz == 0 ? static_cast<std::ptrdiff_t>(c)
+                                                                : find(Column{own.Y + dy, own.Z + dz});
+                    if (n < 0)
+                        continue;
+                    // Both runs ascend in x: a window of the other run within reach of each point.
+                    size_t first = starts[n];
+                    for (size_t a = starts[c]; a < starts[c + 1]; ++a) {
+                        const double px = items[a].X;
+                        while (first < starts[n + 1] && px - items[first].X > reach)
+                            ++first;
+                        for (size_t b = first; b < starts[n + 1] && items[b].X - px <= reach; ++b)
+                            if (n != static_cast<std::ptrdiff_t>(c) || b != a)
+                                check(items[a].Index, items[b].Index);
+                    }
                 }
-            }
-    }
+        }
+    });
     return crowded;
 }
 
@@ -340,10 +427,13 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     const size_t triangleCount = triangles.Triangles.size() / 3;
     // A mesh names each point in about six triangles; the hash is asked once per point, and a point's
     // later corners take the vertex it gave whenever no other vertex can come within reach of it.
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     std::vector<double> scaled(3 * pointCount);
-    for (size_t i = 0; i < 3 * pointCount; ++i)
-        scaled[i] = scale * triangles.Points[i];
-    const std::vector<char> crowded = CrowdedPoints(scaled);
+    dntkl::InRanges(3 * pointCount, threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            scaled[i] = scale * triangles.Points[i];
+    });
+    const std::vector<char> crowded = CrowdedPoints(scaled, threads);
     std::vector<dntklLibVertex*> merged(pointCount, nullptr);
     // Room for what a closed mesh makes (about 1.5 edges per triangle), so that the large arrays are
     // not copied while they grow; a capacity at least doubles, as growing would.
@@ -353,14 +443,24 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     };
     makeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + 3);
     makeRoom(m_vertices, m_vertices.size() + pointCount);
-    // The facets, edges and vertices are made one by one on this thread; the pages they will take are
-    // cleared beforehand on a thread per processor.
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    dntklBlockStore::Reserve(sizeof(dntklLibFacet), triangleCount, threads);
+    // The edges and vertices are made one by one on this thread; the pages they will take are cleared
+    // beforehand on a thread per processor.
     dntklBlockStore::Reserve(sizeof(dntkl3DEdge), triangleCount * 3 / 2, threads);
     dntklBlockStore::Reserve(sizeof(dntklLibVertex), pointCount, threads);
+    // The vertex hash makes about two nodes for every five new vertices.
+    dntklBlockStore::Reserve(sizeof(dntklKdTreeHash), pointCount * 2 / 5, threads);
     face->ReserveFacets(static_cast<int>(std::min<size_t>(triangleCount, 1u << 30)));
-    int made = 0;
+    // The corners merged one after the other, as a single pass would, and each triangle that makes a
+    // facet given its place among the facets.
+    struct Corners {
+        dntklLibVertex* V[3];
+    };
+    std::vector<Corners, dntklUntouchedAllocator<Corners>> facetCorners;
+    facetCorners.resize(triangleCount);
+    constexpr std::uint32_t NoFacet = UINT32_MAX;
+    std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> place;
+    place.resize(triangleCount);
+    size_t made = 0;
     for (size_t i = 0; i < triangleCount; ++i) {
         dntklLibVertex* corners[3] = {nullptr, nullptr, nullptr};
         bool usable = true;
@@ -382,13 +482,34 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                 merged[index] = corners[c];
             usable = corners[c] != nullptr;
         }
-        if (!usable)
+        // A triangle whose corners merged into fewer than three vertices makes no facet.
+        if (!usable || corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2]) {
+            place[i] = NoFacet;
             continue;
+        }
         // Corners are stored in reverse order: facet V1 = C, V2 = B, V3 = A.
-        dntklLibFacet* facet =
-            face->CreateFacet(corners[2], corners[1], corners[0], static_cast<int>(i), m_userData);
-        if (!facet)
-            continue;
+        facetCorners[i] = {{corners[2], corners[1], corners[0]}};
+        place[i] = static_cast<std::uint32_t>(made++);
+    }
+    // The facets with their normals made on a thread per processor, each range's in its own blocks,
+    // whose pages that thread clears.
+    const size_t first = face->AddFacetSlots(made);
+    dntkl::InRanges(triangleCount, threads, [&](size_t begin, size_t end) {
+        size_t count = 0;
+        for (size_t i = begin; i < end; ++i)
+            count += place[i] != NoFacet;
+        dntklBlockStore::Reserve(sizeof(dntklLibFacet), count, 1);
+        for (size_t i = begin; i < end; ++i) {
+            if (place[i] == NoFacet)
+                continue;
+            const Corners& c = facetCorners[i];
+            face->PlaceFacet(first + place[i], c.V[0], c.V[1], c.V[2], static_cast<int>(i), m_userData)
+                ->ComputeNormal();
+        }
+    });
+    // The edges in facet order on this thread, as a single pass would add them.
+    for (size_t f = first; f < first + made; ++f) {
+        dntklLibFacet* facet = face->GetFacet(static_cast<int>(f));
         dntklLibVertex* const* v = facet->GetLibVertices();
         dntkl3DEdge* edges[3];
         for (int e = 0; e < 3; ++e) {
@@ -398,14 +519,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                 AddEdge(edges[e]);
         }
         facet->SetEdges(edges[0], edges[1], edges[2]);
-        ++made;
     }
-    // Each facet's normal from its own corners, on a thread per processor.
-    dntkl::InRanges(static_cast<size_t>(made), threads, [face](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            face->GetFacet(static_cast<int>(i))->ComputeNormal();
-    });
-    return made;
+    return static_cast<int>(made);
 }
 
 int dntklLibBody::GetTotalFacetCount() const {
@@ -418,9 +533,10 @@ int dntklLibBody::GetTotalFacetCount() const {
 double dntklLibBody::GetMeanFacetSize() const {
     // Each facet's longest edge on a thread per processor, then summed in facet order on this one, as
     // a single pass would sum them.
-    const std::vector<dntklLibFacet*> facets = AllFacets();
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    const FacetList facets = AllFacets(threads);
     std::vector<double> longest(facets.size());
-    dntkl::InRanges(facets.size(), static_cast<int>(std::max(1u, std::thread::hardware_concurrency())),
+    dntkl::InRanges(facets.size(), threads,
                     [&](size_t begin, size_t end) {
                         for (size_t f = begin; f < end; ++f) {
                             dntklLibVertex* const* v = facets[f]->GetLibVertices();
@@ -558,10 +674,20 @@ void dntklLibBody::DeleteGrids() {
     m_grids.clear();
 }
 
-std::vector<dntklLibFacet*> dntklLibBody::AllFacets() const {
-    std::vector<dntklLibFacet*> facets;
-    facets.reserve(static_cast<size_t>(GetTotalFacetCount()));
-    ForEachFacet(m_faces, [&](dntklLibFacet* facet) { facets.push_back(facet); });
+dntklLibBody::FacetList dntklLibBody::AllFacets(int threads) const {
+    // Each face's place in the list, then the faces' facets copied on a thread per processor.
+    std::vector<size_t> starts(m_faces.size() + 1, 0);
+    for (size_t f = 0; f < m_faces.size(); ++f)
+        starts[f + 1] = starts[f] + static_cast<size_t>(m_faces[f]->GetFacetCount());
+    FacetList facets;
+    facets.resize(starts.back());
+    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+                        size_t f = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), begin) -
+                                                       starts.begin()) - 1;
+                        for (size_t i = begin; i < end; ++f)
+                            for (; i < end && i < starts[f + 1]; ++i)
+                                facets[i] = m_faces[f]->GetFacet(static_cast<int>(i - starts[f]));
+                    });
     return facets;
 }
 
@@ -571,7 +697,7 @@ void dntklLibBody::ClearSelection(int threads) {
             face->SetSelected(0);
         return;
     }
-    const std::vector<dntklLibFacet*> facets = AllFacets();
+    const FacetList facets = AllFacets(threads);
     dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             facets[i]->SetSelected(0);
@@ -597,7 +723,7 @@ void dntklLibBody::ResetResults(int threads) {
         return;
     }
     // A vertex is shared by several facets, which may lie in different threads' ranges.
-    const std::vector<dntklLibFacet*> facets = AllFacets();
+    const FacetList facets = AllFacets(threads);
     dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             reset(facets[i]);

@@ -29,6 +29,10 @@ struct dntklTriangleSet {
 /// The unit the library analyses; owns faces, vertices, edges and grids.
 class dntklLibBody : public dntklBody {
 public:
+    /// The facets of a body in face order. A plain array: a pass lists them on each run, and an array
+    /// mapped afresh each time would have its pages cleared again on every run.
+    using FacetList = std::vector<dntklLibFacet*>;
+
     dntklLibBody(int id, dntklUserData userData);
     ~dntklLibBody() override;
 
@@ -87,6 +91,8 @@ public:
     /// Sets every facet's edges, adding those missing; the facets are searched on up to `threads` threads
     /// and the missing edges added on this one, in facet order.
     void BuildEdges(int threads = 1);
+    /// BuildEdges over the list AllFacets gives.
+    void BuildEdges(const FacetList& facets, int threads);
     int GetTotalFacetCount() const;
     /// Facets whose distance to their opposite facet is not strictly within the tolerance of their
     /// value; facets without an opposite facet are not counted.
@@ -115,8 +121,8 @@ public:
     /// Values -1, marks cleared, details and corner records dropped; geometry and grids stay. The
     /// facets are taken on up to `threads` threads.
     void ResetResults(int threads = 1);
-    /// Every facet of the faces in face order.
-    std::vector<dntklLibFacet*> AllFacets() const;
+    /// Every facet of the faces in face order, listed on up to `threads` threads.
+    FacetList AllFacets(int threads = 1) const;
     /// Scales the cached box; nothing when no box was cached.
     void ScaleBox(double factor);
     /// Reads an STL (".stl", ".STL") or XML session (".xml") file into the body; 1 when the body was

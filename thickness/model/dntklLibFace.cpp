@@ -5,9 +5,13 @@
 #include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
+#include "thickness/model/dntklParallel.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <thread>
+#include <vector>
 
 dntklLibVertex* dntklMergeVertex(dntklKdTreeHash& index, dntklVertexArray& vertices, double x, double y,
                                  double z, dntklUserData userData, bool* sole) {
@@ -65,12 +69,24 @@ void dntklLibFace::GetBox(double* box) const {
     std::fill(box, box + 6, 0.0);
     if (m_facets.empty())
         return;
-    m_facets.front()->GetBox(box);
-    for (const auto& facet : m_facets) {
-        double b[6];
-        facet->GetBox(b);
-        dntkl::BoxUnion(box, b, box);
-    }
+    // Each range's box on a thread of its own, then joined in range order: BoxUnion keeps the earlier
+    // of equal bounds, so the joined box is bit for bit the one a single pass makes (zeros' signs too).
+    const size_t count = m_facets.size();
+    const size_t parts = dntkl::RangeCount(count, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    std::vector<std::array<double, 6>> boxes(parts);
+    dntkl::InParts(parts, [&](size_t part) {
+        const size_t begin = count * part / parts, end = count * (part + 1) / parts;
+        double* own = boxes[part].data();
+        m_facets[begin]->GetBox(own);
+        for (size_t i = begin + 1; i < end; ++i) {
+            double b[6];
+            m_facets[i]->GetBox(b);
+            dntkl::BoxUnion(own, b, own);
+        }
+    });
+    std::copy(boxes[0].begin(), boxes[0].end(), box);
+    for (size_t part = 1; part < parts; ++part)
+        dntkl::BoxUnion(box, boxes[part].data(), box);
 }
 
 dntklLibVertex* dntklLibFace::AddVertex(double x, double y, double z, dntklUserData userData) {
@@ -94,6 +110,18 @@ dntklLibFacet* dntklLibFace::CreateFacet(dntklLibVertex* v1, dntklLibVertex* v2,
         return nullptr;
     m_facets.push_back(std::make_unique<dntklLibFacet>(v1, v2, v3, id, this, userData));
     return m_facets.back().get();
+}
+
+size_t dntklLibFace::AddFacetSlots(size_t count) {
+    const size_t first = m_facets.size();
+    m_facets.resize(first + count);
+    return first;
+}
+
+dntklLibFacet* dntklLibFace::PlaceFacet(size_t slot, dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3,
+                                        int id, dntklUserData userData) {
+    m_facets[slot] = std::make_unique<dntklLibFacet>(v1, v2, v3, id, this, userData);
+    return m_facets[slot].get();
 }
 
 dntklLibFacet* dntklLibFace::FindFacet(int id) const {

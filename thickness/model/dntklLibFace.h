@@ -31,6 +31,12 @@ public:
                                dntklUserData userData);
     dntklLibFacet* CreateFacet(dntklVertex* v1, dntklVertex* v2, dntklVertex* v3, int id,
                                dntklUserData userData) override;
+    /// Places for that many more facets at the end, empty until PlaceFacet fills them; the first's index.
+    size_t AddFacetSlots(size_t count);
+    /// Makes the facet of a place AddFacetSlots gave, on any thread (each place once); the corners are
+    /// distinct library vertices, as CreateFacet takes them.
+    dntklLibFacet* PlaceFacet(size_t slot, dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,
+                              dntklUserData userData);
     int GetFacetCount() const override { return static_cast<int>(m_facets.size()); }
     /// Room for that many facets in all.
     void ReserveFacets(int count) { m_facets.reserve(static_cast<size_t>(std::max(count, 0))); }

@@ -288,14 +288,16 @@ TEST(VertexHash, LongestAxisTiesPickTheLaterAxis) {
 
 TEST(Body, TrianglesMergeTheirCornersAsOneVertexAtATimeWould) {
     // Rows of points 1e-5 to 3e-5 apart beside plain ones: the near ones merge or not by the hash's
-    // leaves, which a body adding each corner through AddVertex shows.
+    // leaves, which a body adding each corner through AddVertex shows. Rows enough for the points to
+    // be sorted and compared on several threads.
     dntklTriangleSet set;
     const double gaps[] = {0.0, 0.4e-5, 0.9e-5, 1.2e-5, 2.2e-5, 0.5, 1.0, 1.5};
-    for (int row = 0; row < 4; ++row)
+    const int rows = 1600;
+    for (int row = 0; row < rows; ++row)
         for (double gap : gaps)
             set.Points.insert(set.Points.end(), {gap + 2.0 * row, 0.3 * row, row % 2 ? 1e-5 : 0.0});
     const int perRow = static_cast<int>(std::size(gaps));
-    for (int row = 0; row + 1 < 4; ++row)
+    for (int row = 0; row + 1 < rows; ++row)
         for (int i = 0; i + 1 < perRow; ++i) {
             const int a = row * perRow + i, b = a + 1, c = a + perRow, d = c + 1;
             set.Triangles.insert(set.Triangles.end(), {a, b, d, a, d, c, b, c, a});
