@@ -406,45 +406,45 @@ const dntckRunStatistics* dntckkvInterface::Statistics(LONG* code, bool needsCri
     return statistics;
 }
 
+namespace {
+
+/// One figure of the statistics a query reads, 0 when there are none.
+template <class T>
+T StatisticOf(const dntckRunStatistics* statistics, T dntckRunStatistics::*figure) {
+    return statistics ? statistics->*figure : T{};
+}
+
+} // namespace
+
 double dntckkvInterface::GetTotalSurfaceAreaAnalyzed(LONG* code) {
-    const dntckRunStatistics* s = Statistics(code, false);
-    return s ? s->AnalysedArea : 0;
+    return StatisticOf(Statistics(code, false), &dntckRunStatistics::AnalysedArea);
 }
 double dntckkvInterface::GetCriticalSurfaceArea(LONG* code) {
-    const dntckRunStatistics* s = Statistics(code, false);
-    return s ? s->CriticalArea : 0;
+    return StatisticOf(Statistics(code, false), &dntckRunStatistics::CriticalArea);
 }
 double dntckkvInterface::GetMinTckOnAnalArea(LONG* code) {
-    const dntckRunStatistics* s = Statistics(code, false);
-    return s ? s->MinimumThickness : 0;
+    return StatisticOf(Statistics(code, false), &dntckRunStatistics::MinimumThickness);
 }
 double dntckkvInterface::GetMaxTckOnAnalArea(LONG* code) {
-    const dntckRunStatistics* s = Statistics(code, false);
-    return s ? s->MaximumThickness : 0;
+    return StatisticOf(Statistics(code, false), &dntckRunStatistics::MaximumThickness);
 }
 double dntckkvInterface::GetMaxDeviationfromTargetThickness(LONG* code) {
-    const dntckRunStatistics* s = Statistics(code, true);
-    return s ? s->Deviation : 0;
+    return StatisticOf(Statistics(code, true), &dntckRunStatistics::Deviation);
 }
 double dntckkvInterface::GetAvgWeightedTckOnCritArea(LONG* code) {
-    const dntckRunStatistics* s = Statistics(code, true);
-    return s ? s->AverageCriticalThickness : 0;
+    return StatisticOf(Statistics(code, true), &dntckRunStatistics::AverageCriticalThickness);
 }
 double dntckkvInterface::GetAvgWeightedTckOnAnalArea(LONG* code) {
-    const dntckRunStatistics* s = Statistics(code, true);
-    return s ? s->AverageThickness : 0;
+    return StatisticOf(Statistics(code, true), &dntckRunStatistics::AverageThickness);
 }
 LONG dntckkvInterface::GetNumCriticalFaces(LONG* code) {
-    const dntckRunStatistics* s = Statistics(code, true);
-    return s ? s->CriticalFaceCount : 0;
+    return StatisticOf(Statistics(code, true), &dntckRunStatistics::CriticalFaceCount);
 }
 LONG dntckkvInterface::GetNumCriticalFeatures(LONG* code) {
-    const dntckRunStatistics* s = Statistics(code, true);
-    return s ? s->CriticalFeatureCount : 0;
+    return StatisticOf(Statistics(code, true), &dntckRunStatistics::CriticalFeatureCount);
 }
 LONG dntckkvInterface::GetIntervalCount(LONG* code) {
-    const dntckRunStatistics* s = Statistics(code, true);
-    return s ? s->BandCount : 0;
+    return StatisticOf(Statistics(code, true), &dntckRunStatistics::BandCount);
 }
 
 VARIANT dntckkvInterface::GetCriticalFeatureNames(LONG* code) {
