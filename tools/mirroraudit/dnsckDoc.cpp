@@ -487,8 +487,6 @@ int dnsckDoc::IsolateBody(IBody2* body) {
 }
 
 void dnsckDoc::ReleaseBodies() {
-    for (auto& [body, state] : m_bodyStates)
-        body->Release();
     m_bodyStates.clear();
 }
 
@@ -515,8 +513,7 @@ void dnsckDoc::RecordBody(IBody2* body) {
     VARIANT_BOOL visible = VARIANT_FALSE;
     if (!body || FAILED(body->get_Visible(&visible)))
         return;
-    if (m_bodyStates.emplace(body, visible != VARIANT_FALSE ? -1 : 0).second)
-        body->AddRef();
+    m_bodyStates.emplace(body, visible != VARIANT_FALSE ? -1 : 0);
     LONG status = -1;
     body->GetStatus(&status);
     if (status != 0) {

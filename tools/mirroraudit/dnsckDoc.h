@@ -171,7 +171,15 @@ protected:
     kv::ComPtr<IBody2> m_sheet;
     kv::ComPtr<IMathUtility> m_mathUtility;
     kv::ComPtr<IMathTransform> m_planeTransform;
-    std::map<IBody2*, long> m_bodyStates;
+    /// Orders the remembered bodies by address, as the host hands them out.
+    struct BodyOrder {
+        bool operator()(const kv::ComPtr<IBody2>& a, const kv::ComPtr<IBody2>& b) const {
+            return a.Get() < b.Get();
+        }
+    };
+    /// Each body seen during a check (one reference each) and whether it was shown (-1) or
+    /// hidden (0) before the check.
+    std::map<kv::ComPtr<IBody2>, long, BodyOrder> m_bodyStates;
     unsigned char m_severalBodies = 0;
     CStringArray m_viewNames;
     unsigned char m_pageUpdate = 0;

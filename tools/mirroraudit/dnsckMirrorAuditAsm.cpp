@@ -16,6 +16,11 @@
 
 namespace {
 
+/// The bodies of `copies`, borrowed.
+std::vector<IBody2*> Pointers(const std::vector<kv::ComPtr<IBody2>>& copies) {
+    return std::vector<IBody2*>(copies.begin(), copies.end());
+}
+
 /// A body whose extreme points stay this close to the plane lies in it.
 constexpr double kSideTolerance = 1e-4;
 /// Mirror images must put their extreme points this close together.
@@ -68,11 +73,7 @@ dnsckMirrorAuditAsm::dnsckMirrorAuditAsm(IFace2* planeFace, IMathTransform* plan
     : dnsckMirrorAudit(nullptr, planeFace, planeTransform, document, model) {}
 
 dnsckMirrorAuditAsm::~dnsckMirrorAuditAsm() {
-    for (ComponentBodies& entry : m_bodies) {
-        for (IBody2* copy : entry.copies)
-            copy->Release();
-        entry.component->Release();
-    }
+    m_bodies.clear();
     m_held.clear();
 }
 
@@ -154,33 +155,29 @@ bool dnsckMirrorAuditAsm::PrepareBodies() {
     m_document->GetCheckItems(items);
     bool listed = true;
     for (int i = 0; i < items.GetSize(); ++i) {
-        IBody2* body = *items.ElementAt(i);
+        kv::ComPtr<IBody2> body;
+        body.Attach(*items.ElementAt(i));
         if (!listed || !body) {
             listed = false; // the rest is only released
-            if (body)
-                body->Release();
             continue;
         }
-        IComponent2* component = BodyComponent(body);
+        kv::ComPtr<IComponent2> component;
+        component.Attach(BodyComponent(body));
         VARIANT_BOOL hidden = 0;
-        IBody2* copy = nullptr;
+        kv::ComPtr<IBody2> copy;
         if (component && !(SUCCEEDED(component->IsFlagged(VARIANT_TRUE, &hidden)) && hidden == -1))
-            body->ICopy(&copy);
-        body->Release();
-        if (!copy) {
-            if (component)
-                component->Release();
+            body->ICopy(copy.GetAddressOf());
+        body = nullptr;
+        if (!copy)
             continue;
-        }
         auto entry = std::find_if(m_bodies.begin(), m_bodies.end(),
-                                  [component](const ComponentBodies& e) { return e.component == component; });
+                                  [&component](const ComponentBodies& e) { return e.component == component; });
+        // The list keeps the first reference to each component; a later one is dropped.
         if (entry == m_bodies.end()) {
-            m_bodies.push_back({component, {}});
+            m_bodies.push_back({std::move(component), {}});
             entry = m_bodies.end() - 1;
-        } else {
-            component->Release(); // the map keeps its first reference
         }
-        entry->copies.push_back(copy);
+        entry->copies.push_back(std::move(copy));
     }
     return listed;
 }
@@ -236,7 +233,7 @@ bool dnsckMirrorAuditAsm::SortBySide() {
 bool dnsckMirrorAuditAsm::MirrorPositiveSide() {
     for (IComponent2* component : m_positiveComponents)
         if (const ComponentBodies* entry = BodiesOf(component))
-            ApplyTransform(entry->copies, kMirrorZ);
+            ApplyTransform(Pointers(entry->copies), kMirrorZ);
     return true;
 }
 
@@ -285,7 +282,7 @@ bool dnsckMirrorAuditAsm::FromPlaneFrame() {
     if (!InversePlaneValues(values))
         return true; // the copies are temporary
     for (const ComponentBodies& entry : m_bodies)
-        ApplyTransform(entry.copies, values);
+        ApplyTransform(Pointers(entry.copies), values);
     return true;
 }
 

@@ -44,8 +44,8 @@ public:
 
 private:
     struct ComponentBodies {
-        IComponent2* component;      ///< one reference
-        std::vector<IBody2*> copies; ///< one reference each, temporary bodies
+        kv::ComPtr<IComponent2> component;
+        std::vector<kv::ComPtr<IBody2>> copies; ///< temporary bodies
     };
     const ComponentBodies* BodiesOf(IComponent2* component) const;
     IComponent2* PartnerOf(IComponent2* component) const;
