@@ -589,15 +589,16 @@ bool dnsckDoc::FindSurfaceCorner(kv::ComPtr<IEdge>& first, kv::ComPtr<IEdge>& ad
     std::vector<kv::ComPtr<IEdge>> edges;
     VARIANT list;
     VariantInit(&list);
-    if (SUCCEEDED(face->GetEdges(&list)) && (V_VT(&list) & VT_ARRAY)) {
-        const LONG count = static_cast<LONG>(kv::com::SafeArrayCount(V_ARRAY(&list)));
-        for (LONG i = 0; i < count && i < 4; ++i) {
-            IDispatch* element = nullptr;
+    if (SUCCEEDED(face->GetEdges(&list))) {
+        // The first four elements, in place: one that is null or no edge stays a null entry.
+        std::vector<kv::ComPtr<IUnknown>> elements;
+        if (!kv::com::ReadArray(list, &elements))
+            for (const kv::ComPtr<IDispatch>& element : kv::com::ArrayElements<kv::ComPtr<IDispatch>>(list))
+                elements.emplace_back(element.Get());
+        for (std::size_t i = 0; i < elements.size() && i < 4; ++i) {
             kv::ComPtr<IEdge> edge;
-            if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) && element) {
-                element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
-                element->Release();
-            }
+            if (elements[i])
+                elements[i]->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
             edges.push_back(edge);
         }
     }

@@ -17,6 +17,7 @@
 #include "host/api/IVertex.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnsckApp.h"
@@ -197,13 +198,9 @@ bool dnsckKvAsmDoc::BuildPlaneSurface() {
         assembly) {
         VARIANT values;
         VariantInit(&values);
-        if (SUCCEEDED(assembly->GetBox(0, &values)) && V_VT(&values) == (VT_ARRAY | VT_R8) &&
-            kv::com::SafeArrayCount(V_ARRAY(&values)) >= 6) {
-            double* data = nullptr;
-            SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data));
-            std::copy(data, data + 6, box);
-            SafeArrayUnaccessData(V_ARRAY(&values));
-        }
+        std::vector<double> read;
+        if (SUCCEEDED(assembly->GetBox(0, &values)) && kv::com::ReadArray(values, &read) && read.size() >= 6)
+            std::copy(read.begin(), read.begin() + 6, box);
         VariantClear(&values);
     }
     IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;

@@ -6,8 +6,8 @@
 #include "host/api/IMathUtility.h"
 #include "host/api/IPartDoc.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
 #include "tools/mirroraudit/dnsckDoc.h"
 #include "tools/mirroraudit/dnsckProgress.h"
 
@@ -121,12 +121,12 @@ bool dnsckMirrorAudit::TransformValues(IMathTransform* transform, double* values
         return false;
     VARIANT data;
     VariantInit(&data);
-    const bool read = transform->get_ArrayData(&data) == S_OK && V_VT(&data) == (VT_ARRAY | VT_R8) &&
-                      kv::com::SafeArrayCount(V_ARRAY(&data)) >= 16;
-    for (LONG i = 0; read && i < 16; ++i)
-        SafeArrayGetElement(V_ARRAY(&data), &i, &values[i]);
+    std::vector<double> read;
+    const bool ok = transform->get_ArrayData(&data) == S_OK && kv::com::ReadArray(data, &read) && read.size() >= 16;
+    if (ok)
+        std::copy(read.begin(), read.begin() + 16, values);
     VariantClear(&data);
-    return read;
+    return ok;
 }
 
 bool dnsckMirrorAudit::InversePlaneValues(double* values) const {

@@ -26,11 +26,9 @@ constexpr double kLooseTolerance = 0.1;
 constexpr double kSmallVolume = 1e-6 - 1e-9;
 
 bool ReadTriple(const VARIANT& value, mil_vector* out) {
-    if (V_VT(&value) != (VT_ARRAY | VT_R8) || kv::com::SafeArrayCount(V_ARRAY(&value)) < 3)
+    std::vector<double> values;
+    if (!kv::com::ReadArray(value, &values) || values.size() < 3)
         return false;
-    double values[3];
-    for (LONG i = 0; i < 3; ++i)
-        SafeArrayGetElement(V_ARRAY(&value), &i, &values[i]);
     *out = {values[0], values[1], values[2]};
     return true;
 }

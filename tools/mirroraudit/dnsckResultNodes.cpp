@@ -23,14 +23,10 @@ constexpr dnsckAppearance kFaceNeutral{{0.7, 0.7, 0.7, 1.0, 1.0, 0.5, 0.4, 0.0, 
 template <class Query> bool ReadValues(Query query, dnsckAppearance& out) {
     VARIANT answer;
     VariantInit(&answer);
-    const bool read = query(&answer) == S_OK && V_VT(&answer) == (VT_ARRAY | VT_R8) &&
-                      kv::com::SafeArrayCount(V_ARRAY(&answer)) == 9;
-    if (read) {
-        double* data = nullptr;
-        SafeArrayAccessData(V_ARRAY(&answer), reinterpret_cast<void**>(&data));
-        std::copy(data, data + 9, out.values);
-        SafeArrayUnaccessData(V_ARRAY(&answer));
-    }
+    std::vector<double> values;
+    const bool read = query(&answer) == S_OK && kv::com::ReadArray(answer, &values) && values.size() == 9;
+    if (read)
+        std::copy(values.begin(), values.end(), out.values);
     VariantClear(&answer);
     return read;
 }

@@ -7,9 +7,9 @@
 #include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
 #include "tools/mirroraudit/dnsckDoc.h"
@@ -32,14 +32,12 @@ IModelDoc2* PageModel() {
 void ClearDocumentShine(IModelDoc2* model) {
     VARIANT values;
     VariantInit(&values);
-    if (model->GetMaterialPropertyValues(&values) == S_OK && (V_VT(&values) & VT_ARRAY) &&
-        kv::com::SafeArrayCount(V_ARRAY(&values)) >= 9) {
-        double* data = nullptr;
-        SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data));
-        data[8] = 0.0;
-        SafeArrayUnaccessData(V_ARRAY(&values));
+    std::vector<double> read;
+    if (model->GetMaterialPropertyValues(&values) == S_OK && kv::com::ReadArray(values, &read) &&
+        read.size() >= 9) {
+        read[8] = 0.0;
         VARIANT_BOOL done = VARIANT_FALSE;
-        model->SetMaterialPropertyValues(values, &done);
+        model->SetMaterialPropertyValues(kv::com::MakeArray(read), &done);
     }
     VariantClear(&values);
 }
@@ -240,13 +238,10 @@ void dnsckComponentNode::Show() {
     double box[6] = {}, origin[3] = {}, centre[3] = {};
     VARIANT values;
     VariantInit(&values);
-    if (SUCCEEDED(m_component->GetBox(VARIANT_FALSE, VARIANT_FALSE, &values)) && (V_VT(&values) & VT_ARRAY) &&
-        kv::com::SafeArrayCount(V_ARRAY(&values)) >= 6) {
-        double* data = nullptr;
-        SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data));
-        std::copy(data, data + 6, box);
-        SafeArrayUnaccessData(V_ARRAY(&values));
-    }
+    std::vector<double> read;
+    if (SUCCEEDED(m_component->GetBox(VARIANT_FALSE, VARIANT_FALSE, &values)) &&
+        kv::com::ReadArray(values, &read) && read.size() >= 6)
+        std::copy(read.begin(), read.begin() + 6, box);
     VariantClear(&values);
     double transform[16] = {};
     m_component->IGetTransform(transform);
