@@ -42,7 +42,10 @@ constexpr dnsckAppearance kComponentNeutral{
     {202.0 / 255.0, 209.0 / 255.0, 238.0 / 255.0, 1.0, 1.0, 0.8, 0.3125, 0.0, 0.0}};
 
 // The component documents and parent components whose appearance a record dropped, each held
-// once, so that several records of one document or parent save and restore it once.
+// once, so that several records of one document or parent save and restore it once. The
+// references are taken and released by hand (AddRef when listed, Drop on restore) on purpose:
+// these lists live for the whole program, and ComPtr entries left in them would be released at
+// program exit, after the host that owns the objects is gone.
 std::vector<IModelDoc2*> dnsckClearedDocs;
 std::vector<IComponent2*> dnsckClearedParents;
 
