@@ -24,7 +24,6 @@
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
-#include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
 #include "tools/mirroraudit/dnsckApp.h"

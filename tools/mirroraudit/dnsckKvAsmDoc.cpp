@@ -18,7 +18,6 @@
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/com/ArrayVariant.h"
-#include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckMirrorAuditAsm.h"
@@ -50,7 +49,7 @@ template <class Reread> void WithEntriesOff(IModelDoc2* doc, Reread reread) {
         VariantClear(&names);
         return;
     }
-    const LONG count = static_cast<LONG>(kv::com::SafeArrayCount(V_ARRAY(&names)));
+    const LONG count = static_cast<LONG>(kv::com::ArrayElements<std::wstring>(names).size());
     std::vector<VARIANT_BOOL> states;
     for (LONG i = 0; i < count; ++i) {
         VARIANT_BOOL on = VARIANT_FALSE;

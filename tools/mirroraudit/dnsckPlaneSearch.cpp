@@ -11,7 +11,6 @@
 #include "host/api/IRefGeometry.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
-#include "platform/com/SafeArray.h"
 #include "tools/mirroraudit/dnsckApp.h"
 
 #include <cmath>

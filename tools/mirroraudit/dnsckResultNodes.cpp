@@ -6,7 +6,6 @@
 #include "host/api/IModelDoc.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
-#include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnsckApp.h"
 
