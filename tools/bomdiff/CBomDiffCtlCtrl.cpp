@@ -2,6 +2,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "host/api/IKelvane.h"
+#include "platform/com/ComPtr.h"
 #include "tools/bomdiff/CSelectionsDlg.h"
 #include "tools/bomdiff/CdnCompBOMsApp.h"
 #include "tools/bomdiff/dnbomDefs.h"
@@ -30,17 +31,18 @@ CBomDiffCtlCtrl::~CBomDiffCtlCtrl() {
 
 VARIANT_BOOL CBomDiffCtlCtrl::ConnectToUtils(IUnknown* lpKvlWrks) {
     AFX_MANAGE_STATE(AfxGetStaticModuleState());
-    IKelvane* host = nullptr;
+    // Held until a started application takes the reference; released when it will not start.
+    kv::ComPtr<IKelvane> host;
     if (lpKvlWrks)
-        lpKvlWrks->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
+        lpKvlWrks->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(host.GetAddressOf()));
     // A second connection replaces the application instead of leaving it listening.
     if (g_pBOMApp)
         g_pBOMApp->OnAppDestroyNotify();
     g_pBOMApp = new CdnCompBOMsApp(nullptr);
-    if (g_pBOMApp->Init(host))
+    if (g_pBOMApp->Init(host.Get())) {
+        host.Detach();
         g_pBOMApp->SetCtrlWnd(this);
-    else if (host)
-        host->Release();
+    }
     return VARIANT_TRUE;
 }
 

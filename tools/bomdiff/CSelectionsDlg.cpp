@@ -10,6 +10,7 @@
 #include "host/api/ITableAnnotation.h"
 #include "host/api/IView.h"
 #include "host/api/PreferenceIds.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CListCtrl.h"
 #include "platform/mfc/window/CTreeCtrl.h"
@@ -90,20 +91,19 @@ void CollectObjects(const VARIANT& value, std::vector<kv::ComPtr<IDispatch>>& ou
     }
     if (!(value.vt & VT_ARRAY) || !value.parray)
         return;
+    if ((value.vt & VT_TYPEMASK) == VT_DISPATCH) {
+        for (kv::ComPtr<IDispatch>& object : kv::com::ArrayElements<kv::ComPtr<IDispatch>>(value))
+            if (object)
+                out.push_back(std::move(object));
+        return;
+    }
+    if ((value.vt & VT_TYPEMASK) != VT_VARIANT)
+        return;
     const LONG count = LONG(kv::com::SafeArrayCount(value.parray));
     for (LONG i = 0; i < count; ++i) {
-        VARIANT element;
-        VariantInit(&element);
-        if ((value.vt & VT_TYPEMASK) == VT_DISPATCH) {
-            kv::ComPtr<IDispatch> object;
-            if (SUCCEEDED(SafeArrayGetElement(value.parray, &i, &object)) && object)
-                out.push_back(std::move(object));
-            continue;
-        }
-        if ((value.vt & VT_TYPEMASK) == VT_VARIANT &&
-            SUCCEEDED(SafeArrayGetElement(value.parray, &i, &element)))
+        _variant_t element;
+        if (SUCCEEDED(SafeArrayGetElement(value.parray, &i, element.GetAddress())))
             CollectObjects(element, out);
-        VariantClear(&element);
     }
 }
 
@@ -317,12 +317,11 @@ int CSelectionsDlg::GetBOMFeatureCountOrGetBOMFeatures(int mode, int& count, dnb
     } else if (type == 3) {
         try {
             auto drawing = Query<IDrawingDoc>(host, IID_IDrawingDoc);
-            VARIANT sheets;
-            VariantInit(&sheets);
+            _variant_t sheets;
             std::vector<kv::ComPtr<IDispatch>> views;
-            if (drawing && SUCCEEDED(drawing->GetViews(&sheets)))
+            if (drawing && SUCCEEDED(drawing->GetViews(sheets.GetAddress())))
                 CollectObjects(sheets, views);
-            VariantClear(&sheets);
+            sheets.Clear();
             for (const auto& object : views) {
                 auto view = Query<IView>(object, IID_IView);
                 if (!view)
@@ -330,12 +329,11 @@ int CSelectionsDlg::GetBOMFeatureCountOrGetBOMFeatures(int mode, int& count, dnb
                 _bstr_t name;
                 view->GetName(name.GetAddress());
                 const CString viewName = HostText(name);
-                VARIANT annotations;
-                VariantInit(&annotations);
+                _variant_t annotations;
                 std::vector<kv::ComPtr<IDispatch>> list;
-                if (SUCCEEDED(view->GetAnnotations(&annotations)))
+                if (SUCCEEDED(view->GetAnnotations(annotations.GetAddress())))
                     CollectObjects(annotations, list);
-                VariantClear(&annotations);
+                annotations.Clear();
                 for (const auto& item : list) {
                     auto annotation = Query<IAnnotation>(item, IID_IAnnotation);
                     LONG kind = 0;

@@ -4,7 +4,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "host/api/ITableAnnotation.h"
-#include "platform/com/SafeArray.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "tools/bomdiff/CdnCompBOMsApp.h"
 
@@ -139,19 +139,14 @@ kv::ComPtr<ITableAnnotation> FirstTable(IBomFeature* bom) {
     LONG count = 0;
     if (!bom || FAILED(bom->GetTableAnnotationCount(&count)) || count < 1)
         return nullptr;
-    VARIANT tables;
-    VariantInit(&tables);
+    _variant_t tables;
     kv::ComPtr<ITableAnnotation> first;
-    if (SUCCEEDED(bom->GetTableAnnotations(&tables)) && (tables.vt & VT_ARRAY) && tables.parray &&
-        kv::com::SafeArrayCount(tables.parray) > 0) {
-        VARIANT element;
-        VariantInit(&element);
-        if (SUCCEEDED(kv::com::SafeArrayGetAs(tables.parray, 0, VT_DISPATCH, &element)) && element.pdispVal)
-            element.pdispVal->QueryInterface(IID_ITableAnnotation,
+    if (SUCCEEDED(bom->GetTableAnnotations(tables.GetAddress()))) {
+        const std::vector<kv::ComPtr<IDispatch>> elements = kv::com::ArrayElements<kv::ComPtr<IDispatch>>(tables);
+        if (!elements.empty() && elements.front())
+            elements.front()->QueryInterface(IID_ITableAnnotation,
                                              reinterpret_cast<void**>(first.ReleaseAndGetAddressOf()));
-        VariantClear(&element);
     }
-    VariantClear(&tables);
     return first;
 }
 

@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdio>
+#include <vector>
 
 using namespace dntck_page;
 
@@ -44,18 +45,13 @@ CString Text(UINT id) {
     return dnLoadToolText(id);
 }
 
-void ReleaseAll(std::vector<IBody2*>& bodies) {
-    for (IBody2* body : bodies)
-        if (body)
-            body->Release();
-    bodies.clear();
-}
-
-void ReleaseAll(std::vector<IFace2*>& faces) {
-    for (IFace2* face : faces)
-        if (face)
-            face->Release();
-    faces.clear();
+/// The interfaces `held` holds, in order, for calls that take plain lists (no new references).
+template <class T> std::vector<T*> Pointers(const std::vector<kv::ComPtr<T>>& held) {
+    std::vector<T*> pointers;
+    pointers.reserve(held.size());
+    for (const kv::ComPtr<T>& each : held)
+        pointers.push_back(each.Get());
+    return pointers;
 }
 
 } // namespace
@@ -123,8 +119,8 @@ dnPMPropPageThicknessChecker::dnPMPropPageThicknessChecker(dntckPageHolder* hold
 }
 
 dnPMPropPageThicknessChecker::~dnPMPropPageThicknessChecker() {
-    ReleaseAll(m_keptBodies);
-    ReleaseAll(m_keptFaces);
+    m_keptBodies.clear();
+    m_keptFaces.clear();
     m_selection = nullptr;
     m_textObject = nullptr;
 }
@@ -482,9 +478,7 @@ void dnPMPropPageThicknessChecker::LimitRule() {
 }
 
 void dnPMPropPageThicknessChecker::UpdateRun() {
-    std::vector<IBody2*> bodies = ReadBodyList();
-    m_run.SetEnabled(bodies.empty() ? 0 : 1);
-    ReleaseAll(bodies);
+    m_run.SetEnabled(ReadBodyList().empty() ? 0 : 1);
 }
 
 void dnPMPropPageThicknessChecker::ControlsToParameters() {
@@ -549,10 +543,10 @@ void dnPMPropPageThicknessChecker::Run() {
     if (session)
         session->RecordJournal(CString());
     ControlsToParameters();
-    std::vector<IBody2*> bodies = ReadBodyList();
-    std::vector<IFace2*> faces = ReadFaceList();
-    ReleaseAll(m_keptBodies);
-    ReleaseAll(m_keptFaces);
+    std::vector<kv::ComPtr<IBody2>> bodies = ReadBodyList();
+    std::vector<kv::ComPtr<IFace2>> faces = ReadFaceList();
+    m_keptBodies.clear();
+    m_keptFaces.clear();
     m_keptBodies = ReadBodyList();
     m_keptFaces = ReadFaceList();
     if (m_holder && session && !bodies.empty()) {
@@ -565,18 +559,18 @@ void dnPMPropPageThicknessChecker::Run() {
                 doc->RedrawDocument();
         }
         previous = session->GetAnalysisBody();
-        m_holder->ValidateAndRun(bodies, faces);
+        m_holder->ValidateAndRun(Pointers(bodies), Pointers(faces));
         if (m_severalBodies && session->GetRunController()) {
             if (previous)
                 previous->put_Marked(1);
             bodies.front()->put_Marked(0);
         }
     }
-    ReleaseAll(bodies);
-    ReleaseAll(faces);
+    bodies.clear();
+    faces.clear();
     ParametersToControls();
-    ReleaseAll(m_keptBodies);
-    ReleaseAll(m_keptFaces);
+    m_keptBodies.clear();
+    m_keptFaces.clear();
     if (session && session->GetRunController()) {
         UpdateLegend();
         m_colourGroup.SetExpanded(1);

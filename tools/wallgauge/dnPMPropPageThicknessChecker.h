@@ -125,9 +125,9 @@ private:
     void ApplyPreselection(ISelectionManager* selection);
     void HandleSelectionChange(unsigned boxId);
     /// The bodies to analyse: the body box's, or the part's own when there is no body box.
-    std::vector<IBody2*> ReadBodyList() const;
-    std::vector<IFace2*> ReadFaceList();
-    bool LiesOnSelectedBody(IFace2* face, const std::vector<IBody2*>& bodies) const;
+    std::vector<kv::ComPtr<IBody2>> ReadBodyList() const;
+    std::vector<kv::ComPtr<IFace2>> ReadFaceList();
+    bool LiesOnSelectedBody(IFace2* face, const std::vector<kv::ComPtr<IBody2>>& bodies) const;
     void SelectBody(IBody2* body);
     void SelectFace(IFace2* face);
 
@@ -164,8 +164,8 @@ private:
     kv::ComPtr<IFrameElement> m_textObject;
     dntckParameters m_record;
     kv::ComPtr<ISelectionManager> m_selection;
-    std::vector<IBody2*> m_keptBodies;
-    std::vector<IFace2*> m_keptFaces;
+    std::vector<kv::ComPtr<IBody2>> m_keptBodies;
+    std::vector<kv::ComPtr<IFace2>> m_keptFaces;
     double m_tessIncrement;
     double m_maxUserDeviation;
     bool m_selectionGuard = false;

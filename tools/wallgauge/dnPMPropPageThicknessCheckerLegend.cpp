@@ -213,10 +213,13 @@ int dnPMPropPageThicknessChecker::SaveLegendBitmap(const CString& path) {
         frame->SetPlacement(show | 3, left, top, right, bottom);
     const bool expanded = m_colourGroup.IsExpanded();
     m_colourGroup.SetExpanded(1);
-    BSTR file = path.AllocSysString();
+    // The control may hand back another name in place of the one given: the holder takes
+    // whichever string it leaves.
+    _bstr_t file(static_cast<const wchar_t*>(path));
+    BSTR name = file.Detach();
     long width = 0, height = 0;
-    legend->SaveToBitmap(1, &file, &width, &height);
-    SysFreeString(file);
+    legend->SaveToBitmap(1, &name, &width, &height);
+    file.Attach(name);
     if (placed)
         frame->SetPlacement(show, left, top, right, bottom);
     frame = nullptr;

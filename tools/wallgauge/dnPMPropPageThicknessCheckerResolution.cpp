@@ -43,11 +43,8 @@ void dnPMPropPageThicknessChecker::ApplyUnitIncrements() {
 }
 
 double dnPMPropPageThicknessChecker::DefaultDeviation(double level) const {
-    std::vector<IBody2*> bodies = ReadBodyList();
-    const double deviation = bodies.empty() ? 0 : dntckKvDoc::GetDefaultDeviation(bodies.front(), level);
-    for (IBody2* body : bodies)
-        body->Release();
-    return deviation;
+    const std::vector<kv::ComPtr<IBody2>> bodies = ReadBodyList();
+    return bodies.empty() ? 0 : dntckKvDoc::GetDefaultDeviation(bodies.front(), level);
 }
 
 void dnPMPropPageThicknessChecker::RecomputeTessellationLimits() {

@@ -13,6 +13,7 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 
 #include <algorithm>
+#include <utility>
 
 using namespace dntck_page;
 
@@ -32,13 +33,6 @@ public:
 private:
     bool& m_flag;
 };
-
-template <class T> void ReleaseAll(std::vector<T*>& items) {
-    for (T* item : items)
-        if (item)
-            item->Release();
-    items.clear();
-}
 
 /// The body of `face` (one reference), or null.
 kv::ComPtr<IBody2> BodyOf(IFace2* face) {
@@ -62,8 +56,9 @@ bool SameObject(IUnknown* a, IUnknown* b) {
     return first.Get() == second.Get();
 }
 
-template <class T> bool Contains(const std::vector<T*>& items, T* item) {
-    return std::any_of(items.begin(), items.end(), [item](T* each) { return SameObject(each, item); });
+template <class T> bool Contains(const std::vector<kv::ComPtr<T>>& items, T* item) {
+    return std::any_of(items.begin(), items.end(),
+                       [item](const kv::ComPtr<T>& each) { return SameObject(each.Get(), item); });
 }
 
 /// Selects `object` (appending) with `mark`; true when the host selected it.
@@ -91,47 +86,52 @@ CSelBoxStatus::~CSelBoxStatus() {
     (m_previous == kBodyBoxKind ? m_page->m_bodyBox : m_page->m_faceBox).SetSelectionFocus();
 }
 
-std::vector<IBody2*> dnPMPropPageThicknessChecker::ReadBodyList() const {
-    std::vector<IBody2*> bodies;
+std::vector<kv::ComPtr<IBody2>> dnPMPropPageThicknessChecker::ReadBodyList() const {
+    std::vector<kv::ComPtr<IBody2>> bodies;
     if (m_severalBodies) {
         DNFpArray<IDispatch*> objects;
         m_bodyBox.GetSelectedObjects(objects);
         for (int i = 0; i < objects.GetSize(); ++i) {
             kv::ComPtr<IDispatch> object;
             object.Attach(*objects.ElementAt(i));
-            IBody2* body = nullptr;
-            if (object && SUCCEEDED(object->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body))) &&
+            kv::ComPtr<IBody2> body;
+            if (object &&
+                SUCCEEDED(object->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()))) &&
                 body)
-                bodies.push_back(body);
+                bodies.push_back(std::move(body));
         }
         return bodies;
     }
     if (dntckKvDoc* session = Session()) {
         DNFpArray<IBody2*> solids;
         session->CollectPartEntities(solids);
-        for (int i = 0; i < solids.GetSize(); ++i)
-            bodies.push_back(*solids.ElementAt(i));
+        for (int i = 0; i < solids.GetSize(); ++i) {
+            kv::ComPtr<IBody2> body;
+            body.Attach(*solids.ElementAt(i));
+            bodies.push_back(std::move(body));
+        }
     }
     return bodies;
 }
 
-std::vector<IFace2*> dnPMPropPageThicknessChecker::ReadFaceList() {
-    std::vector<IFace2*> faces;
+std::vector<kv::ComPtr<IFace2>> dnPMPropPageThicknessChecker::ReadFaceList() {
+    std::vector<kv::ComPtr<IFace2>> faces;
     DNFpArray<IDispatch*> objects;
     m_faceBox.GetSelectedObjects(objects);
     for (int i = 0; i < objects.GetSize(); ++i) {
         kv::ComPtr<IDispatch> object;
         object.Attach(*objects.ElementAt(i));
-        IFace2* face = nullptr;
-        if (object && SUCCEEDED(object->QueryInterface(IID_IFace2, reinterpret_cast<void**>(&face))) && face)
-            faces.push_back(face);
+        kv::ComPtr<IFace2> face;
+        if (object &&
+            SUCCEEDED(object->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) && face)
+            faces.push_back(std::move(face));
     }
     FullColourRangeState(m_record.FullColorRange != 0);
     return faces;
 }
 
 bool dnPMPropPageThicknessChecker::LiesOnSelectedBody(IFace2* face,
-                                                      const std::vector<IBody2*>& bodies) const {
+                                                      const std::vector<kv::ComPtr<IBody2>>& bodies) const {
     const kv::ComPtr<IBody2> body = BodyOf(face);
     return body && Contains(bodies, body.Get()) && !IsMarked(body.Get());
 }
@@ -194,8 +194,9 @@ void dnPMPropPageThicknessChecker::HandleSelectionChange(unsigned boxId) {
     if (m_selectionGuard)
         return;
     GuardScope guard(m_selectionGuard);
-    std::vector<IBody2*> bodies = m_severalBodies ? ReadBodyList() : std::vector<IBody2*>();
-    std::vector<IFace2*> faces = ReadFaceList();
+    std::vector<kv::ComPtr<IBody2>> bodies =
+        m_severalBodies ? ReadBodyList() : std::vector<kv::ComPtr<IBody2>>();
+    std::vector<kv::ComPtr<IFace2>> faces = ReadFaceList();
     dntckKvDoc* session = Session();
     if (boxId == kBodyBox && m_severalBodies) {
         if (bodies.size() > 1 && session && session->GetModelDoc2()) {
@@ -237,8 +238,8 @@ void dnPMPropPageThicknessChecker::HandleSelectionChange(unsigned boxId) {
             }
         }
     }
-    ReleaseAll(bodies);
-    ReleaseAll(faces);
+    bodies.clear();
+    faces.clear();
     UpdateRun();
     m_handledOnce = true;
 }
@@ -247,14 +248,13 @@ void dnPMPropPageThicknessChecker::RestoreSelection() {
     if (m_keptBodies.empty() && m_keptFaces.empty())
         return;
     GuardScope guard(m_selectionGuard);
-    std::vector<IBody2*> bodies = m_severalBodies ? ReadBodyList() : std::vector<IBody2*>();
-    std::vector<IFace2*> faces = ReadFaceList();
+    std::vector<kv::ComPtr<IBody2>> bodies =
+        m_severalBodies ? ReadBodyList() : std::vector<kv::ComPtr<IBody2>>();
+    std::vector<kv::ComPtr<IFace2>> faces = ReadFaceList();
     if (m_severalBodies && !m_keptBodies.empty() &&
         (bodies.empty() || !SameObject(m_keptBodies.front(), bodies.front())))
         SelectBody(m_keptBodies.front());
     for (IFace2* kept : m_keptFaces)
         if (!Contains(faces, kept))
             SelectFace(kept);
-    ReleaseAll(bodies);
-    ReleaseAll(faces);
 }

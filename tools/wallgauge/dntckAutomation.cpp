@@ -278,9 +278,7 @@ LONG dntckkvInterface::Run(bool thick, double target, double limit, bool corners
     dntckRunStatistics statistics;
     session->FillResultsSummary(statistics);
     if (option == 2) {
-        IBody2* body = session->GetAnalysisBody();
-        if (body)
-            body->AddRef();
+        const kv::ComPtr<IBody2> body = session->GetAnalysisBody();
         // The page ends as the user's close would end it; a fresh script session keeps the result.
         session->SetSilent(false);
         if (dntckPageHolder* holder = session->GetPageHolder())
@@ -290,8 +288,6 @@ LONG dntckkvInterface::Run(bool thick, double target, double limit, bool corners
             fresh->SetSelectedBody(body);
             fresh->StoreResultsSummary(statistics);
         }
-        if (body)
-            body->Release();
     } else {
         // The queries read the stored record: the session keeps the result it still shows.
         session->StoreResultsSummary(statistics);

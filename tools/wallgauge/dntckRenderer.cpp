@@ -3,8 +3,8 @@
 #include "host/api/IBody.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/gl/Gl.h"
 #include "platform/mfc/window/CWnd.h"
@@ -47,18 +47,13 @@ bool ActiveViewShowsEdgeModes(IModelDoc2* doc) {
 double BodyTransparency(IBody2* body) {
     if (!body)
         return 0;
-    VARIANT values;
-    VariantInit(&values);
+    _variant_t values;
     double transparency = 0;
-    if (body->GetMaterialPropertyValues(&values) == S_OK && (values.vt & VT_ARRAY) && values.parray &&
-        kv::com::SafeArrayCount(values.parray) > 7) {
-        VARIANT item;
-        VariantInit(&item);
-        if (SUCCEEDED(kv::com::SafeArrayGetAs(values.parray, 7, VT_R8, &item)))
-            transparency = item.dblVal;
-        VariantClear(&item);
+    if (body->GetMaterialPropertyValues(values.GetAddress()) == S_OK) {
+        const std::vector<double> appearance = kv::com::ArrayElements<double>(values);
+        if (appearance.size() > 7)
+            transparency = appearance[7];
     }
-    VariantClear(&values);
     return transparency;
 }
 
