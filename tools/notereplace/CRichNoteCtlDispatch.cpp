@@ -1,13 +1,14 @@
 #include "tools/notereplace/CRichNoteCtlDispatch.h"
 
+#include "platform/com/ComError.h"
+
 namespace {
 
 constexpr WORD kMethod = DISPATCH_METHOD;
 
 CString TakeBstr(BSTR text) {
-    CString result(text ? text : L"");
-    SysFreeString(text);
-    return result;
+    const _bstr_t owned(text, false);
+    return CString(text ? text : L"");
 }
 
 } // namespace
@@ -20,9 +21,8 @@ CString CRichNoteCtlDispatch::GetText() {
 }
 
 void CRichNoteCtlDispatch::SetText(const CString& text) {
-    BSTR value = SysAllocString(text.GetString());
-    SetProperty(1, VT_BSTR, value);
-    SysFreeString(value);
+    const _bstr_t value(text.GetString());
+    SetProperty(1, VT_BSTR, value.GetBSTR());
 }
 
 void CRichNoteCtlDispatch::GetSel(LONG& start, LONG& end) {
@@ -50,15 +50,13 @@ LONG CRichNoteCtlDispatch::GetTextLength() {
 
 LONG CRichNoteCtlDispatch::FindText(const CString& text, long flags, LONG start, LONG end) {
     LONG position = -1;
-    BSTR value = SysAllocString(text.GetString());
-    if (FAILED(InvokeHelper(7, kMethod, VT_I4, &position, nullptr, value, LONG(flags), start, end)))
+    const _bstr_t value(text.GetString());
+    if (FAILED(InvokeHelper(7, kMethod, VT_I4, &position, nullptr, value.GetBSTR(), LONG(flags), start, end)))
         position = -1;
-    SysFreeString(value);
     return position;
 }
 
 void CRichNoteCtlDispatch::ReplaceSel(const CString& text, BOOL canUndo) {
-    BSTR value = SysAllocString(text.GetString());
-    InvokeHelper(8, kMethod, VT_EMPTY, nullptr, nullptr, value, canUndo);
-    SysFreeString(value);
+    const _bstr_t value(text.GetString());
+    InvokeHelper(8, kMethod, VT_EMPTY, nullptr, nullptr, value.GetBSTR(), canUndo);
 }

@@ -78,11 +78,14 @@ dnfraKvPrtDoc::~dnfraKvPrtDoc() {
 }
 
 void dnfraKvPrtDoc::NextAnnotation(IAnnotation** out) {
+    *out = nullptr;
+    kv::ComPtr<IAnnotation> candidate;
     for (;;) {
-        NextOwnOrDimension(GetModelDoc2(), m_current, m_ownDone, m_dimensions, out);
-        if (!*out || m_visited.Admit(*out))
+        NextOwnOrDimension(GetModelDoc2(), m_current, m_ownDone, m_dimensions, &candidate);
+        if (!candidate || m_visited.Admit(candidate)) {
+            *out = candidate.Detach();
             return;
-        (*out)->Release();
+        }
     }
 }
 
@@ -104,17 +107,20 @@ dnfraKvAsmDoc::~dnfraKvAsmDoc() {
 }
 
 void dnfraKvAsmDoc::NextAnnotation(IAnnotation** out) {
+    *out = nullptr;
+    kv::ComPtr<IAnnotation> candidate;
     for (;;) {
-        NextOwnOrDimension(GetModelDoc2(), m_current, m_ownDone, m_dimensions, out);
-        if (!*out) {
+        NextOwnOrDimension(GetModelDoc2(), m_current, m_ownDone, m_dimensions, &candidate);
+        if (!candidate) {
             if (!m_componentsStarted)
-                StartComponentWalk(out);
-            if (!*out && m_components)
-                m_components->NextAnnotation(out);
+                StartComponentWalk(&candidate);
+            if (!candidate && m_components)
+                m_components->NextAnnotation(&candidate);
         }
-        if (!*out || m_visited.Admit(*out))
+        if (!candidate || m_visited.Admit(candidate)) {
+            *out = candidate.Detach();
             return;
-        (*out)->Release();
+        }
     }
 }
 
@@ -160,12 +166,13 @@ void dnfraKvDwgDoc::NextAnnotation(IAnnotation** out) {
         m_cursor = std::make_unique<dnfraViewAnnotCursor>(m_view.Get());
     }
     for (;;) {
-        if (IAnnotation* taken = m_cursor->TakeAndAdvance()) {
+        kv::ComPtr<IAnnotation> taken;
+        taken.Attach(m_cursor->TakeAndAdvance());
+        if (taken) {
             if (m_visited.Admit(taken)) {
-                *out = taken;
+                *out = taken.Detach();
                 return;
             }
-            taken->Release();
             continue;
         }
         m_cursor.reset();

@@ -108,10 +108,9 @@ dnfraComponentWalker::dnfraComponentWalker(IComponent2* component, CKvAssemblyDo
     VariantInit(&list);
     m_component->GetChildren(&list);
     for (const kv::ComPtr<IComponent2>& child : dnfraObjectsOf<IComponent2>(list)) {
-        BSTR path = nullptr;
-        child->GetPathName(&path);
-        const bool exists = FileExists(path);
-        SysFreeString(path);
+        _bstr_t path;
+        child->GetPathName(path.GetAddress());
+        const bool exists = FileExists(path.GetBSTR());
         // A child whose model file is gone is left out with everything below it.
         if (!exists || !assembly || !assembly->AddComponentInfo(child))
             continue;

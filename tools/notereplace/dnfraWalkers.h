@@ -6,6 +6,7 @@
 #include "platform/base/CString.h"
 #include "platform/com/ArrayVariant.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 
@@ -22,9 +23,8 @@ class CKvAssemblyDoc;
 
 /// The host's text as a CString (empty for none); frees the BSTR.
 inline CString dnfraTakeText(BSTR text) {
-    CString value(text ? text : L"");
-    SysFreeString(text);
-    return value;
+    const _bstr_t owned(text, false);
+    return CString(text ? text : L"");
 }
 
 /// The elements of a host object array (VT_ARRAY | VT_DISPATCH) that answer `I`, one reference
