@@ -4,6 +4,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
+#include "platform/com/ComPtr.h"
 #include "tools/featurebrush/dnfptApp.h"
 #include "tools/featurebrush/dnfptGuards.h"
 #include "tools/featurebrush/dnfptMainDlg.h"
@@ -57,18 +58,16 @@ void CFeatureBrushCtlCtrl::OnFinalRelease() {
 }
 
 VARIANT_BOOL CFeatureBrushCtlCtrl::ConnectToDadiVuvid(LPDISPATCH host) {
-    IKelvane* application = nullptr;
+    kv::ComPtr<IKelvane> application;
     if (!host || FAILED(host->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&application))) ||
         !application)
         return VARIANT_FALSE;
-    if (g_pFPTApp) {
-        application->Release();
+    if (g_pFPTApp)
         return VARIANT_TRUE;
-    }
     auto* app = new dnfptKvApp();
     g_pFPTApp = app;
     g_appOwner = this;
-    app->Init(application); // takes over the reference; a failed start refuses every entry later
+    app->Init(application.Detach()); // takes over the reference; a failed start refuses every entry later
     return VARIANT_TRUE;
 }
 

@@ -12,6 +12,7 @@
 #include "host/api/iids.h"
 #include "journal/JournalManager.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "tools/featurebrush/CFeatureBrushCtlCtrl.h"
 #include "tools/featurebrush/dnfptGuards.h"
@@ -218,7 +219,7 @@ void dnfptKvDoc::CollectSelectedFeatures(DNFpArray<IFeature*>& features) {
         } else if (type == kFaceType) {
             kv::ComPtr<IFace> face;
             object->QueryInterface(IID_IFace, reinterpret_cast<void**>(face.GetAddressOf()));
-            IFeature* feature = nullptr;
+            kv::ComPtr<IFeature> feature;
             if (face)
                 face->GetFeature(&feature);
             if (!feature)
@@ -228,9 +229,7 @@ void dnfptKvDoc::CollectSelectedFeatures(DNFpArray<IFeature*>& features) {
             LONG first = 0;
             manager->GetSelectedObjectType(1, -1, &first);
             if (first == kBodyFeatureType)
-                features.Add(feature);
-            else
-                feature->Release();
+                features.Add(feature.Detach());
         }
     }
 }
@@ -240,12 +239,10 @@ int dnfptKvDoc::SelectFeatureByName(int append, modFeature* record) {
     if (!model || !record)
         return 0;
     ClearSelection();
-    BSTR name = SysAllocString(record->GetName());
-    BSTR type = SysAllocString(L"BODYFEATURE");
+    const _bstr_t name(record->GetName());
+    const _bstr_t type(L"BODYFEATURE");
     VARIANT_BOOL selected = 0;
-    model->SelectByName(name, type, 0.0, 0.0, 0.0, append == 1 ? -1 : 0, &selected);
-    SysFreeString(type);
-    SysFreeString(name);
+    model->SelectByName(name.GetBSTR(), type.GetBSTR(), 0.0, 0.0, 0.0, append == 1 ? -1 : 0, &selected);
     return selected != 0 ? 1 : 0;
 }
 

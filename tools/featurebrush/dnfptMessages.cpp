@@ -2,6 +2,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "host/api/IKelvane.h"
+#include "platform/com/ComError.h"
 #include "tools/featurebrush/dnfptApp.h"
 
 namespace {
@@ -25,8 +26,7 @@ void dnfptShowText(CString text) {
     IKelvane* host = g_pFPTApp ? g_pFPTApp->GetHostApp() : nullptr;
     if (!host)
         return;
-    BSTR message = SysAllocString(text.GetString());
+    const _bstr_t message(text.GetString());
     LONG answer = 0;
-    host->SendMessageToUser(message, kMessageIcon, kMessageButtons, &answer);
-    SysFreeString(message);
+    host->SendMessageToUser(message.GetBSTR(), kMessageIcon, kMessageButtons, &answer);
 }

@@ -12,6 +12,7 @@
 #include "host/api/features/IAppliedFeatureData.h"
 #include "host/api/iids.h"
 #include "journal/JournalManager.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "tools/featurebrush/CFeatureBrushCtlCtrl.h"
 #include "tools/featurebrush/dnfptApp.h"
@@ -373,13 +374,10 @@ bool dnfptKvSet::CreatePainter(IFeature* hostFeature, IModelDoc* document, modfp
     *painter = nullptr;
     if (!hostFeature)
         return false;
-    BSTR name = nullptr;
-    if (FAILED(hostFeature->GetTypeName(&name)) || !name) {
-        SysFreeString(name);
+    _bstr_t name;
+    if (FAILED(hostFeature->GetTypeName(name.GetAddress())) || !name)
         return false;
-    }
-    const CString typeName(name);
-    SysFreeString(name);
+    const CString typeName(name.GetBSTR());
     PainterMaker make = nullptr;
     for (const FactoryRow& row : kFactoryRows)
         if (typeName == row.typeName) {

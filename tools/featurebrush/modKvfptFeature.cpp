@@ -7,6 +7,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/iids.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "tools/featurebrush/dnfptGuards.h"
 
@@ -172,10 +173,9 @@ CString modKvfptFeature::GetDocumentTitle() {
     CString title;
     if (!document)
         return title;
-    BSTR text = nullptr;
-    if (SUCCEEDED(document->GetTitle(&text)) && text)
-        title = text;
-    SysFreeString(text);
+    _bstr_t text;
+    if (SUCCEEDED(document->GetTitle(text.GetAddress())) && !!text)
+        title = text.GetBSTR();
     return title;
 }
 
@@ -189,12 +189,10 @@ void modKvfptFeature::SelectInHost(int append) {
         document->ClearSelection();
     if (append != 1 && notifying)
         return;
-    BSTR name = SysAllocString(feature->GetName());
-    BSTR type = SysAllocString(L"BODYFEATURE");
+    const _bstr_t name(feature->GetName());
+    const _bstr_t type(L"BODYFEATURE");
     VARIANT_BOOL selected = 0;
-    document->SelectByName(name, type, 0.0, 0.0, 0.0, append == 1 ? -1 : 0, &selected);
-    SysFreeString(type);
-    SysFreeString(name);
+    document->SelectByName(name.GetBSTR(), type.GetBSTR(), 0.0, 0.0, 0.0, append == 1 ? -1 : 0, &selected);
 }
 
 void modKvfptFeature::ClearHostSelection() {
@@ -217,10 +215,9 @@ bool modKvfptFeature::IsPaintBlocked() {
 modKvfptNoParam::modKvfptNoParam(IFeature* hostFeature, IModelDoc* document) {
     auto* record = new modUnsupportedFeat(hostFeature, document);
     if (hostFeature) {
-        BSTR name = nullptr;
-        if (SUCCEEDED(hostFeature->get_Name(&name)) && name)
-            record->featureName = name;
-        SysFreeString(name);
+        _bstr_t name;
+        if (SUCCEEDED(hostFeature->get_Name(name.GetAddress())) && !!name)
+            record->featureName = name.GetBSTR();
     }
     feature = record;
 }
