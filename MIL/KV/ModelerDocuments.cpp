@@ -18,6 +18,7 @@
 #include "host/api/ISketchSegment.h"
 #include "host/api/ITessellation.h"
 #include "host/api/PreferenceIds.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComError.h"
 #include "platform/com/SafeArray.h"
@@ -118,10 +119,11 @@ bool MIL_MODELER::CreateProfileSketch(int profile_count, const mil_com_list& cur
         return false;
     Scratch& state = scratch();
     if (state.document == nullptr) {
-        BSTR path = nullptr;
-        host->GetDocumentTemplate(1, _bstr_t(L"").GetBSTR(), 0, 0.0, 0.0, &path);
-        host->NewDocument(path, 12, 0.0, 0.0, &state.document);
-        SysFreeString(path);
+        {
+            _bstr_t path;
+            host->GetDocumentTemplate(1, _bstr_t(L"").GetBSTR(), 0, 0.0, 0.0, path.GetAddress());
+            host->NewDocument(path.GetBSTR(), 12, 0.0, 0.0, &state.document);
+        }
         if (state.document == nullptr)
             return false;
     }
@@ -190,10 +192,9 @@ bool MIL_MODELER::CreateBodyFromSketches(kv::ComPtr<IModeler>* modeler, int prof
                 *out = body.Get();
             }
         }
-        BSTR title = nullptr;
-        document->GetTitle(&title);
-        host->CloseDocument(title);
-        SysFreeString(title);
+        _bstr_t title;
+        document->GetTitle(title.GetAddress());
+        host->CloseDocument(title.GetBSTR());
     }
     state = Scratch{};
     return true;
@@ -347,11 +348,12 @@ bool MIL_MODELER::SaveBodyAsPart(const MDLBody& body, const wchar_t* file_name) 
     IKelvane* host = mil_host_app();
     if (!host || !file_name)
         return false;
-    BSTR path = nullptr;
-    host->GetUserPreferenceStringValue(kv::host::app_text::kPartTemplate, &path);
     kv::ComPtr<IModelDoc2> document;
-    host->NewDocument(path, 0, 0.0, 0.0, &document);
-    SysFreeString(path);
+    {
+        _bstr_t path;
+        host->GetUserPreferenceStringValue(kv::host::app_text::kPartTemplate, path.GetAddress());
+        host->NewDocument(path.GetBSTR(), 0, 0.0, 0.0, &document);
+    }
     if (!document)
         return false;
     kv::ComPtr<IDocExtension> held;
@@ -479,14 +481,15 @@ int MIL_MODELER::GetDocumentTransform(double data[16], IUnknown* document) {
     kv::ComPtr<IMathTransform> transform;
     if (doc == nullptr || doc->GetTransform(&transform) != S_OK || !transform)
         return 0;
-    VARIANT values;
-    VariantInit(&values);
-    const bool read = transform->get_ArrayData(&values) == S_OK && V_VT(&values) == (VT_ARRAY | VT_R8) &&
-                      kv::com::SafeArrayCount(V_ARRAY(&values)) >= 16;
-    for (LONG i = 0; read && i < 16; ++i)
-        SafeArrayGetElement(V_ARRAY(&values), &i, &data[i]);
-    VariantClear(&values);
-    return read ? 1 : 0;
+    std::vector<double> values;
+    {
+        _variant_t held;
+        if (transform->get_ArrayData(&held) != S_OK || !kv::com::ReadArray(held, &values) ||
+            values.size() < 16)
+            return 0;
+    }
+    std::copy_n(values.begin(), 16, data);
+    return 1;
 }
 
 int MIL_MODELER::TransformPoint(const mil_vector& point, mil_vector* out, IUnknown* document) {

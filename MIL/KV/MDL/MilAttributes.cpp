@@ -4,6 +4,7 @@
 #include "MIL/MilComList.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComError.h"
 
 #include <cinttypes>
 #include <cstdio>
@@ -56,11 +57,9 @@ LinkTable& Links() {
 std::wstring OwnerTag(IEntity* entity) {
     if (kv::ComPtr<IDispatch> owner; entity->GetOwner(&owner) != S_OK || !owner)
         return std::wstring();
-    BSTR title = nullptr;
-    entity->GetOwnerText(&title);
-    std::wstring tag = L"/*" + std::wstring(title ? title : L"") + L"*/";
-    SysFreeString(title);
-    return tag;
+    _bstr_t title;
+    entity->GetOwnerText(title.GetAddress());
+    return L"/*" + std::wstring(title.GetBSTR() ? title.GetBSTR() : L"") + L"*/";
 }
 
 /// A copy of text that the caller frees with free().
@@ -127,10 +126,8 @@ MDLAttribDef::MDLAttribDef(const char* name, IEntity* entity) {
     }
     for (int i = 0; i < kMaxDefinitionTries; ++i) {
         std::string candidate = i == 0 ? std::string(name) : std::string(name) + std::to_string(i);
-        BSTR text = SysAllocString(kv::FromUtf8(candidate).c_str());
         LONG id = 0;
-        HRESULT hr = entity->DefineAttribute(text, &id);
-        SysFreeString(text);
+        HRESULT hr = entity->DefineAttribute(_bstr_t(kv::FromUtf8(candidate).c_str()).GetBSTR(), &id);
         if (hr == S_OK && id != 0) {
             m_id = id;
             m_name = candidate;
@@ -169,21 +166,19 @@ void mil_entity_set_attrib_text(const char* text, const MDLEntity& entity, const
     if (!entity.Get() || !definition)
         return;
     std::wstring value = kv::FromUtf8(text ? text : "") + OwnerTag(entity.Get());
-    BSTR stored = SysAllocString(value.c_str());
-    entity->SetAttributeText(LONG(definition->GetId()), stored);
-    SysFreeString(stored);
+    entity->SetAttributeText(LONG(definition->GetId()), _bstr_t(value.c_str()).GetBSTR());
 }
 
 char* mil_entity_get_attrib_text(const MDLEntity& entity, const MDLAttribDef* definition) {
     if (!entity.Get() || !definition)
         return nullptr;
-    BSTR stored = nullptr;
-    if (entity->GetAttributeText(LONG(definition->GetId()), &stored) != S_OK || !stored) {
-        SysFreeString(stored);
-        return nullptr;
+    std::wstring value;
+    {
+        _bstr_t stored;
+        if (entity->GetAttributeText(LONG(definition->GetId()), stored.GetAddress()) != S_OK || !stored)
+            return nullptr;
+        value = stored.GetBSTR();
     }
-    std::wstring value = stored;
-    SysFreeString(stored);
     std::wstring tag = OwnerTag(entity.Get());
     if (!tag.empty()) {
         if (value.find(tag) == std::wstring::npos)

@@ -45,15 +45,15 @@ template <class T> void Hold(T*& slot, T* pointer) {
 }
 
 bool ReadVersion(IKelvane* host) {
-    BSTR revision = nullptr;
-    if (host->RevisionNumber(&revision) != S_OK || !revision) {
-        SysFreeString(revision);
-        return false;
-    }
     int major = 0;
-    for (int i = 0; i < 2 && revision[i] >= L'0' && revision[i] <= L'9'; ++i)
-        major = major * 10 + (revision[i] - L'0');
-    SysFreeString(revision);
+    {
+        _bstr_t revision;
+        if (host->RevisionNumber(revision.GetAddress()) != S_OK || !revision)
+            return false;
+        const BSTR digits = revision.GetBSTR();
+        for (int i = 0; i < 2 && digits[i] >= L'0' && digits[i] <= L'9'; ++i)
+            major = major * 10 + (digits[i] - L'0');
+    }
     g_major_version = major;
     return true;
 }
@@ -254,17 +254,12 @@ unsigned char mil_exchange_flag(unsigned char value) {
 bool mil_transform_from_host(IMathTransform* host, mil_transform* out) {
     if (!host || !out)
         return false;
-    VARIANT data;
-    VariantInit(&data);
-    if (host->get_ArrayData(&data) != S_OK || V_VT(&data) != (VT_ARRAY | VT_R8) ||
-        kv::com::SafeArrayCount(V_ARRAY(&data)) < 13) {
-        VariantClear(&data);
-        return false;
+    std::vector<double> values;
+    {
+        _variant_t data;
+        if (host->get_ArrayData(&data) != S_OK || !kv::com::ReadArray(data, &values) || values.size() < 13)
+            return false;
     }
-    double values[13];
-    for (LONG i = 0; i < 13; ++i)
-        SafeArrayGetElement(V_ARRAY(&data), &i, &values[i]);
-    VariantClear(&data);
     mil_matrix matrix;
     bool rotates = false;
     for (int i = 0; i < 3; ++i)
@@ -353,22 +348,18 @@ std::wstring SketchName(IDispatch* sketch) {
     if (!sketch || sketch->QueryInterface(IID_IFeature, reinterpret_cast<void**>(&feature)) != S_OK ||
         !feature)
         return std::wstring();
-    BSTR name = nullptr;
-    feature->get_Name(&name);
+    _bstr_t name;
+    feature->get_Name(name.GetAddress());
     feature = nullptr;
-    std::wstring text = name ? name : L"";
-    SysFreeString(name);
-    return text;
+    return name.GetBSTR() ? name.GetBSTR() : L"";
 }
 
 bool SelectByName(const std::wstring& name, const wchar_t* type, const mil_vector& at, bool append) {
-    BSTR text = SysAllocString(name.c_str());
-    BSTR kind = SysAllocString(type);
+    const _bstr_t text(name.c_str());
+    const _bstr_t kind(type);
     VARIANT_BOOL selected = 0;
-    HRESULT hr =
-        g_document->SelectByID(text, kind, at.x, at.y, at.z, append ? 1 : 0, 0, nullptr, 0, &selected);
-    SysFreeString(text);
-    SysFreeString(kind);
+    HRESULT hr = g_document->SelectByID(text.GetBSTR(), kind.GetBSTR(), at.x, at.y, at.z, append ? 1 : 0, 0,
+                                        nullptr, 0, &selected);
     return hr == S_OK && selected == 1;
 }
 
