@@ -246,22 +246,21 @@ int CKvAssemblyDoc::CountComponentBodies(IComponent2* component, int kind) {
         FAILED(asked->EnumBodies(kind, bodies.GetAddressOf())) || !bodies)
         return 0;
     int count = 0;
-    IBody2* body = nullptr;
+    kv::ComPtr<IBody2> body;
     while (bodies->Next(1, &body, nullptr) == S_OK && body) {
         ++count;
         if (!m_collectBodies) {
-            body->Release();
             body = nullptr;
             continue;
         }
-        m_allBodies.Add(body); // the reference Next handed out
+        IBody2* collected = body.Detach();
+        m_allBodies.Add(collected); // the reference Next handed out
         LONG type = -1;
-        if (SUCCEEDED(body->GetType(&type)) && type == 0) {
+        if (SUCCEEDED(collected->GetType(&type)) && type == 0) {
             ++m_solidBodyCount;
-            body->AddRef();
-            m_solidBodies.Add(body);
+            collected->AddRef();
+            m_solidBodies.Add(collected);
         }
-        body = nullptr;
     }
     return count;
 }

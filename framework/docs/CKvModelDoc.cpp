@@ -19,27 +19,20 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/base/FsPath.h"
+#include "platform/com/ComError.h"
+#include "platform/com/ComPtr.h"
 
 namespace {
 
 CString TakeText(BSTR text) {
-    CString copy(text ? text : L"");
-    SysFreeString(text);
-    return copy;
+    const _bstr_t owned(text, false);
+    return CString(text ? text : L"");
 }
 
-/// An owned BSTR for arguments.
-class Text {
-public:
-    explicit Text(const CString& text) : value_(SysAllocString(text.GetString())) {}
-    ~Text() { SysFreeString(value_); }
-    Text(const Text&) = delete;
-    Text& operator=(const Text&) = delete;
-    operator BSTR() const { return value_; }
-
-private:
-    BSTR value_;
-};
+/// An owned BSTR for arguments, alive to the end of the call it is made for.
+_bstr_t Text(const CString& text) {
+    return _bstr_t(text.GetString());
+}
 
 /// The texts of a VARIANT array of texts, in order; empty for anything else.
 std::vector<CString> Texts(VARIANT& value) {
@@ -134,19 +127,17 @@ CKvGraphicsView* CKvModelDoc::CreateView() {
 void CKvModelDoc::AddView(IModelView* view) {
     if (!view)
         return;
-    if (FindChild(view)) {
-        view->Release();
+    kv::ComPtr<IModelView> held; // the caller's reference is ours to drop
+    held.Attach(view);
+    if (FindChild(view))
         return;
-    }
     std::unique_ptr<CKvGraphicsView> wrapper(CreateView());
-    if (!wrapper) {
-        view->Release();
+    if (!wrapper)
         return;
-    }
     wrapper->SetDocument(this);
     wrapper->AttachView(view);
-    // AttachView took its own reference; the caller's is ours to drop.
-    view->Release();
+    // AttachView took its own reference.
+    held = nullptr;
     m_views.push_back(std::move(wrapper));
 }
 
@@ -267,12 +258,12 @@ CString CKvModelDoc::GetActiveConfigurationText() const {
 }
 
 CString CKvModelDoc::ActiveConfigurationText(HRESULT (IConfiguration::*read)(BSTR*)) const {
-    IConfiguration* active = nullptr;
+    kv::ComPtr<IConfiguration> active;
     if (!m_doc2 || FAILED(m_doc2->GetActiveConfiguration(&active)) || !active)
         return CString();
     BSTR text = nullptr;
-    const HRESULT hr = (active->*read)(&text);
-    active->Release();
+    const HRESULT hr = (active.Get()->*read)(&text);
+    active = nullptr;
     return SUCCEEDED(hr) ? TakeText(text) : CString();
 }
 
@@ -283,12 +274,11 @@ int CKvModelDoc::AddConfiguration(const CString& name, const CString& comment, c
         return 0;
     HRESULT hr = E_FAIL;
     if (!parent.IsEmpty()) {
-        IConfigurationManager* manager = nullptr;
+        kv::ComPtr<IConfigurationManager> manager;
         if (FAILED(m_doc2->GetConfigurationManager(&manager)) || !manager)
             return 0;
         hr = manager->AddConfiguration(Text(name), Text(comment), Text(alternateName), options, Text(parent),
                                        Text(description), configuration);
-        manager->Release();
     } else {
         hr = m_doc2->AddConfiguration(Text(name), Text(comment), Text(alternateName), options, configuration);
     }
@@ -341,18 +331,17 @@ void CKvModelDoc::MakeUniqueViewName(CString& name) const {
 }
 
 template <typename Visit> void CKvModelDoc::WalkFeatures(Visit visit) const {
-    IFeature* feature = nullptr;
+    kv::ComPtr<IFeature> feature;
     if (!m_doc2 || FAILED(m_doc2->FirstFeature(&feature)))
         return;
     while (feature) {
         BSTR type = nullptr;
         CString typeName = SUCCEEDED(feature->GetTypeName(&type)) ? TakeText(type) : CString();
-        const bool goOn = visit(feature, typeName);
+        const bool goOn = visit(feature.Get(), typeName);
         IFeature* next = nullptr;
         if (goOn && FAILED(feature->GetNextFeature(&next)))
             next = nullptr;
-        feature->Release();
-        feature = goOn ? next : nullptr;
+        feature.Attach(goOn ? next : nullptr);
     }
 }
 
@@ -586,11 +575,8 @@ bool CKvModelDoc::IsEmpty() const {
 }
 
 int CKvModelDoc::HasActiveObject() const {
-    IDispatch* object = nullptr;
-    if (!m_doc2 || FAILED(m_doc2->GetActiveEditObject(&object)) || !object)
-        return 0;
-    object->Release();
-    return 1;
+    kv::ComPtr<IDispatch> object;
+    return m_doc2 && SUCCEEDED(m_doc2->GetActiveEditObject(&object)) && object ? 1 : 0;
 }
 
 IFeature* CKvModelDoc::FindByName(CString) const {
@@ -605,12 +591,10 @@ IModelDoc2* CKvModelDoc::QueryDocInterface() const {
 }
 
 CKvGraphicsView* CKvModelDoc::FindChildByHostObject() const {
-    IModelView* view = nullptr;
+    kv::ComPtr<IModelView> view;
     if (!m_doc2 || FAILED(m_doc2->GetActiveView(&view)) || !view)
         return nullptr;
-    CKvGraphicsView* wrapper = FindChild(view);
-    view->Release();
-    return wrapper;
+    return FindChild(view.Get());
 }
 
 int CKvModelDoc::FindChildAndCheck() const {
@@ -626,7 +610,7 @@ int CKvModelDoc::FindChildAndCheck() const {
 }
 
 int CKvModelDoc::ConfirmEnableOption(const CString& message) {
-    IDocOption* option = nullptr;
+    kv::ComPtr<IDocOption> option;
     if (!m_doc2 || FAILED(m_doc2->GetUserOption(kConfirmedOption, &option)) || !option)
         return 0;
     VARIANT_BOOL on = 0;
@@ -642,17 +626,16 @@ int CKvModelDoc::ConfirmEnableOption(const CString& message) {
             result = 0;
         }
     }
-    option->Release();
     return result;
 }
 
 int CKvModelDoc::GetExternalReferenceCount(IModelDoc* doc) {
-    IModelDoc2* full = nullptr;
+    kv::ComPtr<IModelDoc2> full;
     if (!doc || FAILED(doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full))) || !full)
         return -1;
     LONG count = -1;
     const HRESULT hr = full->GetReferenceCount(1, 0, &count);
-    full->Release();
+    full = nullptr;
     // The host counts every reference twice.
     return SUCCEEDED(hr) && count >= 0 ? count / 2 : -1;
 }
@@ -660,23 +643,23 @@ int CKvModelDoc::GetExternalReferenceCount(IModelDoc* doc) {
 int CKvModelDoc::GetExternalReferences(IModelDoc* doc, CStringArray& names, std::vector<long>& states) {
     names.RemoveAll();
     states.clear();
-    IModelDoc2* full = nullptr;
+    kv::ComPtr<IModelDoc2> full;
     if (!doc || FAILED(doc->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&full))) || !full)
         return 0;
-    if (GetExternalReferenceCount(doc) <= 0) {
-        full->Release();
+    if (GetExternalReferenceCount(doc) <= 0)
         return 0;
-    }
-    BSTR path = nullptr;
-    full->GetPathName(&path);
     LONG fetched = 0;
     VARIANT arrays[7];
     for (VARIANT& array : arrays)
         VariantInit(&array);
-    const HRESULT hr = full->GetExternalReferences(path, &fetched, &arrays[0], &arrays[1], &arrays[2],
-                                                   &arrays[3], &arrays[4], &arrays[5], &arrays[6]);
-    SysFreeString(path);
-    full->Release();
+    HRESULT hr = E_FAIL;
+    {
+        _bstr_t path;
+        full->GetPathName(path.GetAddress());
+        hr = full->GetExternalReferences(path, &fetched, &arrays[0], &arrays[1], &arrays[2], &arrays[3],
+                                         &arrays[4], &arrays[5], &arrays[6]);
+    }
+    full = nullptr;
     if (SUCCEEDED(hr)) {
         for (const CString& name : Texts(arrays[0])) {
             bool seen = name.IsEmpty();

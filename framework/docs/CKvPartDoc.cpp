@@ -21,33 +21,21 @@ namespace {
 
 /// The part's bodies of `kind` (-1 all) in the host's order, one reference each; `answered`
 /// tells whether the host gave an array at all.
-std::vector<IBody2*> PartBodies(IModelDoc* doc, int kind, bool visibleOnly, bool* answered = nullptr) {
-    std::vector<IBody2*> bodies;
+std::vector<kv::ComPtr<IBody2>> PartBodies(IModelDoc* doc, int kind, bool visibleOnly,
+                                           bool* answered = nullptr) {
+    std::vector<kv::ComPtr<IBody2>> bodies;
     if (answered)
         *answered = false;
     kv::ComPtr<IPartDoc> part;
     if (!doc || FAILED(doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))))
         return bodies;
-    VARIANT list;
-    VariantInit(&list);
+    _variant_t list;
     if (SUCCEEDED(part->GetBodies(kind, visibleOnly ? 1 : 0, &list)) &&
         V_VT(&list) == (VT_ARRAY | VT_DISPATCH)) {
         if (answered)
             *answered = true;
-        LONG low = 0, high = -1;
-        SafeArrayGetLBound(V_ARRAY(&list), 1, &low);
-        SafeArrayGetUBound(V_ARRAY(&list), 1, &high);
-        for (LONG i = low; i <= high; ++i) {
-            IDispatch* element = nullptr;
-            if (FAILED(SafeArrayGetElement(V_ARRAY(&list), &i, &element)) || !element)
-                continue;
-            IBody2* body = nullptr;
-            if (SUCCEEDED(element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body))))
-                bodies.push_back(body);
-            element->Release();
-        }
+        bodies = kv::com::ObjectsOf<IBody2>(list);
     }
-    VariantClear(&list);
     return bodies;
 }
 
@@ -65,12 +53,6 @@ template <class Query> bool ReadAppearance(Query query, double values[9]) {
 /// The eighth appearance value 0.0 means the level sets no appearance.
 bool SetsNoAppearance(const double values[9]) {
     return values[7] == 0.0;
-}
-
-void ReleaseBodies(std::vector<IBody2*>& bodies) {
-    for (IBody2* body : bodies)
-        body->Release();
-    bodies.clear();
 }
 
 /// The values of a VARIANT array of integers; empty for anything else. Clears the VARIANT.
@@ -92,16 +74,11 @@ std::vector<LONG> Longs(VARIANT& value) {
 
 /// The point of a tessellation vertex, or null.
 dnTessVertex* MakeVertex(ITessellation* tessellation, LONG id) {
-    VARIANT point;
-    VariantInit(&point);
+    _variant_t point;
     if (FAILED(tessellation->GetVertexPoint(id, &point)))
         return nullptr;
-    double xyz[3];
-    bool ok = point.vt == (VT_ARRAY | VT_R8) && point.parray;
-    for (LONG i = 0; ok && i < 3; ++i)
-        ok = SUCCEEDED(SafeArrayGetElement(point.parray, &i, xyz + i));
-    VariantClear(&point);
-    if (!ok)
+    std::vector<double> xyz;
+    if (!kv::com::ReadArray(point, &xyz) || xyz.size() < 3)
         return nullptr;
     auto* vertex = new dnTessVertex(xyz[0], xyz[1], xyz[2]);
     vertex->SetId(id);
@@ -153,8 +130,8 @@ bool CKvPartDoc::IsEmpty() const {
 }
 
 bool CKvPartDoc::CollectPartEntities(DNFpArray<IBody2*>& out) const {
-    for (IBody2* body : PartBodies(GetModelDoc(), 0, false))
-        out.Add(body);
+    for (kv::ComPtr<IBody2>& body : PartBodies(GetModelDoc(), 0, false))
+        out.Add(body.Detach());
     return out.GetSize() >= 1;
 }
 
@@ -173,15 +150,15 @@ double CKvPartDoc::GetTessellationValue(IBody2* body) {
 
 bool CKvPartDoc::CollectBodyFaces() {
     bool answered = false;
-    std::vector<IBody2*> bodies = PartBodies(GetModelDoc(), 0, false, &answered);
-    for (IBody2* body : bodies) {
+    std::vector<kv::ComPtr<IBody2>> bodies = PartBodies(GetModelDoc(), 0, false, &answered);
+    for (const kv::ComPtr<IBody2>& body : bodies) {
         AppendFaces(body, m_bodyFaces);
         // The copy's faces keep it alive; the lists release them in ClearFaceLists.
         kv::ComPtr<IBody2> copy;
         if (SUCCEEDED(body->ICopy(copy.GetAddressOf())) && copy)
             AppendFaces(copy.Get(), m_copyFaces);
     }
-    ReleaseBodies(bodies);
+    bodies.clear();
     return answered;
 }
 
@@ -211,16 +188,17 @@ int CKvPartDoc::OnPartEvent15() {
 }
 
 IFeature* CKvPartDoc::FindByName(CString name) const {
-    IPartDoc* part = nullptr;
-    if (!GetModelDoc() ||
-        FAILED(GetModelDoc()->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part))) || !part)
+    kv::ComPtr<IPartDoc> part;
+    if (!GetModelDoc() || FAILED(GetModelDoc()->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part))) ||
+        !part)
         return nullptr;
     IFeature* feature = nullptr;
-    BSTR text = SysAllocString(name.GetString());
-    if (FAILED(part->FeatureByName(text, &feature)))
-        feature = nullptr;
-    SysFreeString(text);
-    part->Release();
+    {
+        const _bstr_t text(name.GetString());
+        if (FAILED(part->FeatureByName(text, &feature)))
+            feature = nullptr;
+    }
+    part = nullptr;
     return feature;
 }
 
@@ -283,7 +261,7 @@ dnBodyTriangles* CKvPartDoc::TessellateBody(IBody2* body, double tolerance, doub
         return nullptr;
 
     auto* result = new dnBodyTriangles;
-    IFace2* face = nullptr;
+    kv::ComPtr<IFace2> face;
     if (FAILED(body->IGetFirstFace(&face)))
         face = nullptr;
     while (face) {
@@ -308,8 +286,7 @@ dnBodyTriangles* CKvPartDoc::TessellateBody(IBody2* body, double tolerance, doub
         IFace2* next = nullptr;
         if (FAILED(face->IGetNextFace(&next)))
             next = nullptr;
-        face->Release();
-        face = next;
+        face.Attach(next);
     }
     return result;
 }
@@ -342,7 +319,7 @@ void CKvPartDoc::GetBodyBoxExtents(IBody2* body, double out[3]) {
 }
 
 void CKvPartDoc::NumberBodyFaces(IBody2* body) {
-    IFace2* face = nullptr;
+    kv::ComPtr<IFace2> face;
     if (!body || FAILED(body->IGetFirstFace(&face)))
         return;
     for (LONG id = 1; face; ++id) {
@@ -350,33 +327,32 @@ void CKvPartDoc::NumberBodyFaces(IBody2* body) {
         IFace2* next = nullptr;
         if (FAILED(face->IGetNextFace(&next)))
             next = nullptr;
-        face->Release();
-        face = next;
+        face.Attach(next);
     }
 }
 
 void CKvPartDoc::RecordRollbackPosition() {
-    IModelDoc2* doc = QueryDocInterface();
+    kv::ComPtr<IModelDoc2> doc;
+    doc.Attach(QueryDocInterface());
     if (!doc)
         return;
     LONG count = 0;
     doc->GetFeatureCount(&count);
     for (LONG position = 0; position < count; ++position) {
-        IFeature* feature = nullptr;
+        kv::ComPtr<IFeature> feature;
         if (FAILED(doc->FeatureByPositionReverse(position, &feature)) || !feature)
             continue;
         VARIANT_BOOL rolledBack = 1;
         BSTR name = nullptr;
         const bool found = SUCCEEDED(feature->IsRolledBack(&rolledBack)) && rolledBack == 0 &&
                            SUCCEEDED(feature->get_Name(&name));
-        feature->Release();
+        feature = nullptr;
         if (found) {
             ReleaseSavedFeatureName();
             m_savedFeatureName = name;
             break;
         }
     }
-    doc->Release();
 }
 
 void CKvPartDoc::RestoreRollbackPosition() {
@@ -394,41 +370,33 @@ void CKvPartDoc::ReleaseSavedFeatureName() {
 }
 
 int CKvPartDoc::GetBodyFaceCount(int kind) const {
-    std::vector<IBody2*> bodies = PartBodies(GetModelDoc(), kind, false);
     int total = 0;
-    for (IBody2* body : bodies) {
+    for (const kv::ComPtr<IBody2>& body : PartBodies(GetModelDoc(), kind, false)) {
         LONG count = 0;
         if (SUCCEEDED(body->GetFaceCount(&count)))
             total += int(count);
     }
-    ReleaseBodies(bodies);
     return total;
 }
 
 int CKvPartDoc::GetEntityArrayCount() const {
-    std::vector<IBody2*> bodies = PartBodies(GetModelDoc(), 0, false);
-    int count = int(bodies.size());
-    ReleaseBodies(bodies);
-    return count;
+    return int(PartBodies(GetModelDoc(), 0, false).size());
 }
 
 int CKvPartDoc::GetSheetBodyCount() const {
-    std::vector<IBody2*> bodies = PartBodies(GetModelDoc(), 1, false);
-    int count = int(bodies.size());
-    ReleaseBodies(bodies);
-    return count;
+    return int(PartBodies(GetModelDoc(), 1, false).size());
 }
 
 bool CKvPartDoc::CollectPartObjects(DNFpArray<IBody2*>& out, int kind, bool visibleOnly) const {
-    for (IBody2* body : PartBodies(GetModelDoc(), kind, visibleOnly))
-        out.Add(body);
+    for (kv::ComPtr<IBody2>& body : PartBodies(GetModelDoc(), kind, visibleOnly))
+        out.Add(body.Detach());
     return out.GetSize() >= 2;
 }
 
 bool CKvPartDoc::CollectSolidAndSheetBodies(DNFpArray<IBody2*>& out) const {
     for (int kind : {0, 1})
-        for (IBody2* body : PartBodies(GetModelDoc(), kind, false))
-            out.Add(body);
+        for (kv::ComPtr<IBody2>& body : PartBodies(GetModelDoc(), kind, false))
+            out.Add(body.Detach());
     return out.GetSize() >= 1;
 }
 
@@ -438,6 +406,10 @@ int CKvPartDoc::BuildFeatureValueMap() {
     m_featureValues = std::make_unique<CMap<IFeature*, IFeature*, double, double>>(10);
     DNFpArray<IBody2*> bodies;
     CollectPartObjects(bodies, -1, false);
+    // The collected references are ours; they go when the map is built.
+    std::vector<kv::ComPtr<IBody2>> held(std::size_t(bodies.GetSize()));
+    for (int i = 0; i < bodies.GetSize(); ++i)
+        held[std::size_t(i)].Attach(*bodies.ElementAt(i));
     if (bodies.GetSize() == 0)
         return 0;
     m_bodyValues = std::make_unique<CMap<IBody2*, IBody2*, double, double>>(10);
@@ -449,7 +421,8 @@ int CKvPartDoc::BuildFeatureValueMap() {
     const bool single = bodies.GetSize() == 1;
     const double singleValue = single ? GetBodyVolume(*bodies.ElementAt(0)) : 0.0;
     bool visited = false;
-    IFeature* feature = GetFirstFeature();
+    kv::ComPtr<IFeature> feature;
+    feature.Attach(GetFirstFeature());
     while (feature) {
         visited = true;
         LONG faces = 0;
@@ -463,14 +436,15 @@ int CKvPartDoc::BuildFeatureValueMap() {
         }
         IFeature* next = nullptr;
         HRESULT hr = feature->GetNextFeature(&next);
-        if (!entered)
-            feature->Release(); // an entered feature's reference belongs to the map
+        if (entered)
+            feature.Detach(); // an entered feature's reference belongs to the map
+        else
+            feature = nullptr;
         if (FAILED(hr))
             break;
-        feature = next;
+        feature.Attach(next);
     }
-    for (int i = 0; i < bodies.GetSize(); ++i)
-        (*bodies.ElementAt(i))->Release();
+    held.clear();
     return visited ? 1 : 0;
 }
 
@@ -478,31 +452,17 @@ double CKvPartDoc::GetFeatureValue(IFeature* feature) const {
     LONG count = 0;
     if (!feature || FAILED(feature->GetFaceCount(&count)) || count < 1)
         return 0.0;
-    VARIANT faces;
-    VariantInit(&faces);
-    std::vector<IBody2*> bodies;
-    if (SUCCEEDED(feature->GetFaces(&faces)) && V_VT(&faces) == (VT_ARRAY | VT_DISPATCH)) {
-        LONG low = 0, high = -1;
-        SafeArrayGetLBound(V_ARRAY(&faces), 1, &low);
-        SafeArrayGetUBound(V_ARRAY(&faces), 1, &high);
-        for (LONG i = low; i <= high; ++i) {
-            IDispatch* element = nullptr;
-            if (FAILED(SafeArrayGetElement(V_ARRAY(&faces), &i, &element)) || !element)
-                continue;
-            kv::ComPtr<IFace2> face;
-            IBody2* body = nullptr;
-            if (SUCCEEDED(
-                    element->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) &&
-                SUCCEEDED(face->IGetBody(&body)) && body) {
-                if (std::find(bodies.begin(), bodies.end(), body) == bodies.end())
-                    bodies.push_back(body);
-                else
-                    body->Release();
+    std::vector<kv::ComPtr<IBody2>> bodies;
+    {
+        _variant_t faces;
+        if (SUCCEEDED(feature->GetFaces(&faces)))
+            for (const kv::ComPtr<IFace2>& face : kv::com::ObjectsOf<IFace2>(faces)) {
+                kv::ComPtr<IBody2> body;
+                if (SUCCEEDED(face->IGetBody(&body)) && body &&
+                    std::find(bodies.begin(), bodies.end(), body) == bodies.end())
+                    bodies.push_back(std::move(body));
             }
-            element->Release();
-        }
     }
-    VariantClear(&faces);
     double result = 0.0;
     for (std::size_t i = 0; i < bodies.size(); ++i) {
         double value = 0.0;
@@ -511,7 +471,7 @@ double CKvPartDoc::GetFeatureValue(IFeature* feature) const {
         if (i == 0 || value < result)
             result = value;
     }
-    ReleaseBodies(bodies);
+    bodies.clear();
     return result;
 }
 
