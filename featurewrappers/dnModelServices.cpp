@@ -92,14 +92,7 @@ int CompareBodySets(int countA, IFace2** facesA, int countB, IFace2** facesB) {
         return 0;
     if (!facesA || !facesB || countA <= 0)
         return 1;
-    BdfSetOptions({.positionTolerance = 1e-6,
-                   .angleTolerance = 1e-9,
-                   .checkOrientation = 1,
-                   .compareEdges = 0,
-                   .requireSameLoops = 0,
-                   .tolerantCompare = 0,
-                   .acceptRigidChanges = 0,
-                   .minOverlapRatio = -1.0});
+    BdfSetOptions({.positionTolerance = 1e-6, .angleTolerance = 1e-9, .minOverlapRatio = -1.0});
     DiffOutputs out;
     // A run that fails says nothing about the geometry: the sets are not known to be the same.
     if (!BdfBodySetDiff(countA, facesA, countB, facesB, &out.identical, &out.identicalA, &out.identicalB,

@@ -316,14 +316,7 @@ TEST_F(BodyDiff, TheCallersOptionSetsOnOverlappingPlates) {
     ASSERT_NE(plates.topB, nullptr);
     {
         // The framework's face-set check: the tops share no boundary and nothing else pairs them.
-        BdfSetOptions({.positionTolerance = 1e-6,
-                       .angleTolerance = 1e-9,
-                       .checkOrientation = 1,
-                       .compareEdges = 0,
-                       .requireSameLoops = 0,
-                       .tolerantCompare = 0,
-                       .acceptRigidChanges = 0,
-                       .minOverlapRatio = -1});
+        BdfSetOptions({.positionTolerance = 1e-6, .angleTolerance = 1e-9, .minOverlapRatio = -1});
         FaceResults r;
         ASSERT_TRUE(r.Sets({plates.topA.Get()}, {plates.topB.Get()}));
         EXPECT_EQ(r.identical + r.modified, 0);
@@ -332,14 +325,7 @@ TEST_F(BodyDiff, TheCallersOptionSetsOnOverlappingPlates) {
     }
     {
         // Compare Geometry: the tops overlap by more than half, so they are modified.
-        BdfSetOptions({.positionTolerance = 1e-4,
-                       .angleTolerance = 1e-9,
-                       .checkOrientation = 1,
-                       .compareEdges = 0,
-                       .requireSameLoops = 0,
-                       .tolerantCompare = 0,
-                       .acceptRigidChanges = 0,
-                       .minOverlapRatio = 0.5});
+        BdfSetOptions({.positionTolerance = 1e-4, .angleTolerance = 1e-9, .minOverlapRatio = 0.5});
         FaceResults r;
         ASSERT_TRUE(r.Sets({plates.topA.Get()}, {plates.topB.Get()}));
         EXPECT_EQ(r.modified, 1);
@@ -351,9 +337,7 @@ TEST_F(BodyDiff, TheCallersOptionSetsOnOverlappingPlates) {
     // Symmetry Check, edges compared: the tops stay apart; every edge is reported once.
     BdfSetOptions({.positionTolerance = 1e-4,
                    .angleTolerance = 1e-9,
-                   .checkOrientation = 1,
                    .compareEdges = 1,
-                   .requireSameLoops = 0,
                    .tolerantCompare = 1,
                    .acceptRigidChanges = 1,
                    .minOverlapRatio = -1});
@@ -585,25 +569,12 @@ TEST_F(BodyDiff, VersionIsABoundedCopy) {
 }
 
 TEST_F(BodyDiff, AToleranceThatIsMissingKeepsTheDefault) {
-    EXPECT_TRUE(BdfSetOptions({.positionTolerance = -1.0,
-                               .angleTolerance = std::nan(""),
-                               .checkOrientation = 1,
-                               .compareEdges = 0,
-                               .requireSameLoops = 0,
-                               .tolerantCompare = 0,
-                               .acceptRigidChanges = 0,
-                               .minOverlapRatio = 0.5}));
+    EXPECT_TRUE(
+        BdfSetOptions({.positionTolerance = -1.0, .angleTolerance = std::nan(""), .minOverlapRatio = 0.5}));
     EXPECT_EQ(BdfGetOptions()->positionTolerance, 1e-4);
     EXPECT_EQ(BdfGetOptions()->angleTolerance, 1e-9);
     EXPECT_EQ(BdfGetOptions()->minOverlapRatio, 0.5);
-    EXPECT_TRUE(BdfSetOptions({.positionTolerance = 1e-6,
-                               .angleTolerance = 0.0,
-                               .checkOrientation = 1,
-                               .compareEdges = 0,
-                               .requireSameLoops = 0,
-                               .tolerantCompare = 0,
-                               .acceptRigidChanges = 0,
-                               .minOverlapRatio = -1}));
+    EXPECT_TRUE(BdfSetOptions({.positionTolerance = 1e-6, .angleTolerance = 0.0, .minOverlapRatio = -1}));
     EXPECT_EQ(BdfGetOptions()->positionTolerance, 1e-6);
     EXPECT_EQ(BdfGetOptions()->angleTolerance, 0.0);
 }

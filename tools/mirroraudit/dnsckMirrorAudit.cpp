@@ -122,7 +122,8 @@ bool dnsckMirrorAudit::TransformValues(IMathTransform* transform, double* values
     VARIANT data;
     VariantInit(&data);
     std::vector<double> read;
-    const bool ok = transform->get_ArrayData(&data) == S_OK && kv::com::ReadArray(data, &read) && read.size() >= 16;
+    const bool ok =
+        transform->get_ArrayData(&data) == S_OK && kv::com::ReadArray(data, &read) && read.size() >= 16;
     if (ok)
         std::copy(read.begin(), read.begin() + 16, values);
     VariantClear(&data);
@@ -297,9 +298,7 @@ bool dnsckMirrorAuditPrt::SortBySide() {
 void dnsckSetBodyCompareOptions() {
     BdfSetOptions({.positionTolerance = 1e-4,
                    .angleTolerance = 1e-9,
-                   .checkOrientation = 1,
                    .compareEdges = 1,
-                   .requireSameLoops = 0,
                    .tolerantCompare = 1,
                    .acceptRigidChanges = 1,
                    .minOverlapRatio = -1.0});

@@ -261,14 +261,7 @@ DiffStatus CDiffSet::CompareFaces(CAddInDoc* a, CAddInDoc* b) {
     BdfSetProgressCallback(BodyDiffProgressCallback);
     m_dPosTol = DoubleSetting(L"PosTolerance", -1.0);
     m_dAngTol = DoubleSetting(L"AngleTolerance", -1.0);
-    BdfSetOptions({.positionTolerance = m_dPosTol,
-                   .angleTolerance = m_dAngTol,
-                   .checkOrientation = 1,
-                   .compareEdges = 0,
-                   .requireSameLoops = 0,
-                   .tolerantCompare = 0,
-                   .acceptRigidChanges = 0,
-                   .minOverlapRatio = 0.5});
+    BdfSetOptions({.positionTolerance = m_dPosTol, .angleTolerance = m_dAngTol, .minOverlapRatio = 0.5});
 
     if (!g_linkDefinition)
         g_linkDefinition =
