@@ -4,6 +4,7 @@
 #include "platform/base/ModuleState.h"
 #include "platform/base/Utf.h"
 #include "platform/ui/UiText.h"
+#include "platform/win32/FileSystem.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -168,12 +169,6 @@ std::wstring WithDefaultExtension(const Request& r, std::wstring path) {
         return path;
     const std::wstring ext = r.defaultExt[0] == L'.' ? r.defaultExt.substr(1) : r.defaultExt;
     return path + L"." + ext;
-}
-
-std::wstring AbsoluteForm(const std::wstring& path) {
-    std::error_code ec;
-    const std::filesystem::path absolute = std::filesystem::absolute(ToUtf8(path), ec);
-    return ec ? path : FromUtf8(absolute.lexically_normal().string());
 }
 
 } // namespace
@@ -414,7 +409,7 @@ std::wstring Driver::ApplyEntry(const Request& r, const Entry& e, Answer& answer
         answer.code = IDOK;
         // A picker answers the whole path of what was picked, whatever the script wrote: a
         // relative path is taken from the working folder, as the picker would have shown it.
-        answer.path = AbsoluteForm(chosen);
+        answer.path = !chosen.empty() && chosen[0] != L'/' ? kv::fs::AbsolutePath(chosen) : chosen;
         answer.actions = e.actions_; // choices on the picker's own controls (a configuration)
         return L"";
     }
