@@ -67,14 +67,7 @@ BEGIN_INTERFACE_MAP(dnbsdKvInterface, CCmdTarget)
 INTERFACE_PART(dnbsdKvInterface, IID_IBendSequenceDrawing, Dispatch)
 END_INTERFACE_MAP()
 
-dnbsdKvInterface::dnbsdKvInterface() {
-    EnableAutomation();
-}
-
-dnbsdKvInterface::~dnbsdKvInterface() {
-    if (g_interface == this)
-        g_interface = nullptr;
-}
+dnbsdKvInterface::dnbsdKvInterface() : dnToolAutomation(g_interface) {}
 
 dnbsdKvInterface* dnbsdGetInterface() {
     if (!g_interface)
@@ -237,14 +230,11 @@ LONG dnbsdKvInterface::GenerateDrawing(LPCTSTR sheetFormat, LPCTSTR folder, BOOL
     return dnbs_code::kDone;
 }
 
-void dnbsdKvInterface::OnFinalRelease() {
+void dnbsdKvInterface::OnLastClientGone() {
     if (g_initialised && g_pBendSeqApp && g_pBendSeqApp->GetActiveDoc()) {
         g_pBendSeqApp->SetAutomationRunOpen(false);
         g_pBendSeqApp->OnAppDestroyNotify();
     }
-    if (g_interface == this)
-        g_interface = nullptr;
-    CCmdTarget::OnFinalRelease();
 }
 
 // ---- the early-bound interface ----

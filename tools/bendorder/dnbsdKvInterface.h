@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/Export.h"
+#include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
 #include <vector>
@@ -23,12 +24,11 @@ struct IBendSequenceDrawing : IDispatch {
                                     BOOL overwrite, VARIANT* drawings, LONG* result) = 0;
 };
 
-class dnbsdKvInterface : public CCmdTarget {
+class dnbsdKvInterface : public dnToolAutomation<dnbsdKvInterface> {
 public:
     dnbsdKvInterface();
-    ~dnbsdKvInterface() override;
     /// The last reference went: after a successful Init the whole application ends with it.
-    void OnFinalRelease() override;
+    void OnLastClientGone() override;
 
     LONG Init();
     LONG GetBendListForBody(IDispatch* body, VARIANT* bends);

@@ -310,23 +310,13 @@ BEGIN_INTERFACE_MAP(dncodkvInterface, CCmdTarget)
 INTERFACE_PART(dncodkvInterface, kAutomationIid, Dispatch)
 END_INTERFACE_MAP()
 
-dncodkvInterface::dncodkvInterface() {
-    EnableAutomation();
-}
+dncodkvInterface::dncodkvInterface() : dnToolAutomation(g_automation) {}
 
-dncodkvInterface::~dncodkvInterface() {
-    if (g_automation == this)
-        g_automation = nullptr;
-}
-
-void dncodkvInterface::OnFinalRelease() {
+void dncodkvInterface::OnLastClientGone() {
     // The progress displays of the sibling tools stay off: only Close turns them on.
     const dncodComparison* current = Comparison();
     if (current && !ShowsResults(current))
         EndScriptRun();
-    if (g_automation == this)
-        g_automation = nullptr;
-    CCmdTarget::OnFinalRelease();
 }
 
 LONG dncodkvInterface::CompareDocument(LPCTSTR path1, LPCTSTR path2, LONG comparisons, LONG mode,

@@ -2,6 +2,7 @@
 // through, and the scripted comparison run behind its two comparison methods.
 #pragma once
 
+#include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
 /// The early-bound form: the methods in this order, each with its result code last.
@@ -17,13 +18,12 @@ struct ICompareDocument : IDispatch {
 
 /// One per module, made by GetToolObject and alive while a client holds it; its final release
 /// ends a comparison that shows no result dialog, with the documents it opened.
-class dncodkvInterface : public CCmdTarget {
+class dncodkvInterface : public dnToolAutomation<dncodkvInterface> {
     DECLARE_DYNCREATE(dncodkvInterface)
 
 public:
     dncodkvInterface();
-    ~dncodkvInterface() override;
-    void OnFinalRelease() override;
+    void OnLastClientGone() override;
 
     /// Properties, faces (1), volumes (2) and features (4) of two documents, as `mode` asks (1 show,
     /// 2 report; 0 reports); the report is stored in both documents, replacing one of that name.

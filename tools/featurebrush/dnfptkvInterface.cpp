@@ -168,20 +168,7 @@ BEGIN_INTERFACE_MAP(dnfptkvInterface, CCmdTarget)
 INTERFACE_PART(dnfptkvInterface, IID_IFeaturePaint, Dispatch)
 END_INTERFACE_MAP()
 
-dnfptkvInterface::dnfptkvInterface() {
-    EnableAutomation();
-}
-
-dnfptkvInterface::~dnfptkvInterface() {
-    if (g_automation == this)
-        g_automation = nullptr;
-}
-
-void dnfptkvInterface::OnFinalRelease() {
-    if (g_automation == this)
-        g_automation = nullptr;
-    CCmdTarget::OnFinalRelease();
-}
+dnfptkvInterface::dnfptkvInterface() : dnToolAutomation(g_automation) {}
 
 LONG dnfptkvInterface::FeaturePaint(LPCTSTR source, LPCTSTR target) {
     return FeaturePaint2(source, target, TRUE);

@@ -2,6 +2,7 @@
 // another through, each named "Feature@Document".
 #pragma once
 
+#include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
 /// IFeaturePaint {79D6028D-41E0-4656-8966-6B709E510999}.
@@ -37,13 +38,11 @@ struct IFeaturePaint : IDispatch {
     virtual HRESULT FeaturePaint2(BSTR source, BSTR target, VARIANT_BOOL paintAppearance, LONG* result) = 0;
 };
 
-class dnfptkvInterface : public CCmdTarget {
+class dnfptkvInterface : public dnToolAutomation<dnfptkvInterface> {
     DECLARE_DYNCREATE(dnfptkvInterface)
 
 public:
     dnfptkvInterface();
-    ~dnfptkvInterface() override;
-    void OnFinalRelease() override;
 
     LONG FeaturePaint(LPCTSTR source, LPCTSTR target);
     LONG FeaturePaint2(LPCTSTR source, LPCTSTR target, BOOL paintAppearance);

@@ -260,24 +260,14 @@ BEGIN_INTERFACE_MAP(dnfdfkvInterface, CCmdTarget)
 INTERFACE_PART(dnfdfkvInterface, IID_ICompareFeature, Dispatch)
 END_INTERFACE_MAP()
 
-dnfdfkvInterface::dnfdfkvInterface() {
-    EnableAutomation();
-}
+dnfdfkvInterface::dnfdfkvInterface() : dnToolAutomation(g_automation) {}
 
-dnfdfkvInterface::~dnfdfkvInterface() {
-    if (g_automation == this)
-        g_automation = nullptr;
-}
-
-void dnfdfkvInterface::OnFinalRelease() {
+void dnfdfkvInterface::OnLastClientGone() {
     if (g_pFDFApp) {
         dnfdfDiffSet* current = g_pFDFApp->GetCurrentDiffSet();
         if (!current || !current->GetResultDlg())
             g_pFDFApp->DeleteDiffSet();
     }
-    if (g_automation == this)
-        g_automation = nullptr;
-    CCmdTarget::OnFinalRelease();
 }
 
 LONG dnfdfkvInterface::CompareFeatures(LPCTSTR file1, LPCTSTR file2, LONG options, LPCTSTR reportPath) {

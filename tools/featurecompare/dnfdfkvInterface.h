@@ -3,6 +3,7 @@
 #pragma once
 
 #include "journal/dnMacrokvObject.h"
+#include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
 class dnMacrokvDimObject;
@@ -19,13 +20,13 @@ struct ICompareFeature : IDispatch {
                                      VARIANT_BOOL overwrite, LONG* result) = 0;
 };
 
-class dnfdfkvInterface : public CCmdTarget {
+class dnfdfkvInterface : public dnToolAutomation<dnfdfkvInterface> {
     DECLARE_DYNCREATE(dnfdfkvInterface)
 
 public:
     dnfdfkvInterface();
-    ~dnfdfkvInterface() override;
-    void OnFinalRelease() override;
+    /// The last client went: a comparison that shows no result dialog is dropped.
+    void OnLastClientGone() override;
 
     LONG CompareFeatures(LPCTSTR file1, LPCTSTR file2, LONG options, LPCTSTR reportPath);
     LONG Close();

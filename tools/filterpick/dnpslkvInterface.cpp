@@ -157,21 +157,11 @@ BEGIN_INTERFACE_MAP(dnpslkvInterface, CCmdTarget)
 INTERFACE_PART(dnpslkvInterface, IID_IVovozAvevuv, Vovoz)
 END_INTERFACE_MAP()
 
-dnpslkvInterface::dnpslkvInterface() {
-    EnableAutomation();
-}
+dnpslkvInterface::dnpslkvInterface() : dnToolAutomation(g_pPSLInterface) {}
 
-dnpslkvInterface::~dnpslkvInterface() {
-    if (g_pPSLInterface == this)
-        g_pPSLInterface = nullptr;
-}
-
-void dnpslkvInterface::OnFinalRelease() {
+void dnpslkvInterface::OnLastClientGone() {
     if (g_bPSLSessionOpen)
         Close();
-    if (g_pPSLInterface == this)
-        g_pPSLInterface = nullptr;
-    CCmdTarget::OnFinalRelease();
 }
 
 // ---- session ----
@@ -738,13 +728,7 @@ int dnpslHasAutomationObject() {
 
 namespace {
 
-/// The late-bound answer into the last out-argument.
-template <class T> HRESULT Answer(T value, T* out) {
-    if (!out)
-        return E_POINTER;
-    *out = value;
-    return S_OK;
-}
+using dn_automation::Answer;
 
 /// The list members answer 10015 as their HRESULT without a session.
 constexpr HRESULT kNoSessionResult = HRESULT(kNoSession);

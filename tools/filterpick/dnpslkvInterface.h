@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/Export.h"
+#include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
 #include <vector>
@@ -79,14 +80,13 @@ struct IVovozAvevuv : IDispatch {
 };
 
 /// The automation object (one per module, made by GetToolObject and kept until its final release).
-class dnpslkvInterface : public CCmdTarget {
+class dnpslkvInterface : public dnToolAutomation<dnpslkvInterface> {
     DECLARE_DYNCREATE(dnpslkvInterface)
 
 public:
     dnpslkvInterface();
-    ~dnpslkvInterface() override;
-    /// Closes an open session, forgets the module's pointer and goes.
-    void OnFinalRelease() override;
+    /// The last client went: an open session closes.
+    void OnLastClientGone() override;
 
     LONG Init();
     LONG SetSelectEntitiesTypes(LONG kinds);

@@ -61,8 +61,7 @@ BSTR NewText(const CString& text) {
 
 } // namespace
 
-dnFrakvInterface::dnFrakvInterface() {
-    EnableAutomation();
+dnFrakvInterface::dnFrakvInterface() : dnToolAutomation(g_pFraInterface) {
     if (!g_pFraApp || !g_pFraApp->IsInitialised())
         return;
     dnfraKvDoc* document = g_pFraApp->GetActiveToolDoc();
@@ -77,16 +76,11 @@ dnFrakvInterface::~dnFrakvInterface() {
         delete g_pFraEngine;
         g_pFraEngine = nullptr;
     }
-    if (g_pFraInterface == this)
-        g_pFraInterface = nullptr;
 }
 
-void dnFrakvInterface::OnFinalRelease() {
+void dnFrakvInterface::OnLastClientGone() {
     if (g_pFraEngine)
         g_pFraEngine->ClosePage();
-    if (g_pFraInterface == this)
-        g_pFraInterface = nullptr;
-    CCmdTarget::OnFinalRelease();
 }
 
 dnFrakvInterface* dnfraGetAutomationObject(bool& created) {
@@ -154,14 +148,7 @@ LONG dnFrakvInterface::ReplaceAll() {
 
 KV_IMPLEMENT_DUAL_DISPATCH(dnFrakvInterface, Dispatch)
 
-namespace {
-HRESULT Answer(LONG value, LONG* result) {
-    if (!result)
-        return E_POINTER;
-    *result = value;
-    return S_OK;
-}
-} // namespace
+using dn_automation::Answer;
 
 HRESULT dnFrakvInterface::XDispatch::InitPMPage(LONG* result) {
     METHOD_PROLOGUE(dnFrakvInterface, Dispatch)

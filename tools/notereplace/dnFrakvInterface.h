@@ -4,6 +4,7 @@
 #pragma once
 
 #include "platform/base/Export.h"
+#include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
 class CAnnotationEngine;
@@ -29,11 +30,12 @@ struct IFindReplaceAnnotations : IDispatch {
     virtual HRESULT put_options(LONG options) = 0;
 };
 
-class dnFrakvInterface : public CCmdTarget {
+class dnFrakvInterface : public dnToolAutomation<dnFrakvInterface> {
 public:
     dnFrakvInterface();
     ~dnFrakvInterface() override;
-    void OnFinalRelease() override;
+    /// The last client went: the engine's page closes.
+    void OnLastClientGone() override;
 
     LONG InitPMPage();
     LONG Close();

@@ -32,21 +32,12 @@ BEGIN_INTERFACE_MAP(dngckkvInterface, CCmdTarget)
 INTERFACE_PART(dngckkvInterface, IID_IGeometryAnalysis, Dispatch)
 END_INTERFACE_MAP()
 
-dngckkvInterface::dngckkvInterface() {
+dngckkvInterface::dngckkvInterface() : dnToolAutomation(g_pGCKInterface) {
     ResetCheckOptions();
-    EnableAutomation();
 }
 
-dngckkvInterface::~dngckkvInterface() {
-    if (g_pGCKInterface == this)
-        g_pGCKInterface = nullptr;
-}
-
-void dngckkvInterface::OnFinalRelease() {
+void dngckkvInterface::OnLastClientGone() {
     Close();
-    if (g_pGCKInterface == this)
-        g_pGCKInterface = nullptr;
-    CCmdTarget::OnFinalRelease();
 }
 
 dngckkvInterface* GetGckInterface() {
@@ -167,15 +158,7 @@ LONG dngckkvInterface::Close() {
 
 KV_IMPLEMENT_DUAL_DISPATCH(dngckkvInterface, Dispatch)
 
-namespace {
-/// The early-bound answer: the long in `result`, S_OK.
-HRESULT Answer(LONG value, LONG* result) {
-    if (!result)
-        return E_POINTER;
-    *result = value;
-    return S_OK;
-}
-} // namespace
+using dn_automation::Answer;
 
 HRESULT dngckkvInterface::XDispatch::Init(LONG* result) {
     METHOD_PROLOGUE(dngckkvInterface, Dispatch)

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "platform/base/Export.h"
+#include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
 class dngckKvDoc;
@@ -27,13 +28,13 @@ struct IGeometryAnalysis : IDispatch {
     virtual HRESULT Close(LONG* result) = 0;
 };
 
-class dngckkvInterface : public CCmdTarget {
+class dngckkvInterface : public dnToolAutomation<dngckkvInterface> {
     DECLARE_DYNCREATE(dngckkvInterface)
 
 public:
     dngckkvInterface();
-    ~dngckkvInterface() override;
-    void OnFinalRelease() override;
+    /// The last client went: the session closes.
+    void OnLastClientGone() override;
 
     LONG Init();
     LONG GetShortEdgesCount(double limit, LONG* status);

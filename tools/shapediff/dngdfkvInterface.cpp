@@ -67,21 +67,11 @@ BEGIN_INTERFACE_MAP(dngdfkvInterface, CCmdTarget)
 INTERFACE_PART(dngdfkvInterface, IID_ICompareGeometry, Dispatch)
 END_INTERFACE_MAP()
 
-dngdfkvInterface::dngdfkvInterface() {
-    EnableAutomation();
-}
+dngdfkvInterface::dngdfkvInterface() : dnToolAutomation(g_automation) {}
 
-dngdfkvInterface::~dngdfkvInterface() {
-    if (g_automation == this)
-        g_automation = nullptr;
-}
-
-void dngdfkvInterface::OnFinalRelease() {
+void dngdfkvInterface::OnLastClientGone() {
     if (m_pTheApp)
         DropScriptComparison();
-    if (g_automation == this)
-        g_automation = nullptr;
-    CCmdTarget::OnFinalRelease();
 }
 
 LONG dngdfkvInterface::CompareGeometry(LPCTSTR referencePath, LPCTSTR modifiedPath, LONG operation,

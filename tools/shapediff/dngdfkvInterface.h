@@ -3,6 +3,7 @@
 #pragma once
 
 #include "journal/dnMacrokvObject.h"
+#include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
 class dnMacrokvDimObject;
@@ -26,13 +27,13 @@ struct ICompareGeometry : IDispatch {
                                      LONG* faceStatus, LONG* volumeStatus, LONG* result) = 0;
 };
 
-class dngdfkvInterface : public CCmdTarget {
+class dngdfkvInterface : public dnToolAutomation<dngdfkvInterface> {
     DECLARE_DYNCREATE(dngdfkvInterface)
 
 public:
     dngdfkvInterface();
-    ~dngdfkvInterface() override;
-    void OnFinalRelease() override;
+    /// The last client went: a script's comparison is dropped.
+    void OnLastClientGone() override;
 
     LONG CompareGeometry(LPCTSTR referencePath, LPCTSTR modifiedPath, LONG operation, LONG options,
                          LPCTSTR reportPath);

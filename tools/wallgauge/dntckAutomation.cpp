@@ -133,20 +133,10 @@ BEGIN_INTERFACE_MAP(dntckkvInterface, CCmdTarget)
 INTERFACE_PART(dntckkvInterface, IID_IThicknessAnalysis, Dispatch)
 END_INTERFACE_MAP()
 
-dntckkvInterface::dntckkvInterface() {
-    EnableAutomation();
-}
+dntckkvInterface::dntckkvInterface() : dnToolAutomation(g_pTCKInterface) {}
 
-dntckkvInterface::~dntckkvInterface() {
-    if (g_pTCKInterface == this)
-        g_pTCKInterface = nullptr;
-}
-
-void dntckkvInterface::OnFinalRelease() {
+void dntckkvInterface::OnLastClientGone() {
     Close();
-    if (g_pTCKInterface == this)
-        g_pTCKInterface = nullptr;
-    CCmdTarget::OnFinalRelease();
 }
 
 IDispatch* dntckGetAutomationDispatch() {
@@ -482,12 +472,7 @@ LONG dntckkvInterface::GetAnalysisDetails(LONG band, double* lower, double* uppe
 KV_IMPLEMENT_DUAL_DISPATCH(dntckkvInterface, Dispatch)
 
 namespace {
-template <class T> HRESULT Answer(T value, T* result) {
-    if (!result)
-        return E_POINTER;
-    *result = value;
-    return S_OK;
-}
+using dn_automation::Answer;
 CString Text(BSTR text) {
     return CString(text ? text : L"");
 }

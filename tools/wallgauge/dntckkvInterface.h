@@ -1,6 +1,7 @@
 // IThicknessAnalysis: the automation object scripts run thickness analyses through.
 #pragma once
 
+#include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
 class dntckKvDoc;
@@ -40,13 +41,13 @@ struct IThicknessAnalysis : IDispatch {
     virtual HRESULT Close(LONG* result) = 0;
 };
 
-class dntckkvInterface : public CCmdTarget {
+class dntckkvInterface : public dnToolAutomation<dntckkvInterface> {
     DECLARE_DYNCREATE(dntckkvInterface)
 
 public:
     dntckkvInterface();
-    ~dntckkvInterface() override;
-    void OnFinalRelease() override;
+    /// The last client went: the session closes.
+    void OnLastClientGone() override;
 
     LONG Init();
     LONG RunThinAnalysis(double target, LONG level, LONG option, LPCTSTR path, BOOL package, BOOL overwrite);

@@ -23,21 +23,8 @@ BEGIN_INTERFACE_MAP(dnAutoPartSimpAutomation, CCmdTarget)
 INTERFACE_PART(dnAutoPartSimpAutomation, IID_IAutoPartSimp, Dispatch)
 END_INTERFACE_MAP()
 
-dnAutoPartSimpAutomation::dnAutoPartSimpAutomation() {
-    EnableAutomation();
+dnAutoPartSimpAutomation::dnAutoPartSimpAutomation() : dnToolAutomation(g_automation) {
     m_run.Attach(dnAutoPartSimpInterface::Acquire());
-}
-
-dnAutoPartSimpAutomation::~dnAutoPartSimpAutomation() {
-    if (g_automation == this)
-        g_automation = nullptr;
-    m_run = nullptr;
-}
-
-void dnAutoPartSimpAutomation::OnFinalRelease() {
-    if (g_automation == this)
-        g_automation = nullptr;
-    CCmdTarget::OnFinalRelease();
 }
 
 IDispatch* dnAutoPartSimpAutomation::Acquire() {

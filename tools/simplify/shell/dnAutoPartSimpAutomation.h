@@ -5,6 +5,7 @@
 
 #include "platform/base/Export.h"
 #include "platform/com/ComPtr.h"
+#include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
 /// IAutoPartSimp {FBA9ACE9-962D-4FC2-80A6-B19588357350}: IDispatch, then these two.
@@ -18,11 +19,9 @@ struct IAutoPartSimp : IDispatch {
 
 class dnAutoPartSimpInterface;
 
-class dnAutoPartSimpAutomation : public CCmdTarget {
+class dnAutoPartSimpAutomation : public dnToolAutomation<dnAutoPartSimpAutomation> {
 public:
     dnAutoPartSimpAutomation();
-    ~dnAutoPartSimpAutomation() override;
-    void OnFinalRelease() override;
 
     /// The process's object with one more reference on its dispatch interface.
     static IDispatch* Acquire();

@@ -1,0 +1,52 @@
+// The automation object a tool keeps one of. The tool's module holds a pointer to it (made on a
+// client's first request); the pointer is cleared when the object goes, whether its last client
+// released it or the tool deleted it, so the next request makes a new one. What the tool does
+// when the last client lets go (closing an open session, dropping a script's comparison) is its
+// own OnLastClientGone, which runs before the pointer is cleared and the object deleted.
+//
+// The class adds no runtime class, dispatch or interface entries: a tool's IMPLEMENT_DYNCREATE and
+// its dispatch and interface maps name CCmdTarget as their base.
+#pragma once
+
+#include "platform/mfc/CCmdTarget.h"
+
+#include <type_traits>
+
+template <class Tool> class dnToolAutomation : public CCmdTarget {
+public:
+    ~dnToolAutomation() override { Forget(); }
+
+protected:
+    /// `instance` is the tool's module pointer to its object.
+    explicit dnToolAutomation(Tool*& instance) : m_instance(instance) { EnableAutomation(); }
+
+    /// The tool's step when its last client releases the object; nothing by default.
+    virtual void OnLastClientGone() {}
+
+private:
+    void OnFinalRelease() final {
+        OnLastClientGone();
+        Forget();
+        CCmdTarget::OnFinalRelease();
+    }
+
+    void Forget() {
+        if (m_instance == this)
+            m_instance = nullptr;
+    }
+
+    Tool*& m_instance;
+};
+
+namespace dn_automation {
+
+/// An early-bound method's answer: `value` into the caller's out-argument and S_OK; E_POINTER
+/// when the caller gave none.
+template <class T> HRESULT Answer(std::type_identity_t<T> value, T* out) {
+    if (!out)
+        return E_POINTER;
+    *out = value;
+    return S_OK;
+}
+
+} // namespace dn_automation
