@@ -309,6 +309,15 @@ dnkvAdminInterface* CKvApp::GetAdminInterface() const {
     return m_admin && AdminIsValid() && dnkvAdminInterface::Create() == m_admin ? m_admin : nullptr;
 }
 
+bool CKvApp::AnyToolRunning() const {
+    dnkvAdminInterface* admin = GetAdminInterface();
+    return admin && admin->GetToolRunning(dnAnyTool);
+}
+
+bool CKvApp::RefusesToolCommand() {
+    return IsActiveDocUnavailable() == 1 || AnyToolRunning() || ActiveDocHasObject() == 1;
+}
+
 void CKvApp::SendUsageRecord(const CString& text) {
     if (!m_host)
         return;

@@ -101,6 +101,11 @@ public:
     void AcquireAdminInterface();
     /// The admin object while it lives, else null.
     dnkvAdminInterface* GetAdminInterface() const;
+    /// Whether a tool of the suite runs now, as the admin object knows it (false without one).
+    bool AnyToolRunning() const;
+    /// Whether a tool command must be refused now: the active document is missing or opened
+    /// read-only or view-only, a tool runs, or the document has an object open for editing.
+    bool RefusesToolCommand();
 
     /// Hands "<ZEDUDAVARAD>text</ZEDUDAVARAD>" to the host's usage sink when it has one.
     void SendUsageRecord(const CString& text);

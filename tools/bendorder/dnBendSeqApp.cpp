@@ -115,12 +115,7 @@ int dnBendSeqApp::IsCommandAvailable() {
     if (!m_initialised)
         return 0;
     const long type = GetActiveDocType();
-    if (IsActiveDocUnavailable() == 1)
-        return 0;
-    dnkvAdminInterface* admin = GetAdminInterface();
-    if (admin && admin->GetToolRunning(dnAnyTool))
-        return 0;
-    if (ActiveDocHasObject() == 1)
+    if (RefusesToolCommand())
         return 0;
     return type == 1 ? 1 : 0;
 }

@@ -131,8 +131,7 @@ LONG dnbsdKvInterface::Init() {
     if (!app->IsInitialised())
         return dnbs_code::kNotInitialised;
     app->SetAutomationRun(true);
-    dnkvAdminInterface* admin = app->GetAdminInterface();
-    if (admin && admin->GetToolRunning(dnAnyTool))
+    if (app->AnyToolRunning())
         return dnbs_code::kToolRunning;
     if (app->IsAutomationRunOpen()) {
         app->SetAutomationRunOpen(false);

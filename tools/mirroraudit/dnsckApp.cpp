@@ -97,12 +97,7 @@ int dnsckApp::IsCommandAvailable() {
         checkable = probe.HasComponentBodies();
     }
     active = nullptr;
-    if (IsActiveDocUnavailable() == 1)
-        return 0;
-    dnkvAdminInterface* admin = GetAdminInterface();
-    if (admin && admin->GetToolRunning(dnAnyTool))
-        return 0;
-    if (ActiveDocHasObject() == 1)
+    if (RefusesToolCommand())
         return 0;
     if (ActiveAssemblyCheck() == 1)
         return 0;

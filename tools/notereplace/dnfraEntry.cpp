@@ -17,10 +17,7 @@ namespace {
 
 /// The four tests both enable states share: true when the command must be refused.
 bool Refused(dnfraKvApp* app) {
-    if (app->IsActiveDocUnavailable() == 1)
-        return true;
-    dnkvAdminInterface* admin = app->GetAdminInterface();
-    if (admin && admin->GetToolRunning(dnAnyTool))
+    if (app->IsActiveDocUnavailable() == 1 || app->AnyToolRunning())
         return true;
     const long type = app->GetActiveDocType();
     if (app->ActiveDocHasObject() == 1 && type != 3)

@@ -20,16 +20,6 @@ void ShowString(UINT id) {
     AfxMessageBox(text.GetString(), MB_OK, 0);
 }
 
-/// Step 3 of both enable states: 1 when the command must be refused.
-bool Refused(dngckApp* app) {
-    if (app->IsActiveDocUnavailable() == 1)
-        return true;
-    dnkvAdminInterface* admin = app->GetAdminInterface();
-    if (admin && admin->GetToolRunning(dnAnyTool))
-        return true;
-    return app->ActiveDocHasObject() == 1;
-}
-
 } // namespace
 
 int dngckInitUserDLL3(IDispatch* application) {
@@ -83,7 +73,7 @@ int dngckUpdateButtonState() {
             hasBodies = !probe.IsEmpty();
         }
     }
-    if (Refused(app))
+    if (app->RefusesToolCommand())
         return 0;
     return type == 1 && hasBodies ? 1 : 0;
 }
@@ -92,7 +82,7 @@ int dngckUpdateMenuState() {
     dngckApp* app = g_pGCKApp;
     if (!app || !app->IsInitialised())
         return 0;
-    return Refused(app) ? 0 : 1;
+    return app->RefusesToolCommand() ? 0 : 1;
 }
 
 HRESULT dngckRegisterServer() {

@@ -8,21 +8,6 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckSettings.h"
 
-namespace {
-
-/// The command is refused while the active document is being edited, another tool runs or the
-/// document has an object open.
-bool Refused(dntckApp* app) {
-    if (app->IsActiveDocUnavailable() == 1)
-        return true;
-    dnkvAdminInterface* admin = app->GetAdminInterface();
-    if (admin && admin->GetToolRunning(dnAnyTool))
-        return true;
-    return app->ActiveDocHasObject() == 1;
-}
-
-} // namespace
-
 int dntckInitUserDLL3(IDispatch* application) {
     return dnStartToolApp<dntckKvApp>(g_pTCKApp, application, L"Could not initialize Thickness Check application.");
 }
@@ -63,7 +48,7 @@ int dntckUpdateButtonState() {
         CKvPartDoc probe(active.Get());
         solids = probe.GetEntityArrayCount();
     }
-    if (solids < 1 || Refused(app))
+    if (solids < 1 || app->RefusesToolCommand())
         return 0;
     return 1;
 }
@@ -72,7 +57,7 @@ int dntckUpdateMenuState() {
     dntckApp* app = g_pTCKApp;
     if (!app || !app->IsInitialised())
         return 0;
-    return Refused(app) ? 0 : 1;
+    return app->RefusesToolCommand() ? 0 : 1;
 }
 
 HRESULT dntckRegisterServer() {

@@ -200,6 +200,20 @@ TEST_F(ToolAppTest, WithoutAnActiveDocumentTheQueriesAnswerTheirDefaults) {
     app->Terminate();
 }
 
+TEST_F(ToolAppTest, ToolCommandsAreRefusedWithoutADocumentOrWhileAToolRuns) {
+    ToolApp* app = Start();
+    EXPECT_TRUE(app->RefusesToolCommand()) << "no active document";
+    kv::ComPtr<IModelDoc2> part = Open(host.Get(), WriteDocument("refuse-part", DocumentKind::Part));
+    ASSERT_TRUE(part);
+    EXPECT_TRUE(app->AnyToolRunning());
+    EXPECT_TRUE(app->RefusesToolCommand()) << "tools 0 and 3 run";
+    admin->ReSetToolRunning(0);
+    admin->ReSetToolRunning(3);
+    EXPECT_FALSE(app->AnyToolRunning());
+    EXPECT_FALSE(app->RefusesToolCommand());
+    app->Terminate();
+}
+
 TEST_F(ToolAppTest, FrameStatusTextReachesTheHostAndTheElementIsHandedOut) {
     ToolApp* app = Start();
     IFrameElement* element = nullptr;
