@@ -3,6 +3,7 @@
 #pragma once
 
 #include "featurewrappers/modParamCompare.h"
+#include "platform/com/ComPtr.h"
 
 struct ISketch;
 struct ISketchPoint;
@@ -56,6 +57,20 @@ void CompareParam(const CString& name, modParam<IEdge*> first, modParam<IEdge*> 
                   double* compared, double* equal, const CString& group);
 void CompareParam(const CString& name, modParam<IVertex*> first, modParam<IVertex*> second,
                   dnCompareList* list, double* compared, double* equal, const CString& group);
+/// Compares two references the host hands out as objects of the interface `Entity` (a reference
+/// axis, an edge) by the comparison of that kind; nothing when either does not answer it.
+template <class Entity>
+void CompareEntityRef(const CString& name, IDispatch* first, IDispatch* second, dnCompareList* list,
+                      double* compared, double* equal, const CString& group) {
+    kv::ComPtr<Entity> a;
+    kv::ComPtr<Entity> b;
+    if (first)
+        first->QueryInterface(kv::com::IidOf<Entity>(), reinterpret_cast<void**>(a.GetAddressOf()));
+    if (second)
+        second->QueryInterface(kv::com::IidOf<Entity>(), reinterpret_cast<void**>(b.GetAddressOf()));
+    if (a && b)
+        CompareParam(name, modParam<Entity*>(a.Get()), modParam<Entity*>(b.Get()), list, compared, equal, group);
+}
 /// Message-id form of the sketch comparison: the group text is taken whenever a list is given.
 void CompareParam(int nameId, modParam<ISketch*> first, modParam<ISketch*> second, dnCompareList* list,
                   double* compared, double* equal, int groupId);

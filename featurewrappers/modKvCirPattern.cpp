@@ -135,21 +135,9 @@ double modKvCircularPattern::CompareAxis(modKvCircularPattern* other, dnCompareL
         const CString name = list ? GetMessageText(kMsgCirAxis) : CString();
         const CString group = list ? GetMessageText(kMsgCirAxisGroup) : CString();
         if (typeA == 0) {
-            kv::ComPtr<IRefAxis> first;
-            kv::ComPtr<IRefAxis> second;
-            axisA.As(first);
-            axisB.As(second);
-            if (first && second)
-                CompareParam(name, modParam<IRefAxis*>(first.Get()), modParam<IRefAxis*>(second.Get()), list,
-                             &compared, &equal, group);
+            CompareEntityRef<IRefAxis>(name, axisA.Get(), axisB.Get(), list, &compared, &equal, group);
         } else if (typeA == 1) {
-            kv::ComPtr<IEdge> first;
-            kv::ComPtr<IEdge> second;
-            axisA.As(first);
-            axisB.As(second);
-            if (first && second)
-                CompareParam(name, modParam<IEdge*>(first.Get()), modParam<IEdge*>(second.Get()), list,
-                             &compared, &equal, group);
+            CompareEntityRef<IEdge>(name, axisA.Get(), axisB.Get(), list, &compared, &equal, group);
         } else if (typeA == 2) {
             CompareParam(kMsgCirAxis, modParam<CString>(EntityName(axisA.Get())),
                          modParam<CString>(EntityName(axisB.Get())), list, &compared, &equal, 0);

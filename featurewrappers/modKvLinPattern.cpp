@@ -193,21 +193,9 @@ double modKvLinearPattern::CompareDirections(modKvLinearPattern* other, dnCompar
         const CString name = list ? GetMessageText(nameId) : CString();
         const CString group = list ? GetMessageText(kMsgLinDirectionGroup) : CString();
         if (typeA == 0) {
-            kv::ComPtr<IRefAxis> first;
-            kv::ComPtr<IRefAxis> second;
-            entityA.As(first);
-            entityB.As(second);
-            if (first && second)
-                CompareParam(name, modParam<IRefAxis*>(first.Get()), modParam<IRefAxis*>(second.Get()), list,
-                             &compared, &equal, group);
+            CompareEntityRef<IRefAxis>(name, entityA.Get(), entityB.Get(), list, &compared, &equal, group);
         } else if (typeA == 1) {
-            kv::ComPtr<IEdge> first;
-            kv::ComPtr<IEdge> second;
-            entityA.As(first);
-            entityB.As(second);
-            if (first && second)
-                CompareParam(name, modParam<IEdge*>(first.Get()), modParam<IEdge*>(second.Get()), list,
-                             &compared, &equal, group);
+            CompareEntityRef<IEdge>(name, entityA.Get(), entityB.Get(), list, &compared, &equal, group);
         } else if (typeA == 2) {
             CompareParam(name, modParam<CString>(EntityName(entityA.Get())),
                          modParam<CString>(EntityName(entityB.Get())), list, &compared, &equal, CString());

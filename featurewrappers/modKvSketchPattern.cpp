@@ -77,14 +77,9 @@ double ComparePatternReferences(const dnPointReference& mine, const dnPointRefer
     if (!entityA || !entityB || kindA != kindB)
         return ScoreOf(compared, equal);
     if (kindA == 0) {
-        kv::ComPtr<IEdge> first;
-        kv::ComPtr<IEdge> second;
-        entityA.As(first);
-        entityB.As(second);
-        if (first && second)
-            CompareParam(list ? GetMessageText(kMsgPatternReferenceEntity) : CString(),
-                         modParam<IEdge*>(first.Get()), modParam<IEdge*>(second.Get()), list, &compared,
-                         &equal, list ? GetMessageText(edgeGroup) : CString());
+        CompareEntityRef<IEdge>(list ? GetMessageText(kMsgPatternReferenceEntity) : CString(), entityA.Get(),
+                                entityB.Get(), list, &compared, &equal,
+                                list ? GetMessageText(edgeGroup) : CString());
     } else if (kindA == 1 || kindA == 2) {
         CompareEntityPositionParam(entityA.Get(), entityB.Get(), kMsgPatternReferenceEntity, list, &compared,
                                    &equal);

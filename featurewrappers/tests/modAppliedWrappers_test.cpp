@@ -242,6 +242,23 @@ TEST_F(AppliedWrappers, CircularPatternAboutAnEdgeAgainstAnAxis) {
     EXPECT_EQ(axis.record->GetParams()->CompareReferences(edge.record.get(), &list), 1.0);
 }
 
+TEST_F(AppliedWrappers, CircularPatternAxesAreComparedByWhereTheyLie) {
+    auto about = [](double x) {
+        PartBuilder part = Box();
+        part.Extrude(L"Peg", Sketch(SketchPlane::Front(0.04)).Circle(0.07, 0.03, 0.004), 0.005);
+        part.RefAxis(L"Centre Axis", {x, 0.03, 0}, {0, 0, 1});
+        part.CircularPattern(L"Ring", {L"Peg"}, AxisRef(L"Centre Axis"), 6, M_PI / 3);
+        return part.Document();
+    };
+    Part<modCircularPattern> a(about(0.05), L"Ring", L"a");
+    Part<modCircularPattern> same(about(0.05), L"Ring", L"b");
+    Part<modCircularPattern> moved(about(0.06), L"Ring", L"c");
+    EXPECT_EQ(a.record->GetParams()->CompareReferences(same.record.get(), &list), 1.0);
+    EXPECT_EQ(list.GetSize(), 0);
+    EXPECT_LT(a.record->GetParams()->CompareReferences(moved.record.get(), &list), 1.0);
+    EXPECT_TRUE(Row(list, L"m104"));
+}
+
 TEST_F(AppliedWrappers, ReferencesOfAPatternWithAFlaggedChildAreNotAskedFor) {
     DocumentData data = CircularPart(AxisRef(L"Centre Axis"), {});
     // A mirror of the pattern, suppressed: a flagged child.
