@@ -64,6 +64,26 @@ enum dnError_e : int {
     dnErrGdfSameDocument = 7016,
 };
 
+/// The message id both part-pair open dialogs show for a refusal they word alike (no first part
+/// (1), no second part, the same file without a configuration, a document that is no part or
+/// none open); 0 for a code each dialog words its own way.
+constexpr unsigned dnPartPairMessageOf(int code) {
+    switch (code) {
+    case 1:
+        return 186;
+    case dnErrNoFileName:
+        return 184;
+    case dnErrSameFileNoConfig:
+        return 181;
+    case dnErrNotPart:
+        return 212;
+    case dnErrNoDocument:
+        return 182;
+    default:
+        return 0;
+    }
+}
+
 /// Outcome of a comparison (the part-selection run and its callers).
 enum dnfdfDiffStatus : int {
     dnfdfStatusNotRun = 1,

@@ -39,18 +39,8 @@ constexpr UINT kMsgRetire = WM_APP + 0x26;
 /// The message of each refusal code.
 UINT MessageOfCode(int code) {
     switch (code) {
-    case 1:
-        return 186;
     case dnErrNameEmpty:
         return 152;
-    case 3:
-        return 184;
-    case dnErrSameFileNoConfig:
-        return 181;
-    case dnErrNotPart:
-        return 212;
-    case dnErrNoDocument:
-        return 182;
     case dnErrOpenCopy:
     case dnErrSameFileAndConfig:
         return kSameFileOpenMessage;
@@ -61,7 +51,7 @@ UINT MessageOfCode(int code) {
     case dnErrRefused:
         return 1100;
     default:
-        return 0;
+        return dnPartPairMessageOf(code);
     }
 }
 

@@ -53,18 +53,8 @@ constexpr LONG kDialogBlockState = 3;
 /// The message of each code; 0: none.
 UINT MessageOfCode(int code) {
     switch (code) {
-    case 1:
-        return 186;
     case dnErrNameEmpty:
         return 3;
-    case 3:
-        return 184;
-    case dnErrSameFileNoConfig:
-        return 181;
-    case dnErrNotPart:
-        return 212;
-    case dnErrNoDocument:
-        return 182;
     case dnErrOpenCopy:
     case dnErrSameFileAndConfig:
         return 2827;
@@ -77,7 +67,7 @@ UINT MessageOfCode(int code) {
     case dnErrEditingInContext:
         return 2896;
     default:
-        return 0;
+        return dnPartPairMessageOf(code);
     }
 }
 
