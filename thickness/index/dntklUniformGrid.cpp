@@ -242,12 +242,17 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
     for (size_t p = 0; p <= parts; ++p)
         bounds[p] = count * p / parts;
     dntkl::InParts(parts, [&](size_t p) {
-        counts[p].reserve(bounds[p + 1] - bounds[p]);
+        // Filled as lists of this thread's own and handed over at the end: the lists' records lie side
+        // by side, and a thread growing its list in place would keep taking its neighbours' cache line.
+        std::vector<std::uint32_t> own, ownCounts;
+        ownCounts.reserve(bounds[p + 1] - bounds[p]);
         for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
-            const size_t before = cells[p].size();
-            CellsMeeting(facets[i], cells[p]);
-            counts[p].push_back(static_cast<std::uint32_t>(cells[p].size() - before));
+            const size_t before = own.size();
+            CellsMeeting(facets[i], own);
+            ownCounts.push_back(static_cast<std::uint32_t>(own.size() - before));
         }
+        cells[p].swap(own);
+        counts[p].swap(ownCounts);
     });
     if (m_laidOut || parts <= 1) {
         for (size_t p = 0; p < parts; ++p) {

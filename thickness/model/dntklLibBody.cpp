@@ -288,14 +288,19 @@ std::vector<char> CrowdedPoints(const std::vector<double>& positions, int thread
     std::vector<size_t> kept(parts + 1, 0);
     std::vector<char> near(parts, 1);
     dntkl::InParts(parts, [&](size_t part) {
+        // Counted in the thread's own variables: the parts' records share cache lines.
+        size_t finiteCount = 0;
+        bool allNear = true;
         for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i) {
             if (finite(i)) {
-                ++kept[part + 1];
-                near[part] = near[part] && std::fabs(positions[3 * i + 1]) < far && std::fabs(positions[3 * i + 2]) < far;
+                ++finiteCount;
+                allNear = allNear && std::fabs(positions[3 * i + 1]) < far && std::fabs(positions[3 * i + 2]) < far;
             } else {
                 crowded[i] = 1;
             }
         }
+        kept[part + 1] = finiteCount;
+        near[part] = allNear;
     });
     for (size_t part = 0; part < parts; ++part)
         kept[part + 1] += kept[part];
