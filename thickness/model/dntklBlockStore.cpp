@@ -114,18 +114,12 @@ void* Allocate(std::size_t size) {
     return block;
 }
 
-void Reserve(std::size_t size, std::size_t count, int threads) {
-    if (size == 0 || size > MaxBlock)
-        return;
-    ThreadShelf& shelf = Shelf();
-    const std::size_t index = ClassOf(size);
-    const std::size_t rounded = (index + 1) * Granule;
-    const std::size_t have = shelf.Cursor[index] ? static_cast<std::size_t>(shelf.End[index] - shelf.Cursor[index]) : 0;
-    const std::size_t need = count * rounded;
-    // A batch that the usual chunks serve in a few steps is left to them.
-    if (have >= need || need - have < 2 * ChunkSize)
-        return;
-    const std::size_t length = (need + HugePageSize - 1) / HugePageSize * HugePageSize;
+namespace {
+
+/// A chunk of at least `need` bytes, whole huge pages, whose pages are cleared on up to `threads`
+/// threads; its length in `length`. None when the system refuses.
+unsigned char* MapCleared(std::size_t need, int threads, std::size_t& length) {
+    length = (need + HugePageSize - 1) / HugePageSize * HugePageSize;
     void* block = nullptr;
     {
         static std::mutex guard;
@@ -133,7 +127,7 @@ void Reserve(std::size_t size, std::size_t count, int threads) {
         block = MapPopulated(length, false);
     }
     if (!block)
-        return;
+        return nullptr;
     auto* chunk = static_cast<unsigned char*>(block);
     // The system clears each page on its first use: each thread has its own share of the pages cleared,
     // whole huge pages, at least two of them.
@@ -149,8 +143,48 @@ void Reserve(std::size_t size, std::size_t count, int threads) {
         for (std::size_t page = begin; page < end; ++page)
             static_cast<volatile unsigned char*>(chunk)[page * PageSize] = 0;
     });
+    return chunk;
+}
+
+} // namespace
+
+void Reserve(std::size_t size, std::size_t count, int threads) {
+    if (size == 0 || size > MaxBlock)
+        return;
+    ThreadShelf& shelf = Shelf();
+    const std::size_t index = ClassOf(size);
+    const std::size_t rounded = (index + 1) * Granule;
+    const std::size_t have = shelf.Cursor[index] ? static_cast<std::size_t>(shelf.End[index] - shelf.Cursor[index]) : 0;
+    const std::size_t need = count * rounded;
+    // A batch that the usual chunks serve in a few steps is left to them.
+    if (have >= need || need - have < 2 * ChunkSize)
+        return;
+    std::size_t length = 0;
+    unsigned char* chunk = MapCleared(need, threads, length);
+    if (!chunk)
+        return;
     shelf.Cursor[index] = chunk;
     shelf.End[index] = chunk + length;
+}
+
+void* ReserveShared(std::size_t size, std::size_t count, int threads) {
+    if (size == 0 || size > MaxBlock)
+        return nullptr;
+    const std::size_t need = count * (ClassOf(size) + 1) * Granule;
+    if (need < 2 * ChunkSize)
+        return nullptr;
+    std::size_t length = 0;
+    return MapCleared(need, threads, length);
+}
+
+void Adopt(std::size_t size, void* chunk, std::size_t first, std::size_t count) {
+    if (!chunk || count == 0 || size == 0 || size > MaxBlock)
+        return;
+    ThreadShelf& shelf = Shelf();
+    const std::size_t index = ClassOf(size);
+    const std::size_t rounded = (index + 1) * Granule;
+    shelf.Cursor[index] = static_cast<unsigned char*>(chunk) + first * rounded;
+    shelf.End[index] = shelf.Cursor[index] + count * rounded;
 }
 
 void Release(void* block, std::size_t size) {

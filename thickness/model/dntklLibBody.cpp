@@ -499,11 +499,19 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     // The facets with their normals made on a thread per processor, each range's in its own blocks,
     // whose pages that thread clears.
     const size_t first = face->AddFacetSlots(made);
+    // One chunk for all of them, each range taking its run from the place of its first facet.
+    void* chunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), made, threads);
     dntkl::InRanges(triangleCount, threads, [&](size_t begin, size_t end) {
-        size_t count = 0;
-        for (size_t i = begin; i < end; ++i)
+        size_t count = 0, firstPlace = NoFacet;
+        for (size_t i = begin; i < end; ++i) {
+            if (place[i] != NoFacet && firstPlace == NoFacet)
+                firstPlace = place[i];
             count += place[i] != NoFacet;
-        dntklBlockStore::Reserve(sizeof(dntklLibFacet), count, 1);
+        }
+        if (chunk)
+            dntklBlockStore::Adopt(sizeof(dntklLibFacet), chunk, firstPlace, count);
+        else
+            dntklBlockStore::Reserve(sizeof(dntklLibFacet), count, 1);
         for (size_t i = begin; i < end; ++i) {
             if (place[i] == NoFacet)
                 continue;
