@@ -203,7 +203,19 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
     AddToCells(facet, cells.data(), cells.size());
 }
 
+void dntklUniformGrid::FillPendingLists() {
+    if (!m_listsPending)
+        return;
+    m_listsPending = false;
+    // Every facet added has its pairs, in the order the facets came: each cell's list anew from them.
+    for (const auto& cell : m_cells)
+        cell->Clear();
+    for (std::uint64_t pair : m_pairs)
+        m_cells[pair >> 32]->AddFacet(m_added[static_cast<std::uint32_t>(pair)]);
+}
+
 void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cells, size_t count) {
+    FillPendingLists();
     if (m_laidOut) {
         // A facet after the lay-out: the ray casts keep to the cells' own lists from now on.
         m_laidOut = false;
@@ -296,6 +308,13 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
         });
     }
     const size_t cellCount = m_cells.size();
+    // With every facet's pairs kept, the cells' lists are laid out by Finish from them, side by side.
+    if (m_pairsComplete && m_added.size() < UINT32_MAX && m_pairs.size() < UINT32_MAX && cellCount < UINT32_MAX) {
+        m_listsPending = true;
+        return;
+    }
+    if (m_listsPending)
+        FillPendingLists();
     // The lists are given their room here, so that the threads filling them allocate nothing: memory a
     // thread takes stays with that thread's store once it ends.
     std::vector<std::uint32_t> added(cellCount, 0);
@@ -329,6 +348,7 @@ void dntklUniformGrid::Finish() {
         return;
     const size_t cells = m_cells.size();
     if (m_added.size() >= UINT32_MAX || m_pairs.size() >= UINT32_MAX || cells >= UINT32_MAX) {
+        FillPendingLists();
         m_pairsComplete = false;
         decltype(m_pairs)().swap(m_pairs);
         decltype(m_added)().swap(m_added);
@@ -376,6 +396,22 @@ void dntklUniformGrid::Finish() {
         });
     }
     decltype(m_pairs)().swap(m_pairs);
+    if (m_listsPending) {
+        // The cells' lists from the entries: each cell's facets in the order they came, as AddToCells
+        // would have listed them.
+        m_cellFacets.resize(pairCount);
+        const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        dntkl::InRanges(pairCount, threads, [this](size_t begin, size_t end) {
+            for (size_t e = begin; e < end; ++e)
+                m_cellFacets[e] = m_added[m_cellEntries[e]];
+        });
+        dntkl::InRanges(cells, threads, [this](size_t begin, size_t end) {
+            for (size_t c = begin; c < end; ++c)
+                m_cells[c]->ShareList(m_cellFacets.data() + m_cellStart[c],
+                                      static_cast<int>(m_cellStart[c + 1] - m_cellStart[c]));
+        });
+        m_listsPending = false;
+    }
     m_laidOut = true;
 }
 
@@ -484,6 +520,7 @@ int dntklUniformGrid::CellsAt(const double* point, dntklCell** cells) const {
 }
 
 void dntklUniformGrid::GetCellsAtPoint(const double* point, std::vector<dntklCell*>& cells) {
+    FillPendingLists();
     dntklCell* found[8];
     const int n = CellsAt(point, found);
     cells.insert(cells.end(), found, found + n);
@@ -684,6 +721,7 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     squared = 1e9;
     if (!IsValid())
         return nullptr;
+    FillPendingLists();
     RayWalk walk;
     std::copy(origin, origin + 3, walk.Origin);
     std::copy(dir, dir + 3, walk.Direction);
@@ -821,6 +859,7 @@ int dntklUniformGrid::IsSphereEmpty(const dntklLibFacet* facet, const double* po
                                     double& radius) {
     if (!IsValid())
         return 1;
+    FillPendingLists();
     const double r = radius;
     double step = m_cellSize / 2.0;
     if (r / step < 5.0)
