@@ -269,7 +269,10 @@ namespace {
 /// Points of the set with another point at a different position within 2e-5 on every axis (or with a
 /// coordinate that is not finite). Elsewhere at most one vertex can ever lie within the merge distance
 /// 1e-5 of a point, so the vertex its first corner merged into is the one every later corner would.
-std::vector<char> CrowdedPoints(const std::vector<double>& positions, int threads) {
+/// Coordinates (x, y, z each) in an array that threads fill after sizing it, without clearing it first.
+using Coordinates = std::vector<double, dntklUntouchedAllocator<double>>;
+
+std::vector<char> CrowdedPoints(const Coordinates& positions, int threads) {
     const size_t count = positions.size() / 3;
     std::vector<char> crowded(count, 0);
     // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
@@ -433,13 +436,19 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     // A mesh names each point in about six triangles; the hash is asked once per point, and a point's
     // later corners take the vertex it gave whenever no other vertex can come within reach of it.
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<double> scaled(3 * pointCount);
+    Coordinates scaled;
+    scaled.resize(3 * pointCount);
     dntkl::InRanges(3 * pointCount, threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             scaled[i] = scale * triangles.Points[i];
     });
     const std::vector<char> crowded = CrowdedPoints(scaled, threads);
-    std::vector<dntklLibVertex*> merged(pointCount, nullptr);
+    // Cleared on the threads, each clearing (and so taking the pages of) its own range.
+    std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> merged;
+    merged.resize(pointCount);
+    dntkl::InRanges(pointCount, threads, [&](size_t begin, size_t end) {
+        std::fill(merged.begin() + static_cast<std::ptrdiff_t>(begin), merged.begin() + static_cast<std::ptrdiff_t>(end), nullptr);
+    });
     // Room for what a closed mesh makes (about 1.5 edges per triangle), so that the large arrays are
     // not copied while they grow; a capacity at least doubles, as growing would.
     auto makeRoom = [](auto& array, size_t needed) {
@@ -548,7 +557,9 @@ double dntklLibBody::GetMeanFacetSize() const {
     // a single pass would sum them.
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const FacetList facets = AllFacets(threads);
-    std::vector<double> longest(facets.size());
+    // Sized without clearing: the threads write every entry.
+    std::vector<double, dntklUntouchedAllocator<double>> longest;
+    longest.resize(facets.size());
     dntkl::InRanges(facets.size(), threads,
                     [&](size_t begin, size_t end) {
                         for (size_t f = begin; f < end; ++f) {
