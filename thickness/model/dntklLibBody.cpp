@@ -116,9 +116,9 @@ void dntklLibBody::BuildConnectivity() {
 void dntklLibBody::BuildConnectivity(int threads) {
     const FacetList facets = AllFacets(threads);
     // Each vertex is taken by one thread, which lists its facets in facet order as a single pass would;
-    // the facets' corners and their threads are listed first, since every thread reads all of them.
+    // the corners are first sorted by the thread that takes them, so that each reads its own alone.
     const size_t parts = std::min<size_t>(dntkl::RangeCount(facets.size(), threads), UINT16_MAX);
-    if (parts <= 1) {
+    if (parts <= 1 || 3 * facets.size() >= UINT32_MAX) {
         for (dntklLibFacet* facet : facets)
             for (int i = 0; i < 3; ++i)
                 facet->GetLibVertices()[i]->ClearFacets();
@@ -134,27 +134,56 @@ void dntklLibBody::BuildConnectivity(int threads) {
             const size_t id = static_cast<size_t>(std::max(0, vertex->GetId()));
             return static_cast<std::uint16_t>(std::min(parts - 1, id * parts / numbered));
         };
-        // Each corner's vertex and the thread that takes it.
-        std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> corners;
+        // The thread that takes each corner's vertex, found by the threads of the facets' ranges, which
+        // count their corners per taking thread; then each range's corners are listed, in facet order,
+        // in the run of the thread that takes them, after those of the ranges before it.
+        const size_t cornerCount = 3 * facets.size();
         std::vector<std::uint16_t, dntklUntouchedAllocator<std::uint16_t>> owners;
-        corners.resize(3 * facets.size());
-        owners.resize(3 * facets.size());
-        dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+        owners.resize(cornerCount);
+        std::vector<size_t> counts(parts * parts, 0);
+        auto range = [&](size_t part) {
+            return std::make_pair(facets.size() * part / parts, facets.size() * (part + 1) / parts);
+        };
+        dntkl::InParts(parts, [&](size_t part) {
+            std::vector<size_t> own(parts, 0);
+            const auto [begin, end] = range(part);
             for (size_t f = begin; f < end; ++f) {
                 dntklLibVertex* const* v = facets[f]->GetLibVertices();
                 for (int i = 0; i < 3; ++i) {
-                    corners[3 * f + i] = v[i];
-                    owners[3 * f + i] = owner(v[i]);
+                    const std::uint16_t taker = owner(v[i]);
+                    owners[3 * f + i] = taker;
+                    ++own[taker];
                 }
             }
+            std::copy(own.begin(), own.end(), counts.begin() + static_cast<std::ptrdiff_t>(part * parts));
+        });
+        // Where each range's corners of each taking thread go, and where each thread's run starts.
+        std::vector<size_t> starts(parts + 1, 0);
+        size_t at = 0;
+        for (size_t taker = 0; taker < parts; ++taker) {
+            starts[taker] = at;
+            for (size_t part = 0; part < parts; ++part) {
+                const size_t n = counts[part * parts + taker];
+                counts[part * parts + taker] = at;
+                at += n;
+            }
+        }
+        starts[parts] = at;
+        std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> listed;
+        listed.resize(cornerCount);
+        dntkl::InParts(parts, [&](size_t part) {
+            std::vector<size_t> next(counts.begin() + static_cast<std::ptrdiff_t>(part * parts),
+                                     counts.begin() + static_cast<std::ptrdiff_t>((part + 1) * parts));
+            const auto [begin, end] = range(part);
+            for (size_t c = 3 * begin; c < 3 * end; ++c)
+                listed[next[owners[c]]++] = static_cast<std::uint32_t>(c);
         });
         dntkl::InParts(parts, [&](size_t part) {
-            for (size_t c = 0; c < corners.size(); ++c)
-                if (owners[c] == part)
-                    corners[c]->ClearFacets();
-            for (size_t c = 0; c < corners.size(); ++c)
-                if (owners[c] == part)
-                    corners[c]->AttachFacet(facets[c / 3]);
+            auto vertexOf = [&](std::uint32_t c) { return facets[c / 3]->GetLibVertices()[c % 3]; };
+            for (size_t k = starts[part]; k < starts[part + 1]; ++k)
+                vertexOf(listed[k])->ClearFacets();
+            for (size_t k = starts[part]; k < starts[part + 1]; ++k)
+                vertexOf(listed[k])->AttachFacet(facets[listed[k] / 3]);
         });
     }
     // Each facet writes its own neighbours only.
