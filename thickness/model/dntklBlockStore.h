@@ -31,8 +31,10 @@ void Adopt(std::size_t size, void* chunk, std::size_t first, std::size_t count);
 /// UnmapArray with the same size.
 void* MapArray(std::size_t size);
 /// MapArray whose large blocks get their pages on first use instead of in one go: for an array that
-/// several threads fill, each touching (and so having the system clear) its own part.
+/// several threads fill, each touching (and so having the system clear) its own part. A block may also
+/// be one an earlier array gave back, its pages kept and its contents left as they were.
 void* MapArrayUntouched(std::size_t size);
+/// Gives back a block of MapArray or MapArrayUntouched; a large one may be kept for the arrays after it.
 void UnmapArray(void* block, std::size_t size);
 /// The size from which MapArrayUntouched maps huge pages, each cleared on its first use.
 inline constexpr std::size_t LazyArraySize = std::size_t{2} << 20;

@@ -1,6 +1,7 @@
 #include "MeshFixtures.h"
 
 #include "thickness/index/kdTree.h"
+#include "thickness/model/dntklBlockStore.h"
 #include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
@@ -285,6 +286,25 @@ TEST(VertexHash, LongestAxisTiesPickTheLaterAxis) {
 }
 
 } // namespace
+
+TEST(BlockStore, ArraysGivenBackServeLaterArraysWithTheirWholeLength) {
+    // Sizes no other test asks for. A large array given back is kept and serves a later one it can
+    // hold (not one below half its length); given back again, it keeps its whole length.
+    const size_t large = (size_t{37} << 20) + 123, smaller = size_t{30} << 20, small = size_t{4} << 20;
+    auto* first = static_cast<unsigned char*>(dntklBlockStore::MapArrayUntouched(large));
+    first[large - 1] = 1;
+    dntklBlockStore::UnmapArray(first, large);
+    void* second = dntklBlockStore::MapArrayUntouched(smaller);
+    EXPECT_EQ(second, first);
+    dntklBlockStore::UnmapArray(second, smaller);
+    void* other = dntklBlockStore::MapArrayUntouched(small);
+    EXPECT_NE(other, first);
+    auto* third = static_cast<unsigned char*>(dntklBlockStore::MapArrayUntouched(large));
+    EXPECT_EQ(third, first);
+    third[large - 1] = 2;
+    dntklBlockStore::UnmapArray(third, large);
+    dntklBlockStore::UnmapArray(other, small);
+}
 
 TEST(Body, TrianglesMergeTheirCornersAsOneVertexAtATimeWould) {
     // Rows of points 1e-5 to 3e-5 apart beside plain ones: the near ones merge or not by the hash's
