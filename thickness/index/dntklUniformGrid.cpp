@@ -179,12 +179,20 @@ void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, std::vector<std:
     bool moderate = true;
     for (double b : box)
         moderate = moderate && std::fabs(b) < 1e6;
+    // The cell at (i, j, k) is the one made with those indices: its box as dntklCellBoxAt takes it,
+    // without reading the cell.
+    auto bounds = [this](int axis, int index, double* low, double* high) {
+        *low = m_origin[axis] + index * m_cellSize;
+        *high = m_origin[axis] + (index + 1) * m_cellSize;
+    };
     for (int i = lo[0]; i <= hi[0]; ++i)
         for (int j = lo[1]; j <= hi[1]; ++j)
             for (int k = lo[2]; k <= hi[2]; ++k) {
                 const size_t index = (static_cast<size_t>(i) * m_ny + j) * m_nz + k;
                 double cellBox[6];
-                CellBox(m_cells[index].get(), cellBox);
+                bounds(0, i, &cellBox[0], &cellBox[3]);
+                bounds(1, j, &cellBox[1], &cellBox[4]);
+                bounds(2, k, &cellBox[2], &cellBox[5]);
                 const bool inside = moderate && cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
                                     cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
                                     box[5] <= cellBox[5];
