@@ -317,7 +317,8 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
     }
     const size_t cellCount = m_cells.size();
     // With every facet's pairs kept, the cells' lists are laid out by Finish from them, side by side.
-    if (m_pairsComplete && m_added.size() < UINT32_MAX && m_pairs.size() < UINT32_MAX && cellCount < UINT32_MAX) {
+    if (m_pairsComplete && m_added.size() < UINT32_MAX && m_pairs.size() < UINT32_MAX &&
+        cellCount < UINT32_MAX) {
         m_listsPending = true;
         return;
     }

@@ -154,7 +154,8 @@ void Reserve(std::size_t size, std::size_t count, int threads) {
     ThreadShelf& shelf = Shelf();
     const std::size_t index = ClassOf(size);
     const std::size_t rounded = (index + 1) * Granule;
-    const std::size_t have = shelf.Cursor[index] ? static_cast<std::size_t>(shelf.End[index] - shelf.Cursor[index]) : 0;
+    const std::size_t have =
+        shelf.Cursor[index] ? static_cast<std::size_t>(shelf.End[index] - shelf.Cursor[index]) : 0;
     const std::size_t need = count * rounded;
     // A batch that the usual chunks serve in a few steps is left to them.
     if (have >= need || need - have < 2 * ChunkSize)

@@ -326,7 +326,8 @@ std::vector<char> CrowdedPoints(const Coordinates& positions, int threads) {
         for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i) {
             if (finite(i)) {
                 ++finiteCount;
-                allNear = allNear && std::fabs(positions[3 * i + 1]) < far && std::fabs(positions[3 * i + 2]) < far;
+                allNear =
+                    allNear && std::fabs(positions[3 * i + 1]) < far && std::fabs(positions[3 * i + 2]) < far;
             } else {
                 crowded[i] = 1;
             }
@@ -476,7 +477,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> merged;
     merged.resize(pointCount);
     dntkl::InRanges(pointCount, threads, [&](size_t begin, size_t end) {
-        std::fill(merged.begin() + static_cast<std::ptrdiff_t>(begin), merged.begin() + static_cast<std::ptrdiff_t>(end), nullptr);
+        std::fill(merged.begin() + static_cast<std::ptrdiff_t>(begin),
+                  merged.begin() + static_cast<std::ptrdiff_t>(end), nullptr);
     });
     // Room for what a closed mesh makes (about 1.5 edges per triangle), so that the large arrays are
     // not copied while they grow; a capacity at least doubles, as growing would.

@@ -71,7 +71,8 @@ TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
             facets.push_back(body.GetFace(f)->GetFacet(i));
     ASSERT_GT(facets.size(), 2u * 4096);
     const double size = body.GetMeanFacetSize() * 0.45;
-    dntklUniformGrid oneByOne(&body, size), beforeFinish(&body, size), finished(&body, size), addedAfter(&body, size);
+    dntklUniformGrid oneByOne(&body, size), beforeFinish(&body, size), finished(&body, size),
+        addedAfter(&body, size);
     for (dntklLibFacet* facet : facets)
         oneByOne.AddFacet(facet);
     for (dntklUniformGrid* grid : {&beforeFinish, &finished, &addedAfter})
