@@ -536,12 +536,11 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         facetCorners[i] = {{corners[2], corners[1], corners[0]}};
         place[i] = static_cast<std::uint32_t>(made++);
     }
-    // The facets with their normals made on a thread per processor, each range's in its own blocks,
-    // whose pages that thread clears.
+    // The facets with their normals made on a thread per processor, in one chunk for all of them, each
+    // range taking its run from the place of its first facet.
     const size_t first = face->AddFacetSlots(made);
-    // One chunk for all of them, each range taking its run from the place of its first facet.
     void* chunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), made, threads);
-    dntkl::InRanges(triangleCount, threads, [&](size_t begin, size_t end) {
+    auto placeFacets = [&](size_t begin, size_t end) {
         size_t count = 0, firstPlace = NoFacet;
         for (size_t i = begin; i < end; ++i) {
             if (place[i] != NoFacet && firstPlace == NoFacet)
@@ -559,20 +558,48 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
             face->PlaceFacet(first + place[i], c.V[0], c.V[1], c.V[2], static_cast<int>(i), m_userData)
                 ->ComputeNormal();
         }
-    });
-    // The edges in facet order on this thread, as a single pass would add them.
-    for (size_t f = first; f < first + made; ++f) {
-        dntklLibFacet* facet = face->GetFacet(static_cast<int>(f));
-        dntklLibVertex* const* v = facet->GetLibVertices();
-        dntkl3DEdge* edges[3];
-        for (int e = 0; e < 3; ++e) {
-            int found = 0;
-            edges[e] = v[e]->FindOrAddEdge(v[(e + 1) % 3], found);
-            if (!found)
-                AddEdge(edges[e]);
+    };
+    // The edges in facet order on one thread, as a single pass would add them, from the facets' corners.
+    auto makeEdges = [&](auto take) {
+        for (size_t i = 0; i < triangleCount; ++i) {
+            if (place[i] == NoFacet)
+                continue;
+            dntklLibVertex* const* v = facetCorners[i].V;
+            dntkl3DEdge* edges[3];
+            for (int e = 0; e < 3; ++e) {
+                int found = 0;
+                edges[e] = v[e]->FindOrAddEdge(v[(e + 1) % 3], found);
+                if (!found)
+                    AddEdge(edges[e]);
+            }
+            take(place[i], edges);
         }
-        facet->SetEdges(edges[0], edges[1], edges[2]);
+    };
+    const size_t parts = dntkl::RangeCount(triangleCount, threads);
+    if (parts <= 1) {
+        placeFacets(0, triangleCount);
+        makeEdges([&](size_t at, dntkl3DEdge* const* edges) {
+            face->GetFacet(static_cast<int>(first + at))->SetEdges(edges[0], edges[1], edges[2]);
+        });
+        return static_cast<int>(made);
     }
+    // This thread makes the edges while the others make the facets (the edges change the vertices'
+    // edge chains, the facets read their positions); each facet then takes its edges on the threads.
+    struct Sides {
+        dntkl3DEdge* E[3];
+    };
+    std::vector<Sides, dntklUntouchedAllocator<Sides>> sides;
+    sides.resize(made);
+    dntkl::InParts(parts + 1, [&](size_t part) {
+        if (part == 0)
+            makeEdges([&](size_t at, dntkl3DEdge* const* edges) { sides[at] = {{edges[0], edges[1], edges[2]}}; });
+        else
+            placeFacets(triangleCount * (part - 1) / parts, triangleCount * part / parts);
+    });
+    dntkl::InRanges(made, threads, [&](size_t begin, size_t end) {
+        for (size_t at = begin; at < end; ++at)
+            face->GetFacet(static_cast<int>(first + at))->SetEdges(sides[at].E[0], sides[at].E[1], sides[at].E[2]);
+    });
     return static_cast<int>(made);
 }
 

@@ -11,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -336,11 +337,23 @@ TEST(Body, TrianglesMergeTheirCornersAsOneVertexAtATimeWould) {
     }
     ASSERT_EQ(made, expected);
     ASSERT_EQ(together.GetVertexCount(), oneByOne.GetVertexCount());
+    // The edges as one pass over the facets in order makes them (AddTriangles makes them while its
+    // threads make the facets).
+    oneByOne.BuildEdges(1);
+    ASSERT_EQ(together.GetEdgeCount(), oneByOne.GetEdgeCount());
+    for (int v = 0; v < together.GetVertexCount(); ++v)
+        EXPECT_EQ(together.GetVertex(v)->GetEdgeCount(), oneByOne.GetVertex(v)->GetEdgeCount());
+    auto ends = [](const dntkl3DEdge* edge) {
+        return edge ? std::make_pair(edge->First->GetId(), edge->Second->GetId()) : std::make_pair(-1, -1);
+    };
     const dntklLibFace* built = together.GetFace(0);
     for (int f = 0; f < made; ++f) {
         EXPECT_EQ(built->GetFacet(f)->GetId(), face->GetFacet(f)->GetId());
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(built->GetFacet(f)->GetLibVertices()[c]->GetId(),
                       face->GetFacet(f)->GetLibVertices()[c]->GetId());
+            ASSERT_NE(built->GetFacet(f)->GetEdges()[c], nullptr);
+            EXPECT_EQ(ends(built->GetFacet(f)->GetEdges()[c]), ends(face->GetFacet(f)->GetEdges()[c]));
+        }
     }
 }
