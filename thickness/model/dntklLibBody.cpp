@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -488,9 +489,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     };
     makeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + 3);
     makeRoom(m_vertices, m_vertices.size() + pointCount);
-    // The edges and vertices are made one by one on this thread; the pages they will take are cleared
-    // beforehand on a thread per processor.
-    dntklBlockStore::Reserve(sizeof(dntkl3DEdge), triangleCount * 3 / 2, threads);
+    // The vertices are made one by one on this thread; the pages they will take are cleared beforehand
+    // on a thread per processor.
     dntklBlockStore::Reserve(sizeof(dntklLibVertex), pointCount, threads);
     // The vertex hash makes about two nodes for every five new vertices.
     dntklBlockStore::Reserve(sizeof(dntklKdTreeHash), pointCount * 2 / 5, threads);
@@ -505,6 +505,31 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     constexpr std::uint32_t NoFacet = UINT32_MAX;
     std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> place;
     place.resize(triangleCount);
+    // While this thread merges the corners, the pages of the facets and edges to come are cleared on the
+    // others: room for a facet per triangle and for the edges a closed mesh makes (about 1.5 a triangle).
+    const size_t parts = dntkl::RangeCount(triangleCount, threads);
+    const size_t edgeRoom = triangleCount * 3 / 2;
+    void* facetChunk = nullptr;
+    void* edgeChunk = nullptr;
+    auto clear = [&] {
+        facetChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), triangleCount, threads);
+        edgeChunk = dntklBlockStore::ReserveShared(sizeof(dntkl3DEdge), edgeRoom, threads);
+    };
+    std::thread clearing;
+    struct Joiner {
+        std::thread& Thread;
+        ~Joiner() {
+            if (Thread.joinable())
+                Thread.join();
+        }
+    } joiner{clearing};
+    if (parts > 1) {
+        try {
+            clearing = std::thread(clear);
+        } catch (const std::system_error&) {
+            clear();
+        }
+    }
     size_t made = 0;
     for (size_t i = 0; i < triangleCount; ++i) {
         dntklLibVertex* corners[3] = {nullptr, nullptr, nullptr};
@@ -536,10 +561,12 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         facetCorners[i] = {{corners[2], corners[1], corners[0]}};
         place[i] = static_cast<std::uint32_t>(made++);
     }
-    // The facets with their normals made on a thread per processor, in one chunk for all of them, each
+    if (clearing.joinable())
+        clearing.join();
+    // The facets with their normals made on a thread per processor, in the chunk for all of them, each
     // range taking its run from the place of its first facet.
     const size_t first = face->AddFacetSlots(made);
-    void* chunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), made, threads);
+    void* chunk = facetChunk;
     auto placeFacets = [&](size_t begin, size_t end) {
         size_t count = 0, firstPlace = NoFacet;
         for (size_t i = begin; i < end; ++i) {
@@ -575,8 +602,9 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
             take(place[i], edges);
         }
     };
-    const size_t parts = dntkl::RangeCount(triangleCount, threads);
     if (parts <= 1) {
+        // The pages of the edges made here cleared beforehand on a thread per processor.
+        dntklBlockStore::Reserve(sizeof(dntkl3DEdge), edgeRoom, threads);
         placeFacets(0, triangleCount);
         makeEdges([&](size_t at, dntkl3DEdge* const* edges) {
             face->GetFacet(static_cast<int>(first + at))->SetEdges(edges[0], edges[1], edges[2]);
@@ -591,10 +619,12 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     std::vector<Sides, dntklUntouchedAllocator<Sides>> sides;
     sides.resize(made);
     dntkl::InParts(parts + 1, [&](size_t part) {
-        if (part == 0)
+        if (part == 0) {
+            dntklBlockStore::Adopt(sizeof(dntkl3DEdge), edgeChunk, 0, edgeRoom);
             makeEdges([&](size_t at, dntkl3DEdge* const* edges) { sides[at] = {{edges[0], edges[1], edges[2]}}; });
-        else
+        } else {
             placeFacets(triangleCount * (part - 1) / parts, triangleCount * part / parts);
+        }
     });
     dntkl::InRanges(made, threads, [&](size_t begin, size_t end) {
         for (size_t at = begin; at < end; ++at)
