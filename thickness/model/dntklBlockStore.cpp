@@ -223,7 +223,7 @@ struct KeptArray {
     std::size_t Length;
 };
 constexpr std::size_t KeptLimit = 16;
-constexpr std::size_t KeptBytesLimit = std::size_t{256} << 20;
+constexpr std::size_t KeptBytesLimit = std::size_t{128} << 20;
 
 struct KeptArrays {
     std::mutex Guard;
