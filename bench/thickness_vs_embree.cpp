@@ -1,7 +1,8 @@
 // The thickness library's one-ray pass beside Embree's on the same triangles and the same rays: the
 // benchmark plate of thickness_bench is built once, then both mesh builds (the library's body,
 // connectivity and grid; Embree's geometry and BVH) and both passes on one and on four threads are
-// timed in this process, and the ratios and the agreement of the values are printed. Each ray
+// timed in this process, and the ratios, the agreement of the values and a checksum of the library's
+// values (the one thickness_bench prints, which a faster build must leave as it was) are printed. Each ray
 // starts at a facet's centroid along its normal (into the material) and ends at the nearest other
 // facet. Built only where Debian's libembree-dev is found; not a test: run it by hand.
 // Each pass runs several times and the best is printed, with the library's first run (which also maps
@@ -18,8 +19,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <ctime>
 #include <limits>
 #include <thread>
@@ -164,6 +167,32 @@ Timing LibraryPass(dntklSession** handle, int threads) {
     return watch.Read();
 }
 
+/// FNV-1a over every facet's value bits and its opposite facet's face and facet id, in body order, as
+/// thickness_bench prints it: a faster build must leave it as it was.
+std::uint64_t ResultChecksum(const dntklLibBody& body) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](std::uint64_t word) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= (word >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int f = 0; f < body.GetFaceCount(); ++f) {
+        const dntklLibFace* face = body.GetFace(f);
+        for (int i = 0; i < face->GetFacetCount(); ++i) {
+            const dntklLibFacet* facet = face->GetFacet(i);
+            const double value = facet->GetValue();
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            mix(bits);
+            const dntklLibFacet* opposite = facet->GetOppositeFacet();
+            mix(opposite ? static_cast<std::uint64_t>(opposite->GetFace()->GetId()) : ~0ull);
+            mix(opposite ? static_cast<std::uint64_t>(opposite->GetId()) : ~0ull);
+        }
+    }
+    return hash;
+}
+
 /// Shares of facets whose library value and Embree distance differ by at most 1e-6 and 1e-4 mm.
 void Agreement(const Rays& rays, const std::vector<float>& embree, double& tight, double& loose) {
     std::size_t withinTight = 0, withinLoose = 0;
@@ -216,6 +245,7 @@ int main(int argc, char** argv) {
                 libraryBuild.Wall, embreeBuild.Wall, libraryBuild.Wall / embreeBuild.Wall, buildThreads,
                 libraryBuild.Cpu, embreeBuild.Cpu);
     bool agree = true;
+    std::uint64_t checksums[2] = {0, 0};
     for (int threads : {1, 4}) {
         Timing library, embreeTime, libraryFirst;
         std::vector<float> embree;
@@ -240,7 +270,11 @@ int main(int argc, char** argv) {
                     facets / embreeTime.Wall / 1e6, library.Wall / embreeTime.Wall, threads == 1 ? 2.0 : 2.5,
                     library.Cpu, embreeTime.Cpu, library.Cpu / embreeTime.Cpu, libraryFirst.Wall, tight, loose);
         agree = agree && loose >= 99.0;
+        checksums[threads == 1 ? 0 : 1] = ResultChecksum(*body);
     }
+    std::printf("checksum of the library's values %016llx on one thread, %016llx on four\n",
+                static_cast<unsigned long long>(checksums[0]), static_cast<unsigned long long>(checksums[1]));
+    agree = agree && checksums[0] == checksums[1];
     // The figures depend on what else runs: the machine's load is printed with them.
     if (std::FILE* file = std::fopen("/proc/loadavg", "r")) {
         double one = 0, five = 0;

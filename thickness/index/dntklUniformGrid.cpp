@@ -179,12 +179,20 @@ void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, std::vector<std:
     bool moderate = true;
     for (double b : box)
         moderate = moderate && std::fabs(b) < 1e6;
+    // The cell at (i, j, k) is the one made with those indices: its box as dntklCellBoxAt takes it,
+    // without reading the cell.
+    auto bounds = [this](int axis, int index, double* low, double* high) {
+        *low = m_origin[axis] + index * m_cellSize;
+        *high = m_origin[axis] + (index + 1) * m_cellSize;
+    };
     for (int i = lo[0]; i <= hi[0]; ++i)
         for (int j = lo[1]; j <= hi[1]; ++j)
             for (int k = lo[2]; k <= hi[2]; ++k) {
                 const size_t index = (static_cast<size_t>(i) * m_ny + j) * m_nz + k;
                 double cellBox[6];
-                CellBox(m_cells[index].get(), cellBox);
+                bounds(0, i, &cellBox[0], &cellBox[3]);
+                bounds(1, j, &cellBox[1], &cellBox[4]);
+                bounds(2, k, &cellBox[2], &cellBox[5]);
                 const bool inside = moderate && cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
                                     cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
                                     box[5] <= cellBox[5];
@@ -203,7 +211,19 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
     AddToCells(facet, cells.data(), cells.size());
 }
 
+void dntklUniformGrid::FillPendingLists() {
+    if (!m_listsPending)
+        return;
+    m_listsPending = false;
+    // Every facet added has its pairs, in the order the facets came: each cell's list anew from them.
+    for (const auto& cell : m_cells)
+        cell->Clear();
+    for (std::uint64_t pair : m_pairs)
+        m_cells[pair >> 32]->AddFacet(m_added[static_cast<std::uint32_t>(pair)]);
+}
+
 void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cells, size_t count) {
+    FillPendingLists();
     if (m_laidOut) {
         // A facet after the lay-out: the ray casts keep to the cells' own lists from now on.
         m_laidOut = false;
@@ -242,12 +262,17 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
     for (size_t p = 0; p <= parts; ++p)
         bounds[p] = count * p / parts;
     dntkl::InParts(parts, [&](size_t p) {
-        counts[p].reserve(bounds[p + 1] - bounds[p]);
+        // Filled as lists of this thread's own and handed over at the end: the lists' records lie side
+        // by side, and a thread growing its list in place would keep taking its neighbours' cache line.
+        std::vector<std::uint32_t> own, ownCounts;
+        ownCounts.reserve(bounds[p + 1] - bounds[p]);
         for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
-            const size_t before = cells[p].size();
-            CellsMeeting(facets[i], cells[p]);
-            counts[p].push_back(static_cast<std::uint32_t>(cells[p].size() - before));
+            const size_t before = own.size();
+            CellsMeeting(facets[i], own);
+            ownCounts.push_back(static_cast<std::uint32_t>(own.size() - before));
         }
+        cells[p].swap(own);
+        counts[p].swap(ownCounts);
     });
     if (m_laidOut || parts <= 1) {
         for (size_t p = 0; p < parts; ++p) {
@@ -291,6 +316,14 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
         });
     }
     const size_t cellCount = m_cells.size();
+    // With every facet's pairs kept, the cells' lists are laid out by Finish from them, side by side.
+    if (m_pairsComplete && m_added.size() < UINT32_MAX && m_pairs.size() < UINT32_MAX &&
+        cellCount < UINT32_MAX) {
+        m_listsPending = true;
+        return;
+    }
+    if (m_listsPending)
+        FillPendingLists();
     // The lists are given their room here, so that the threads filling them allocate nothing: memory a
     // thread takes stays with that thread's store once it ends.
     std::vector<std::uint32_t> added(cellCount, 0);
@@ -324,6 +357,7 @@ void dntklUniformGrid::Finish() {
         return;
     const size_t cells = m_cells.size();
     if (m_added.size() >= UINT32_MAX || m_pairs.size() >= UINT32_MAX || cells >= UINT32_MAX) {
+        FillPendingLists();
         m_pairsComplete = false;
         decltype(m_pairs)().swap(m_pairs);
         decltype(m_added)().swap(m_added);
@@ -371,6 +405,22 @@ void dntklUniformGrid::Finish() {
         });
     }
     decltype(m_pairs)().swap(m_pairs);
+    if (m_listsPending) {
+        // The cells' lists from the entries: each cell's facets in the order they came, as AddToCells
+        // would have listed them.
+        m_cellFacets.resize(pairCount);
+        const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+        dntkl::InRanges(pairCount, threads, [this](size_t begin, size_t end) {
+            for (size_t e = begin; e < end; ++e)
+                m_cellFacets[e] = m_added[m_cellEntries[e]];
+        });
+        dntkl::InRanges(cells, threads, [this](size_t begin, size_t end) {
+            for (size_t c = begin; c < end; ++c)
+                m_cells[c]->ShareList(m_cellFacets.data() + m_cellStart[c],
+                                      static_cast<int>(m_cellStart[c + 1] - m_cellStart[c]));
+        });
+        m_listsPending = false;
+    }
     m_laidOut = true;
 }
 
@@ -479,6 +529,7 @@ int dntklUniformGrid::CellsAt(const double* point, dntklCell** cells) const {
 }
 
 void dntklUniformGrid::GetCellsAtPoint(const double* point, std::vector<dntklCell*>& cells) {
+    FillPendingLists();
     dntklCell* found[8];
     const int n = CellsAt(point, found);
     cells.insert(cells.end(), found, found + n);
@@ -679,6 +730,7 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     squared = 1e9;
     if (!IsValid())
         return nullptr;
+    FillPendingLists();
     RayWalk walk;
     std::copy(origin, origin + 3, walk.Origin);
     std::copy(dir, dir + 3, walk.Direction);
@@ -816,6 +868,7 @@ int dntklUniformGrid::IsSphereEmpty(const dntklLibFacet* facet, const double* po
                                     double& radius) {
     if (!IsValid())
         return 1;
+    FillPendingLists();
     const double r = radius;
     double step = m_cellSize / 2.0;
     if (r / step < 5.0)

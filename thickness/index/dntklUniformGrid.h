@@ -15,19 +15,34 @@ public:
     dntklCell(int i, int j, int k) : I(i), J(j), K(k) {}
     virtual ~dntklCell() = default;
 
-    virtual void AddFacet(dntklLibFacet* facet) { m_facets.push_back(facet); }
+    virtual void AddFacet(dntklLibFacet* facet) {
+        OwnList();
+        m_facets.push_back(facet);
+    }
     /// Room for that many facets in all (at least twice the room it had, once it must grow).
     void ReserveFacets(size_t count) {
+        OwnList();
         if (count > m_facets.capacity())
             m_facets.reserve(std::max(count, 2 * m_facets.capacity()));
     }
-    virtual int GetCount() const { return static_cast<int>(m_facets.size()); }
-    virtual dntklLibFacet* GetFacet(int index) const { return m_facets[index]; }
-    virtual void Clear() { decltype(m_facets)().swap(m_facets); }
-    virtual int IsEmpty() const { return m_facets.empty(); }
+    virtual int GetCount() const { return StoredCount(); }
+    virtual dntklLibFacet* GetFacet(int index) const { return StoredFacets()[index]; }
+    virtual void Clear() {
+        m_shared = nullptr;
+        m_sharedCount = 0;
+        decltype(m_facets)().swap(m_facets);
+    }
+    virtual int IsEmpty() const { return StoredCount() == 0; }
     /// The list this class keeps, for a grid whose cells are all of this class.
-    dntklLibFacet* const* StoredFacets() const { return m_facets.data(); }
-    int StoredCount() const { return static_cast<int>(m_facets.size()); }
+    dntklLibFacet* const* StoredFacets() const { return m_shared ? m_shared : m_facets.data(); }
+    int StoredCount() const { return m_shared ? m_sharedCount : static_cast<int>(m_facets.size()); }
+    /// Makes the cell's list the run of an array that its grid keeps as long as the cell: the whole list,
+    /// the facets it held first. A facet added later copies the run into a list of the cell's own.
+    void ShareList(dntklLibFacet* const* run, int count) {
+        decltype(m_facets)().swap(m_facets);
+        m_shared = run;
+        m_sharedCount = count;
+    }
 
     int I, J, K;
     /// Visited flag of one sphere query.
@@ -36,7 +51,16 @@ public:
     DNTKL_STORED_IN_BLOCKS
 
 private:
+    void OwnList() {
+        if (!m_shared)
+            return;
+        m_facets.assign(m_shared, m_shared + m_sharedCount);
+        m_shared = nullptr;
+        m_sharedCount = 0;
+    }
     std::vector<dntklLibFacet*, dntklBulkAllocator<dntklLibFacet*>> m_facets;
+    dntklLibFacet* const* m_shared = nullptr;
+    int m_sharedCount = 0;
 };
 
 /// Grid kind 0, for the ray-firing operations.
@@ -50,7 +74,9 @@ public:
     void Finish() override;
     int IsValid() const override;
     void AddFacet(dntklLibFacet* facet) override;
-    /// AddFacet for each facet in turn, the cells each meets found on up to `threads` threads.
+    /// AddFacet for each facet in turn, the cells each meets found on up to `threads` threads. The cells'
+    /// lists may be left to Finish, which then lays them out side by side in one array: a grid filled
+    /// this way is finished before its cells are read.
     void AddFacets(dntklLibFacet* const* facets, size_t count, int threads);
     dntklLibFacet* RayCast(const double* origin, const double* dir, const dntklOperationParams* params,
                            double& squared, const dntklLibFacet* ignore) override;
@@ -97,6 +123,8 @@ private:
     void CellsMeeting(const dntklLibFacet* facet, std::vector<std::uint32_t>& cells) const;
     /// Adds the facet to the cells at those positions, in that order.
     void AddToCells(dntklLibFacet* facet, const std::uint32_t* cells, size_t count);
+    /// Fills the cells' own lists from the pairs when AddFacets left them to Finish.
+    void FillPendingLists();
     void CellBox(const dntklCell* cell, double* box) const;
     /// The cells at the point as GetCellsAtPoint gives them (at most 8); answers their number.
     int CellsAt(const double* point, dntklCell** cells) const;
@@ -173,6 +201,11 @@ private:
     FilledArray<std::uint64_t> m_pairs;
     Array<std::uint32_t> m_cellStart;
     FilledArray<std::uint32_t> m_cellEntries;
+    /// The cells' lists side by side, cell c's at m_cellStart[c], when Finish laid them out (the cells
+    /// read their runs of it as long as the grid lives, however the rest changes).
+    FilledArray<dntklLibFacet*> m_cellFacets;
+    /// Set while the cells' lists are the pairs alone: AddFacets left them to Finish.
+    bool m_listsPending = false;
     /// Per facet in m_added's order, filled by PrepareRayRun's threads, each touching its own pages first.
     std::vector<RayPlane, dntklUntouchedAllocator<RayPlane>> m_rayPlanes;
     std::vector<RayBox, dntklUntouchedAllocator<RayBox>> m_rayBoxes;

@@ -114,18 +114,12 @@ void* Allocate(std::size_t size) {
     return block;
 }
 
-void Reserve(std::size_t size, std::size_t count, int threads) {
-    if (size == 0 || size > MaxBlock)
-        return;
-    ThreadShelf& shelf = Shelf();
-    const std::size_t index = ClassOf(size);
-    const std::size_t rounded = (index + 1) * Granule;
-    const std::size_t have = shelf.Cursor[index] ? static_cast<std::size_t>(shelf.End[index] - shelf.Cursor[index]) : 0;
-    const std::size_t need = count * rounded;
-    // A batch that the usual chunks serve in a few steps is left to them.
-    if (have >= need || need - have < 2 * ChunkSize)
-        return;
-    const std::size_t length = (need + HugePageSize - 1) / HugePageSize * HugePageSize;
+namespace {
+
+/// A chunk of at least `need` bytes, whole huge pages, whose pages are cleared on up to `threads`
+/// threads; its length in `length`. None when the system refuses.
+unsigned char* MapCleared(std::size_t need, int threads, std::size_t& length) {
+    length = (need + HugePageSize - 1) / HugePageSize * HugePageSize;
     void* block = nullptr;
     {
         static std::mutex guard;
@@ -133,7 +127,7 @@ void Reserve(std::size_t size, std::size_t count, int threads) {
         block = MapPopulated(length, false);
     }
     if (!block)
-        return;
+        return nullptr;
     auto* chunk = static_cast<unsigned char*>(block);
     // The system clears each page on its first use: each thread has its own share of the pages cleared,
     // whole huge pages, at least two of them.
@@ -149,8 +143,49 @@ void Reserve(std::size_t size, std::size_t count, int threads) {
         for (std::size_t page = begin; page < end; ++page)
             static_cast<volatile unsigned char*>(chunk)[page * PageSize] = 0;
     });
+    return chunk;
+}
+
+} // namespace
+
+void Reserve(std::size_t size, std::size_t count, int threads) {
+    if (size == 0 || size > MaxBlock)
+        return;
+    ThreadShelf& shelf = Shelf();
+    const std::size_t index = ClassOf(size);
+    const std::size_t rounded = (index + 1) * Granule;
+    const std::size_t have =
+        shelf.Cursor[index] ? static_cast<std::size_t>(shelf.End[index] - shelf.Cursor[index]) : 0;
+    const std::size_t need = count * rounded;
+    // A batch that the usual chunks serve in a few steps is left to them.
+    if (have >= need || need - have < 2 * ChunkSize)
+        return;
+    std::size_t length = 0;
+    unsigned char* chunk = MapCleared(need, threads, length);
+    if (!chunk)
+        return;
     shelf.Cursor[index] = chunk;
     shelf.End[index] = chunk + length;
+}
+
+void* ReserveShared(std::size_t size, std::size_t count, int threads) {
+    if (size == 0 || size > MaxBlock)
+        return nullptr;
+    const std::size_t need = count * (ClassOf(size) + 1) * Granule;
+    if (need < 2 * ChunkSize)
+        return nullptr;
+    std::size_t length = 0;
+    return MapCleared(need, threads, length);
+}
+
+void Adopt(std::size_t size, void* chunk, std::size_t first, std::size_t count) {
+    if (!chunk || count == 0 || size == 0 || size > MaxBlock)
+        return;
+    ThreadShelf& shelf = Shelf();
+    const std::size_t index = ClassOf(size);
+    const std::size_t rounded = (index + 1) * Granule;
+    shelf.Cursor[index] = static_cast<unsigned char*>(chunk) + first * rounded;
+    shelf.End[index] = shelf.Cursor[index] + count * rounded;
 }
 
 void Release(void* block, std::size_t size) {
@@ -177,9 +212,90 @@ void* MapArray(std::size_t size) {
     throw std::bad_alloc();
 }
 
+namespace {
+
+/// Large arrays given back are kept for the arrays asked for after them rather than unmapped: a build
+/// makes and drops arrays of a few sizes over and over (per face, per batch, per pass), and on virtual
+/// machines a page the process takes afresh costs far more than one it had. A bounded number of them,
+/// up to a bounded size in all; beyond that they are unmapped as before.
+struct KeptArray {
+    void* Block;
+    std::size_t Length;
+};
+constexpr std::size_t KeptLimit = 16;
+constexpr std::size_t KeptBytesLimit = std::size_t{128} << 20;
+
+struct KeptArrays {
+    std::mutex Guard;
+    KeptArray Kept[KeptLimit] = {};
+    std::size_t Count = 0;
+    std::size_t Bytes = 0;
+    /// Kept arrays handed out for a smaller size than their own, whose own length UnmapArray needs.
+    KeptArray Lent[KeptLimit] = {};
+    std::size_t LentCount = 0;
+};
+
+KeptArrays& Kept() {
+    static KeptArrays kept;
+    return kept;
+}
+
+std::size_t PageLength(std::size_t size) {
+    return (size + PageSize - 1) / PageSize * PageSize;
+}
+
+/// A kept array of at least the size and at most twice it (the smallest such), or none.
+void* TakeKept(std::size_t size) {
+    KeptArrays& kept = Kept();
+    const std::lock_guard<std::mutex> lock(kept.Guard);
+    const std::size_t length = PageLength(size);
+    std::size_t best = kept.Count;
+    for (std::size_t i = 0; i < kept.Count; ++i)
+        if (kept.Kept[i].Length >= length && kept.Kept[i].Length <= 2 * length &&
+            (best == kept.Count || kept.Kept[i].Length < kept.Kept[best].Length))
+            best = i;
+    if (best == kept.Count)
+        return nullptr;
+    const KeptArray taken = kept.Kept[best];
+    if (taken.Length != length) {
+        // Without room to note its own length it is not lent.
+        if (kept.LentCount == KeptLimit)
+            return nullptr;
+        kept.Lent[kept.LentCount++] = taken;
+    }
+    kept.Kept[best] = kept.Kept[--kept.Count];
+    kept.Bytes -= taken.Length;
+    return taken.Block;
+}
+
+/// Keeps or unmaps a mapped array given back with the size it was asked for.
+void GiveBack(void* block, std::size_t size) {
+    KeptArrays& kept = Kept();
+    const std::lock_guard<std::mutex> lock(kept.Guard);
+    std::size_t length = PageLength(size);
+    for (std::size_t i = 0; i < kept.LentCount; ++i)
+        if (kept.Lent[i].Block == block) {
+            length = kept.Lent[i].Length;
+            kept.Lent[i] = kept.Lent[--kept.LentCount];
+            break;
+        }
+    // Only arrays mapped on huge-page boundaries, as every array from a huge page on is.
+    if (length >= HugePageSize && kept.Count < KeptLimit && kept.Bytes + length <= KeptBytesLimit) {
+        kept.Kept[kept.Count++] = {block, length};
+        kept.Bytes += length;
+        return;
+    }
+    munmap(block, length);
+}
+
+} // namespace
+
 void* MapArrayUntouched(std::size_t size) {
     if (size < MappedArraySize)
         return MapArray(size);
+    if (size >= HugePageSize)
+        if (void* block = TakeKept(size))
+            return block;
     if (void* block = MapPopulated(size, false))
         return block;
     throw std::bad_alloc();
@@ -193,7 +309,7 @@ void UnmapArray(void* block, std::size_t size) {
     else if (size < MappedArraySize)
         ::operator delete(block);
     else
-        munmap(block, size);
+        GiveBack(block, size);
 }
 
 } // namespace dntklBlockStore

@@ -19,12 +19,22 @@ void Release(void* block, std::size_t size);
 /// to `threads` threads: for a build that then makes that many objects one after the other on this
 /// thread, which would otherwise wait for each chunk's pages in turn. Nothing for a small batch.
 void Reserve(std::size_t size, std::size_t count, int threads);
+/// Room for `count` blocks of the size in one chunk whose pages are cleared on up to `threads` threads,
+/// for threads that then make the blocks side by side, each taking its run of the chunk by Adopt: one
+/// mapping rather than one per thread, whose maps would wait for each other's clearing. None for a
+/// small batch (the threads then take the usual chunks).
+void* ReserveShared(std::size_t size, std::size_t count, int threads);
+/// Makes blocks first .. first + count of a ReserveShared chunk (or none) the room this thread's next
+/// blocks of the size are cut from, in order; the rest of the room it had is left unused.
+void Adopt(std::size_t size, void* chunk, std::size_t first, std::size_t count);
 /// Memory for an array of the size: a block when small, mapped in one go when large; given back by
 /// UnmapArray with the same size.
 void* MapArray(std::size_t size);
 /// MapArray whose large blocks get their pages on first use instead of in one go: for an array that
-/// several threads fill, each touching (and so having the system clear) its own part.
+/// several threads fill, each touching (and so having the system clear) its own part. A block may also
+/// be one an earlier array gave back, its pages kept and its contents left as they were.
 void* MapArrayUntouched(std::size_t size);
+/// Gives back a block of MapArray or MapArrayUntouched; a large one may be kept for the arrays after it.
 void UnmapArray(void* block, std::size_t size);
 /// The size from which MapArrayUntouched maps huge pages, each cleared on its first use.
 inline constexpr std::size_t LazyArraySize = std::size_t{2} << 20;

@@ -15,6 +15,7 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
+#include <system_error>
 #include <thread>
 
 namespace {
@@ -116,9 +117,9 @@ void dntklLibBody::BuildConnectivity() {
 void dntklLibBody::BuildConnectivity(int threads) {
     const FacetList facets = AllFacets(threads);
     // Each vertex is taken by one thread, which lists its facets in facet order as a single pass would;
-    // the facets' corners and their threads are listed first, since every thread reads all of them.
+    // the corners are first sorted by the thread that takes them, so that each reads its own alone.
     const size_t parts = std::min<size_t>(dntkl::RangeCount(facets.size(), threads), UINT16_MAX);
-    if (parts <= 1) {
+    if (parts <= 1 || 3 * facets.size() >= UINT32_MAX) {
         for (dntklLibFacet* facet : facets)
             for (int i = 0; i < 3; ++i)
                 facet->GetLibVertices()[i]->ClearFacets();
@@ -134,27 +135,56 @@ void dntklLibBody::BuildConnectivity(int threads) {
             const size_t id = static_cast<size_t>(std::max(0, vertex->GetId()));
             return static_cast<std::uint16_t>(std::min(parts - 1, id * parts / numbered));
         };
-        // Each corner's vertex and the thread that takes it.
-        std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> corners;
+        // The thread that takes each corner's vertex, found by the threads of the facets' ranges, which
+        // count their corners per taking thread; then each range's corners are listed, in facet order,
+        // in the run of the thread that takes them, after those of the ranges before it.
+        const size_t cornerCount = 3 * facets.size();
         std::vector<std::uint16_t, dntklUntouchedAllocator<std::uint16_t>> owners;
-        corners.resize(3 * facets.size());
-        owners.resize(3 * facets.size());
-        dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+        owners.resize(cornerCount);
+        std::vector<size_t> counts(parts * parts, 0);
+        auto range = [&](size_t part) {
+            return std::make_pair(facets.size() * part / parts, facets.size() * (part + 1) / parts);
+        };
+        dntkl::InParts(parts, [&](size_t part) {
+            std::vector<size_t> own(parts, 0);
+            const auto [begin, end] = range(part);
             for (size_t f = begin; f < end; ++f) {
                 dntklLibVertex* const* v = facets[f]->GetLibVertices();
                 for (int i = 0; i < 3; ++i) {
-                    corners[3 * f + i] = v[i];
-                    owners[3 * f + i] = owner(v[i]);
+                    const std::uint16_t taker = owner(v[i]);
+                    owners[3 * f + i] = taker;
+                    ++own[taker];
                 }
             }
+            std::copy(own.begin(), own.end(), counts.begin() + static_cast<std::ptrdiff_t>(part * parts));
+        });
+        // Where each range's corners of each taking thread go, and where each thread's run starts.
+        std::vector<size_t> starts(parts + 1, 0);
+        size_t at = 0;
+        for (size_t taker = 0; taker < parts; ++taker) {
+            starts[taker] = at;
+            for (size_t part = 0; part < parts; ++part) {
+                const size_t n = counts[part * parts + taker];
+                counts[part * parts + taker] = at;
+                at += n;
+            }
+        }
+        starts[parts] = at;
+        std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> listed;
+        listed.resize(cornerCount);
+        dntkl::InParts(parts, [&](size_t part) {
+            std::vector<size_t> next(counts.begin() + static_cast<std::ptrdiff_t>(part * parts),
+                                     counts.begin() + static_cast<std::ptrdiff_t>((part + 1) * parts));
+            const auto [begin, end] = range(part);
+            for (size_t c = 3 * begin; c < 3 * end; ++c)
+                listed[next[owners[c]]++] = static_cast<std::uint32_t>(c);
         });
         dntkl::InParts(parts, [&](size_t part) {
-            for (size_t c = 0; c < corners.size(); ++c)
-                if (owners[c] == part)
-                    corners[c]->ClearFacets();
-            for (size_t c = 0; c < corners.size(); ++c)
-                if (owners[c] == part)
-                    corners[c]->AttachFacet(facets[c / 3]);
+            auto vertexOf = [&](std::uint32_t c) { return facets[c / 3]->GetLibVertices()[c % 3]; };
+            for (size_t k = starts[part]; k < starts[part + 1]; ++k)
+                vertexOf(listed[k])->ClearFacets();
+            for (size_t k = starts[part]; k < starts[part + 1]; ++k)
+                vertexOf(listed[k])->AttachFacet(facets[listed[k] / 3]);
         });
     }
     // Each facet writes its own neighbours only.
@@ -269,7 +299,10 @@ namespace {
 /// Points of the set with another point at a different position within 2e-5 on every axis (or with a
 /// coordinate that is not finite). Elsewhere at most one vertex can ever lie within the merge distance
 /// 1e-5 of a point, so the vertex its first corner merged into is the one every later corner would.
-std::vector<char> CrowdedPoints(const std::vector<double>& positions, int threads) {
+/// Coordinates (x, y, z each) in an array that threads fill after sizing it, without clearing it first.
+using Coordinates = std::vector<double, dntklUntouchedAllocator<double>>;
+
+std::vector<char> CrowdedPoints(const Coordinates& positions, int threads) {
     const size_t count = positions.size() / 3;
     std::vector<char> crowded(count, 0);
     // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
@@ -288,14 +321,20 @@ std::vector<char> CrowdedPoints(const std::vector<double>& positions, int thread
     std::vector<size_t> kept(parts + 1, 0);
     std::vector<char> near(parts, 1);
     dntkl::InParts(parts, [&](size_t part) {
+        // Counted in the thread's own variables: the parts' records share cache lines.
+        size_t finiteCount = 0;
+        bool allNear = true;
         for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i) {
             if (finite(i)) {
-                ++kept[part + 1];
-                near[part] = near[part] && std::fabs(positions[3 * i + 1]) < far && std::fabs(positions[3 * i + 2]) < far;
+                ++finiteCount;
+                allNear =
+                    allNear && std::fabs(positions[3 * i + 1]) < far && std::fabs(positions[3 * i + 2]) < far;
             } else {
                 crowded[i] = 1;
             }
         }
+        kept[part + 1] = finiteCount;
+        near[part] = allNear;
     });
     for (size_t part = 0; part < parts; ++part)
         kept[part + 1] += kept[part];
@@ -428,13 +467,20 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     // A mesh names each point in about six triangles; the hash is asked once per point, and a point's
     // later corners take the vertex it gave whenever no other vertex can come within reach of it.
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    std::vector<double> scaled(3 * pointCount);
+    Coordinates scaled;
+    scaled.resize(3 * pointCount);
     dntkl::InRanges(3 * pointCount, threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i)
             scaled[i] = scale * triangles.Points[i];
     });
     const std::vector<char> crowded = CrowdedPoints(scaled, threads);
-    std::vector<dntklLibVertex*> merged(pointCount, nullptr);
+    // Cleared on the threads, each clearing (and so taking the pages of) its own range.
+    std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> merged;
+    merged.resize(pointCount);
+    dntkl::InRanges(pointCount, threads, [&](size_t begin, size_t end) {
+        std::fill(merged.begin() + static_cast<std::ptrdiff_t>(begin),
+                  merged.begin() + static_cast<std::ptrdiff_t>(end), nullptr);
+    });
     // Room for what a closed mesh makes (about 1.5 edges per triangle), so that the large arrays are
     // not copied while they grow; a capacity at least doubles, as growing would.
     auto makeRoom = [](auto& array, size_t needed) {
@@ -443,9 +489,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     };
     makeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + 3);
     makeRoom(m_vertices, m_vertices.size() + pointCount);
-    // The edges and vertices are made one by one on this thread; the pages they will take are cleared
-    // beforehand on a thread per processor.
-    dntklBlockStore::Reserve(sizeof(dntkl3DEdge), triangleCount * 3 / 2, threads);
+    // The vertices are made one by one on this thread; the pages they will take are cleared beforehand
+    // on a thread per processor.
     dntklBlockStore::Reserve(sizeof(dntklLibVertex), pointCount, threads);
     // The vertex hash makes about two nodes for every five new vertices.
     dntklBlockStore::Reserve(sizeof(dntklKdTreeHash), pointCount * 2 / 5, threads);
@@ -460,6 +505,31 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     constexpr std::uint32_t NoFacet = UINT32_MAX;
     std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> place;
     place.resize(triangleCount);
+    // While this thread merges the corners, the pages of the facets and edges to come are cleared on the
+    // others: room for a facet per triangle and for the edges a closed mesh makes (about 1.5 a triangle).
+    const size_t parts = dntkl::RangeCount(triangleCount, threads);
+    const size_t edgeRoom = triangleCount * 3 / 2;
+    void* facetChunk = nullptr;
+    void* edgeChunk = nullptr;
+    auto clear = [&] {
+        facetChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), triangleCount, threads);
+        edgeChunk = dntklBlockStore::ReserveShared(sizeof(dntkl3DEdge), edgeRoom, threads);
+    };
+    std::thread clearing;
+    struct Joiner {
+        std::thread& Thread;
+        ~Joiner() {
+            if (Thread.joinable())
+                Thread.join();
+        }
+    } joiner{clearing};
+    if (parts > 1) {
+        try {
+            clearing = std::thread(clear);
+        } catch (const std::system_error&) {
+            clear();
+        }
+    }
     size_t made = 0;
     for (size_t i = 0; i < triangleCount; ++i) {
         dntklLibVertex* corners[3] = {nullptr, nullptr, nullptr};
@@ -491,14 +561,23 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         facetCorners[i] = {{corners[2], corners[1], corners[0]}};
         place[i] = static_cast<std::uint32_t>(made++);
     }
-    // The facets with their normals made on a thread per processor, each range's in its own blocks,
-    // whose pages that thread clears.
+    if (clearing.joinable())
+        clearing.join();
+    // The facets with their normals made on a thread per processor, in the chunk for all of them, each
+    // range taking its run from the place of its first facet.
     const size_t first = face->AddFacetSlots(made);
-    dntkl::InRanges(triangleCount, threads, [&](size_t begin, size_t end) {
-        size_t count = 0;
-        for (size_t i = begin; i < end; ++i)
+    void* chunk = facetChunk;
+    auto placeFacets = [&](size_t begin, size_t end) {
+        size_t count = 0, firstPlace = NoFacet;
+        for (size_t i = begin; i < end; ++i) {
+            if (place[i] != NoFacet && firstPlace == NoFacet)
+                firstPlace = place[i];
             count += place[i] != NoFacet;
-        dntklBlockStore::Reserve(sizeof(dntklLibFacet), count, 1);
+        }
+        if (chunk)
+            dntklBlockStore::Adopt(sizeof(dntklLibFacet), chunk, firstPlace, count);
+        else
+            dntklBlockStore::Reserve(sizeof(dntklLibFacet), count, 1);
         for (size_t i = begin; i < end; ++i) {
             if (place[i] == NoFacet)
                 continue;
@@ -506,20 +585,51 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
             face->PlaceFacet(first + place[i], c.V[0], c.V[1], c.V[2], static_cast<int>(i), m_userData)
                 ->ComputeNormal();
         }
-    });
-    // The edges in facet order on this thread, as a single pass would add them.
-    for (size_t f = first; f < first + made; ++f) {
-        dntklLibFacet* facet = face->GetFacet(static_cast<int>(f));
-        dntklLibVertex* const* v = facet->GetLibVertices();
-        dntkl3DEdge* edges[3];
-        for (int e = 0; e < 3; ++e) {
-            int found = 0;
-            edges[e] = v[e]->FindOrAddEdge(v[(e + 1) % 3], found);
-            if (!found)
-                AddEdge(edges[e]);
+    };
+    // The edges in facet order on one thread, as a single pass would add them, from the facets' corners.
+    auto makeEdges = [&](auto take) {
+        for (size_t i = 0; i < triangleCount; ++i) {
+            if (place[i] == NoFacet)
+                continue;
+            dntklLibVertex* const* v = facetCorners[i].V;
+            dntkl3DEdge* edges[3];
+            for (int e = 0; e < 3; ++e) {
+                int found = 0;
+                edges[e] = v[e]->FindOrAddEdge(v[(e + 1) % 3], found);
+                if (!found)
+                    AddEdge(edges[e]);
+            }
+            take(place[i], edges);
         }
-        facet->SetEdges(edges[0], edges[1], edges[2]);
+    };
+    if (parts <= 1) {
+        // The pages of the edges made here cleared beforehand on a thread per processor.
+        dntklBlockStore::Reserve(sizeof(dntkl3DEdge), edgeRoom, threads);
+        placeFacets(0, triangleCount);
+        makeEdges([&](size_t at, dntkl3DEdge* const* edges) {
+            face->GetFacet(static_cast<int>(first + at))->SetEdges(edges[0], edges[1], edges[2]);
+        });
+        return static_cast<int>(made);
     }
+    // This thread makes the edges while the others make the facets (the edges change the vertices'
+    // edge chains, the facets read their positions); each facet then takes its edges on the threads.
+    struct Sides {
+        dntkl3DEdge* E[3];
+    };
+    std::vector<Sides, dntklUntouchedAllocator<Sides>> sides;
+    sides.resize(made);
+    dntkl::InParts(parts + 1, [&](size_t part) {
+        if (part == 0) {
+            dntklBlockStore::Adopt(sizeof(dntkl3DEdge), edgeChunk, 0, edgeRoom);
+            makeEdges([&](size_t at, dntkl3DEdge* const* edges) { sides[at] = {{edges[0], edges[1], edges[2]}}; });
+        } else {
+            placeFacets(triangleCount * (part - 1) / parts, triangleCount * part / parts);
+        }
+    });
+    dntkl::InRanges(made, threads, [&](size_t begin, size_t end) {
+        for (size_t at = begin; at < end; ++at)
+            face->GetFacet(static_cast<int>(first + at))->SetEdges(sides[at].E[0], sides[at].E[1], sides[at].E[2]);
+    });
     return static_cast<int>(made);
 }
 
@@ -535,7 +645,9 @@ double dntklLibBody::GetMeanFacetSize() const {
     // a single pass would sum them.
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const FacetList facets = AllFacets(threads);
-    std::vector<double> longest(facets.size());
+    // Sized without clearing: the threads write every entry.
+    std::vector<double, dntklUntouchedAllocator<double>> longest;
+    longest.resize(facets.size());
     dntkl::InRanges(facets.size(), threads,
                     [&](size_t begin, size_t end) {
                         for (size_t f = begin; f < end; ++f) {

@@ -147,6 +147,17 @@ void dntklLibVertex::AttachEdge(dntkl3DEdge* edge) {
     m_lastEdge = edge;
 }
 
+void dntklLibVertex::ChainNewEdge(dntkl3DEdge* edge) {
+    // AttachEdge for an edge that ends here and is in no chain yet: it goes to the end of the chain.
+    ++m_edgeCount;
+    NextEdge(edge) = nullptr;
+    if (m_lastEdge)
+        NextEdge(m_lastEdge) = edge;
+    else
+        m_firstEdge = edge;
+    m_lastEdge = edge;
+}
+
 dntkl3DEdge* dntklLibVertex::FindEdge(const dntklLibVertex* other) const {
     // Edges kept aside do not end here, so only the chain can hold the edge to the other vertex.
     for (dntkl3DEdge* edge = m_firstEdge; edge; edge = NextEdge(edge))
@@ -161,8 +172,14 @@ dntkl3DEdge* dntklLibVertex::FindOrAddEdge(dntklLibVertex* other, int& found) {
         return edge;
     }
     auto* edge = new dntkl3DEdge(this, other);
-    other->AttachEdge(edge);
-    AttachEdge(edge);
+    if (other == this) {
+        // An edge from a vertex to itself: attached twice, the second time kept aside.
+        AttachEdge(edge);
+        AttachEdge(edge);
+    } else {
+        other->ChainNewEdge(edge);
+        ChainNewEdge(edge);
+    }
     found = 0;
     return edge;
 }

@@ -130,6 +130,8 @@ private:
     int m_edgeCount = 0;
     int m_flag = 0;
     double m_candidate = -1.0;
+    /// AttachEdge for a new edge that ends here, without looking for it in the chain first.
+    void ChainNewEdge(dntkl3DEdge* edge);
     /// The link after the edge in this vertex's chain.
     dntkl3DEdge*& NextEdge(dntkl3DEdge* edge) const {
         return edge->First == this ? edge->NextAtFirst : edge->NextAtSecond;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace {
 
@@ -26,15 +27,25 @@ int AddBoxSides(dntklLibBody& body, double x, double y, double z, double edge) {
         {{0, 0, 0}, {0, 0, z}, {0, y, 0}}, {{x, 0, 0}, {0, y, 0}, {0, 0, z}},
     };
     int made = 0;
+    // One set for all six sides: each side's lists take the memory the sides before it filled.
+    dntklTriangleSet set;
     for (const Side& side : sides) {
         const int nu = Divisions(side.u, edge), nv = Divisions(side.v, edge);
-        dntklTriangleSet set;
+        set.Points.clear();
+        set.Triangles.clear();
         set.Points.reserve(3 * static_cast<size_t>(nu + 1) * static_cast<size_t>(nv + 1));
         set.Triangles.reserve(6 * static_cast<size_t>(nu) * static_cast<size_t>(nv));
-        for (int j = 0; j <= nv; ++j)
+        // The steps along u taken once per side and along v once per row: the same terms, summed as before.
+        std::vector<double> along(3 * static_cast<size_t>(nu + 1));
+        for (int i = 0; i <= nu; ++i)
+            for (int a = 0; a < 3; ++a)
+                along[3 * static_cast<size_t>(i) + a] = side.u[a] * i / nu;
+        for (int j = 0; j <= nv; ++j) {
+            const double across[3] = {side.v[0] * j / nv, side.v[1] * j / nv, side.v[2] * j / nv};
             for (int i = 0; i <= nu; ++i)
                 for (int a = 0; a < 3; ++a)
-                    set.Points.push_back(side.origin[a] + side.u[a] * i / nu + side.v[a] * j / nv);
+                    set.Points.push_back(side.origin[a] + along[3 * static_cast<size_t>(i) + a] + across[a]);
+        }
         auto at = [nu](int i, int j) { return j * (nu + 1) + i; };
         for (int j = 0; j < nv; ++j) {
             for (int i = 0; i < nu; ++i) {

@@ -13,6 +13,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 namespace {
 
@@ -57,6 +58,65 @@ TEST(UniformGrid, PointsOnCellCornersTouchEveryAdjacentCell) {
         grid.GetCellsAtPoint(c.p, cells);
         EXPECT_EQ(cells.size(), c.cells) << c.p[0] << ", " << c.p[1] << ", " << c.p[2];
     }
+}
+
+TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
+    // Enough facets for a batch on several threads, whose cells' lists Finish lays out; the lists are
+    // read before Finish, after it, and after a facet added once they were laid out.
+    dntklLibBody body(0, 0);
+    AddBoxSides(body, 10, 8, 1, 0.1);
+    std::vector<dntklLibFacet*> facets;
+    for (int f = 0; f < body.GetFaceCount(); ++f)
+        for (int i = 0; i < body.GetFace(f)->GetFacetCount(); ++i)
+            facets.push_back(body.GetFace(f)->GetFacet(i));
+    ASSERT_GT(facets.size(), 2u * 4096);
+    const double size = body.GetMeanFacetSize() * 0.45;
+    dntklUniformGrid oneByOne(&body, size), beforeFinish(&body, size), finished(&body, size),
+        addedAfter(&body, size);
+    for (dntklLibFacet* facet : facets)
+        oneByOne.AddFacet(facet);
+    for (dntklUniformGrid* grid : {&beforeFinish, &finished, &addedAfter})
+        grid->AddFacets(facets.data(), facets.size(), 4);
+    finished.Finish();
+    addedAfter.Finish();
+    // The same facets again, in every cell they meet, after the lay-out.
+    for (size_t i = 0; i < facets.size(); i += 97)
+        addedAfter.AddFacet(facets[i]);
+    auto cellAt = [](dntklUniformGrid& grid, const double* point) {
+        std::vector<dntklCell*> cells;
+        grid.GetCellsAtPoint(point, cells);
+        return cells.size() == 1 ? cells[0] : nullptr;
+    };
+    auto expectEqual = [](const dntklCell* expected, const dntklCell* cell) {
+        ASSERT_NE(cell, nullptr);
+        ASSERT_EQ(cell->GetCount(), expected->GetCount());
+        for (int n = 0; n < expected->GetCount(); ++n)
+            ASSERT_EQ(cell->GetFacet(n), expected->GetFacet(n));
+    };
+    double box[6];
+    body.GetBox(box);
+    int filled = 0;
+    for (int i = 0; i < oneByOne.CountX(); ++i)
+        for (int j = 0; j < oneByOne.CountY(); ++j)
+            for (int k = 0; k < oneByOne.CountZ(); ++k) {
+                const double centre[3] = {box[0] + (i + 0.5) * size, box[1] + (j + 0.5) * size,
+                                          box[2] + (k + 0.5) * size};
+                const dntklCell* expected = cellAt(oneByOne, centre);
+                ASSERT_NE(expected, nullptr);
+                filled += expected->GetCount() > 0;
+                expectEqual(expected, cellAt(beforeFinish, centre));
+                expectEqual(expected, cellAt(finished, centre));
+            }
+    EXPECT_GT(filled, 1000);
+    for (size_t i = 0; i < facets.size(); i += 97)
+        oneByOne.AddFacet(facets[i]);
+    for (int i = 0; i < oneByOne.CountX(); ++i)
+        for (int j = 0; j < oneByOne.CountY(); ++j)
+            for (int k = 0; k < oneByOne.CountZ(); ++k) {
+                const double centre[3] = {box[0] + (i + 0.5) * size, box[1] + (j + 0.5) * size,
+                                          box[2] + (k + 0.5) * size};
+                expectEqual(cellAt(oneByOne, centre), cellAt(addedAfter, centre));
+            }
 }
 
 TEST(UniformGrid, RayFindsTheNearestOppositeWallAndSpheresSeeWalls) {

@@ -1,6 +1,7 @@
 #include "MeshFixtures.h"
 
 #include "thickness/index/kdTree.h"
+#include "thickness/model/dntklBlockStore.h"
 #include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
@@ -10,6 +11,7 @@
 
 #include <cmath>
 #include <memory>
+#include <utility>
 
 namespace {
 
@@ -286,6 +288,25 @@ TEST(VertexHash, LongestAxisTiesPickTheLaterAxis) {
 
 } // namespace
 
+TEST(BlockStore, ArraysGivenBackServeLaterArraysWithTheirWholeLength) {
+    // Sizes no other test asks for. A large array given back is kept and serves a later one it can
+    // hold (not one below half its length); given back again, it keeps its whole length.
+    const size_t large = (size_t{37} << 20) + 123, smaller = size_t{30} << 20, small = size_t{4} << 20;
+    auto* first = static_cast<unsigned char*>(dntklBlockStore::MapArrayUntouched(large));
+    first[large - 1] = 1;
+    dntklBlockStore::UnmapArray(first, large);
+    void* second = dntklBlockStore::MapArrayUntouched(smaller);
+    EXPECT_EQ(second, first);
+    dntklBlockStore::UnmapArray(second, smaller);
+    void* other = dntklBlockStore::MapArrayUntouched(small);
+    EXPECT_NE(other, first);
+    auto* third = static_cast<unsigned char*>(dntklBlockStore::MapArrayUntouched(large));
+    EXPECT_EQ(third, first);
+    third[large - 1] = 2;
+    dntklBlockStore::UnmapArray(third, large);
+    dntklBlockStore::UnmapArray(other, small);
+}
+
 TEST(Body, TrianglesMergeTheirCornersAsOneVertexAtATimeWould) {
     // Rows of points 1e-5 to 3e-5 apart beside plain ones: the near ones merge or not by the hash's
     // leaves, which a body adding each corner through AddVertex shows. Rows enough for the points to
@@ -316,11 +337,23 @@ TEST(Body, TrianglesMergeTheirCornersAsOneVertexAtATimeWould) {
     }
     ASSERT_EQ(made, expected);
     ASSERT_EQ(together.GetVertexCount(), oneByOne.GetVertexCount());
+    // The edges as one pass over the facets in order makes them (AddTriangles makes them while its
+    // threads make the facets).
+    oneByOne.BuildEdges(1);
+    ASSERT_EQ(together.GetEdgeCount(), oneByOne.GetEdgeCount());
+    for (int v = 0; v < together.GetVertexCount(); ++v)
+        EXPECT_EQ(together.GetVertex(v)->GetEdgeCount(), oneByOne.GetVertex(v)->GetEdgeCount());
+    auto ends = [](const dntkl3DEdge* edge) {
+        return edge ? std::make_pair(edge->First->GetId(), edge->Second->GetId()) : std::make_pair(-1, -1);
+    };
     const dntklLibFace* built = together.GetFace(0);
     for (int f = 0; f < made; ++f) {
         EXPECT_EQ(built->GetFacet(f)->GetId(), face->GetFacet(f)->GetId());
-        for (int c = 0; c < 3; ++c)
+        for (int c = 0; c < 3; ++c) {
             EXPECT_EQ(built->GetFacet(f)->GetLibVertices()[c]->GetId(),
                       face->GetFacet(f)->GetLibVertices()[c]->GetId());
+            ASSERT_NE(built->GetFacet(f)->GetEdges()[c], nullptr);
+            EXPECT_EQ(ends(built->GetFacet(f)->GetEdges()[c]), ends(face->GetFacet(f)->GetEdges()[c]));
+        }
     }
 }
