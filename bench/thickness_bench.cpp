@@ -43,30 +43,6 @@ double ShareAtThickness(const dntklLibBody& body, double thickness) {
     return total ? 100.0 * matching / total : 0.0;
 }
 
-/// FNV-1a over every facet's value bits and its opposite facet's face and facet id, in body order.
-std::uint64_t ResultChecksum(const dntklLibBody& body) {
-    std::uint64_t hash = 14695981039346656037ull;
-    auto mix = [&hash](std::uint64_t word) {
-        for (int i = 0; i < 8; ++i) {
-            hash ^= (word >> (8 * i)) & 0xffu;
-            hash *= 1099511628211ull;
-        }
-    };
-    for (int f = 0; f < body.GetFaceCount(); ++f) {
-        const dntklLibFace* face = body.GetFace(f);
-        for (int i = 0; i < face->GetFacetCount(); ++i) {
-            const dntklLibFacet* facet = face->GetFacet(i);
-            const double value = facet->GetValue();
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            mix(bits);
-            const dntklLibFacet* opposite = facet->GetOppositeFacet();
-            mix(opposite ? static_cast<std::uint64_t>(opposite->GetFace()->GetId()) : ~0ull);
-            mix(opposite ? static_cast<std::uint64_t>(opposite->GetId()) : ~0ull);
-        }
-    }
-    return hash;
-}
 
 /// Runs one pass and prints its time, rate and checksum; answers false when the run did not complete.
 bool TimePass(const char* name, dntklSession** handle, dntklOperationRoutine routine,

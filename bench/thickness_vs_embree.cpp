@@ -167,31 +167,6 @@ Timing LibraryPass(dntklSession** handle, int threads) {
     return watch.Read();
 }
 
-/// FNV-1a over every facet's value bits and its opposite facet's face and facet id, in body order, as
-/// thickness_bench prints it: a faster build must leave it as it was.
-std::uint64_t ResultChecksum(const dntklLibBody& body) {
-    std::uint64_t hash = 14695981039346656037ull;
-    auto mix = [&hash](std::uint64_t word) {
-        for (int i = 0; i < 8; ++i) {
-            hash ^= (word >> (8 * i)) & 0xffu;
-            hash *= 1099511628211ull;
-        }
-    };
-    for (int f = 0; f < body.GetFaceCount(); ++f) {
-        const dntklLibFace* face = body.GetFace(f);
-        for (int i = 0; i < face->GetFacetCount(); ++i) {
-            const dntklLibFacet* facet = face->GetFacet(i);
-            const double value = facet->GetValue();
-            std::uint64_t bits = 0;
-            std::memcpy(&bits, &value, sizeof bits);
-            mix(bits);
-            const dntklLibFacet* opposite = facet->GetOppositeFacet();
-            mix(opposite ? static_cast<std::uint64_t>(opposite->GetFace()->GetId()) : ~0ull);
-            mix(opposite ? static_cast<std::uint64_t>(opposite->GetId()) : ~0ull);
-        }
-    }
-    return hash;
-}
 
 /// Shares of facets whose library value and Embree distance differ by at most 1e-6 and 1e-4 mm.
 void Agreement(const Rays& rays, const std::vector<float>& embree, double& tight, double& loose) {

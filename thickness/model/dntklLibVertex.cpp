@@ -129,22 +129,17 @@ dntklLibFacet* dntklFacetRefs::GetAt(int index) const {
 }
 
 void dntklLibVertex::AttachEdge(dntkl3DEdge* edge) {
-    ++m_edgeCount;
     bool chained = false;
     for (dntkl3DEdge* e = m_firstEdge; e && !chained; e = NextEdge(e))
         chained = e == edge;
     if (chained || (edge->First != this && edge->Second != this)) {
+        ++m_edgeCount;
         if (!m_otherEdges)
             m_otherEdges = std::make_unique<dntklPtrList<dntkl3DEdge>>();
         m_otherEdges->Append(edge);
         return;
     }
-    NextEdge(edge) = nullptr;
-    if (m_lastEdge)
-        NextEdge(m_lastEdge) = edge;
-    else
-        m_firstEdge = edge;
-    m_lastEdge = edge;
+    ChainNewEdge(edge);
 }
 
 void dntklLibVertex::ChainNewEdge(dntkl3DEdge* edge) {

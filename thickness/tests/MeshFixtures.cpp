@@ -1,7 +1,11 @@
 #include "MeshFixtures.h"
 
+#include "thickness/model/dntklLibFace.h"
+#include "thickness/model/dntklLibFacet.h"
+
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <vector>
 
 namespace {
@@ -57,4 +61,28 @@ int AddBoxSides(dntklLibBody& body, double x, double y, double z, double edge) {
     }
     body.BuildConnectivity();
     return made;
+}
+
+std::uint64_t ResultChecksum(const dntklLibBody& body) {
+    std::uint64_t hash = 14695981039346656037ull;
+    auto mix = [&hash](std::uint64_t word) {
+        for (int i = 0; i < 8; ++i) {
+            hash ^= (word >> (8 * i)) & 0xffu;
+            hash *= 1099511628211ull;
+        }
+    };
+    for (int f = 0; f < body.GetFaceCount(); ++f) {
+        const dntklLibFace* face = body.GetFace(f);
+        for (int i = 0; i < face->GetFacetCount(); ++i) {
+            const dntklLibFacet* facet = face->GetFacet(i);
+            const double value = facet->GetValue();
+            std::uint64_t bits = 0;
+            std::memcpy(&bits, &value, sizeof bits);
+            mix(bits);
+            const dntklLibFacet* opposite = facet->GetOppositeFacet();
+            mix(opposite ? static_cast<std::uint64_t>(opposite->GetFace()->GetId()) : ~0ull);
+            mix(opposite ? static_cast<std::uint64_t>(opposite->GetId()) : ~0ull);
+        }
+    }
+    return hash;
 }
