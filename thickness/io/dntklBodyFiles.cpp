@@ -274,12 +274,7 @@ int dntklLibBody::ReadBinaryStl(std::FILE* file, double scale) {
         if (!usable)
             continue;
         dntkl3DEdge* edges[3];
-        for (int c = 0; c < 3; ++c) {
-            int found = 0;
-            edges[c] = corners[c]->FindOrAddEdge(corners[(c + 1) % 3], found);
-            if (!found)
-                AddEdge(edges[c]);
-        }
+        FindOrAddEdges(corners, edges);
         // Corners reversed as everywhere: V1 = C, V2 = B, V3 = A; edge V1V2 is B-C, V2V3 A-B, V3V1 C-A.
         dntklLibFacet* facet = face->CreateFacet(corners[2], corners[1], corners[0], made, m_userData);
         if (!facet)

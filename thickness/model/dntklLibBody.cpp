@@ -110,6 +110,15 @@ dntklLibFacet* dntklLibBody::FindFacetAt(const double* centre, double& radius) {
     return m_currentGrid ? m_currentGrid->FindFacetAt(centre, radius) : nullptr;
 }
 
+void dntklLibBody::FindOrAddEdges(dntklLibVertex* const* corners, dntkl3DEdge** edges) {
+    for (int e = 0; e < 3; ++e) {
+        int found = 0;
+        edges[e] = corners[e]->FindOrAddEdge(corners[(e + 1) % 3], found);
+        if (!found)
+            AddEdge(edges[e]);
+    }
+}
+
 void dntklLibBody::BuildConnectivity() {
     BuildConnectivity(static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
 }
@@ -218,14 +227,8 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads) {
     for (size_t i = 0; i < facets.size(); ++i) {
         if (!missing[i])
             continue;
-        dntklLibVertex* const* v = facets[i]->GetLibVertices();
         dntkl3DEdge* edges[3];
-        for (int k = 0; k < 3; ++k) {
-            int found = 0;
-            edges[k] = v[k]->FindOrAddEdge(v[(k + 1) % 3], found);
-            if (!found)
-                AddEdge(edges[k]);
-        }
+        FindOrAddEdges(facets[i]->GetLibVertices(), edges);
         facets[i]->SetEdges(edges[0], edges[1], edges[2]);
     }
 }
@@ -591,14 +594,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         for (size_t i = 0; i < triangleCount; ++i) {
             if (place[i] == NoFacet)
                 continue;
-            dntklLibVertex* const* v = facetCorners[i].V;
             dntkl3DEdge* edges[3];
-            for (int e = 0; e < 3; ++e) {
-                int found = 0;
-                edges[e] = v[e]->FindOrAddEdge(v[(e + 1) % 3], found);
-                if (!found)
-                    AddEdge(edges[e]);
-            }
+            FindOrAddEdges(facetCorners[i].V, edges);
             take(place[i], edges);
         }
     };

@@ -88,6 +88,9 @@ public:
     void BuildConnectivity(int threads);
     void AlignWith(const dntklBody& other) override;
     void AddEdge(dntkl3DEdge* edge) override;
+    /// The edges from each corner to the next (corner 2 to corner 0 last) into `edges`, each found
+    /// at its first vertex or made and added.
+    void FindOrAddEdges(dntklLibVertex* const* corners, dntkl3DEdge** edges);
     int GetEdgeCount() const { return static_cast<int>(m_edges.size()); }
     int GetVertexCount() const override { return static_cast<int>(m_vertices.size()); }
     dntklLibVertex* GetVertex(int index) const override { return m_vertices[index].get(); }
