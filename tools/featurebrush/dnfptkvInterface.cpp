@@ -117,8 +117,7 @@ long dnfptPaintFeature(const CString& source, const CString& target, bool paintA
     dnfptKvApp* app = g_pFPTApp;
     if (!app || !app->IsInitialised())
         return fptResultNotStarted;
-    dnkvAdminInterface* admin = app->GetAdminInterface();
-    if (admin && dnkvAdminInterface::IsValid() && admin->GetToolRunning(dnAnyTool))
+    if (app->AnyToolRunning())
         return fptResultToolRunning;
     CString sourceName, sourceDocName, targetName, targetDocName;
     if (!SplitName(source, sourceName, sourceDocName))

@@ -1,6 +1,5 @@
 #include "tools/mirroraudit/dnsckApp.h"
 
-#include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnToolModule.h"

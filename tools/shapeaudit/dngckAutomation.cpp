@@ -189,8 +189,7 @@ void ResetCheckOptions() {
 }
 
 void StartAutomationSession(LONG& code) {
-    dnkvAdminInterface* admin = g_pGCKApp ? g_pGCKApp->GetAdminInterface() : nullptr;
-    if (admin && admin->GetToolRunning(dnAnyTool)) {
+    if (g_pGCKApp && g_pGCKApp->AnyToolRunning()) {
         code = dngck::kToolRunning;
         return;
     }
