@@ -2,7 +2,7 @@
 
 #include "thickness/index/dntklGrid.h"
 #include "thickness/index/dntklUniformGrid.h"
-#include "thickness/index/kdTree.h"
+#include "thickness/index/dntklVertexGrid.h"
 #include "thickness/model/dntklGeometry.h"
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
@@ -29,9 +29,7 @@ template <typename Fn> void ForEachFacet(const std::vector<std::unique_ptr<dntkl
 } // namespace
 
 dntklLibBody::dntklLibBody(int id, dntklUserData userData)
-    : m_id(id), m_userData(userData), m_vertexIndex(std::make_unique<dntklKdTreeHash>(1e-5)) {
-    m_vertexIndex->SetLeafCapacity(10);
-}
+    : m_id(id), m_userData(userData), m_vertexIndex(std::make_unique<dntklVertexGrid>()) {}
 
 dntklLibBody::~dntklLibBody() {
     m_sectionFaces.clear();
@@ -77,7 +75,19 @@ dntklLibFace* dntklLibBody::CreateFace(int id, dntklUserData userData) {
 }
 
 dntklLibVertex* dntklLibBody::AddVertex(double x, double y, double z, dntklUserData userData) {
-    return dntklMergeVertex(*m_vertexIndex, m_vertices, x, y, z, userData);
+    const double point[3] = {x, y, z};
+    return MergeVertex(point, userData);
+}
+
+dntklLibVertex* dntklLibBody::MergeVertex(const double* point, dntklUserData userData) {
+    if (!dntklVertexGrid::Holds(point))
+        return nullptr;
+    if (dntklLibVertex* near = m_vertexIndex->FindNear(point))
+        return near;
+    m_vertices.push_back(std::make_unique<dntklLibVertex>(point[0], point[1], point[2],
+                                                          static_cast<int>(m_vertices.size()), userData));
+    m_vertexIndex->Add(m_vertices.back().get());
+    return m_vertices.back().get();
 }
 
 dntklLibFace* dntklLibBody::FindFace(int faceId) const {
@@ -300,13 +310,15 @@ void dntklLibBody::ClearCornerRecords() {
 namespace {
 
 /// Points of the set with another point at a different position within 2e-5 on every axis (or with a
-/// coordinate that is not finite). Elsewhere at most one vertex can ever lie within the merge distance
-/// 1e-5 of a point, so the vertex its first corner merged into is the one every later corner would.
+/// coordinate that is not finite); `equal` tells whether two of the points lie at the same position.
+/// Where neither is found, no vertex the set makes lies within the merge distance 1e-5 of another of
+/// its points, so each point merges into what the body held before the set, or into a vertex of its own.
 /// Coordinates (x, y, z each) in an array that threads fill after sizing it, without clearing it first.
 using Coordinates = std::vector<double, dntklUntouchedAllocator<double>>;
 
-std::vector<char> CrowdedPoints(const Coordinates& positions, int threads) {
+std::vector<char> CrowdedPoints(const Coordinates& positions, int threads, bool& equal) {
     const size_t count = positions.size() / 3;
+    std::atomic<bool> equalFound{false};
     std::vector<char> crowded(count, 0);
     // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
     const double reach = 2.5e-5;
@@ -348,10 +360,13 @@ std::vector<char> CrowdedPoints(const Coordinates& positions, int threads) {
     auto check = [&](std::uint32_t a, std::uint32_t b) {
         const double* p = &positions[3 * a];
         const double* q = &positions[3 * b];
-        if (std::fabs(q[1] - p[1]) <= reach && std::fabs(q[2] - p[2]) <= reach &&
-            (q[0] != p[0] || q[1] != p[1] || q[2] != p[2])) {
+        if (std::fabs(q[1] - p[1]) > reach || std::fabs(q[2] - p[2]) > reach)
+            return;
+        if (q[0] != p[0] || q[1] != p[1] || q[2] != p[2]) {
             mark(a);
             mark(b);
+        } else {
+            equalFound.store(true, std::memory_order_relaxed);
         }
     };
     auto x = [&](std::uint32_t i) { return positions[3 * i]; };
@@ -365,6 +380,7 @@ std::vector<char> CrowdedPoints(const Coordinates& positions, int threads) {
         for (size_t a = 0; a < order.size(); ++a)
             for (size_t b = a + 1; b < order.size() && x(order[b]) - x(order[a]) <= reach; ++b)
                 check(order[a], order[b]);
+        equal = equalFound.load();
         return crowded;
     }
     struct Column {
@@ -458,6 +474,7 @@ std::vector<char> CrowdedPoints(const Coordinates& positions, int threads) {
                 }
         }
     });
+    equal = equalFound.load();
     return crowded;
 }
 
@@ -467,8 +484,6 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     dntklLibFace* face = CreateFace(GetFaceCount(), m_userData);
     const size_t pointCount = triangles.Points.size() / 3;
     const size_t triangleCount = triangles.Triangles.size() / 3;
-    // A mesh names each point in about six triangles; the hash is asked once per point, and a point's
-    // later corners take the vertex it gave whenever no other vertex can come within reach of it.
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     Coordinates scaled;
     scaled.resize(3 * pointCount);
@@ -476,7 +491,28 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         for (size_t i = begin; i < end; ++i)
             scaled[i] = scale * triangles.Points[i];
     });
-    const std::vector<char> crowded = CrowdedPoints(scaled, threads);
+    // Whether every point can be kept and every triangle names points of the set: then every corner
+    // merges, in the order of the corners.
+    std::atomic<bool> plain{true};
+    dntkl::InRanges(pointCount, threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i)
+            if (!dntklVertexGrid::Holds(&scaled[3 * i])) {
+                plain.store(false, std::memory_order_relaxed);
+                return;
+            }
+    });
+    dntkl::InRanges(3 * triangleCount, threads, [&](size_t begin, size_t end) {
+        for (size_t k = begin; k < end; ++k)
+            if (triangles.Triangles[k] < 0 || static_cast<size_t>(triangles.Triangles[k]) >= pointCount) {
+                plain.store(false, std::memory_order_relaxed);
+                return;
+            }
+    });
+    bool equal = false;
+    const std::vector<char> crowded = CrowdedPoints(scaled, threads, equal);
+    // Corners are numbered in 32 bits on the threads.
+    const bool onThreads = plain.load() && !equal && 3 * triangleCount < UINT32_MAX &&
+                           std::none_of(crowded.begin(), crowded.end(), [](char c) { return c != 0; });
     // Cleared on the threads, each clearing (and so taking the pages of) its own range.
     std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> merged;
     merged.resize(pointCount);
@@ -492,11 +528,6 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     };
     makeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + 3);
     makeRoom(m_vertices, m_vertices.size() + pointCount);
-    // The vertices are made one by one on this thread; the pages they will take are cleared beforehand
-    // on a thread per processor.
-    dntklBlockStore::Reserve(sizeof(dntklLibVertex), pointCount, threads);
-    // The vertex hash makes about two nodes for every five new vertices.
-    dntklBlockStore::Reserve(sizeof(dntklKdTreeHash), pointCount * 2 / 5, threads);
     face->ReserveFacets(static_cast<int>(std::min<size_t>(triangleCount, 1u << 30)));
     // The corners merged one after the other, as a single pass would, and each triangle that makes a
     // facet given its place among the facets.
@@ -533,36 +564,132 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
             clear();
         }
     }
+    // A triangle whose corners merged into fewer than three vertices makes no facet.
+    auto distinct = [](dntklLibVertex* const* c) { return c[0] != c[1] && c[1] != c[2] && c[0] != c[2]; };
     size_t made = 0;
-    for (size_t i = 0; i < triangleCount; ++i) {
-        dntklLibVertex* corners[3] = {nullptr, nullptr, nullptr};
-        bool usable = true;
-        for (int c = 0; c < 3 && usable; ++c) {
-            const int index = triangles.Triangles[3 * i + c];
-            // A triangle naming a point the set does not have is skipped like a collapsed one.
-            if (index < 0 || static_cast<size_t>(index) >= pointCount) {
-                usable = false;
-                break;
+    if (onThreads) {
+        // No vertex made for a point of the set lies within reach of another point, so each point merges
+        // into the vertex the body held within reach before the set, or makes its own at its first corner;
+        // the answers are found on the threads and the new vertices numbered in the order of those corners.
+        constexpr std::uint32_t Unnamed = UINT32_MAX;
+        std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> firstCorner;
+        firstCorner.resize(pointCount);
+        dntkl::InRanges(pointCount, threads, [&](size_t begin, size_t end) {
+            std::fill(firstCorner.begin() + static_cast<std::ptrdiff_t>(begin),
+                      firstCorner.begin() + static_cast<std::ptrdiff_t>(end), Unnamed);
+        });
+        const size_t cornerCount = 3 * triangleCount;
+        dntkl::InRanges(cornerCount, threads, [&](size_t begin, size_t end) {
+            for (size_t k = begin; k < end; ++k) {
+                std::atomic_ref<std::uint32_t> first(
+                    firstCorner[static_cast<size_t>(triangles.Triangles[k])]);
+                const auto corner = static_cast<std::uint32_t>(k);
+                std::uint32_t seen = first.load(std::memory_order_relaxed);
+                while (corner < seen &&
+                       !first.compare_exchange_weak(seen, corner, std::memory_order_relaxed)) {
+                }
             }
-            if (merged[index]) {
+        });
+        const dntklVertexGrid& index = *m_vertexIndex;
+        dntkl::InRanges(pointCount, threads, [&](size_t begin, size_t end) {
+            for (size_t i = begin; i < end; ++i)
+                if (firstCorner[i] != Unnamed)
+                    merged[i] = index.FindNear(&scaled[3 * i]);
+        });
+        auto makesVertex = [&](size_t corner) {
+            const auto point = static_cast<size_t>(triangles.Triangles[corner]);
+            return firstCorner[point] == corner && !merged[point];
+        };
+        const size_t cornerParts = dntkl::RangeCount(cornerCount, threads);
+        std::vector<size_t> newBefore(cornerParts + 1, 0);
+        dntkl::InParts(cornerParts, [&](size_t part) {
+            size_t count = 0;
+            for (size_t k = cornerCount * part / cornerParts; k < cornerCount * (part + 1) / cornerParts; ++k)
+                count += makesVertex(k);
+            newBefore[part + 1] = count;
+        });
+        for (size_t part = 0; part < cornerParts; ++part)
+            newBefore[part + 1] += newBefore[part];
+        const size_t base = m_vertices.size(), added = newBefore[cornerParts];
+        m_vertices.resize(base + added);
+        void* vertexChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibVertex), added, threads);
+        dntkl::InParts(cornerParts, [&](size_t part) {
+            const size_t count = newBefore[part + 1] - newBefore[part];
+            if (vertexChunk)
+                dntklBlockStore::Adopt(sizeof(dntklLibVertex), vertexChunk, newBefore[part], count);
+            else
+                dntklBlockStore::Reserve(sizeof(dntklLibVertex), count, 1);
+            size_t number = base + newBefore[part];
+            for (size_t k = cornerCount * part / cornerParts; k < cornerCount * (part + 1) / cornerParts;
+                 ++k) {
+                if (!makesVertex(k))
+                    continue;
+                const auto point = static_cast<size_t>(triangles.Triangles[k]);
+                const double* p = &scaled[3 * point];
+                m_vertices[number] =
+                    std::make_unique<dntklLibVertex>(p[0], p[1], p[2], static_cast<int>(number), m_userData);
+                merged[point] = m_vertices[number].get();
+                ++number;
+            }
+        });
+        m_vertexIndex->AddRange(m_vertices, base, added, threads);
+        // Each range of triangles counts its facets, then places them after those of the ranges before it.
+        const size_t triangleParts = dntkl::RangeCount(triangleCount, threads);
+        std::vector<size_t> facetsBefore(triangleParts + 1, 0);
+        auto triangleRange = [&](size_t part) {
+            return std::make_pair(triangleCount * part / triangleParts,
+                                  triangleCount * (part + 1) / triangleParts);
+        };
+        dntkl::InParts(triangleParts, [&](size_t part) {
+            const auto [begin, end] = triangleRange(part);
+            size_t count = 0;
+            for (size_t i = begin; i < end; ++i) {
+                const int* t = &triangles.Triangles[3 * i];
+                // Stored in reverse order: facet V1 = C, V2 = B, V3 = A.
+                facetCorners[i] = {{merged[static_cast<size_t>(t[2])], merged[static_cast<size_t>(t[1])],
+                                    merged[static_cast<size_t>(t[0])]}};
+                count += distinct(facetCorners[i].V);
+            }
+            facetsBefore[part + 1] = count;
+        });
+        for (size_t part = 0; part < triangleParts; ++part)
+            facetsBefore[part + 1] += facetsBefore[part];
+        dntkl::InParts(triangleParts, [&](size_t part) {
+            const auto [begin, end] = triangleRange(part);
+            auto next = static_cast<std::uint32_t>(facetsBefore[part]);
+            for (size_t i = begin; i < end; ++i)
+                place[i] = distinct(facetCorners[i].V) ? next++ : NoFacet;
+        });
+        made = facetsBefore[triangleParts];
+    } else {
+        // The vertices are made one by one on this thread; the pages they will take are cleared
+        // beforehand on a thread per processor.
+        dntklBlockStore::Reserve(sizeof(dntklLibVertex), pointCount, threads);
+        for (size_t i = 0; i < triangleCount; ++i) {
+            dntklLibVertex* corners[3] = {nullptr, nullptr, nullptr};
+            bool usable = true;
+            for (int c = 0; c < 3 && usable; ++c) {
+                const int index = triangles.Triangles[3 * i + c];
+                // A triangle naming a point the set does not have is skipped like a collapsed one.
+                if (index < 0 || static_cast<size_t>(index) >= pointCount) {
+                    usable = false;
+                    break;
+                }
+                // A point merges into the same vertex at each of its corners: the vertex found first
+                // stays the first within reach.
+                if (!merged[index])
+                    merged[index] = MergeVertex(&scaled[3 * static_cast<size_t>(index)], m_userData);
                 corners[c] = merged[index];
+                usable = corners[c] != nullptr;
+            }
+            if (!usable || !distinct(corners)) {
+                place[i] = NoFacet;
                 continue;
             }
-            const double* p = &scaled[3 * static_cast<size_t>(index)];
-            bool sole = false;
-            corners[c] = dntklMergeVertex(*m_vertexIndex, m_vertices, p[0], p[1], p[2], m_userData, &sole);
-            if (corners[c] && sole && !crowded[index])
-                merged[index] = corners[c];
-            usable = corners[c] != nullptr;
+            // Corners are stored in reverse order: facet V1 = C, V2 = B, V3 = A.
+            facetCorners[i] = {{corners[2], corners[1], corners[0]}};
+            place[i] = static_cast<std::uint32_t>(made++);
         }
-        // A triangle whose corners merged into fewer than three vertices makes no facet.
-        if (!usable || corners[0] == corners[1] || corners[1] == corners[2] || corners[0] == corners[2]) {
-            place[i] = NoFacet;
-            continue;
-        }
-        // Corners are stored in reverse order: facet V1 = C, V2 = B, V3 = A.
-        facetCorners[i] = {{corners[2], corners[1], corners[0]}};
-        place[i] = static_cast<std::uint32_t>(made++);
     }
     if (clearing.joinable())
         clearing.join();

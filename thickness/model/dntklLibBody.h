@@ -18,7 +18,7 @@ struct dntklSession;
 /// Per-facet routine handed to dntklRunOperation; the fourth argument is ignored.
 using dntklOperationRoutine = int (*)(dntklSession** handle, dntklLibFacet* facet,
                                       dntklOperationParams* params, void* reserved);
-class dntklKdTreeHash;
+class dntklVertexGrid;
 class dntklLoopList;
 
 /// The general allocator, but sizing an array of plain records leaves them uninitialised: for arrays
@@ -56,6 +56,9 @@ public:
     void GetBox(double* box) const override;
 
     dntklLibFace* CreateFace(int id, dntklUserData userData) override;
+    /// The vertex added first among the body's vertices within 1e-5 of the point on every axis, or a new
+    /// one there; none for a point the body cannot keep (a coordinate not a number, or beyond 1e12).
+    /// A vertex moved since it was added is looked for where it was added and compared where it is.
     dntklLibVertex* AddVertex(double x, double y, double z, dntklUserData userData) override;
     int GetFaceCount() const override { return static_cast<int>(m_faces.size()); }
     dntklLibFace* GetFace(int index) const override { return m_faces[index].get(); }
@@ -103,6 +106,7 @@ public:
     void GetCornerRecord(int facetId, double* point, double* normal) const override;
 
     /// Adds one face made of the triangles, corners reversed, scaled by scale; answers the facets made.
+    /// The corners merge into vertices as AddVertex would merge them one by one in triangle order.
     int AddTriangles(const dntklTriangleSet& triangles, double scale);
     /// Sets every facet's edges, adding those missing; the facets are searched on up to `threads` threads
     /// and the missing edges added on this one, in facet order.
@@ -157,7 +161,7 @@ private:
     dntklGrid* m_currentGrid = nullptr;
     std::vector<std::unique_ptr<dntklLibFace>> m_faces;
     std::vector<std::unique_ptr<dntklSectionFace>> m_sectionFaces;
-    std::unique_ptr<dntklKdTreeHash> m_vertexIndex;
+    std::unique_ptr<dntklVertexGrid> m_vertexIndex;
     dntklVertexArray m_vertices;
     std::vector<std::unique_ptr<dntkl3DEdge>, dntklBulkAllocator<std::unique_ptr<dntkl3DEdge>>> m_edges;
     mutable std::optional<std::vector<double>> m_box;
@@ -167,6 +171,7 @@ private:
     dntklPtrList<dntklCornerRecord> m_cornerRecords;
     std::vector<std::unique_ptr<dntklCornerRecord>> m_cornerRecordStore;
     void ClearCornerRecords();
+    dntklLibVertex* MergeVertex(const double* point, dntklUserData userData);
     int ReadStl(const char* path, double scale);
     int ReadBinaryStl(std::FILE* file, double scale);
     int ReadXml(const char* path);

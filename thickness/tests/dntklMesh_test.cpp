@@ -1,5 +1,6 @@
 #include "MeshFixtures.h"
 
+#include "thickness/index/dntklVertexGrid.h"
 #include "thickness/index/kdTree.h"
 #include "thickness/model/dntklBlockStore.h"
 #include "thickness/model/dntklLibBody.h"
@@ -10,8 +11,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace {
 
@@ -279,6 +282,46 @@ TEST(VertexHash, EleventhVertexSplitsALeafAndSplitPlaneVerticesGoToBothHalves) {
     EXPECT_EQ(vertices.size(), 11u);
 }
 
+TEST(VertexGrid, FindsTheFirstVertexAddedWithinReachWhereverTheCellsEnd) {
+    // Points about cell borders (every 2^-12) and clusters a few 1e-6 apart, so that a point has
+    // several vertices within reach, some across a border; the grid grows several times on the way.
+    // Each answer is the one a search through every vertex gives.
+    dntklVertexGrid grid;
+    dntklVertexArray vertices;
+    std::uint64_t state = 12345;
+    auto next = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    auto around = [&](double unit) {
+        return std::floor(next() * 40) / 4096.0 * unit + (next() - 0.5) * 3e-5;
+    };
+    auto firstWithinReach = [&](const double* p) -> dntklLibVertex* {
+        for (const auto& v : vertices) {
+            const double* q = v->Position();
+            if (std::fabs(p[0] - q[0]) < 1e-5 && std::fabs(p[1] - q[1]) < 1e-5 &&
+                std::fabs(p[2] - q[2]) < 1e-5)
+                return v.get();
+        }
+        return nullptr;
+    };
+    for (int i = 0; i < 3000; ++i) {
+        const double p[3] = {around(1.0), around(-1.0), i % 3 ? around(1e6) : 0.0};
+        dntklLibVertex* expected = firstWithinReach(p);
+        ASSERT_EQ(grid.FindNear(p), expected) << i;
+        if (!expected && i % 2 == 0) {
+            vertices.push_back(std::make_unique<dntklLibVertex>(p[0], p[1], p[2], i, 0));
+            grid.Add(vertices.back().get());
+        }
+    }
+    EXPECT_GT(grid.GetCount(), 600u);
+    const double outside[][3] = {{1e12, 0, 0}, {0, -1e12, 0}, {0, 0, std::nan("")}, {2e12, 0, 0}};
+    for (const auto& p : outside)
+        EXPECT_FALSE(dntklVertexGrid::Holds(p));
+    const double inside[3] = {9.99e11, -9.99e11, 0};
+    EXPECT_TRUE(dntklVertexGrid::Holds(inside));
+}
+
 TEST(VertexHash, LongestAxisTiesPickTheLaterAxis) {
     EXPECT_EQ(kdTree::LongestAxis(2, 2, 1), 1);
     EXPECT_EQ(kdTree::LongestAxis(3, 2, 1), 0);
@@ -307,36 +350,31 @@ TEST(BlockStore, ArraysGivenBackServeLaterArraysWithTheirWholeLength) {
     dntklBlockStore::UnmapArray(other, small);
 }
 
-TEST(Body, TrianglesMergeTheirCornersAsOneVertexAtATimeWould) {
-    // Rows of points 1e-5 to 3e-5 apart beside plain ones: the near ones merge or not by the hash's
-    // leaves, which a body adding each corner through AddVertex shows. Rows enough for the points to
-    // be sorted and compared on several threads.
-    dntklTriangleSet set;
-    const double gaps[] = {0.0, 0.4e-5, 0.9e-5, 1.2e-5, 2.2e-5, 0.5, 1.0, 1.5};
-    const int rows = 1600;
-    for (int row = 0; row < rows; ++row)
-        for (double gap : gaps)
-            set.Points.insert(set.Points.end(), {gap + 2.0 * row, 0.3 * row, row % 2 ? 1e-5 : 0.0});
-    const int perRow = static_cast<int>(std::size(gaps));
-    for (int row = 0; row + 1 < rows; ++row)
-        for (int i = 0; i + 1 < perRow; ++i) {
-            const int a = row * perRow + i, b = a + 1, c = a + perRow, d = c + 1;
-            set.Triangles.insert(set.Triangles.end(), {a, b, d, a, d, c, b, c, a});
-        }
+namespace {
+
+/// The body made by AddTriangles from the sets in turn, and the same made corner by corner through
+/// AddVertex, agree on their vertices, facets and edges.
+void ExpectMergedAsOneVertexAtATime(const std::vector<dntklTriangleSet>& sets, double scale) {
     dntklLibBody together(0, 0), oneByOne(1, 0);
-    const int made = together.AddTriangles(set, 2.0);
-    dntklLibFace* face = oneByOne.CreateFace(0, 0);
-    int expected = 0;
-    for (size_t t = 0; t < set.Triangles.size() / 3; ++t) {
-        dntklLibVertex* corners[3];
-        for (int c = 0; c < 3; ++c) {
-            const double* p = &set.Points[3 * static_cast<size_t>(set.Triangles[3 * t + c])];
-            corners[c] = oneByOne.AddVertex(2.0 * p[0], 2.0 * p[1], 2.0 * p[2], 0);
+    for (const dntklTriangleSet& set : sets) {
+        const int made = together.AddTriangles(set, scale);
+        dntklLibFace* face = oneByOne.CreateFace(oneByOne.GetFaceCount(), 0);
+        int expected = 0;
+        for (size_t t = 0; t < set.Triangles.size() / 3; ++t) {
+            dntklLibVertex* corners[3];
+            for (int c = 0; c < 3; ++c) {
+                const double* p = &set.Points[3 * static_cast<size_t>(set.Triangles[3 * t + c])];
+                corners[c] = oneByOne.AddVertex(scale * p[0], scale * p[1], scale * p[2], 0);
+            }
+            expected +=
+                face->CreateFacet(corners[2], corners[1], corners[0], static_cast<int>(t), 0) != nullptr;
         }
-        expected += face->CreateFacet(corners[2], corners[1], corners[0], static_cast<int>(t), 0) != nullptr;
+        ASSERT_EQ(made, expected);
+        ASSERT_EQ(together.GetVertexCount(), oneByOne.GetVertexCount());
     }
-    ASSERT_EQ(made, expected);
-    ASSERT_EQ(together.GetVertexCount(), oneByOne.GetVertexCount());
+    for (int v = 0; v < together.GetVertexCount(); ++v)
+        for (int i = 0; i < 3; ++i)
+            ASSERT_EQ(together.GetVertex(v)->Position()[i], oneByOne.GetVertex(v)->Position()[i]);
     // The edges as one pass over the facets in order makes them (AddTriangles makes them while its
     // threads make the facets).
     oneByOne.BuildEdges(1);
@@ -346,14 +384,69 @@ TEST(Body, TrianglesMergeTheirCornersAsOneVertexAtATimeWould) {
     auto ends = [](const dntkl3DEdge* edge) {
         return edge ? std::make_pair(edge->First->GetId(), edge->Second->GetId()) : std::make_pair(-1, -1);
     };
-    const dntklLibFace* built = together.GetFace(0);
-    for (int f = 0; f < made; ++f) {
-        EXPECT_EQ(built->GetFacet(f)->GetId(), face->GetFacet(f)->GetId());
-        for (int c = 0; c < 3; ++c) {
-            EXPECT_EQ(built->GetFacet(f)->GetLibVertices()[c]->GetId(),
-                      face->GetFacet(f)->GetLibVertices()[c]->GetId());
-            ASSERT_NE(built->GetFacet(f)->GetEdges()[c], nullptr);
-            EXPECT_EQ(ends(built->GetFacet(f)->GetEdges()[c]), ends(face->GetFacet(f)->GetEdges()[c]));
+    for (int f = 0; f < together.GetFaceCount(); ++f) {
+        const dntklLibFace* built = together.GetFace(f);
+        const dntklLibFace* face = oneByOne.GetFace(f);
+        ASSERT_EQ(built->GetFacetCount(), face->GetFacetCount());
+        for (int i = 0; i < built->GetFacetCount(); ++i) {
+            EXPECT_EQ(built->GetFacet(i)->GetId(), face->GetFacet(i)->GetId());
+            for (int c = 0; c < 3; ++c) {
+                ASSERT_EQ(built->GetFacet(i)->GetLibVertices()[c]->GetId(),
+                          face->GetFacet(i)->GetLibVertices()[c]->GetId());
+                ASSERT_NE(built->GetFacet(i)->GetEdges()[c], nullptr);
+                EXPECT_EQ(ends(built->GetFacet(i)->GetEdges()[c]), ends(face->GetFacet(i)->GetEdges()[c]));
+            }
         }
     }
+}
+
+/// Triangles over a grid of points, two per square, with a collapsed one every so often.
+std::vector<int> GridTriangles(int columns, int rows) {
+    std::vector<int> triangles;
+    for (int row = 0; row + 1 < rows; ++row)
+        for (int i = 0; i + 1 < columns; ++i) {
+            const int a = row * columns + i, b = a + 1, c = a + columns, d = c + 1;
+            triangles.insert(triangles.end(), {a, b, d, a, d, c});
+            if ((row + i) % 97 == 0)
+                triangles.insert(triangles.end(), {b, c, b});
+        }
+    return triangles;
+}
+
+} // namespace
+
+TEST(Body, TrianglesMergeTheirCornersAsOneVertexAtATimeWould) {
+    // Rows of points 1e-5 to 3e-5 apart beside plain ones: the near ones merge into the first vertex
+    // within reach, as a body adding each corner through AddVertex shows. Rows enough for the points to
+    // be sorted and compared on several threads.
+    dntklTriangleSet crowded;
+    const double gaps[] = {0.0, 0.4e-5, 0.9e-5, 1.2e-5, 2.2e-5, 0.5, 1.0, 1.5};
+    const int rows = 1600;
+    for (int row = 0; row < rows; ++row)
+        for (double gap : gaps)
+            crowded.Points.insert(crowded.Points.end(), {gap + 2.0 * row, 0.3 * row, row % 2 ? 1e-5 : 0.0});
+    const int perRow = static_cast<int>(std::size(gaps));
+    for (int row = 0; row + 1 < rows; ++row)
+        for (int i = 0; i + 1 < perRow; ++i) {
+            const int a = row * perRow + i, b = a + 1, c = a + perRow, d = c + 1;
+            crowded.Triangles.insert(crowded.Triangles.end(), {a, b, d, a, d, c, b, c, a});
+        }
+    ExpectMergedAsOneVertexAtATime({crowded}, 2.0);
+
+    // Sets whose points lie far apart, merged on threads: a plate on the cells' borders (every half
+    // unit is one), then a second over it whose points lie at, near (within 1e-5, across a border
+    // too) and just beyond reach of the first's, and a third that shares nothing.
+    const int columns = 120, gridRows = 110;
+    dntklTriangleSet plate, over, apart;
+    const double offsets[] = {0.0, 0.6e-5, -0.9e-5, 1.1e-5, -2e-5, 0.3e-5};
+    for (int row = 0; row < gridRows; ++row)
+        for (int i = 0; i < columns; ++i) {
+            const double x = 0.5 * i, y = 0.5 * row;
+            plate.Points.insert(plate.Points.end(), {x, y, 0.0});
+            const double d = offsets[(row * columns + i) % std::size(offsets)];
+            over.Points.insert(over.Points.end(), {x + d, y - d, (row + i) % 2 ? d : 0.0});
+            apart.Points.insert(apart.Points.end(), {x, y, 3.0});
+        }
+    plate.Triangles = over.Triangles = apart.Triangles = GridTriangles(columns, gridRows);
+    ExpectMergedAsOneVertexAtATime({plate, over, apart}, 1.0);
 }

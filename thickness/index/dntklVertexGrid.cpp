@@ -1,0 +1,122 @@
+#include "thickness/index/dntklVertexGrid.h"
+
+#include "thickness/model/dntklParallel.h"
+
+#include <algorithm>
+#include <atomic>
+#include <cmath>
+
+namespace {
+
+/// Cells 2^-12 wide: a power of two, so that a cell number is the coordinate scaled exactly. At mesh
+/// scale a cell holds a vertex or none, and a point's reach of 1e-5 seldom leaves its cell.
+constexpr double kCellsPerUnit = 4096.0;
+constexpr double kReach = 1e-5;
+
+std::int64_t CellOf(double coordinate) {
+    return static_cast<std::int64_t>(std::floor(coordinate * kCellsPerUnit));
+}
+
+std::size_t CellSlot(std::int64_t x, std::int64_t y, std::int64_t z, std::size_t mask) {
+    std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
+                      static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
+                      static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull;
+    h ^= h >> 29;
+    h *= 0xBF58476D1CE4E5B9ull;
+    h ^= h >> 32;
+    return static_cast<std::size_t>(h) & mask;
+}
+
+} // namespace
+
+bool dntklVertexGrid::Holds(const double* point) {
+    // The bounds as the vertex hash wrote them: 1e12 grown by the reach, which rounds to 1e12.
+    for (int i = 0; i < 3; ++i)
+        if (!(-1e12 - kReach < point[i] && point[i] < 1e12 + kReach))
+            return false;
+    return true;
+}
+
+dntklLibVertex* dntklVertexGrid::FindNear(const double* point) const {
+    if (m_vertices.empty())
+        return nullptr;
+    // The cells a vertex within reach can lie in: the reach widened by more than the rounding of the
+    // bounds, so that no cell is missed far from the origin.
+    std::int64_t low[3], high[3];
+    for (int i = 0; i < 3; ++i) {
+        const double widened = 1.1 * kReach + 1e-15 * std::fabs(point[i]);
+        low[i] = CellOf(point[i] - widened);
+        high[i] = CellOf(point[i] + widened);
+    }
+    const std::size_t mask = m_slots.size() - 1;
+    std::uint32_t first = NoEntry;
+    for (std::int64_t x = low[0]; x <= high[0]; ++x)
+        for (std::int64_t y = low[1]; y <= high[1]; ++y)
+            for (std::int64_t z = low[2]; z <= high[2]; ++z)
+                for (std::size_t slot = CellSlot(x, y, z, mask); m_slots[slot] != NoEntry;
+                     slot = (slot + 1) & mask) {
+                    const std::uint32_t entry = m_slots[slot];
+                    if (entry > first)
+                        continue;
+                    const double* q = m_vertices[entry]->Position();
+                    if (std::fabs(point[0] - q[0]) < kReach && std::fabs(point[1] - q[1]) < kReach &&
+                        std::fabs(point[2] - q[2]) < kReach)
+                        first = entry;
+                }
+    return first == NoEntry ? nullptr : m_vertices[first];
+}
+
+void dntklVertexGrid::Enter(std::uint32_t entry) {
+    const double* p = &m_positions[3 * static_cast<std::size_t>(entry)];
+    const std::size_t mask = m_slots.size() - 1;
+    // Threads may enter vertices at once: a slot is claimed by the first that writes it.
+    for (std::size_t slot = CellSlot(CellOf(p[0]), CellOf(p[1]), CellOf(p[2]), mask);;
+         slot = (slot + 1) & mask) {
+        std::uint32_t expected = NoEntry;
+        if (std::atomic_ref<std::uint32_t>(m_slots[slot])
+                .compare_exchange_strong(expected, entry, std::memory_order_relaxed))
+            return;
+    }
+}
+
+void dntklVertexGrid::Grow(std::size_t count, int threads) {
+    if (2 * count <= m_slots.size())
+        return;
+    std::size_t slots = std::max<std::size_t>(1024, m_slots.size());
+    while (slots < 2 * count)
+        slots *= 2;
+    m_slots.clear();
+    m_slots.resize(slots);
+    dntkl::InRanges(slots, threads, [&](std::size_t begin, std::size_t end) {
+        std::fill(m_slots.begin() + static_cast<std::ptrdiff_t>(begin),
+                  m_slots.begin() + static_cast<std::ptrdiff_t>(end), NoEntry);
+    });
+    dntkl::InRanges(m_vertices.size(), threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t entry = begin; entry < end; ++entry)
+            Enter(static_cast<std::uint32_t>(entry));
+    });
+}
+
+void dntklVertexGrid::Add(dntklLibVertex* vertex) {
+    Grow(m_vertices.size() + 1, 1);
+    m_positions.insert(m_positions.end(), vertex->Position(), vertex->Position() + 3);
+    m_vertices.push_back(vertex);
+    Enter(static_cast<std::uint32_t>(m_vertices.size() - 1));
+}
+
+void dntklVertexGrid::AddRange(const dntklVertexArray& vertices, std::size_t first, std::size_t count,
+                               int threads) {
+    const std::size_t before = m_vertices.size();
+    // Grown before the entries are written, so that a growth re-enters only the older ones.
+    Grow(before + count, threads);
+    m_positions.resize(3 * (before + count));
+    m_vertices.resize(before + count);
+    dntkl::InRanges(count, threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t k = begin; k < end; ++k) {
+            m_vertices[before + k] = vertices[first + k].get();
+            vertices[first + k]->GetPosition(&m_positions[3 * (before + k)]);
+        }
+        for (std::size_t k = begin; k < end; ++k)
+            Enter(static_cast<std::uint32_t>(before + k));
+    });
+}

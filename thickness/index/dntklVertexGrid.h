@@ -1,0 +1,41 @@
+// The body's vertex index: which vertex a new corner merges into.
+#pragma once
+
+#include "thickness/model/dntklBlockStore.h"
+#include "thickness/model/dntklLibVertex.h"
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+/// Vertices in small cubic cells kept in an open-addressed table. A point merges into the vertex added
+/// first among those within 1e-5 of it on every axis. The answer depends only on the vertices added,
+/// not on the order of earlier questions or on how the table grew, so threads may ask at once while
+/// none adds, and a mesh can be merged point by point on threads. A vertex stays in the cell of the
+/// position it was added at and is compared where it is now: one moved since is found only near both,
+/// as the faces' vertex hash finds its vertices.
+class dntklVertexGrid {
+public:
+    /// Whether a vertex can be kept at the point: every coordinate a number strictly within 1e12 of
+    /// the origin. Elsewhere a vertex is neither merged nor kept.
+    static bool Holds(const double* point);
+    /// The first vertex added within 1e-5 of the point on every axis; none when none is.
+    dntklLibVertex* FindNear(const double* point) const;
+    /// Adds the vertex, whose position Holds.
+    void Add(dntklLibVertex* vertex);
+    /// Adds vertices first .. first + count - 1 of the array at their positions (which Holds), in that
+    /// order, on up to `threads` threads.
+    void AddRange(const dntklVertexArray& vertices, std::size_t first, std::size_t count, int threads);
+    std::size_t GetCount() const { return m_vertices.size(); }
+
+private:
+    static constexpr std::uint32_t NoEntry = UINT32_MAX;
+    /// The vertices in the order of adding, and the positions they were added at (x, y, z each).
+    std::vector<dntklLibVertex*, dntklBulkAllocator<dntklLibVertex*>> m_vertices;
+    std::vector<double, dntklBulkAllocator<double>> m_positions;
+    /// Entries (their order of adding) by cell, NoEntry for a free slot; at most half full.
+    std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> m_slots;
+    /// Enough slots for `count` entries at most half full; re-enters every entry when it grows.
+    void Grow(std::size_t count, int threads);
+    void Enter(std::uint32_t entry);
+};
