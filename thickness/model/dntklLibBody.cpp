@@ -198,7 +198,14 @@ void dntklLibBody::BuildConnectivity(int threads) {
             for (size_t c = 3 * begin; c < 3 * end; ++c)
                 listed[next[owners[c]]++] = static_cast<std::uint32_t>(c);
         });
+        // A vertex's first facet list holds eight facets. Those of each thread's vertices are cut side by
+        // side from one chunk cleared beforehand on the threads, rather than from chunks each thread
+        // maps and clears in turn, which would wait for each other's.
+        constexpr size_t FirstList = 8 * sizeof(dntklLibFacet*);
+        void* lists = dntklBlockStore::ReserveShared(FirstList, numbered, threads);
         dntkl::InParts(parts, [&](size_t part) {
+            dntklBlockStore::Adopt(FirstList, lists, (part * numbered + parts - 1) / parts,
+                                   ((part + 1) * numbered + parts - 1) / parts - (part * numbered + parts - 1) / parts);
             auto vertexOf = [&](std::uint32_t c) { return facets[c / 3]->GetLibVertices()[c % 3]; };
             for (size_t k = starts[part]; k < starts[part + 1]; ++k)
                 vertexOf(listed[k])->ClearFacets();
