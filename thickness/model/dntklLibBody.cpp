@@ -17,6 +17,7 @@
 #include <cstdint>
 #include <system_error>
 #include <thread>
+#include <unordered_map>
 
 namespace {
 
@@ -485,6 +486,157 @@ std::vector<char> CrowdedPoints(const Coordinates& positions, int threads, bool&
     return crowded;
 }
 
+/// The edges of a face's facets made on threads, as one pass over the facets' sides in order would make
+/// them (FindOrAddEdges): the same edges, each joining its ends in the order of the first side that
+/// names them, the same edges for each side, and each vertex's chain in the order the edges were made.
+/// Each range of facets first places its facets and notes which of the new vertices (numbers from
+/// `firstNew` on) its facets use; a vertex only one range uses is that range's own. A side with an end of
+/// the range's own is settled on that range's thread: every side that names its pair lies in the range,
+/// so the first of them in the range is the first of all, and that end's chain is this thread's alone.
+/// Sides between vertices several ranges use (or the body had before) are settled afterwards on this
+/// thread in order, and those vertices' chains take their new edges last, in the order of the sides
+/// that made them. `sidesOf(place)` is where a facet's three edges go.
+template <class Edges, class CornersOf, class PlaceFacets, class SidesOf>
+void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, const std::uint32_t* place,
+                        std::uint32_t noFacet, CornersOf cornersOf, size_t firstNew, size_t newCount,
+                        void* edgeChunk, size_t edgeRoom, PlaceFacets placeFacets, SidesOf sidesOf) {
+    constexpr std::uint16_t Unused = UINT16_MAX, Shared = UINT16_MAX - 1;
+    std::vector<std::uint16_t, dntklUntouchedAllocator<std::uint16_t>> rangeOf;
+    rangeOf.resize(newCount);
+    dntkl::InRanges(newCount, static_cast<int>(parts), [&](size_t begin, size_t end) {
+        std::fill(rangeOf.begin() + static_cast<std::ptrdiff_t>(begin),
+                  rangeOf.begin() + static_cast<std::ptrdiff_t>(end), Unused);
+    });
+    auto range = [&](size_t part) {
+        return std::make_pair(triangleCount * part / parts, triangleCount * (part + 1) / parts);
+    };
+    dntkl::InParts(parts, [&](size_t part) {
+        const auto [begin, end] = range(part);
+        placeFacets(begin, end);
+        const auto own = static_cast<std::uint16_t>(part);
+        for (size_t i = begin; i < end; ++i) {
+            if (place[i] == noFacet)
+                continue;
+            for (int c = 0; c < 3; ++c) {
+                const auto id = static_cast<size_t>(cornersOf(i)[c]->GetId());
+                if (id < firstNew)
+                    continue;
+                std::atomic_ref<std::uint16_t> mark(rangeOf[id - firstNew]);
+                std::uint16_t seen = mark.load(std::memory_order_relaxed);
+                while (seen != own && seen != Shared &&
+                       !mark.compare_exchange_weak(seen, seen == Unused ? own : Shared,
+                                                   std::memory_order_relaxed)) {
+                }
+            }
+        }
+    });
+    auto shared = [&](const dntklLibVertex* vertex) {
+        const auto id = static_cast<size_t>(vertex->GetId());
+        return id < firstNew || rangeOf[id - firstNew] == Shared;
+    };
+    struct Made {
+        size_t Side;
+        dntkl3DEdge* Edge;
+    };
+    struct Chained {
+        dntklLibVertex* Vertex;
+        size_t Side;
+        dntkl3DEdge* Edge;
+    };
+    struct Deferred {
+        dntklLibVertex* A;
+        dntklLibVertex* B;
+        size_t Side;
+    };
+    std::vector<std::vector<Made>> madeBy(parts + 1);
+    std::vector<std::vector<Chained>> chainedBy(parts + 1);
+    std::vector<std::vector<Deferred>> deferredBy(parts);
+    dntkl::InParts(parts, [&](size_t part) {
+        dntklBlockStore::Adopt(sizeof(dntkl3DEdge), edgeChunk, edgeRoom * part / parts,
+                               edgeRoom * (part + 1) / parts - edgeRoom * part / parts);
+        std::vector<Made>& made = madeBy[part];
+        std::vector<Chained>& chained = chainedBy[part];
+        const auto [begin, end] = range(part);
+        for (size_t i = begin; i < end; ++i) {
+            if (place[i] == noFacet)
+                continue;
+            dntklLibVertex* const* v = cornersOf(i);
+            dntkl3DEdge** out = sidesOf(place[i]);
+            for (int k = 0; k < 3; ++k) {
+                dntklLibVertex* a = v[k];
+                dntklLibVertex* b = v[(k + 1) % 3];
+                const size_t side = 3 * static_cast<size_t>(place[i]) + static_cast<size_t>(k);
+                const bool sharedA = shared(a), sharedB = shared(b);
+                if (sharedA && sharedB) {
+                    deferredBy[part].push_back({a, b, side});
+                    continue;
+                }
+                dntklLibVertex* mine = sharedA ? b : a;
+                if (dntkl3DEdge* edge = mine->FindEdge(mine == a ? b : a)) {
+                    out[k] = edge;
+                    continue;
+                }
+                auto* edge = new dntkl3DEdge(a, b);
+                mine->AttachEdge(edge);
+                if (sharedA || sharedB)
+                    chained.push_back({sharedA ? a : b, side, edge});
+                else
+                    (mine == a ? b : a)->AttachEdge(edge);
+                made.push_back({side, edge});
+                out[k] = edge;
+            }
+        }
+    });
+    // The sides between shared vertices in order: an edge the body had, one made by an earlier such
+    // side, or a new one.
+    struct PairHash {
+        size_t operator()(const std::pair<const dntklLibVertex*, const dntklLibVertex*>& p) const {
+            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+        }
+    };
+    std::unordered_map<std::pair<const dntklLibVertex*, const dntklLibVertex*>, dntkl3DEdge*, PairHash>
+        between;
+    for (const std::vector<Deferred>& deferred : deferredBy)
+        for (const Deferred& d : deferred) {
+            dntkl3DEdge** out = sidesOf(d.Side / 3) + d.Side % 3;
+            if (dntkl3DEdge* edge = d.A->FindEdge(d.B)) {
+                *out = edge;
+                continue;
+            }
+            using Ends = std::pair<const dntklLibVertex*, const dntklLibVertex*>;
+            const Ends key = std::less<const dntklLibVertex*>()(d.A, d.B) ? Ends(d.A, d.B) : Ends(d.B, d.A);
+            auto [at, added] = between.emplace(key, nullptr);
+            if (added) {
+                at->second = new dntkl3DEdge(d.A, d.B);
+                madeBy[parts].push_back({d.Side, at->second});
+                chainedBy[parts].push_back({d.A, d.Side, at->second});
+                chainedBy[parts].push_back({d.B, d.Side, at->second});
+            }
+            *out = at->second;
+        }
+    // The shared vertices' chains take their new edges in the order of the sides that made them.
+    std::vector<Chained> chains;
+    for (const std::vector<Chained>& chained : chainedBy)
+        chains.insert(chains.end(), chained.begin(), chained.end());
+    std::sort(chains.begin(), chains.end(), [](const Chained& x, const Chained& y) {
+        return x.Vertex != y.Vertex ? std::less<const dntklLibVertex*>()(x.Vertex, y.Vertex)
+                                    : x.Side < y.Side;
+    });
+    for (const Chained& c : chains)
+        c.Vertex->AttachEdge(c.Edge);
+    // The body owns the new edges, each range's after those of the ranges before it.
+    std::vector<size_t> ownedBefore(parts + 2, 0);
+    for (size_t part = 0; part <= parts; ++part)
+        ownedBefore[part + 1] = ownedBefore[part] + madeBy[part].size();
+    const size_t had = bodyEdges.size();
+    bodyEdges.resize(had + ownedBefore[parts + 1]);
+    dntkl::InParts(parts + 1, [&](size_t part) {
+        size_t at = had + ownedBefore[part];
+        for (const Made& m : madeBy[part])
+            bodyEdges[at++].reset(m.Edge);
+    });
+}
+
 } // namespace
 
 int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) {
@@ -574,6 +726,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     // A triangle whose corners merged into fewer than three vertices makes no facet.
     auto distinct = [](dntklLibVertex* const* c) { return c[0] != c[1] && c[1] != c[2] && c[0] != c[2]; };
     size_t made = 0;
+    // The vertices this face made when its corners merged on threads: the last of the body's.
+    size_t newVertices = 0;
     if (onThreads) {
         // No vertex made for a point of the set lies within reach of another point, so each point merges
         // into the vertex the body held within reach before the set, or makes its own at its first corner;
@@ -618,6 +772,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         for (size_t part = 0; part < cornerParts; ++part)
             newBefore[part + 1] += newBefore[part];
         const size_t base = m_vertices.size(), added = newBefore[cornerParts];
+        newVertices = added;
         m_vertices.resize(base + added);
         void* vertexChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibVertex), added, threads);
         dntkl::InParts(cornerParts, [&](size_t part) {
@@ -749,14 +904,24 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     };
     std::vector<Sides, dntklUntouchedAllocator<Sides>> sides;
     sides.resize(made);
-    dntkl::InParts(parts + 1, [&](size_t part) {
-        if (part == 0) {
-            dntklBlockStore::Adopt(sizeof(dntkl3DEdge), edgeChunk, 0, edgeRoom);
-            makeEdges([&](size_t at, dntkl3DEdge* const* edges) { sides[at] = {{edges[0], edges[1], edges[2]}}; });
-        } else {
-            placeFacets(triangleCount * (part - 1) / parts, triangleCount * part / parts);
-        }
-    });
+    if (onThreads) {
+        MakeEdgesOnThreads(
+            m_edges, triangleCount, parts, place.data(), NoFacet, [&](size_t i) { return facetCorners[i].V; },
+            m_vertices.size() - newVertices, newVertices, edgeChunk, edgeRoom,
+            [&](size_t begin, size_t end) { placeFacets(begin, end); },
+            [&](size_t at) { return sides[at].E; });
+    } else {
+        dntkl::InParts(parts + 1, [&](size_t part) {
+            if (part == 0) {
+                dntklBlockStore::Adopt(sizeof(dntkl3DEdge), edgeChunk, 0, edgeRoom);
+                makeEdges([&](size_t at, dntkl3DEdge* const* edges) {
+                    sides[at] = {{edges[0], edges[1], edges[2]}};
+                });
+            } else {
+                placeFacets(triangleCount * (part - 1) / parts, triangleCount * part / parts);
+            }
+        });
+    }
     dntkl::InRanges(made, threads, [&](size_t begin, size_t end) {
         for (size_t at = begin; at < end; ++at)
             face->GetFacet(static_cast<int>(first + at))->SetEdges(sides[at].E[0], sides[at].E[1], sides[at].E[2]);
