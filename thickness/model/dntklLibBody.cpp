@@ -571,17 +571,21 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
                     deferredBy[part].push_back({a, b, side});
                     continue;
                 }
+                if (!sharedA && !sharedB) {
+                    int found = 0;
+                    out[k] = a->FindOrAddEdge(b, found);
+                    if (!found)
+                        made.push_back({side, out[k]});
+                    continue;
+                }
                 dntklLibVertex* mine = sharedA ? b : a;
-                if (dntkl3DEdge* edge = mine->FindEdge(mine == a ? b : a)) {
+                if (dntkl3DEdge* edge = mine->FindEdge(sharedA ? a : b)) {
                     out[k] = edge;
                     continue;
                 }
                 auto* edge = new dntkl3DEdge(a, b);
-                mine->AttachEdge(edge);
-                if (sharedA || sharedB)
-                    chained.push_back({sharedA ? a : b, side, edge});
-                else
-                    (mine == a ? b : a)->AttachEdge(edge);
+                mine->ChainNewEdge(edge);
+                chained.push_back({sharedA ? a : b, side, edge});
                 made.push_back({side, edge});
                 out[k] = edge;
             }
@@ -623,7 +627,7 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
                                     : x.Side < y.Side;
     });
     for (const Chained& c : chains)
-        c.Vertex->AttachEdge(c.Edge);
+        c.Vertex->ChainNewEdge(c.Edge);
     // The body owns the new edges, each range's after those of the ranges before it.
     std::vector<size_t> ownedBefore(parts + 2, 0);
     for (size_t part = 0; part <= parts; ++part)

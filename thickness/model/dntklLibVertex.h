@@ -109,6 +109,8 @@ public:
     void ClearFacets() { m_facets.Clear(); }
     /// Appends to the edge list.
     void AttachEdge(dntkl3DEdge* edge);
+    /// AttachEdge for a new edge that ends here and is in no chain yet, without looking for it first.
+    void ChainNewEdge(dntkl3DEdge* edge);
     int GetEdgeCount() const { return m_edgeCount; }
     void SetPosition(const double* position);
     /// Subtracts the offset from the position.
@@ -130,8 +132,6 @@ private:
     int m_edgeCount = 0;
     int m_flag = 0;
     double m_candidate = -1.0;
-    /// AttachEdge for a new edge that ends here, without looking for it in the chain first.
-    void ChainNewEdge(dntkl3DEdge* edge);
     /// The link after the edge in this vertex's chain.
     dntkl3DEdge*& NextEdge(dntkl3DEdge* edge) const {
         return edge->First == this ? edge->NextAtFirst : edge->NextAtSecond;
