@@ -154,8 +154,12 @@ void dntklUniformGrid::CellBox(const dntklCell* cell, double* box) const {
 }
 
 void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, std::vector<std::uint32_t>& cells) const {
+    dntklLibVertex* const* v = facet->GetLibVertices();
+    const double* p0 = v[0]->Position();
+    const double* p1 = v[1]->Position();
+    const double* p2 = v[2]->Position();
     double box[6];
-    facet->GetBox(box);
+    dntkl::TriangleBox(p0, p1, p2, box);
     const int counts[3] = {m_nx, m_ny, m_nz};
     int lo[3], hi[3];
     for (int a = 0; a < 3; ++a) {
@@ -172,7 +176,6 @@ void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, std::vector<std:
         if (last < hi[a] && last >= lo[a])
             hi[a] = static_cast<int>(last);
     }
-    dntklLibVertex* const* v = facet->GetLibVertices();
     // A triangle inside a cell's box meets it: every separating-axis test holds with room to spare
     // when the coordinates are moderate (rounding far below the test's 1e-8 slack), so the tests are
     // spared for the many small facets that lie within one cell.
@@ -196,8 +199,10 @@ void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, std::vector<std:
                 const bool inside = moderate && cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
                                     cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
                                     box[5] <= cellBox[5];
-                if (inside ||
-                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+                // Most cells a facet spans hold one of its corners, which settles the test on a few
+                // subtractions; the full test is left to the others.
+                if (inside || dntkl::TriangleCornerMeetsBox(cellBox, p0, p1, p2) ||
+                    dntkl::TriangleMeetsBox(cellBox, p0, p1, p2))
                     cells.push_back(static_cast<std::uint32_t>(index));
             }
 }
