@@ -99,7 +99,8 @@ TEST(UniformGrid, PointsOnCellCornersTouchEveryAdjacentCell) {
 
 TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
     // Enough facets for a batch on several threads, whose cells' lists Finish lays out; the lists are
-    // read before Finish, after it, and after a facet added once they were laid out.
+    // read before Finish, after it, and after a facet added once they were laid out. One grid takes a
+    // few facets one by one between two batches.
     dntklLibBody body(0, 0);
     AddBoxSides(body, 10, 8, 1, 0.1);
     std::vector<dntklLibFacet*> facets;
@@ -109,13 +110,19 @@ TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
     ASSERT_GT(facets.size(), 2u * 4096);
     const double size = body.GetMeanFacetSize() * 0.45;
     dntklUniformGrid oneByOne(&body, size), beforeFinish(&body, size), finished(&body, size),
-        addedAfter(&body, size);
+        addedAfter(&body, size), mixed(&body, size);
     for (dntklLibFacet* facet : facets)
         oneByOne.AddFacet(facet);
     for (dntklUniformGrid* grid : {&beforeFinish, &finished, &addedAfter})
         grid->AddFacets(facets.data(), facets.size(), 4);
     finished.Finish();
     addedAfter.Finish();
+    const size_t half = facets.size() / 2;
+    mixed.AddFacets(facets.data(), half, 4);
+    for (size_t i = half; i < half + 10; ++i)
+        mixed.AddFacet(facets[i]);
+    mixed.AddFacets(facets.data() + half + 10, facets.size() - half - 10, 4);
+    mixed.Finish();
     // The same facets again, in every cell they meet, after the lay-out.
     for (size_t i = 0; i < facets.size(); i += 97)
         addedAfter.AddFacet(facets[i]);
@@ -143,6 +150,7 @@ TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
                 filled += expected->GetCount() > 0;
                 expectEqual(expected, cellAt(beforeFinish, centre));
                 expectEqual(expected, cellAt(finished, centre));
+                expectEqual(expected, cellAt(mixed, centre));
             }
     EXPECT_GT(filled, 1000);
     for (size_t i = 0; i < facets.size(); i += 97)
