@@ -170,6 +170,15 @@ template <class List> void dntklUniformGrid::CellsMeeting(const dntklLibFacet* f
             1e-6 + 1e-12 * (std::fabs(m_origin[a]) + std::fabs(box[a]) + std::fabs(box[a + 3]));
         const double first = CellFloor(box[a] - margin - m_origin[a]);
         const double last = CellFloor(box[a + 3] + margin - m_origin[a]);
+        // With the margin under a quarter of a cell (its 1e-12 part far above the roundings of the
+        // differences), first is at most one below the cell of the box's low end and last under one
+        // past the ceiling of its high end: inside the grid they are what the wider range below is cut
+        // to, without taking that range.
+        if (4.0 * margin < m_cellSize && first >= 0.0 && first <= counts[a] - 1) {
+            lo[a] = static_cast<int>(first);
+            hi[a] = static_cast<int>(std::min(last, counts[a] - 1.0));
+            continue;
+        }
         lo[a] = std::max(0, static_cast<int>(CellFloor(box[a] - m_origin[a])) - 1);
         hi[a] = std::min(counts[a] - 1, static_cast<int>(CellCeil(box[a + 3] - m_origin[a])) + 1);
         if (first > lo[a] && first <= hi[a])
