@@ -8,6 +8,7 @@
 #include "thickness/model/dntklParallel.h"
 
 #include <algorithm>
+#include <atomic>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -153,26 +154,38 @@ void dntklUniformGrid::CellBox(const dntklCell* cell, double* box) const {
     dntklCellBoxAt(cell, m_origin, m_cellSize, box);
 }
 
-void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, std::vector<std::uint32_t>& cells) const {
+template <class List> void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, List& cells) const {
+    dntklLibVertex* const* v = facet->GetLibVertices();
+    const double* p0 = v[0]->Position();
+    const double* p1 = v[1]->Position();
+    const double* p2 = v[2]->Position();
     double box[6];
-    facet->GetBox(box);
+    dntkl::TriangleBox(p0, p1, p2, box);
     const int counts[3] = {m_nx, m_ny, m_nz};
     int lo[3], hi[3];
     for (int a = 0; a < 3; ++a) {
-        lo[a] = std::max(0, static_cast<int>(CellFloor(box[a] - m_origin[a])) - 1);
-        hi[a] = std::min(counts[a] - 1, static_cast<int>(CellCeil(box[a + 3] - m_origin[a])) + 1);
         // Cells farther than a margin from the facet's box fail the overlap test's first check (slack
         // 1e-8) anyway; the margin also covers the rounding of the cell bounds.
         const double margin =
             1e-6 + 1e-12 * (std::fabs(m_origin[a]) + std::fabs(box[a]) + std::fabs(box[a + 3]));
         const double first = CellFloor(box[a] - margin - m_origin[a]);
         const double last = CellFloor(box[a + 3] + margin - m_origin[a]);
+        // With the margin under a quarter of a cell (its 1e-12 part far above the roundings of the
+        // differences), first is at most one below the cell of the box's low end and last under one
+        // past the ceiling of its high end: inside the grid they are what the wider range below is cut
+        // to, without taking that range.
+        if (4.0 * margin < m_cellSize && first >= 0.0 && first <= counts[a] - 1) {
+            lo[a] = static_cast<int>(first);
+            hi[a] = static_cast<int>(std::min(last, counts[a] - 1.0));
+            continue;
+        }
+        lo[a] = std::max(0, static_cast<int>(CellFloor(box[a] - m_origin[a])) - 1);
+        hi[a] = std::min(counts[a] - 1, static_cast<int>(CellCeil(box[a + 3] - m_origin[a])) + 1);
         if (first > lo[a] && first <= hi[a])
             lo[a] = static_cast<int>(first);
         if (last < hi[a] && last >= lo[a])
             hi[a] = static_cast<int>(last);
     }
-    dntklLibVertex* const* v = facet->GetLibVertices();
     // A triangle inside a cell's box meets it: every separating-axis test holds with room to spare
     // when the coordinates are moderate (rounding far below the test's 1e-8 slack), so the tests are
     // spared for the many small facets that lie within one cell.
@@ -196,8 +209,10 @@ void dntklUniformGrid::CellsMeeting(const dntklLibFacet* facet, std::vector<std:
                 const bool inside = moderate && cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
                                     cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
                                     box[5] <= cellBox[5];
-                if (inside ||
-                    dntkl::TriangleMeetsBox(cellBox, v[0]->Position(), v[1]->Position(), v[2]->Position()))
+                // Most cells a facet spans hold one of its corners, which settles the test on a few
+                // subtractions; the full test is left to the others.
+                if (inside || dntkl::TriangleCornerMeetsBox(cellBox, p0, p1, p2) ||
+                    dntkl::TriangleMeetsBox(cellBox, p0, p1, p2))
                     cells.push_back(static_cast<std::uint32_t>(index));
             }
 }
@@ -211,9 +226,79 @@ void dntklUniformGrid::AddFacet(dntklLibFacet* facet) {
     AddToCells(facet, cells.data(), cells.size());
 }
 
+struct dntklUniformGrid::FoundCells {
+    size_t Parts = 0;
+    /// Range p holds the facets Bounds[p] .. Bounds[p + 1] of the run.
+    std::vector<size_t> Bounds;
+    std::vector<FilledArray<std::uint32_t>> Cells, Counts;
+};
+
+dntklUniformGrid::FoundCells dntklUniformGrid::FindCells(dntklLibFacet* const* facets, size_t count,
+                                                         int threads, std::uint32_t* perCell) const {
+    FoundCells found;
+    found.Parts = dntkl::RangeCount(count, threads);
+    found.Cells.resize(found.Parts);
+    found.Counts.resize(found.Parts);
+    found.Bounds.resize(found.Parts + 1);
+    for (size_t p = 0; p <= found.Parts; ++p)
+        found.Bounds[p] = count * p / found.Parts;
+    dntkl::InParts(found.Parts, [&](size_t p) {
+        // Filled as lists of this thread's own and handed over at the end: the lists' records lie side
+        // by side, and a thread growing its list in place would keep taking its neighbours' cache line.
+        // Room for a few cells per facet, whose pages only those used take.
+        const size_t begin = found.Bounds[p], end = found.Bounds[p + 1];
+        FilledArray<std::uint32_t> own, ownCounts;
+        own.reserve(4 * (end - begin));
+        ownCounts.resize(end - begin);
+        for (size_t i = begin; i < end; ++i) {
+            const size_t before = own.size();
+            CellsMeeting(facets[i], own);
+            ownCounts[i - begin] = static_cast<std::uint32_t>(own.size() - before);
+            if (perCell)
+                for (size_t c = before; c < own.size(); ++c)
+                    std::atomic_ref<std::uint32_t>(perCell[own[c]]).fetch_add(1, std::memory_order_relaxed);
+        }
+        found.Cells[p].swap(own);
+        found.Counts[p].swap(ownCounts);
+    });
+    return found;
+}
+
+void dntklUniformGrid::AppendPairs(const FoundCells& found, std::uint64_t first) {
+    // Room for the run at once, then each range's pairs written by its own thread where the facets
+    // taken in order would have put them.
+    std::vector<size_t> pairStart(found.Parts + 1, m_pairs.size());
+    for (size_t p = 0; p < found.Parts; ++p)
+        pairStart[p + 1] = pairStart[p] + found.Cells[p].size();
+    if (pairStart[found.Parts] > m_pairs.capacity())
+        m_pairs.reserve(std::max(pairStart[found.Parts], 2 * m_pairs.capacity()));
+    m_pairs.resize(pairStart[found.Parts]);
+    dntkl::InParts(found.Parts, [&](size_t p) {
+        const std::uint32_t* next = found.Cells[p].data();
+        std::uint64_t* pair = m_pairs.data() + pairStart[p];
+        for (size_t i = found.Bounds[p]; i < found.Bounds[p + 1]; ++i) {
+            const std::uint64_t position = first + i;
+            const std::uint32_t n = found.Counts[p][i - found.Bounds[p]];
+            for (std::uint32_t c = 0; c < n; ++c)
+                *pair++ = static_cast<std::uint64_t>(next[c]) << 32 | position;
+            next += n;
+        }
+    });
+}
+
+void dntklUniformGrid::PairWaitingFacets() {
+    if (m_paired >= m_added.size())
+        return;
+    const FoundCells found =
+        FindCells(m_added.data() + m_paired, m_added.size() - m_paired, m_waitingThreads);
+    AppendPairs(found, m_paired);
+    m_paired = m_added.size();
+}
+
 void dntklUniformGrid::FillPendingLists() {
     if (!m_listsPending)
         return;
+    PairWaitingFacets();
     m_listsPending = false;
     // Every facet added has its pairs, in the order the facets came: each cell's list anew from them.
     for (const auto& cell : m_cells)
@@ -245,6 +330,7 @@ void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cel
         if (m_pairsComplete)
             m_pairs.push_back(static_cast<std::uint64_t>(cells[c]) << 32 | position);
     }
+    m_paired = m_added.size();
 }
 
 void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int threads) {
@@ -255,25 +341,24 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
             AddFacet(facets[i]);
         return;
     }
+    if (!m_laidOut && m_pairsComplete && m_added.size() + count < UINT32_MAX && m_cells.size() < UINT32_MAX) {
+        // The facets wait for Finish (or the first read of a list), which finds the cells of every
+        // batch in one pass: the threads are started once for the whole build instead of twice per
+        // batch, and unless a facet came one by one no pairs are written and read again.
+        if (m_added.size() + count > m_added.capacity())
+            m_added.reserve(std::max(m_added.size() + count, 2 * m_added.capacity()));
+        m_added.insert(m_added.end(), facets, facets + count);
+        m_waitingThreads = std::max(m_waitingThreads, threads);
+        m_listsPending = true;
+        return;
+    }
+    PairWaitingFacets();
     // Each range's cells on a thread of its own, then added in the facets' order on this one.
-    const size_t parts = dntkl::RangeCount(count, threads);
-    std::vector<std::vector<std::uint32_t>> cells(parts), counts(parts);
-    std::vector<size_t> bounds(parts + 1);
-    for (size_t p = 0; p <= parts; ++p)
-        bounds[p] = count * p / parts;
-    dntkl::InParts(parts, [&](size_t p) {
-        // Filled as lists of this thread's own and handed over at the end: the lists' records lie side
-        // by side, and a thread growing its list in place would keep taking its neighbours' cache line.
-        std::vector<std::uint32_t> own, ownCounts;
-        ownCounts.reserve(bounds[p + 1] - bounds[p]);
-        for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
-            const size_t before = own.size();
-            CellsMeeting(facets[i], own);
-            ownCounts.push_back(static_cast<std::uint32_t>(own.size() - before));
-        }
-        cells[p].swap(own);
-        counts[p].swap(ownCounts);
-    });
+    const FoundCells found = FindCells(facets, count, threads);
+    const size_t parts = found.Parts;
+    const auto& cells = found.Cells;
+    const auto& counts = found.Counts;
+    const auto& bounds = found.Bounds;
     if (m_laidOut || parts <= 1) {
         for (size_t p = 0; p < parts; ++p) {
             const std::uint32_t* next = cells[p].data();
@@ -287,33 +372,13 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
     }
     // What AddToCells leaves for each facet in turn: the facets and pairs appended here, the cells'
     // lists filled side by side, each range of cells by one thread taking the facets in order.
-    const std::uint64_t first = m_added.size();
     if (m_pairsComplete) {
-        // Room for the batch at once, then each range's facets and pairs written by its own thread
-        // where the facets taken in order would have put them.
-        std::vector<size_t> pairStart(parts + 1, m_pairs.size());
-        for (size_t p = 0; p < parts; ++p)
-            pairStart[p + 1] = pairStart[p] + cells[p].size();
-        auto makeRoom = [](auto& array, size_t needed) {
-            if (needed > array.capacity())
-                array.reserve(std::max(needed, 2 * array.capacity()));
-        };
-        makeRoom(m_added, m_added.size() + count);
-        makeRoom(m_pairs, pairStart[parts]);
-        m_added.resize(m_added.size() + count);
-        m_pairs.resize(pairStart[parts]);
-        dntkl::InParts(parts, [&](size_t p) {
-            const std::uint32_t* next = cells[p].data();
-            std::uint64_t* pair = m_pairs.data() + pairStart[p];
-            for (size_t i = bounds[p]; i < bounds[p + 1]; ++i) {
-                const std::uint64_t position = first + i;
-                m_added[position] = facets[i];
-                const std::uint32_t n = counts[p][i - bounds[p]];
-                for (std::uint32_t c = 0; c < n; ++c)
-                    *pair++ = static_cast<std::uint64_t>(next[c]) << 32 | position;
-                next += n;
-            }
-        });
+        const std::uint64_t first = m_added.size();
+        if (first + count > m_added.capacity())
+            m_added.reserve(std::max<size_t>(first + count, 2 * m_added.capacity()));
+        m_added.insert(m_added.end(), facets, facets + count);
+        AppendPairs(found, first);
+        m_paired = m_added.size();
     }
     const size_t cellCount = m_cells.size();
     // With every facet's pairs kept, the cells' lists are laid out by Finish from them, side by side.
@@ -355,6 +420,11 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
 void dntklUniformGrid::Finish() {
     if (!m_pairsComplete || m_laidOut || !IsValid())
         return;
+    if (m_listsPending && m_paired == 0 && m_pairs.empty()) {
+        LayOutWaitingFacets();
+        return;
+    }
+    PairWaitingFacets();
     const size_t cells = m_cells.size();
     if (m_added.size() >= UINT32_MAX || m_pairs.size() >= UINT32_MAX || cells >= UINT32_MAX) {
         FillPendingLists();
@@ -421,6 +491,81 @@ void dntklUniformGrid::Finish() {
         });
         m_listsPending = false;
     }
+    m_laidOut = true;
+}
+
+void dntklUniformGrid::LayOutWaitingFacets() {
+    const size_t count = m_added.size(), cells = m_cells.size();
+    // Each cell's count of facets, taken by the threads as they find the cells.
+    m_cellStart.assign(cells + 1, 0);
+    const FoundCells found = FindCells(m_added.data(), count, m_waitingThreads, m_cellStart.data());
+    size_t total = 0;
+    for (const auto& part : found.Cells)
+        total += part.size();
+    if (total >= UINT32_MAX) {
+        // Too many entries for the laid-out lists: the cells keep lists of their own, as Finish leaves
+        // them for pairs too many.
+        for (const auto& cell : m_cells)
+            cell->Clear();
+        for (size_t p = 0; p < found.Parts; ++p) {
+            const std::uint32_t* next = found.Cells[p].data();
+            for (size_t i = found.Bounds[p]; i < found.Bounds[p + 1]; ++i) {
+                const std::uint32_t n = found.Counts[p][i - found.Bounds[p]];
+                for (std::uint32_t c = 0; c < n; ++c)
+                    m_cells[next[c]]->AddFacet(m_added[i]);
+                next += n;
+            }
+        }
+        Array<std::uint32_t>().swap(m_cellStart);
+        decltype(m_added)().swap(m_added);
+        m_paired = 0;
+        m_listsPending = false;
+        m_pairsComplete = false;
+        return;
+    }
+    // Each cell's end; the threads then place each range's entries of a cell from there downwards,
+    // its last facet first, which leaves every count where its cell starts.
+    std::uint32_t end = 0;
+    for (size_t c = 0; c < cells; ++c) {
+        end += m_cellStart[c];
+        m_cellStart[c] = end;
+    }
+    m_cellStart[cells] = end;
+    m_cellEntries.resize(total);
+    m_cellFacets.resize(total);
+    dntkl::InParts(found.Parts, [&](size_t p) {
+        const std::uint32_t* cellsOf = found.Cells[p].data();
+        size_t next = found.Cells[p].size();
+        for (size_t i = found.Bounds[p + 1]; i-- > found.Bounds[p];) {
+            const std::uint32_t n = found.Counts[p][i - found.Bounds[p]];
+            next -= n;
+            dntklLibFacet* facet = m_added[i];
+            for (std::uint32_t c = 0; c < n; ++c) {
+                std::atomic_ref<std::uint32_t> cellEnd(m_cellStart[cellsOf[next + c]]);
+                const std::uint32_t slot = cellEnd.fetch_sub(1, std::memory_order_relaxed) - 1;
+                m_cellEntries[slot] = static_cast<std::uint32_t>(i);
+                m_cellFacets[slot] = facet;
+            }
+        }
+    });
+    // A cell met by facets of several ranges has each range's entries in order, but the ranges in the
+    // order their threads came: sorted back into the order the facets came, each cell's list is then
+    // the one AddToCells would have made.
+    dntkl::InRanges(cells, m_waitingThreads, [this](size_t begin, size_t end) {
+        for (size_t c = begin; c < end; ++c) {
+            std::uint32_t* first = m_cellEntries.data() + m_cellStart[c];
+            std::uint32_t* last = m_cellEntries.data() + m_cellStart[c + 1];
+            if (!std::is_sorted(first, last)) {
+                std::sort(first, last);
+                for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1]; ++e)
+                    m_cellFacets[e] = m_added[m_cellEntries[e]];
+            }
+            m_cells[c]->ShareList(m_cellFacets.data() + m_cellStart[c],
+                                  static_cast<int>(m_cellStart[c + 1] - m_cellStart[c]));
+        }
+    });
+    m_paired = count;
+    m_listsPending = false;
     m_laidOut = true;
 }
 

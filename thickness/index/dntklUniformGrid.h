@@ -74,9 +74,10 @@ public:
     void Finish() override;
     int IsValid() const override;
     void AddFacet(dntklLibFacet* facet) override;
-    /// AddFacet for each facet in turn, the cells each meets found on up to `threads` threads. The cells'
-    /// lists may be left to Finish, which then lays them out side by side in one array: a grid filled
-    /// this way is finished before its cells are read.
+    /// AddFacet for each facet in turn, the cells each meets found on up to `threads` threads. The cells
+    /// may be left to Finish, which then finds those of every facet waiting in one pass and lays the
+    /// cells' lists out side by side in one array: a grid filled this way is finished before its cells
+    /// are read, and its facets' corners stay where they are until then.
     void AddFacets(dntklLibFacet* const* facets, size_t count, int threads);
     dntklLibFacet* RayCast(const double* origin, const double* dir, const dntklOperationParams* params,
                            double& squared, const dntklLibFacet* ignore) override;
@@ -120,7 +121,20 @@ private:
     int CellIndicesAlong(double d, int count, int* chosen) const;
     /// Appends the positions in m_cells of the cells whose box the facet's triangle meets, in the
     /// order of their indices.
-    void CellsMeeting(const dntklLibFacet* facet, std::vector<std::uint32_t>& cells) const;
+    template <class List> void CellsMeeting(const dntklLibFacet* facet, List& cells) const;
+    /// The cells of a run of facets, found on up to `threads` threads, each taking a range of them:
+    /// per range the cells of its facets in turn and how many each facet has.
+    struct FoundCells;
+    /// When perCell is given, each cell's count there is raised by the facets found meeting it.
+    FoundCells FindCells(dntklLibFacet* const* facets, size_t count, int threads,
+                         std::uint32_t* perCell = nullptr) const;
+    /// Appends to m_pairs those of the found cells, the first facet at that position in m_added.
+    void AppendPairs(const FoundCells& found, std::uint64_t first);
+    /// Finds the cells of the facets AddFacets left waiting, as pairs.
+    void PairWaitingFacets();
+    /// Finish when every facet added is waiting: the lists laid out from the cells found, without
+    /// pairs.
+    void LayOutWaitingFacets();
     /// Adds the facet to the cells at those positions, in that order.
     void AddToCells(dntklLibFacet* facet, const std::uint32_t* cells, size_t count);
     /// Fills the cells' own lists from the pairs when AddFacets left them to Finish.
@@ -206,6 +220,10 @@ private:
     FilledArray<dntklLibFacet*> m_cellFacets;
     /// Set while the cells' lists are the pairs alone: AddFacets left them to Finish.
     bool m_listsPending = false;
+    /// The facets of m_added before this position have their pairs (or, once laid out, their entries);
+    /// those after it wait for their cells to be found, on up to m_waitingThreads threads.
+    size_t m_paired = 0;
+    int m_waitingThreads = 1;
     /// Per facet in m_added's order, filled by PrepareRayRun's threads, each touching its own pages first.
     std::vector<RayPlane, dntklUntouchedAllocator<RayPlane>> m_rayPlanes;
     std::vector<RayBox, dntklUntouchedAllocator<RayBox>> m_rayBoxes;

@@ -512,6 +512,49 @@ int TriangleMeetsBox(const double* box, const double* a, const double* b, const 
     return PlaneMeetsHalfBox(n, -Dot3(n, v[0]), h);
 }
 
+int TriangleCornerMeetsBox(const double* box, const double* a, const double* b, const double* c) {
+    // The numbers TriangleMeetsBox takes, computed as it computes them.
+    double centre[3], h[3], v[3][3];
+    for (int i = 0; i < 3; ++i) {
+        centre[i] = (box[i] + box[i + 3]) / 2.0;
+        h[i] = (box[i + 3] - box[i]) / 2.0;
+    }
+    Sub(a, centre, v[0]);
+    Sub(b, centre, v[1]);
+    Sub(c, centre, v[2]);
+    // Coordinates within 32 of the centre and half extents within 32 (a NaN fails): every edge
+    // component is then below 64, which bounds every rounding below.
+    for (int i = 0; i < 3; ++i)
+        if (!(h[i] <= 32.0 && std::fabs(v[0][i]) <= 32.0 && std::fabs(v[1][i]) <= 32.0 &&
+              std::fabs(v[2][i]) <= 32.0))
+            return 0;
+    int corner = 0;
+    while (corner < 3 && !(std::fabs(v[corner][0]) <= h[0] && std::fabs(v[corner][1]) <= h[1] &&
+                           std::fabs(v[corner][2]) <= h[2]))
+        ++corner;
+    if (corner == 3)
+        return 0;
+    // A corner q within the half extents passes the box's own axes exactly. On each of the nine edge
+    // axes q's projection is a sum of two products whose factors are at most those of the box's radius
+    // on that axis, so it exceeds the radius by at most five roundings of a sum below 2 * 64 * 32, far
+    // less than the 1e-8 slack.
+    double edges[3][3];
+    Sub(v[1], v[0], edges[0]);
+    Sub(v[2], v[1], edges[1]);
+    double n[3];
+    Cross3(edges[0], edges[1], n);
+    // For a normal component in (0, 1e-8] the plane test takes the box's corner at +h on that axis,
+    // which is not the lowest along n: such triangles are left to the full test.
+    for (int i = 0; i < 3; ++i)
+        if (n[i] > 0.0 && n[i] <= 1e-8)
+            return 0;
+    // Otherwise the plane test takes the box's lowest and highest corners along n, between which n . q
+    // lies. Its offset comes from the first corner rather than q, which moves it by the roundings of
+    // the edges and of the normal; with the dot products' own, all of them stay below
+    // 78 * 2^-53 * 64^3, under a quarter of the slack.
+    return 1;
+}
+
 int RayPlaneParameter(const double* origin, const double* dir, const double* n, double offset, double& t) {
     const double d = Dot3(n, dir);
     if (d > -1e-5 && d < 1e-5)

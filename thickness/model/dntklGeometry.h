@@ -96,6 +96,10 @@ int PlaneMeetsBox(const double* point, const double* normal, const double* box);
 int PlaneMeetsHalfBox(const double* n, double offset, const double* h);
 /// Separating-axis triangle-box overlap with a 1e-8 slack in favour of overlap.
 int TriangleMeetsBox(const double* box, const double* a, const double* b, const double* c);
+/// 1 when a corner of the triangle lies in the box and the numbers are small enough (coordinates
+/// within 32 of the box's centre, half extents within 32) that TriangleMeetsBox answers 1 whatever
+/// its roundings; 0 when that is not certain. Far cheaper than the full test it stands in for.
+int TriangleCornerMeetsBox(const double* box, const double* a, const double* b, const double* c);
 /// Nearest point of the box's boundary to p (box corners min and max); inside, p moved to the top face.
 void NearestBoxBoundaryPoint(const double* p, const double* min, const double* max, double* out);
 

@@ -3,6 +3,7 @@
 
 #include "thickness/index/dntklKdTreeGrid.h"
 #include "thickness/index/dntklUniformGrid.h"
+#include "thickness/model/dntklGeometry.h"
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
@@ -43,6 +44,42 @@ TEST(UniformGrid, FlatBodiesAndMissingBodiesGiveNoCells) {
     EXPECT_EQ(CreateGrid(&box, 1.0, -1), nullptr);
 }
 
+TEST(UniformGrid, TheCornerTestAcceptsOnlyWhatTheFullOverlapTestAccepts) {
+    // The grid takes a facet into a cell on the corner test alone when it answers 1: it must never
+    // answer 1 where the full test answers 0, and it should answer 1 for the usual corner in a cell.
+    const double nan = std::nan("");
+    const double cell[6] = {1, 1, 1, 2, 2, 2}, low[6] = {0, 0, 0, 0.9, 0.9, 0.9},
+                 even[6] = {0, 0, 0, 2, 2, 2}, large[6] = {0, 0, 0, 100, 100, 100};
+    struct Case {
+        const char* name;
+        const double* box;
+        double a[3], b[3], c[3];
+        int corner, meets;
+    };
+    const Case cases[] = {
+        {"corner inside", cell, {1.5, 1.5, 1.5}, {3, 1.5, 1.5}, {1.5, 3, 1.5}, 1, 1},
+        {"corner on a face", cell, {2, 1.5, 1.5}, {3, 1.6, 1.5}, {3, 1.4, 1.6}, 1, 1},
+        {"corner on a box corner", cell, {2, 2, 2}, {3, 3, 2.5}, {3, 2.5, 3}, 1, 1},
+        {"lying on the bottom face", low, {0.5, 0.5, 0}, {0.9, 0.5, 0}, {0.5, 0.9, 0}, 1, 1},
+        {"sliver along a face", cell, {1.2, 1.2, 1}, {1.8, 1.2, 1}, {1.5, 1.2 - 1e-12, 1}, 1, 1},
+        {"all corners at one point", cell, {1.5, 1.5, 1.5}, {1.5, 1.5, 1.5}, {1.5, 1.5, 1.5}, 1, 1},
+        {"an edge through, corners outside", cell, {0.5, 1.5, 1.5}, {2.5, 1.5, 1.5}, {2.5, 3, 1.5}, 0, 1},
+        {"corners outside, missing", cell, {2.5, 2.5, 1.5}, {3, 2.5, 1.5}, {2.5, 3, 1.5}, 0, 0},
+        // A normal component in (0, 1e-8] makes the full test's plane check take a corner of the box
+        // that is not its lowest along the normal: left to the full test, which may then refuse a
+        // triangle touching the box, as in the second case.
+        {"normal barely positive", cell, {1.5, 1.5, 1.5}, {1.5, 1.6, 1.5}, {1.4, 1.6, 1.5 + 1e-9}, 0, 1},
+        {"on a box edge, tilted just below it", even, {0, 1, 0}, {0.5, 1, -1.8e-8}, {0, 1.5, 0}, 0, 0},
+        {"cell too large for the error bound", large, {50, 50, 50}, {60, 50, 50}, {50, 60, 50}, 0, 1},
+        {"corners too far from the cell", cell, {1.5, 1.5, 1.5}, {100, 1.5, 1.5}, {1.5, 100, 1.5}, 0, 1},
+        {"corner not a number", cell, {1.5, 1.5, 1.5}, {nan, 1.5, 1.5}, {1.5, 1.6, 1.5}, 0, 0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(dntkl::TriangleCornerMeetsBox(c.box, c.a, c.b, c.c), c.corner) << c.name;
+        EXPECT_EQ(dntkl::TriangleMeetsBox(c.box, c.a, c.b, c.c), c.meets) << c.name;
+    }
+}
+
 TEST(UniformGrid, PointsOnCellCornersTouchEveryAdjacentCell) {
     dntklLibBody body(0, 0);
     AddBoxSides(body, 4, 4, 4, 2);
@@ -62,7 +99,8 @@ TEST(UniformGrid, PointsOnCellCornersTouchEveryAdjacentCell) {
 
 TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
     // Enough facets for a batch on several threads, whose cells' lists Finish lays out; the lists are
-    // read before Finish, after it, and after a facet added once they were laid out.
+    // read before Finish, after it, and after a facet added once they were laid out. One grid takes a
+    // few facets one by one between two batches.
     dntklLibBody body(0, 0);
     AddBoxSides(body, 10, 8, 1, 0.1);
     std::vector<dntklLibFacet*> facets;
@@ -72,13 +110,19 @@ TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
     ASSERT_GT(facets.size(), 2u * 4096);
     const double size = body.GetMeanFacetSize() * 0.45;
     dntklUniformGrid oneByOne(&body, size), beforeFinish(&body, size), finished(&body, size),
-        addedAfter(&body, size);
+        addedAfter(&body, size), mixed(&body, size);
     for (dntklLibFacet* facet : facets)
         oneByOne.AddFacet(facet);
     for (dntklUniformGrid* grid : {&beforeFinish, &finished, &addedAfter})
         grid->AddFacets(facets.data(), facets.size(), 4);
     finished.Finish();
     addedAfter.Finish();
+    const size_t half = facets.size() / 2;
+    mixed.AddFacets(facets.data(), half, 4);
+    for (size_t i = half; i < half + 10; ++i)
+        mixed.AddFacet(facets[i]);
+    mixed.AddFacets(facets.data() + half + 10, facets.size() - half - 10, 4);
+    mixed.Finish();
     // The same facets again, in every cell they meet, after the lay-out.
     for (size_t i = 0; i < facets.size(); i += 97)
         addedAfter.AddFacet(facets[i]);
@@ -106,6 +150,7 @@ TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
                 filled += expected->GetCount() > 0;
                 expectEqual(expected, cellAt(beforeFinish, centre));
                 expectEqual(expected, cellAt(finished, centre));
+                expectEqual(expected, cellAt(mixed, centre));
             }
     EXPECT_GT(filled, 1000);
     for (size_t i = 0; i < facets.size(); i += 97)
