@@ -198,6 +198,7 @@ int main(int argc, char** argv) {
     dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
     Stopwatch watch;
     const int facets = AddBoxSides(*body, size[0], size[1], size[2], edge);
+    const Timing bodyBuild = watch.Read();
     int cancel = 0;
     // Embree builds on a thread per processor; so does the library's grid.
     const int buildThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -218,6 +219,9 @@ int main(int argc, char** argv) {
     std::printf("build     library %.3f s, Embree %.3f s: %.2fx (goal 2x; grid on %d threads); processor %.3f s, %.3f s\n",
                 libraryBuild.Wall, embreeBuild.Wall, libraryBuild.Wall / embreeBuild.Wall, buildThreads,
                 libraryBuild.Cpu, embreeBuild.Cpu);
+    // Where the library's build goes: the body (vertices merged, facets, edges, neighbours) and the grid.
+    std::printf("          library body %.3f s, grid %.3f s; processor %.3f s, %.3f s\n", bodyBuild.Wall,
+                libraryBuild.Wall - bodyBuild.Wall, bodyBuild.Cpu, libraryBuild.Cpu - bodyBuild.Cpu);
     bool agree = true;
     std::uint64_t checksums[2] = {0, 0};
     for (int threads : {1, 4}) {
