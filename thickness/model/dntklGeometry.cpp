@@ -446,9 +446,12 @@ int PlaneMeetsHalfBox(const double* n, double offset, const double* h) {
     return Dot3(n, vmin) + offset <= 1e-8 && Dot3(n, vmax) + offset > -1e-8;
 }
 
-int TriangleMeetsBox(const double* box, const double* a, const double* b, const double* c) {
-    const double eps = 1e-8;
-    double centre[3], h[3], v[3][3];
+namespace {
+
+/// The box's half extents and the triangle's corners about the box's centre, as the box tests take them.
+void CornersAboutCentre(const double* box, const double* a, const double* b, const double* c, double* h,
+                        double (*v)[3]) {
+    double centre[3];
     for (int i = 0; i < 3; ++i) {
         centre[i] = (box[i] + box[i + 3]) / 2.0;
         h[i] = (box[i + 3] - box[i]) / 2.0;
@@ -456,6 +459,14 @@ int TriangleMeetsBox(const double* box, const double* a, const double* b, const 
     Sub(a, centre, v[0]);
     Sub(b, centre, v[1]);
     Sub(c, centre, v[2]);
+}
+
+} // namespace
+
+int TriangleMeetsBox(const double* box, const double* a, const double* b, const double* c) {
+    const double eps = 1e-8;
+    double h[3], v[3][3];
+    CornersAboutCentre(box, a, b, c, h, v);
     double edges[3][3];
     Sub(v[1], v[0], edges[0]);
     Sub(v[2], v[1], edges[1]);
@@ -514,14 +525,8 @@ int TriangleMeetsBox(const double* box, const double* a, const double* b, const 
 
 int TriangleCornerMeetsBox(const double* box, const double* a, const double* b, const double* c) {
     // The numbers TriangleMeetsBox takes, computed as it computes them.
-    double centre[3], h[3], v[3][3];
-    for (int i = 0; i < 3; ++i) {
-        centre[i] = (box[i] + box[i + 3]) / 2.0;
-        h[i] = (box[i + 3] - box[i]) / 2.0;
-    }
-    Sub(a, centre, v[0]);
-    Sub(b, centre, v[1]);
-    Sub(c, centre, v[2]);
+    double h[3], v[3][3];
+    CornersAboutCentre(box, a, b, c, h, v);
     // Coordinates within 32 of the centre and half extents within 32 (a NaN fails): every edge
     // component is then below 64, which bounds every rounding below.
     for (int i = 0; i < 3; ++i)
