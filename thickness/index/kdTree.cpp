@@ -287,7 +287,7 @@ dntklKdTreeHash::KnownPoint* dntklKdTreeHash::FreeSlot(const std::uint64_t* bits
     return &m_search->Known[slot];
 }
 
-void dntklKdTreeHash::CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves, bool remember) {
+void dntklKdTreeHash::CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves) {
     std::uint64_t bits[3];
     std::memcpy(bits, point, sizeof bits);
     const KnownPoint* known = FindKnown(bits);
@@ -304,7 +304,7 @@ void dntklKdTreeHash::CollectLeavesAt(const double* point, std::vector<kdTree*>&
     } else {
         CollectFromHint(point, leaves);
     }
-    if (remember && !leaves.empty())
+    if (!leaves.empty())
         Remember(bits, leaves);
 }
 

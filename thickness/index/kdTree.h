@@ -96,8 +96,7 @@ public:
     /// answer's path that no leaf outside it can share the point with; and a mesh names each corner
     /// several times, so the leaves of a point already asked for are kept and only the ones split
     /// since are searched again (nodes are never removed, a split leaf's region is its children's).
-    /// A caller that keeps the answers itself passes remember false, which spares the table.
-    void CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves, bool remember = true);
+    void CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves);
     /// Makes room for remembering the leaves of that many more points at once, rather than by doubling.
     void ReserveKnownPoints(size_t count);
     /// The first vertex of the leaf within 1e-5 of the point on every axis (the vertex Equals test).

@@ -204,9 +204,11 @@ void dntklLibBody::BuildConnectivity(int threads) {
         // maps and clears in turn, which would wait for each other's.
         constexpr size_t FirstList = 8 * sizeof(dntklLibFacet*);
         void* lists = dntklBlockStore::ReserveShared(FirstList, numbered, threads);
+        // The first number each thread takes, as owner() gives them out.
+        auto firstOwned = [parts, numbered](size_t part) { return (part * numbered + parts - 1) / parts; };
         dntkl::InParts(parts, [&](size_t part) {
-            dntklBlockStore::Adopt(FirstList, lists, (part * numbered + parts - 1) / parts,
-                                   ((part + 1) * numbered + parts - 1) / parts - (part * numbered + parts - 1) / parts);
+            dntklBlockStore::Adopt(FirstList, lists, firstOwned(part),
+                                   firstOwned(part + 1) - firstOwned(part));
             auto vertexOf = [&](std::uint32_t c) { return facets[c / 3]->GetLibVertices()[c % 3]; };
             for (size_t k = starts[part]; k < starts[part + 1]; ++k)
                 vertexOf(listed[k])->ClearFacets();

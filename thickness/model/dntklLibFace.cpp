@@ -14,43 +14,21 @@
 #include <vector>
 
 dntklLibVertex* dntklMergeVertex(dntklKdTreeHash& index, dntklVertexArray& vertices, double x, double y,
-                                 double z, dntklUserData userData, bool* sole) {
+                                 double z, dntklUserData userData) {
     const double point[3] = {x, y, z};
     // One list per thread, reused: a body build merges millions of corners.
     thread_local std::vector<kdTree*> leaves;
     leaves.clear();
-    // A caller asking whether the vertex is the sole one keeps the answers itself.
-    index.CollectLeavesAt(point, leaves, sole == nullptr);
-    if (sole)
-        *sole = false;
-    for (size_t i = 0; i < leaves.size(); ++i) {
-        dntklEntity* equal = dntklKdTreeHash::FindEqualAt(*leaves[i], point);
-        if (!equal)
-            continue;
-        if (sole) {
-            // Another equal vertex, later in this leaf or in a later one, could come first once the
-            // leaves split.
-            *sole = true;
-            for (size_t j = i; j < leaves.size() && *sole; ++j)
-                for (dntklEntity* stored : leaves[j]->Entities()) {
-                    const double* q = static_cast<const dntklLibVertex*>(stored)->Position();
-                    if (stored != equal && std::fabs(x - q[0]) < 1e-5 && std::fabs(y - q[1]) < 1e-5 &&
-                        std::fabs(z - q[2]) < 1e-5) {
-                        *sole = false;
-                        break;
-                    }
-                }
-        }
-        return static_cast<dntklLibVertex*>(equal);
-    }
+    index.CollectLeavesAt(point, leaves);
+    for (kdTree* leaf : leaves)
+        if (dntklEntity* equal = dntklKdTreeHash::FindEqualAt(*leaf, point))
+            return static_cast<dntklLibVertex*>(equal);
     // Outside the index's region (beyond 1e12, or not a number) a vertex cannot be merged or kept.
     if (leaves.empty())
         return nullptr;
     auto vertex = std::make_unique<dntklLibVertex>(x, y, z, static_cast<int>(vertices.size()), userData);
     leaves.front()->Insert(vertex.get());
     vertices.push_back(std::move(vertex));
-    if (sole)
-        *sole = true;
     return vertices.back().get();
 }
 

@@ -93,7 +93,6 @@ private:
 };
 
 /// Merges a new vertex through a vertex hash: the stored equal vertex, or the new one once stored.
-/// Answers none (and stores nothing) for a position that lies outside every leaf. When asked, sole tells
-/// whether the vertex answered is the only one the hash holds within reach of the position.
+/// Answers none (and stores nothing) for a position that lies outside every leaf.
 dntklLibVertex* dntklMergeVertex(dntklKdTreeHash& index, dntklVertexArray& vertices, double x, double y,
-                                 double z, dntklUserData userData, bool* sole = nullptr);
+                                 double z, dntklUserData userData);
