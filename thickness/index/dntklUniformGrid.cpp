@@ -808,13 +808,15 @@ inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const double* n, dou
     return true;
 }
 
-inline dntklLibFacet* dntklUniformGrid::FacetHolding(std::uint32_t entry, const double* h,
-                                                     const dntklLibFacet* ignore) const {
-    // The single-precision box holds the exact one: a point outside it fails the exact test below.
+inline bool dntklUniformGrid::RayBoxHolds(std::uint32_t entry, const double* h) const {
+    // The single-precision box holds the exact one: a point outside it fails the exact test after it.
     const RayBox& b = m_rayBoxes[entry];
-    if (!(b.Low[0] < h[0] && h[0] < b.High[0] && b.Low[1] < h[1] && h[1] < b.High[1] && b.Low[2] < h[2] &&
-          h[2] < b.High[2]))
-        return nullptr;
+    return b.Low[0] < h[0] && h[0] < b.High[0] && b.Low[1] < h[1] && h[1] < b.High[1] && b.Low[2] < h[2] &&
+           h[2] < b.High[2];
+}
+
+dntklLibFacet* dntklUniformGrid::FacetHoldingInRayBox(std::uint32_t entry, const double* h,
+                                                      const dntklLibFacet* ignore) const {
     const RayCorners& f = m_rayCorners[entry];
     const double* p0 = f.Corners[0];
     const double* p1 = f.Corners[1];
@@ -844,7 +846,9 @@ void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, c
         const RayPlane& plane = m_rayPlanes[*entry];
         if (!PlaneHit(walk, plane.Normal, plane.Offset, h) || !dntkl::IsPointInBox(h, box))
             continue;
-        if (dntklLibFacet* facet = FacetHolding(*entry, h, ignore))
+        if (!RayBoxHolds(*entry, h))
+            continue;
+        if (dntklLibFacet* facet = FacetHoldingInRayBox(*entry, h, ignore))
             KeepNearer(walk.Origin, h, facet, best, hit);
     }
 }
@@ -862,7 +866,9 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
     if (!dntkl::IsPointInBox(h, box))
         return;
     for (; entry != end; ++entry) {
-        if (dntklLibFacet* facet = FacetHolding(*entry, h, ignore)) {
+        if (!RayBoxHolds(*entry, h))
+            continue;
+        if (dntklLibFacet* facet = FacetHoldingInRayBox(*entry, h, ignore)) {
             // Later facets meet the ray at the same point, never nearer.
             KeepNearer(walk.Origin, h, facet, best, hit);
             return;
@@ -941,15 +947,20 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     const bool alongAxis = fixedCount == 2;
     size_t working[8];
     auto sample = [&] {
-        double p[3];
-        NextSample(walk, p);
-        if (!alongAxis)
+        if (!alongAxis) {
+            double p[3];
+            NextSample(walk, p);
             return CellIndicesAt(p, fixed, working);
-        for (int a = 0; a < 3; ++a)
-            if (a != moving && std::isnan(p[a]))
-                return 0;
+        }
+        // NextSample on the moving axis alone. The other axes keep the origin's (finite) coordinates
+        // plus zero times the parameter, which is a NaN exactly when the parameter is not finite.
+        const double t = (walk.PreviousCrossing + walk.NextCrossing) / 2.0;
+        walk.PreviousCrossing = walk.NextCrossing;
+        if (!std::isfinite(t))
+            return 0;
         int chosen[2];
-        const int n = CellIndicesAlong(p[moving] - m_origin[moving], counts[moving], chosen);
+        const double along = walk.Origin[moving] + walk.Direction[moving] * t;
+        const int n = CellIndicesAlong(along - m_origin[moving], counts[moving], chosen);
         for (int c = 0; c < n; ++c)
             working[c] = base + chosen[c] * strides[moving];
         return n;

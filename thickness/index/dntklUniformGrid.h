@@ -196,9 +196,13 @@ private:
     /// Where the ray meets the facet's plane ahead of its origin, into h; false when it runs along
     /// the plane or meets it behind.
     static bool PlaneHit(const RayWalk& walk, const double* normal, double offset, double* h);
-    /// The facet of the entry when h lies in its box, widened by the in-box tolerance of the
-    /// point-in-triangle test, and in its triangle, and it is not ignore.
-    dntklLibFacet* FacetHolding(std::uint32_t entry, const double* h, const dntklLibFacet* ignore) const;
+    /// Whether h lies in the entry's single-precision box: the first test of every facet a ray's point
+    /// is checked against, kept apart so that a cell's loop runs it in line.
+    bool RayBoxHolds(std::uint32_t entry, const double* h) const;
+    /// For h within the entry's single-precision box: the facet of the entry when h lies in its box,
+    /// widened by the in-box tolerance of the point-in-triangle test, and in its triangle, and it is
+    /// not ignore.
+    dntklLibFacet* FacetHoldingInRayBox(std::uint32_t entry, const double* h, const dntklLibFacet* ignore) const;
 
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
     int m_nx = 0, m_ny = 0, m_nz = 0;

@@ -1089,19 +1089,12 @@ void dntklLibBody::DeleteGrids() {
 }
 
 dntklLibBody::FacetList dntklLibBody::AllFacets(int threads) const {
-    // Each face's place in the list, then the faces' facets copied on a thread per processor.
-    std::vector<size_t> starts(m_faces.size() + 1, 0);
-    for (size_t f = 0; f < m_faces.size(); ++f)
-        starts[f + 1] = starts[f] + static_cast<size_t>(m_faces[f]->GetFacetCount());
     FacetList facets;
-    facets.resize(starts.back());
-    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
-                        size_t f = static_cast<size_t>(std::upper_bound(starts.begin(), starts.end(), begin) -
-                                                       starts.begin()) - 1;
-                        for (size_t i = begin; i < end; ++f)
-                            for (; i < end && i < starts[f + 1]; ++i)
-                                facets[i] = m_faces[f]->GetFacet(static_cast<int>(i - starts[f]));
-                    });
+    size_t total = 0;
+    for (const auto& face : m_faces)
+        total += static_cast<size_t>(face->GetFacetCount());
+    facets.resize(total);
+    dntklForEachFacetInRanges(m_faces, threads, [&](size_t i, dntklLibFacet* facet) { facets[i] = facet; });
     return facets;
 }
 
@@ -1111,11 +1104,7 @@ void dntklLibBody::ClearSelection(int threads) {
             face->SetSelected(0);
         return;
     }
-    const FacetList facets = AllFacets(threads);
-    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            facets[i]->SetSelected(0);
-    });
+    dntklForEachFacetInRanges(m_faces, threads, [](size_t, dntklLibFacet* facet) { facet->SetSelected(0); });
 }
 
 void dntklLibBody::ResetResults(int threads) {
@@ -1137,13 +1126,10 @@ void dntklLibBody::ResetResults(int threads) {
         return;
     }
     // A vertex is shared by several facets, which may lie in different threads' ranges.
-    const FacetList facets = AllFacets(threads);
-    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            reset(facets[i]);
-            for (int k = 0; k < 3; ++k)
-                facets[i]->GetLibVertices()[k]->SetValueShared(-1.0);
-        }
+    dntklForEachFacetInRanges(m_faces, threads, [&](size_t, dntklLibFacet* facet) {
+        reset(facet);
+        for (int k = 0; k < 3; ++k)
+            facet->GetLibVertices()[k]->SetValueShared(-1.0);
     });
 }
 

@@ -4,8 +4,10 @@
 #include "thickness/model/dntklFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
+#include "thickness/model/dntklParallel.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <memory>
 #include <vector>
 
@@ -91,6 +93,22 @@ private:
     std::unique_ptr<dntklKdTreeHash> m_vertexIndex;
     dntklFaceSurface m_surface;
 };
+
+/// Calls fn(index, facet) for every facet of the faces (pointers to faces, plain or owning), the index
+/// its place among them in face order, on up to `threads` threads, each taking a contiguous range of
+/// places: without listing the facets first.
+template <class Faces, class Fn> void dntklForEachFacetInRanges(const Faces& faces, int threads, const Fn& fn) {
+    std::vector<std::size_t> starts(faces.size() + 1, 0);
+    for (std::size_t f = 0; f < faces.size(); ++f)
+        starts[f + 1] = starts[f] + static_cast<std::size_t>(faces[f]->GetFacetCount());
+    dntkl::InRanges(starts.back(), threads, [&](std::size_t begin, std::size_t end) {
+        std::size_t f = static_cast<std::size_t>(std::upper_bound(starts.begin(), starts.end(), begin) -
+                                                 starts.begin()) - 1;
+        for (std::size_t i = begin; i < end; ++f)
+            for (; i < end && i < starts[f + 1]; ++i)
+                fn(i, faces[f]->GetFacet(static_cast<int>(i - starts[f])));
+    });
+}
 
 /// Merges a new vertex through a vertex hash: the stored equal vertex, or the new one once stored.
 /// Answers none (and stores nothing) for a position that lies outside every leaf.

@@ -645,14 +645,8 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
             for (dntklLibFace* face : faces)
                 face->SetSelected(1);
         } else {
-            std::vector<dntklLibFacet*> selected;
-            for (const dntklLibFace* face : faces)
-                for (int i = 0; i < face->GetFacetCount(); ++i)
-                    selected.push_back(face->GetFacet(i));
-            dntkl::InRanges(selected.size(), session->Threads, [&](size_t begin, size_t end) {
-                for (size_t i = begin; i < end; ++i)
-                    selected[i]->SetSelected(1);
-            });
+            dntklForEachFacetInRanges(faces, session->Threads,
+                                      [](size_t, dntklLibFacet* facet) { facet->SetSelected(1); });
         }
     }
     int total = 0;
