@@ -1,5 +1,5 @@
-// Runs all seven Geometry Analysis checks through the run controller (no page, no progress
-// window) on every solid of a STEP file and, on the same bodies in the same run, the host's body
+// Runs all seven Geometry Analysis checks through the run controller (no page; the progress window
+// from the tool's installed resource library, as in a user's run) on every solid of a STEP file and, on the same bodies in the same run, the host's body
 // check (IBody2::Check), and prints both times; then the same on the bodies' spline copies (every
 // face and edge a B-spline). The goal: all checks no slower than the body check. Each figure is
 // the best of a few rounds, every round on newly read bodies (the checks keep nothing between
@@ -13,6 +13,9 @@
 // shared test models) and optionally the number of rounds (default 5).
 #include "bench/BenchSupport.h"
 #include "host/builder/SplineCopy.h"
+#include "platform/base/Utf.h"
+#include "platform/res/Resources.h"
+#include "platform/win32/Module.h"
 #include "tools/shapeaudit/checklib/dngckLibInterface.h"
 #include "tools/shapeaudit/checklib/tests/CheckFixtures.h"
 
@@ -141,6 +144,12 @@ bool Round(const std::string& path, bool spline, Figures* figures) {
 int main(int argc, char** argv) {
     const std::string path = argc > 1 ? argv[1] : std::string(KV_STEP_TESTDATA) + "/as1_pe_203.stp";
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    HMODULE resources = LoadLibraryW(kv::FromUtf8(KV_BIN_DIR "/lang/english/ShapeAuditKvResu.dll").c_str());
+    if (!resources) {
+        std::fprintf(stderr, "the tool's resource library is missing from %s/lang/english\n", KV_BIN_DIR);
+        return 1;
+    }
+    AfxSetResourceHandle(resources);
     int failures = 0;
     for (const bool spline : {false, true}) {
         Figures f;
@@ -161,5 +170,7 @@ int main(int argc, char** argv) {
         PrintResults("wide thresholds", f.wideCounts, f.wideChecksums);
         failures += f.run == 0 ? 0 : 1;
     }
+    AfxSetResourceHandle(nullptr);
+    FreeLibrary(resources);
     return failures ? 1 : 0;
 }
