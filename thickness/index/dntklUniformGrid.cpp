@@ -680,7 +680,7 @@ void dntklUniformGrid::GetCellsAtPoint(const double* point, std::vector<dntklCel
     cells.insert(cells.end(), found, found + n);
 }
 
-double dntklUniformGrid::PlaneCrossing(const RayWalk& walk, int axis, int index) const {
+inline double dntklUniformGrid::PlaneCrossing(const RayWalk& walk, int axis, int index) const {
     const double offset = -(m_origin[axis] + index * m_cellSize);
     // The parameter is taken as computed, also when it is not ahead of the origin. Over a unit
     // component (a ray along an axis) the quotient is the numerator or its negation, exactly.
@@ -700,7 +700,7 @@ void dntklUniformGrid::NextSample(RayWalk& walk, double* p) {
     walk.PreviousCrossing = walk.NextCrossing;
 }
 
-bool dntklUniformGrid::Step(RayWalk& walk) const {
+inline bool dntklUniformGrid::Step(RayWalk& walk) const {
     const int counts[3] = {m_nx, m_ny, m_nz};
     const int a = walk.Axis;
     if (walk.PlaneIndex[a] > counts[a] || walk.PlaneIndex[a] < 0)
@@ -711,7 +711,7 @@ bool dntklUniformGrid::Step(RayWalk& walk) const {
     return true;
 }
 
-void dntklUniformGrid::ChooseNextCrossing(RayWalk& walk) {
+inline void dntklUniformGrid::ChooseNextCrossing(RayWalk& walk) {
     walk.Axis = dntklNextCrossingAxis(walk.Pending);
     walk.NextCrossing = walk.Pending[walk.Axis];
 }
