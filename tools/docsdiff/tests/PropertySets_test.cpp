@@ -8,6 +8,7 @@
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IFeature.h"
 #include "host/api/ISheet.h"
+#include "host/api/PreferenceIds.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Document.h"
 #include "platform/testing/TestText.h"
@@ -249,7 +250,8 @@ TEST_F(PropertySetBench, MassFiguresAreTheSolidsAtTheDocumentDensity) {
     ASSERT_EQ(host->Bodies().size(), 1u);
     // The bracket is AISI 1020: the part keeps its material's density as the document density.
     double density = 0.0;
-    ASSERT_EQ(bracket->GetModelDoc2()->GetUserPreferenceDoubleValue(7, &density), S_OK);
+    ASSERT_EQ(bracket->GetModelDoc2()->GetUserPreferenceDoubleValue(kv::host::doc_double::kDensity, &density),
+              S_OK);
     EXPECT_DOUBLE_EQ(density, 7870.0);
     double body[12] = {};
     ASSERT_EQ(host->Bodies().front()->IGetMassProperties(density, body), S_OK);
@@ -259,7 +261,7 @@ TEST_F(PropertySetBench, MassFiguresAreTheSolidsAtTheDocumentDensity) {
     EXPECT_NEAR(bracket->GetVolume(), body[3], 1e-15);
     EXPECT_NEAR(bracket->GetCentreOfMassX(), body[0], 1e-12);
     VARIANT_BOOL done = 0;
-    bracket->GetModelDoc2()->SetUserPreferenceDoubleValue(7, 2 * density, &done);
+    bracket->GetModelDoc2()->SetUserPreferenceDoubleValue(kv::host::doc_double::kDensity, 2 * density, &done);
     ASSERT_EQ(bracket->RefreshPropertyRecord(), 1);
     EXPECT_NEAR(bracket->GetMass(), 2 * body[5], 1e-12);
     EXPECT_NEAR(bracket->GetVolume(), body[3], 1e-15);
