@@ -3,9 +3,6 @@
 
 #include <algorithm>
 #include <cstddef>
-#include <system_error>
-#include <thread>
-#include <vector>
 
 namespace dntkl {
 
@@ -15,26 +12,29 @@ inline std::size_t RangeCount(std::size_t count, int threads) {
     return std::max<std::size_t>(1, std::min<std::size_t>(threads > 1 ? threads : 1, count / kSmallest));
 }
 
-/// Calls work(part) for every part in [0, parts), each on a thread of its own but part 0, which runs
-/// on this thread, as does any part whose thread the system refuses.
+/// Runs call(context, part) for every part in [0, parts): part 0 on this thread, the others on the
+/// threads the process keeps for this (started on first need and kept for later calls: a mesh build
+/// splits work dozens of times, and a thread started and ended each time costs more than many a
+/// split part), and on this thread again for every part no kept thread has taken when it is free.
+/// Returns once every part is done; a part that throws on this thread has the parts taken by then
+/// finished, and its exception passed on, without the parts not yet taken.
+void RunParts(std::size_t parts, void (*call)(const void* context, std::size_t part), const void* context);
+
+/// Calls work(part) for every part in [0, parts), each on a thread of its own where one is free but
+/// part 0, which runs on this thread, as does any part no other thread takes.
 template <class Work> void InParts(std::size_t parts, const Work& work) {
-    std::vector<std::thread> workers;
-    std::size_t started = 1;
-    try {
-        for (; started < parts; ++started)
-            workers.emplace_back(work, started);
-    } catch (const std::system_error&) {
+    if (parts <= 1) {
+        work(std::size_t{0});
+        return;
     }
-    work(std::size_t{0});
-    for (std::size_t part = started; part < parts; ++part)
-        work(part);
-    for (std::thread& worker : workers)
-        worker.join();
+    RunParts(
+        parts, [](const void* context, std::size_t part) { (*static_cast<const Work*>(context))(part); },
+        &work);
 }
 
 /// Calls work(begin, end) on contiguous ranges covering [0, count), on up to `threads` threads, this
-/// one included; a range is left to this thread when the system refuses a thread. Each index is
-/// handled once whatever the split, so results that depend on the index alone do not depend on it.
+/// one included. Each index is handled once whatever the split, so results that depend on the index
+/// alone do not depend on it.
 template <class Work> void InRanges(std::size_t count, int threads, const Work& work) {
     const std::size_t parts = RangeCount(count, threads);
     InParts(parts, [&](std::size_t part) { work(count * part / parts, count * (part + 1) / parts); });
