@@ -754,7 +754,8 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
     }
 }
 
-int dntklUniformGrid::CellIndicesAt(const double* point, const AxisCells* fixed, size_t* cells) const {
+int dntklUniformGrid::CellIndicesAt(const double* point, const AxisCells* fixed, size_t* cells,
+                                    int (*axes)[3]) const {
     const int counts[3] = {m_nx, m_ny, m_nz};
     int chosen[3][2];
     int chosenCount[3];
@@ -774,23 +775,30 @@ int dntklUniformGrid::CellIndicesAt(const double* point, const AxisCells* fixed,
     }
     if (chosenCount[0] == 1 && chosenCount[1] == 1 && chosenCount[2] == 1) {
         cells[0] = (static_cast<size_t>(chosen[0][0]) * m_ny + chosen[1][0]) * m_nz + chosen[2][0];
+        if (axes)
+            for (int a = 0; a < 3; ++a)
+                axes[0][a] = chosen[a][0];
         return 1;
     }
     int n = 0;
     for (int i = 0; i < chosenCount[0]; ++i)
         for (int j = 0; j < chosenCount[1]; ++j)
-            for (int k = 0; k < chosenCount[2]; ++k)
+            for (int k = 0; k < chosenCount[2]; ++k) {
+                if (axes) {
+                    axes[n][0] = chosen[0][i];
+                    axes[n][1] = chosen[1][j];
+                    axes[n][2] = chosen[2][k];
+                }
                 cells[n++] = (static_cast<size_t>(chosen[0][i]) * m_ny + chosen[1][j]) * m_nz + chosen[2][k];
+            }
     return n;
 }
 
-inline void dntklUniformGrid::PreparedCellBox(size_t cellIndex, double* box) const {
-    const int index[3] = {static_cast<int>(cellIndex / (static_cast<size_t>(m_ny) * m_nz)),
-                          static_cast<int>(cellIndex / m_nz % m_ny), static_cast<int>(cellIndex % m_nz)};
+inline void dntklUniformGrid::PreparedCellBox(const int* cellAxes, double* box) const {
     // As dntklCellBoxAt computes it.
     for (int a = 0; a < 3; ++a) {
-        box[a] = m_origin[a] + index[a] * m_cellSize;
-        box[a + 3] = m_origin[a] + (index[a] + 1) * m_cellSize;
+        box[a] = m_origin[a] + cellAxes[a] * m_cellSize;
+        box[a + 3] = m_origin[a] + (cellAxes[a] + 1) * m_cellSize;
     }
 }
 
@@ -834,10 +842,11 @@ dntklLibFacet* dntklUniformGrid::FacetHoldingInRayBox(std::uint32_t entry, const
     return facet;
 }
 
-void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore,
-                                        double& best, dntklLibFacet*& hit) const {
+void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, const int* cellAxes,
+                                        const dntklLibFacet* ignore, double& best,
+                                        dntklLibFacet*& hit) const {
     double box[6];
-    PreparedCellBox(cellIndex, box);
+    PreparedCellBox(cellAxes, box);
     const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
     const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
     // TestCell's tests on the same numbers; only their order differs, which no answer depends on.
@@ -853,8 +862,9 @@ void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, c
     }
 }
 
-void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore,
-                                        double& best, dntklLibFacet*& hit) const {
+void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const int* cellAxes,
+                                        const dntklLibFacet* ignore, double& best,
+                                        dntklLibFacet*& hit) const {
     const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
     const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
     // The point every facet of the cell would give: the cell's plane is its first facet's.
@@ -862,7 +872,7 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
     double h[3], box[6];
     if (entry == end || !PlaneHit(walk, plane.Normal, plane.LowOffset, h))
         return;
-    PreparedCellBox(cellIndex, box);
+    PreparedCellBox(cellAxes, box);
     if (!dntkl::IsPointInBox(h, box))
         return;
     for (; entry != end; ++entry) {
@@ -946,11 +956,15 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     }
     const bool alongAxis = fixedCount == 2;
     size_t working[8];
+    int workingAxes[8][3];
+    // Along an axis, every cell has the fixed axes' indices.
+    for (int a = 0; a < 3 && alongAxis; ++a)
+        workingAxes[0][a] = workingAxes[1][a] = a == moving ? 0 : fixed[a].Chosen[0];
     auto sample = [&] {
         if (!alongAxis) {
             double p[3];
             NextSample(walk, p);
-            return CellIndicesAt(p, fixed, working);
+            return CellIndicesAt(p, fixed, working, workingAxes);
         }
         // NextSample on the moving axis alone. The other axes keep the origin's (finite) coordinates
         // plus zero times the parameter, which is a NaN exactly when the parameter is not finite.
@@ -961,8 +975,10 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
         int chosen[2];
         const double along = walk.Origin[moving] + walk.Direction[moving] * t;
         const int n = CellIndicesAlong(along - m_origin[moving], counts[moving], chosen);
-        for (int c = 0; c < n; ++c)
+        for (int c = 0; c < n; ++c) {
             working[c] = base + chosen[c] * strides[moving];
+            workingAxes[c][moving] = chosen[c];
+        }
         return n;
     };
     int count = sample();
@@ -978,7 +994,7 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     dntklLibFacet* hit = nullptr;
     while (count > 0) {
         if (passable && count == 1 && passable[working[0]] >= 2) {
-            const int at = static_cast<int>((working[0] - base) / strides[moving]);
+            const int at = workingAxes[0][moving];
             // Only from a sample between the cell's own planes, whose next plane is the cell's far one.
             if (walk.PlaneIndex[moving] == (way > 0 ? at + 1 : at) &&
                 walk.NextCrossing == walk.PreviousCrossing) {
@@ -1009,9 +1025,9 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
                     continue;
             }
             if (plane.Shared && plane.LowOffset == plane.HighOffset)
-                TestCoplanarCell(walk, cell, ignore, squared, hit);
+                TestCoplanarCell(walk, cell, workingAxes[c], ignore, squared, hit);
             else
-                TestCellPrepared(walk, cell, ignore, squared, hit);
+                TestCellPrepared(walk, cell, workingAxes[c], ignore, squared, hit);
         }
         if (!Step(walk))
             break;

@@ -153,22 +153,24 @@ private:
     void TestCell(const RayWalk& walk, const dntklCell* cell, const dntklLibFacet* ignore, double& best,
                   dntklLibFacet*& hit) const;
     /// TestCell on the plane data taken by PrepareRayRun: the same tests, the same answer.
-    void TestCellPrepared(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore, double& best,
-                          dntklLibFacet*& hit) const;
+    void TestCellPrepared(const RayWalk& walk, size_t cellIndex, const int* cellAxes,
+                          const dntklLibFacet* ignore, double& best, dntklLibFacet*& hit) const;
     /// TestCellPrepared for a cell whose facets all lie in one plane (one normal, one offset): the ray
     /// meets them all at the same point, so the point is found once and the first facet that holds
     /// it is the cell's answer.
-    void TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const dntklLibFacet* ignore, double& best,
-                          dntklLibFacet*& hit) const;
+    void TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const int* cellAxes,
+                          const dntklLibFacet* ignore, double& best, dntklLibFacet*& hit) const;
     /// The cells along one axis that every sample of a walk shares.
     struct AxisCells {
         bool Fixed = false;
         int Count = 0;
         int Chosen[2] = {0, 0};
     };
-    /// CellsAt answering the cells' positions in m_cells; the axes marked in fixed (when given) take
-    /// their cells from there.
-    int CellIndicesAt(const double* point, const AxisCells* fixed, size_t* cells) const;
+    /// CellsAt answering the cells' positions in m_cells, and with axes given, each cell's indices along
+    /// the axes there (which the cell's position gives back only through three divisions); the axes
+    /// marked in fixed (when given) take their cells from there.
+    int CellIndicesAt(const double* point, const AxisCells* fixed, size_t* cells,
+                      int (*axes)[3] = nullptr) const;
     /// Fills m_passable from the cells' lists and planes.
     void PreparePassableRuns();
     /// The walk of RayCast over the data taken by PrepareRayRun.
@@ -191,8 +193,8 @@ private:
     struct RayCorners {
         double Corners[3][3];
     };
-    /// The box of the cell at the position in m_cells, as dntklCellBoxAt gives it.
-    void PreparedCellBox(size_t cellIndex, double* box) const;
+    /// The box of the cell of those indices along the axes, as dntklCellBoxAt gives it.
+    void PreparedCellBox(const int* cellAxes, double* box) const;
     /// Where the ray meets the facet's plane ahead of its origin, into h; false when it runs along
     /// the plane or meets it behind.
     static bool PlaneHit(const RayWalk& walk, const double* normal, double offset, double* h);
@@ -202,7 +204,8 @@ private:
     /// For h within the entry's single-precision box: the facet of the entry when h lies in its box,
     /// widened by the in-box tolerance of the point-in-triangle test, and in its triangle, and it is
     /// not ignore.
-    dntklLibFacet* FacetHoldingInRayBox(std::uint32_t entry, const double* h, const dntklLibFacet* ignore) const;
+    dntklLibFacet* FacetHoldingInRayBox(std::uint32_t entry, const double* h,
+                                        const dntklLibFacet* ignore) const;
 
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
     int m_nx = 0, m_ny = 0, m_nz = 0;
