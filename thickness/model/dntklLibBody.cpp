@@ -15,7 +15,6 @@
 #include <atomic>
 #include <cmath>
 #include <cstdint>
-#include <system_error>
 #include <thread>
 #include <unordered_map>
 
@@ -714,21 +713,9 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         facetChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), triangleCount, threads);
         edgeChunk = dntklBlockStore::ReserveShared(sizeof(dntkl3DEdge), edgeRoom, threads);
     };
-    std::thread clearing;
-    struct Joiner {
-        std::thread& Thread;
-        ~Joiner() {
-            if (Thread.joinable())
-                Thread.join();
-        }
-    } joiner{clearing};
-    if (parts > 1) {
-        try {
-            clearing = std::thread(clear);
-        } catch (const std::system_error&) {
-            clear();
-        }
-    }
+    std::optional<dntkl::BackgroundWork> clearing;
+    if (parts > 1)
+        clearing.emplace(clear);
     // A triangle whose corners merged into fewer than three vertices makes no facet.
     auto distinct = [](dntklLibVertex* const* c) { return c[0] != c[1] && c[1] != c[2] && c[0] != c[2]; };
     size_t made = 0;
@@ -859,8 +846,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
             place[i] = static_cast<std::uint32_t>(made++);
         }
     }
-    if (clearing.joinable())
-        clearing.join();
+    if (clearing)
+        clearing->Finish();
     // The facets with their normals made on a thread per processor, in the chunk for all of them, each
     // range taking its run from the place of its first facet.
     const size_t first = face->AddFacetSlots(made);

@@ -147,4 +147,33 @@ void RunParts(std::size_t parts, void (*call)(const void*, std::size_t), const v
         std::rethrow_exception(failure);
 }
 
+void* StartBackground(void (*call)(const void*, std::size_t), const void* context) {
+    // Two parts: part 0, this thread's own work, counts as done at once.
+    auto* job = new Job{call, context, 2};
+    job->Done = 1;
+    ThePool().Offer(*job, 1);
+    return job;
+}
+
+void FinishBackground(void* started) {
+    auto* job = static_cast<Job*>(started);
+    std::exception_ptr failure;
+    if (job->Next.fetch_add(1) < job->Parts) {
+        try {
+            job->Call(job->Context, 1);
+        } catch (...) {
+            failure = std::current_exception();
+        }
+        job->Count(1);
+    }
+    ThePool().Withdraw(*job);
+    {
+        std::unique_lock<std::mutex> lock(job->Guard);
+        job->Finished.wait(lock, [&] { return job->Done == job->Parts; });
+    }
+    delete job;
+    if (failure)
+        std::rethrow_exception(failure);
+}
+
 } // namespace dntkl

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <utility>
 
 namespace dntkl {
 
@@ -19,6 +20,33 @@ inline std::size_t RangeCount(std::size_t count, int threads) {
 /// Returns once every part is done; a part that throws on this thread has the parts taken by then
 /// finished, and its exception passed on, without the parts not yet taken.
 void RunParts(std::size_t parts, void (*call)(const void* context, std::size_t part), const void* context);
+
+/// Starts call(context, 1) on a kept thread, to run beside this thread's own work; answers what
+/// FinishBackground takes. Where no kept thread takes it, FinishBackground runs it on this thread.
+void* StartBackground(void (*call)(const void* context, std::size_t part), const void* context);
+/// Waits for the work StartBackground started (running it here if no kept thread took it), once.
+void FinishBackground(void* started);
+
+/// Work run beside this thread's own on one of the kept threads, finished at the latest when the
+/// object ends; the work must stay alive as long.
+class BackgroundWork {
+public:
+    template <class Work>
+    explicit BackgroundWork(const Work& work)
+        : m_started(StartBackground(
+              [](const void* context, std::size_t) { (*static_cast<const Work*>(context))(); }, &work)) {}
+    BackgroundWork(const BackgroundWork&) = delete;
+    BackgroundWork& operator=(const BackgroundWork&) = delete;
+    ~BackgroundWork() { Finish(); }
+    /// Returns once the work is done.
+    void Finish() {
+        if (m_started)
+            FinishBackground(std::exchange(m_started, nullptr));
+    }
+
+private:
+    void* m_started;
+};
 
 /// Calls work(part) for every part in [0, parts), each on a thread of its own where one is free but
 /// part 0, which runs on this thread, as does any part no other thread takes.

@@ -21,7 +21,6 @@
 #include <cstring>
 #include <deque>
 #include <strings.h>
-#include <system_error>
 #include <thread>
 
 namespace {
@@ -473,32 +472,32 @@ private:
                 measureBlock(block);
             }
         };
-        std::vector<std::thread> workers;
+        // This thread reports the blocks in order, measuring blocks itself while the next to report is
+        // not done; the helpers, on the kept threads, measure until no block is left. A helper no kept
+        // thread takes runs here once the blocks are reported, and finds none.
         const size_t helpers = std::min<size_t>(static_cast<size_t>(m_threads) - 1, blocks);
-        // A thread the system refuses leaves its share to the others.
-        try {
-            for (size_t t = 0; t < helpers; ++t)
-                workers.emplace_back(work);
-        } catch (const std::system_error&) {
-        }
-        size_t reported = 0;
-        int processed = 0;
-        while (reported < blocks && !m_cancel) {
-            if (const unsigned short state = done[reported].load(std::memory_order_acquire)) {
-                for (unsigned short i = 1; i < state && !m_cancel; ++i)
-                    Report(3, ++processed);
-                ++reported;
-                continue;
+        dntkl::InParts(helpers + 1, [&](size_t part) {
+            if (part > 0) {
+                work();
+                return;
             }
-            const size_t block = next.fetch_add(1);
-            if (block < blocks)
-                measureBlock(block);
-            else
-                std::this_thread::yield();
-        }
-        stop = true;
-        for (std::thread& worker : workers)
-            worker.join();
+            size_t reported = 0;
+            int processed = 0;
+            while (reported < blocks && !m_cancel) {
+                if (const unsigned short state = done[reported].load(std::memory_order_acquire)) {
+                    for (unsigned short i = 1; i < state && !m_cancel; ++i)
+                        Report(3, ++processed);
+                    ++reported;
+                    continue;
+                }
+                const size_t block = next.fetch_add(1);
+                if (block < blocks)
+                    measureBlock(block);
+                else
+                    std::this_thread::yield();
+            }
+            stop = true;
+        });
         return !m_cancel;
     }
 

@@ -72,3 +72,34 @@ TEST(Parallel, APartThatThrowsOnTheCallerPassesItsErrorOnOnceThePartsTakenAreDon
     EXPECT_EQ(running.load(), finished.load());
     ExpectEveryPartOnce(8);
 }
+
+TEST(Parallel, BackgroundWorkRunsOnceBesideThisThreadAndIsDoneWhenFinished) {
+    for (int round = 0; round < 20; ++round) {
+        std::atomic<int> runs{0};
+        std::atomic<bool> seenDone{false};
+        auto work = [&] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(round % 3));
+            ++runs;
+        };
+        {
+            dntkl::BackgroundWork background(work);
+            // This thread splits work of its own meanwhile.
+            ExpectEveryPartOnce(5);
+            background.Finish();
+            seenDone = runs.load() == 1;
+            background.Finish();
+        }
+        EXPECT_TRUE(seenDone.load()) << round;
+        EXPECT_EQ(runs.load(), 1) << round;
+        // Left to the end of its scope, the work is finished there.
+        std::atomic<int> later{0};
+        {
+            auto slow = [&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+                ++later;
+            };
+            dntkl::BackgroundWork background(slow);
+        }
+        EXPECT_EQ(later.load(), 1) << round;
+    }
+}
