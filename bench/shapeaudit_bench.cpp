@@ -1,16 +1,17 @@
 // Runs all seven Geometry Analysis checks through the run controller (no page; the progress window
-// from the tool's installed resource library, as in a user's run) on every solid of a STEP file and, on the same bodies in the same run, the host's body
-// check (IBody2::Check), and prints both times; then the same on the bodies' spline copies (every
-// face and edge a B-spline). The goal: all checks no slower than the body check. Each figure is
-// the best of a few rounds, every round on newly read bodies (the checks keep nothing between
-// runs, but the host may). The results lines give the counts per kind and per kind a checksum of
-// the records' measures, which a change of speed must leave as they are: with the timed run's
-// thresholds (a clean model has no results) and, untimed, with wide ones that find many. The
-// checksums print nine significant digits: the host's point projection on spline surfaces may move
-// a parameter in its last bits (it agrees with the full projection to about 1e-12), and what the
-// checks measure may follow it by about 1e-9 of its value, which leaves the printed figure as it is.
-// Not a test: run it by hand, with a STEP file as its argument (default: as1_pe_203.stp of the
-// shared test models) and optionally the number of rounds (default 5).
+// from the tool's installed resource library, as in a user's run) on every solid of a STEP file
+// and, on the same bodies in the same run, the host's body check (IBody2::Check), and prints both
+// times; then the same on the bodies' spline copies (every face and edge a B-spline). The goal: all
+// checks no slower than the body check. Each figure is the best of a few rounds, every round on
+// newly read bodies (the checks keep nothing between runs, but the host may). The results lines
+// give the counts per kind and per kind a checksum of the records' measures, which a change of
+// speed must leave as they are: with the timed run's thresholds (a clean model has no results) and,
+// untimed, with wide ones that find many. The checksums print nine significant digits: the host's
+// point projection on spline surfaces may move a parameter in its last bits (it agrees with the
+// full projection to about 1e-12), and what the checks measure may follow it by about 1e-9 of its
+// value, which leaves the printed figure as it is. Not a test: run it by hand, with a STEP file as
+// its argument (default: as1_pe_203.stp of the shared test models) and optionally the number of
+// rounds (default 5).
 #include "bench/BenchSupport.h"
 #include "host/builder/SplineCopy.h"
 #include "platform/base/Utf.h"

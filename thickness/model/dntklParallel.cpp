@@ -37,6 +37,10 @@ struct Job {
         if (Done == Parts)
             Finished.notify_one();
     }
+    void WaitUntilDone() {
+        std::unique_lock<std::mutex> lock(Guard);
+        Finished.wait(lock, [this] { return Done == Parts; });
+    }
 };
 
 /// The threads kept for RunParts, waiting for jobs between calls. They are ended and joined when the
@@ -139,10 +143,7 @@ void RunParts(std::size_t parts, void (*call)(const void*, std::size_t), const v
     }
     pool.Withdraw(job);
     job.Count(mine);
-    {
-        std::unique_lock<std::mutex> lock(job.Guard);
-        job.Finished.wait(lock, [&] { return job.Done == job.Parts; });
-    }
+    job.WaitUntilDone();
     if (failure)
         std::rethrow_exception(failure);
 }
@@ -167,10 +168,7 @@ void FinishBackground(void* started) {
         job->Count(1);
     }
     ThePool().Withdraw(*job);
-    {
-        std::unique_lock<std::mutex> lock(job->Guard);
-        job->Finished.wait(lock, [&] { return job->Done == job->Parts; });
-    }
+    job->WaitUntilDone();
     delete job;
     if (failure)
         std::rethrow_exception(failure);
