@@ -862,16 +862,15 @@ void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, c
     }
 }
 
-void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const int* cellAxes,
+void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const int* cellAxes, double t,
                                         const dntklLibFacet* ignore, double& best,
                                         dntklLibFacet*& hit) const {
     const std::uint32_t* entry = m_cellEntries.data() + m_cellStart[cellIndex];
     const std::uint32_t* end = m_cellEntries.data() + m_cellStart[cellIndex + 1];
-    // The point every facet of the cell would give: the cell's plane is its first facet's.
-    const CellPlane& plane = m_cellPlanes[cellIndex];
+    // The point every facet of the cell would give, where PlaneHit puts it.
     double h[3], box[6];
-    if (entry == end || !PlaneHit(walk, plane.Normal, plane.LowOffset, h))
-        return;
+    for (int a = 0; a < 3; ++a)
+        h[a] = walk.Origin[a] + t * walk.Direction[a];
     PreparedCellBox(cellAxes, box);
     if (!dntkl::IsPointInBox(h, box))
         return;
@@ -1023,11 +1022,14 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
                 const double low = -(a + plane.LowOffset) / along, high = -(a + plane.HighOffset) / along;
                 if (!(low > 1e-5) && !(high > 1e-5))
                     continue;
+                // With one offset, low is the parameter PlaneHit would take for each facet, and it
+                // lies ahead of the origin.
+                if (plane.LowOffset == plane.HighOffset) {
+                    TestCoplanarCell(walk, cell, workingAxes[c], low, ignore, squared, hit);
+                    continue;
+                }
             }
-            if (plane.Shared && plane.LowOffset == plane.HighOffset)
-                TestCoplanarCell(walk, cell, workingAxes[c], ignore, squared, hit);
-            else
-                TestCellPrepared(walk, cell, workingAxes[c], ignore, squared, hit);
+            TestCellPrepared(walk, cell, workingAxes[c], ignore, squared, hit);
         }
         if (!Step(walk))
             break;

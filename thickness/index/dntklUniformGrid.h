@@ -155,10 +155,10 @@ private:
     /// TestCell on the plane data taken by PrepareRayRun: the same tests, the same answer.
     void TestCellPrepared(const RayWalk& walk, size_t cellIndex, const int* cellAxes,
                           const dntklLibFacet* ignore, double& best, dntklLibFacet*& hit) const;
-    /// TestCellPrepared for a cell whose facets all lie in one plane (one normal, one offset): the ray
-    /// meets them all at the same point, so the point is found once and the first facet that holds
-    /// it is the cell's answer.
-    void TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const int* cellAxes,
+    /// TestCellPrepared for a cell whose facets all lie in one plane (one normal, one offset), which the
+    /// ray meets ahead of its origin at parameter t: it meets them all at the same point, so the point
+    /// is found once and the first facet that holds it is the cell's answer.
+    void TestCoplanarCell(const RayWalk& walk, size_t cellIndex, const int* cellAxes, double t,
                           const dntklLibFacet* ignore, double& best, dntklLibFacet*& hit) const;
     /// The cells along one axis that every sample of a walk shares.
     struct AxisCells {

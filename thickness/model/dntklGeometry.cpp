@@ -379,17 +379,6 @@ double BoxSurfaceArea(const double* box) {
     return 2.0 * (dx * dy + dy * dz + dz * dx);
 }
 
-int IsPointInBox(const double* p, const double* box) {
-    return IsPointInBoxTol(p, box, 1e-5);
-}
-
-int IsPointInBoxTol(const double* p, const double* box, double tol) {
-    for (int i = 0; i < 3; ++i)
-        if (!(box[i] - tol < p[i] && p[i] < box[i + 3] + tol))
-            return 0;
-    return 1;
-}
-
 int DoesBoxMeetBox(const double* a, const double* b) {
     for (int i = 0; i < 3; ++i) {
         const double ca = (a[i] + a[i + 3]) / 2.0, cb = (b[i] + b[i + 3]) / 2.0;

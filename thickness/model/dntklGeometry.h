@@ -80,10 +80,17 @@ void BoxUnion(const double* a, const double* b, double* out);
 void BodiesBox(const dntklLibBody* const* bodies, int count, double* out);
 /// 2 (dx dy + dy dz + dz dx).
 double BoxSurfaceArea(const double* box);
+/// 1 when p lies strictly inside the box grown by tol. Inline: ray walks ask for every facet they test.
+inline int IsPointInBoxTol(const double* p, const double* box, double tol) {
+    for (int i = 0; i < 3; ++i)
+        if (!(box[i] - tol < p[i] && p[i] < box[i + 3] + tol))
+            return 0;
+    return 1;
+}
 /// 1 when p lies strictly inside the box grown by 1e-5.
-int IsPointInBox(const double* p, const double* box);
-/// 1 when p lies strictly inside the box grown by tol.
-int IsPointInBoxTol(const double* p, const double* box, double tol);
+inline int IsPointInBox(const double* p, const double* box) {
+    return IsPointInBoxTol(p, box, 1e-5);
+}
 /// 1 when two boxes overlap or touch.
 int DoesBoxMeetBox(const double* a, const double* b);
 /// 1 when the solid sphere meets the solid box.

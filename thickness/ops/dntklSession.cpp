@@ -150,6 +150,15 @@ public:
         return true;
     }
 
+    /// Measures on the split an earlier run kept, when this run measures side by side over the same
+    /// faces at the same links generation; false, with nothing done, otherwise. Measuring on it reads
+    /// no selection: only a walk needs the faces selected.
+    bool MeasureOnKeptSplit(const std::vector<dntklLibFace*>& faces) {
+        if (!m_sideBySide || m_cancel)
+            return false;
+        return MeasureKeptSplit(faces, dntklLinkWatch::Observe());
+    }
+
     void Walk(const std::vector<dntklLibFace*>& faces) {
         if (m_sideBySide && m_threads > 1) {
             WalkSideBySide(faces);
@@ -640,13 +649,6 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
             for (int i = 0; i < body->GetFaceCount(); ++i)
                 faces.push_back(body->GetFace(i));
         }
-        if (session->Threads <= 1) {
-            for (dntklLibFace* face : faces)
-                face->SetSelected(1);
-        } else {
-            dntklForEachFacetInRanges(faces, session->Threads,
-                                      [](size_t, dntklLibFacet* facet) { facet->SetSelected(1); });
-        }
     }
     int total = 0;
     for (const dntklLibFace* face : faces)
@@ -663,7 +665,20 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
         rayGrid = static_cast<dntklUniformGrid*>(body->GetCurrentGrid());
         rayGrid->PrepareRayRun(session->Threads);
     }
-    run.Walk(faces);
+    // The reset left every facet unselected; the faces are selected for a walk, which floods over
+    // selected neighbours, and unselected after it.
+    const bool select = !traits.Section && !run.MeasureOnKeptSplit(faces);
+    if (select) {
+        if (session->Threads <= 1) {
+            for (dntklLibFace* face : faces)
+                face->SetSelected(1);
+        } else {
+            dntklForEachFacetInRanges(faces, session->Threads,
+                                      [](size_t, dntklLibFacet* facet) { facet->SetSelected(1); });
+        }
+    }
+    if (select || traits.Section)
+        run.Walk(faces);
     if (rayGrid)
         rayGrid->EndRayRun();
 
@@ -671,7 +686,7 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
         ResetAll(session);
         return 1;
     }
-    if (!traits.Section)
+    if (select)
         body->ClearSelection(session->Threads);
     Trace("\n<TotalTime>%lf</TotalTime>", SecondsNow() - start);
     return 0;
