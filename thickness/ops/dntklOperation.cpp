@@ -47,10 +47,7 @@ int dntklRayFiring::AcceptHit(const dntklLibFacet* source, const dntklLibFacet* 
 
 int dntklRayFiring::Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) {
     Prepare(facet);
-    // Kept by each thread from facet to facet: a run fires at a million facets, and a list of its own
-    // for each would cost an allocation and a release per facet. Nothing a cast calls comes back here.
-    thread_local std::vector<dntklDirection> directions;
-    directions.clear();
+    dntklDirections directions;
     GetDirections(facet, directions);
     double origin[3];
     GetOrigin(facet, origin);
@@ -96,7 +93,7 @@ int dntklRayFiring::Run(const dntklOperationParams& params, dntklGrid* grid, dnt
     return 0;
 }
 
-void dntkl1RayThickness::GetDirections(const dntklLibFacet* facet, std::vector<dntklDirection>& out) const {
+void dntkl1RayThickness::GetDirections(const dntklLibFacet* facet, dntklDirections& out) const {
     out.clear();
     if (!facet)
         return;
@@ -104,7 +101,7 @@ void dntkl1RayThickness::GetDirections(const dntklLibFacet* facet, std::vector<d
     out.push_back({n[0], n[1], n[2]});
 }
 
-void dntkl5RayThickness::GetDirections(const dntklLibFacet* facet, std::vector<dntklDirection>& out) const {
+void dntkl5RayThickness::GetDirections(const dntklLibFacet* facet, dntklDirections& out) const {
     out.clear();
     if (!facet)
         return;

@@ -2,13 +2,32 @@
 #pragma once
 
 #include <array>
-#include <vector>
+#include <cstddef>
 
 class dntklGrid;
 class dntklLibFacet;
 struct dntklOperationParams;
 
 using dntklDirection = std::array<double, 3>;
+
+/// The ray directions of one facet, at most five, kept in place: a run asks for a million facets'.
+class dntklDirections {
+public:
+    static constexpr int Capacity = 5;
+    void clear() { m_count = 0; }
+    /// Adds the direction; a sixth is not kept.
+    void push_back(const dntklDirection& direction) {
+        if (m_count < Capacity)
+            m_items[m_count++] = direction;
+    }
+    bool empty() const { return m_count == 0; }
+    size_t size() const { return static_cast<size_t>(m_count); }
+    const dntklDirection& operator[](size_t index) const { return m_items[index]; }
+
+private:
+    dntklDirection m_items[Capacity];
+    int m_count = 0;
+};
 
 /// The base of every operation.
 class dntklOperation {
@@ -27,7 +46,7 @@ class dntklRayFiring : public dntklOperation {
 public:
     int Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) override;
     /// Unit ray directions; none without a facet.
-    virtual void GetDirections(const dntklLibFacet* facet, std::vector<dntklDirection>& out) const = 0;
+    virtual void GetDirections(const dntklLibFacet* facet, dntklDirections& out) const = 0;
     /// 1 when the hit facet faces the source by more than 180 - MaxAngle degrees.
     virtual int AcceptHit(const dntklLibFacet* source, const dntklLibFacet* opposite,
                           const dntklOperationParams& params) const;
@@ -36,13 +55,13 @@ public:
 /// One ray along the normal.
 class dntkl1RayThickness : public dntklRayFiring {
 public:
-    void GetDirections(const dntklLibFacet* facet, std::vector<dntklDirection>& out) const override;
+    void GetDirections(const dntklLibFacet* facet, dntklDirections& out) const override;
 };
 
 /// The normal and four rays tilted 45 degrees around it.
 class dntkl5RayThickness : public dntklRayFiring {
 public:
-    void GetDirections(const dntklLibFacet* facet, std::vector<dntklDirection>& out) const override;
+    void GetDirections(const dntklLibFacet* facet, dntklDirections& out) const override;
 };
 
 /// Diameter of the largest empty sphere touching the facet.

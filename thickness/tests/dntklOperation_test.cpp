@@ -68,7 +68,7 @@ struct Facets {
 TEST(Operation, FiveRayDirectionsTiltFortyFiveDegreesAroundTheNormal) {
     Facets f;
     dntkl5RayThickness operation;
-    std::vector<dntklDirection> directions;
+    dntklDirections directions;
     operation.GetDirections(f.source, directions);
     const double h = std::sqrt(0.5);
     const double expected[5][3] = {{0, 0, 1}, {h, 0, h}, {0, h, h}, {-h, 0, h}, {0, -h, h}};
