@@ -15,6 +15,9 @@ namespace {
 
 /// One RunParts call: its parts are taken in turn by whichever thread is free, the caller included.
 struct Job {
+    Job(void (*call)(const void*, std::size_t), const void* context, std::size_t parts)
+        : Call(call), Context(context), Parts(parts) {}
+
     void (*Call)(const void*, std::size_t);
     const void* Context;
     std::size_t Parts;
@@ -122,7 +125,7 @@ Pool& ThePool() {
 } // namespace
 
 void RunParts(std::size_t parts, void (*call)(const void*, std::size_t), const void* context) {
-    Job job{call, context, parts};
+    Job job(call, context, parts);
     Pool& pool = ThePool();
     pool.Offer(job, parts - 1);
     std::exception_ptr failure;
@@ -150,7 +153,7 @@ void RunParts(std::size_t parts, void (*call)(const void*, std::size_t), const v
 
 void* StartBackground(void (*call)(const void*, std::size_t), const void* context) {
     // Two parts: part 0, this thread's own work, counts as done at once.
-    auto* job = new Job{call, context, 2};
+    auto* job = new Job(call, context, 2);
     job->Done = 1;
     ThePool().Offer(*job, 1);
     return job;
