@@ -99,7 +99,9 @@ public:
           m_progress((*handle)->Progress) {}
 
     /// Measures side by side on up to `threads` threads (one included) instead of in the walk itself,
-    /// when there are more than one.
+    /// also on one: the split found first lets the facets be measured in face order, whose neighbours
+    /// meet the same grid cells one after the other, where the floods' breadth-first order would
+    /// spread them over the mesh.
     void SetThreads(int threads) {
         m_threads = std::max(1, threads);
         m_sideBySide = true;
@@ -160,21 +162,10 @@ public:
     }
 
     void Walk(const std::vector<dntklLibFace*>& faces) {
-        if (m_sideBySide && m_threads > 1) {
+        if (m_sideBySide) {
             WalkSideBySide(faces);
             return;
         }
-        // On one thread the walk itself measures, at no cost for a list of the facets; it keeps the
-        // split of the facets it found for the next run, which then measures them in face order
-        // without walking.
-        std::uint64_t links = 0;
-        if (m_sideBySide) {
-            links = dntklLinkWatch::Observe();
-            if (MeasureKeptSplit(faces, links))
-                return;
-        }
-        dntklSession::PartsSplit& kept = (*m_handle)->Split;
-        const bool keep = m_sideBySide && Distinct(faces);
         int processed = 0;
         for (dntklLibFace* face : faces) {
             if (m_cancel)
@@ -189,14 +180,11 @@ public:
                 }
             }
         }
-        std::vector<dntklLibFacet*> rest, reached;
+        std::vector<dntklLibFacet*> rest;
         for (dntklLibFace* face : faces)
-            for (int i = 0; i < face->GetFacetCount(); ++i) {
+            for (int i = 0; i < face->GetFacetCount(); ++i)
                 if (!face->GetFacet(i)->GetVisitedMark())
                     rest.push_back(face->GetFacet(i));
-                else if (keep)
-                    reached.push_back(face->GetFacet(i));
-            }
         Report(2, static_cast<int>(rest.size()));
         processed = 0;
         for (dntklLibFacet* facet : rest) {
@@ -204,13 +192,6 @@ public:
                 return;
             if (!facet->GetVisitedMark() && !Flood(facet, false, processed))
                 return;
-        }
-        if (keep && !m_cancel) {
-            kept.Faces = faces;
-            kept.Links = links;
-            kept.First = std::move(reached);
-            kept.Second = std::move(rest);
-            kept.Valid = true;
         }
     }
 
