@@ -5,7 +5,7 @@
 // values (the one thickness_bench prints, which a faster build must leave as it was) are printed. Each ray
 // starts at a facet's centroid along its normal (into the material) and ends at the nearest other
 // facet. Built only where Debian's libembree-dev is found; not a test: run it by hand.
-// Each pass runs several times and the best is printed, with the library's first run (which also maps
+// Both builds start from triangles made beforehand. Each pass runs several times and the best is printed, with the library's first run (which also maps
 // the run's records) and the processor times, which a loaded machine disturbs less than the wall clock.
 // Usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]
 #include "thickness/model/dntklLibFace.h"
@@ -196,8 +196,16 @@ int main(int argc, char** argv) {
     dntklSession* session = nullptr;
     dntklSession** handle = dntklCreateSession(&session);
     dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
+    // The plate's triangles as a host hands them over (not timed, as Embree's are not), then the
+    // body built from them as AddBoxSides builds it.
+    std::vector<dntklTriangleSet> sides(6);
+    for (int side = 0; side < 6; ++side)
+        BoxSideTriangles(side, size[0], size[1], size[2], edge, sides[side]);
     Stopwatch watch;
-    const int facets = AddBoxSides(*body, size[0], size[1], size[2], edge);
+    int facets = 0;
+    for (const dntklTriangleSet& side : sides)
+        facets += body->AddTriangles(side, 1.0);
+    body->BuildConnectivity();
     const Timing bodyBuild = watch.Read();
     int cancel = 0;
     // Embree builds on a thread per processor; so does the library's grid.
