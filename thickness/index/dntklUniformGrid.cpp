@@ -87,15 +87,24 @@ dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) {
     m_inverseCellSize = 1.0 / s;
     std::copy(box, box + 3, m_origin);
     const size_t cellCount = static_cast<size_t>(m_nx) * m_ny * m_nz;
-    m_cells.reserve(cellCount);
-    // The cells are made one after the other here; the pages they take are cleared beforehand on a
-    // thread per processor.
-    dntklBlockStore::Reserve(sizeof(dntklCell), cellCount,
-                             static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
-    for (int i = 0; i < m_nx; ++i)
-        for (int j = 0; j < m_ny; ++j)
-            for (int k = 0; k < m_nz; ++k)
-                m_cells.push_back(std::make_unique<dntklCell>(i, j, k));
+    m_cells.resize(cellCount);
+    // The cells are made on a thread per processor, each range in its run of one chunk, so that they
+    // lie in memory in the order of their positions, as made one after the other.
+    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    void* chunk = dntklBlockStore::ReserveShared(sizeof(dntklCell), cellCount, threads);
+    const size_t parts = dntkl::RangeCount(cellCount, threads);
+    const size_t perColumn = static_cast<size_t>(m_nz), perSlab = static_cast<size_t>(m_ny) * m_nz;
+    dntkl::InParts(parts, [&](size_t part) {
+        const size_t begin = cellCount * part / parts, end = cellCount * (part + 1) / parts;
+        if (chunk)
+            dntklBlockStore::Adopt(sizeof(dntklCell), chunk, begin, end - begin);
+        else
+            dntklBlockStore::Reserve(sizeof(dntklCell), end - begin, 1);
+        for (size_t c = begin; c < end; ++c)
+            m_cells[c] = std::make_unique<dntklCell>(static_cast<int>(c / perSlab),
+                                                     static_cast<int>(c / perColumn % m_ny),
+                                                     static_cast<int>(c % perColumn));
+    });
 }
 
 int dntklUniformGrid::IsValid() const {
@@ -270,8 +279,7 @@ void dntklUniformGrid::AppendPairs(const FoundCells& found, std::uint64_t first)
     std::vector<size_t> pairStart(found.Parts + 1, m_pairs.size());
     for (size_t p = 0; p < found.Parts; ++p)
         pairStart[p + 1] = pairStart[p] + found.Cells[p].size();
-    if (pairStart[found.Parts] > m_pairs.capacity())
-        m_pairs.reserve(std::max(pairStart[found.Parts], 2 * m_pairs.capacity()));
+    dntklMakeRoom(m_pairs, pairStart[found.Parts]);
     m_pairs.resize(pairStart[found.Parts]);
     dntkl::InParts(found.Parts, [&](size_t p) {
         const std::uint32_t* next = found.Cells[p].data();
@@ -345,8 +353,7 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
         // The facets wait for Finish (or the first read of a list), which finds the cells of every
         // batch in one pass: the threads are started once for the whole build instead of twice per
         // batch, and unless a facet came one by one no pairs are written and read again.
-        if (m_added.size() + count > m_added.capacity())
-            m_added.reserve(std::max(m_added.size() + count, 2 * m_added.capacity()));
+        dntklMakeRoom(m_added, m_added.size() + count);
         m_added.insert(m_added.end(), facets, facets + count);
         m_waitingThreads = std::max(m_waitingThreads, threads);
         m_listsPending = true;
@@ -374,8 +381,7 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
     // lists filled side by side, each range of cells by one thread taking the facets in order.
     if (m_pairsComplete) {
         const std::uint64_t first = m_added.size();
-        if (first + count > m_added.capacity())
-            m_added.reserve(std::max<size_t>(first + count, 2 * m_added.capacity()));
+        dntklMakeRoom(m_added, first + count);
         m_added.insert(m_added.end(), facets, facets + count);
         AppendPairs(found, first);
         m_paired = m_added.size();

@@ -109,6 +109,8 @@ void dntklVertexGrid::AddRange(const dntklVertexArray& vertices, std::size_t fir
     const std::size_t before = m_vertices.size();
     // Grown before the entries are written, so that a growth re-enters only the older ones.
     Grow(before + count, threads);
+    dntklMakeRoom(m_positions, 3 * (before + count));
+    dntklMakeRoom(m_vertices, before + count);
     m_positions.resize(3 * (before + count));
     m_vertices.resize(before + count);
     dntkl::InRanges(count, threads, [&](std::size_t begin, std::size_t end) {

@@ -5,6 +5,7 @@
 // pages are mapped in one go, and freed blocks are kept for reuse.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
 #include <new>
 #include <utility>
@@ -71,6 +72,15 @@ template <class T> struct dntklUntouchedAllocator {
     }
     template <class U> bool operator==(const dntklUntouchedAllocator<U>&) const { return true; }
 };
+
+/// Makes room in an array of these allocators for `needed` entries: once it must grow, for half as many
+/// again and at least twice what it had. A large array takes its pages on first use, so room it never
+/// uses costs no clearing, while each growth copies what it holds: a body given a large face and then
+/// small ones grows once, not again at the first small one.
+template <class Array> void dntklMakeRoom(Array& array, std::size_t needed) {
+    if (needed > array.capacity())
+        array.reserve(std::max(needed + needed / 2, 2 * array.capacity()));
+}
 
 /// Gives a class the block store as its operator new and delete.
 #define DNTKL_STORED_IN_BLOCKS                                                                               \

@@ -53,9 +53,10 @@ void dntklLibBody::GetBox(double* box) const {
     if (m_faces.empty())
         return;
     m_faces.front()->GetBox(box);
-    for (const auto& face : m_faces) {
+    // The first face's box is the start; joining it again would change nothing.
+    for (size_t f = 1; f < m_faces.size(); ++f) {
         double b[6];
-        face->GetBox(b);
+        m_faces[f]->GetBox(b);
         dntkl::BoxUnion(box, b, box);
     }
     for (const auto& face : m_sectionFaces) {
@@ -685,13 +686,9 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                   merged.begin() + static_cast<std::ptrdiff_t>(end), nullptr);
     });
     // Room for what a closed mesh makes (about 1.5 edges per triangle), so that the large arrays are
-    // not copied while they grow; a capacity at least doubles, as growing would.
-    auto makeRoom = [](auto& array, size_t needed) {
-        if (needed > array.capacity())
-            array.reserve(std::max(needed, 2 * array.capacity()));
-    };
-    makeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + 3);
-    makeRoom(m_vertices, m_vertices.size() + pointCount);
+    // not copied while they grow.
+    dntklMakeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + 3);
+    dntklMakeRoom(m_vertices, m_vertices.size() + pointCount);
     face->ReserveFacets(static_cast<int>(std::min<size_t>(triangleCount, 1u << 30)));
     // The corners merged one after the other, as a single pass would, and each triangle that makes a
     // facet given its place among the facets.
