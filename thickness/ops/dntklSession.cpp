@@ -443,6 +443,21 @@ private:
             const size_t end = std::min(facets.size(), (block + 1) * Block);
             unsigned short measured = 0;
             for (size_t i = block * Block; i < end; ++i) {
+                // The facets lie in memory in this order, but the casts between them read so much of
+                // the grid that the processor does not fetch them ahead: the record of the facet after
+                // next (every cache line of it) and the corners of the next are asked for while this
+                // one is measured.
+                if (i + 2 < end) {
+                    const char* later = reinterpret_cast<const char*>(facets[i + 2]);
+                    for (size_t at = 0; at < sizeof(dntklLibFacet); at += 64)
+                        __builtin_prefetch(later + at);
+                    __builtin_prefetch(later + sizeof(dntklLibFacet) - 1);
+                }
+                if (i + 1 < end) {
+                    dntklLibVertex* const* corners = facets[i + 1]->GetLibVertices();
+                    for (int k = 0; k < 3; ++k)
+                        __builtin_prefetch(corners[k]->Position());
+                }
                 if (mark)
                     facets[i]->SetVisitedMark(1);
                 if (sliverTest && facets[i]->IsSliver()) {
