@@ -1037,11 +1037,28 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
             }
             TestCellPrepared(walk, cell, workingAxes[c], ignore, squared, hit);
         }
+        if (hit && alongAxis && NothingNearerAhead(walk, moving, way, squared))
+            break;
         if (!Step(walk))
             break;
         count = sample();
     }
     return hit;
+}
+
+inline bool dntklUniformGrid::NothingNearerAhead(const RayWalk& walk, int axis, int way, double best) const {
+    // The cells past the plane the walk crosses next have their boxes beyond it, as PreparedCellBox
+    // takes them, and a facet is met there only inside its cell's box widened by 1e-5. The point's
+    // distance along the axis is then at least the gap below, and its square at least the gap's:
+    // each step here rounds the way the distance's own steps round, never past it.
+    const double plane = m_origin[axis] + walk.PlaneIndex[axis] * m_cellSize;
+    const double o = walk.Origin[axis];
+    if (way > 0) {
+        const double gap = (plane - 1e-5) - o;
+        return gap > 0.0 && best < gap * gap;
+    }
+    const double gap = (plane + 1e-5) - o;
+    return gap < 0.0 && best < gap * gap;
 }
 
 int dntklUniformGrid::IsSphereEmpty(const dntklLibFacet* facet, const double* point, const double* centre,

@@ -193,6 +193,9 @@ private:
     struct RayCorners {
         double Corners[3][3];
     };
+    /// Whether, on a walk along the axis in the way given (+1 or -1), no cell past the plane the walk
+    /// crosses next can hold a hit whose squared distance is below best.
+    bool NothingNearerAhead(const RayWalk& walk, int axis, int way, double best) const;
     /// The box of the cell of those indices along the axes, as dntklCellBoxAt gives it.
     void PreparedCellBox(const int* cellAxes, double* box) const;
     /// Where the ray meets the facet's plane ahead of its origin, into h; false when it runs along

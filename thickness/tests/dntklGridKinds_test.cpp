@@ -100,12 +100,24 @@ TEST(MultiGrid, MembersGrowAndTheRadiusChoosesTheMember) {
 }
 
 TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
+    // With a gap, a second box lies on the first, so that rays cross the walls past their first hit:
+    // less than a cell apart, and within the cells' 1e-5 tolerance. In that tolerance the kd-tree
+    // settles the hits on the two touching walls its own way, so there only the uniform grid's two
+    // walks are compared.
     struct Fixture {
         const char* name;
-        double x, y, z;
+        double x, y, z, gap;
+        bool everyKind;
     };
-    for (const Fixture& f : {Fixture{"box", 10, 4, 2}, Fixture{"plate", 30, 30, 2}}) {
+    for (const Fixture& f : {Fixture{"box", 10, 4, 2, 0, true}, Fixture{"plate", 30, 30, 2, 0, true},
+                             Fixture{"stacked boxes", 10, 4, 2, 0.3, true},
+                             Fixture{"touching boxes", 10, 4, 2, 4e-6, false}}) {
         dntklLibBody body(0, 0);
+        if (f.gap > 0) {
+            AddBoxSides(body, f.x, f.y, f.z, 1);
+            const double up[3] = {0, 0, f.z + f.gap};
+            body.Translate(up);
+        }
         AddBoxSides(body, f.x, f.y, f.z, 1);
         const double size = body.GetMeanFacetSize() * 0.45;
         std::vector<double> reference;
@@ -113,6 +125,8 @@ TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
         // Kind 0 twice: cell by cell, then over the data a run takes ahead (-1), which passes runs of
         // cells and coplanar cells at once.
         for (int kind : {0, -1, 1, 2, 3}) {
+            if (kind > 0 && !f.everyKind)
+                continue;
             std::unique_ptr<dntklGrid> grid(CreateGrid(&body, size, std::max(kind, 0)));
             ASSERT_NE(grid, nullptr) << f.name << " kind " << kind;
             Fill(*grid, body);
@@ -200,3 +214,31 @@ TEST(UniformGrid, ARunTakesThePlanesAgainOnlyAfterAVertexMovedOrANormalTurned) {
 }
 
 } // namespace
+
+TEST(UniformGrid, AWalkAlongAnAxisStopsOnlyWhereNoLaterCellCanHoldANearerHit) {
+    // Cells of 1 mm from z = 0 (a floor facet sets the box). A ray up the z axis meets a tilted facet
+    // first, in the cell below z = 1, at z = 1 + 8e-6: past the cell's top but within its 1e-5
+    // tolerance. A flat facet at z = 1 + 3e-6 lies in the cell above alone, and is nearer: the walk must
+    // go on to that cell although it has a hit.
+    dntklLibBody body(0, 0);
+    const double tilted = 1 + 8e-6, flat = 1 + 3e-6;
+    dntklTriangleSet set;
+    set.Points = {0,   0,   0,          4,   0,   0,          0,   4,   0,
+                  0.5, 0.5, tilted - 0.1, 2.5, 0.5, tilted + 0.1, 1.5, 2.5, tilted,
+                  0.2, 0.2, flat,       2.8, 0.2, flat,       1.5, 2.9, flat};
+    set.Triangles = {0, 2, 1, 3, 5, 4, 6, 8, 7};
+    ASSERT_EQ(body.AddTriangles(set, 1.0), 3);
+    body.BuildConnectivity();
+    dntklUniformGrid grid(&body, 1.0);
+    Fill(grid, body);
+    const double origin[3] = {1.5, 1.5, 0.5}, up[3] = {0.0, 0.0, 1.0};
+    dntklOperationParams params;
+    for (bool prepared : {false, true}) {
+        if (prepared)
+            grid.PrepareRayRun();
+        double squared = 0.0;
+        ASSERT_NE(grid.RayCast(origin, up, &params, squared, nullptr), nullptr) << prepared;
+        EXPECT_NEAR(std::sqrt(squared), flat - 0.5, 1e-12) << prepared;
+        grid.EndRayRun();
+    }
+}
