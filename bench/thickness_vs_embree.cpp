@@ -5,8 +5,9 @@
 // values (the one thickness_bench prints, which a faster build must leave as it was) are printed. Each ray
 // starts at a facet's centroid along its normal (into the material) and ends at the nearest other
 // facet. Built only where Debian's libembree-dev is found; not a test: run it by hand.
-// Both builds start from triangles made beforehand. Each pass runs several times and the best is printed, with the library's first run (which also maps
-// the run's records) and the processor times, which a loaded machine disturbs less than the wall clock.
+// Both builds start from triangles made beforehand. Each pass runs several times and the best is
+// printed, with the library's first run (which also maps the run's records) and the processor times,
+// which a loaded machine disturbs less than the wall clock.
 // Usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"

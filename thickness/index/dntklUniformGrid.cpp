@@ -204,8 +204,8 @@ template <class List> void dntklUniformGrid::CellsMeeting(const dntklLibFacet* f
     // The cell at (i, j, k) is the one made with those indices: its box as dntklCellBoxAt takes it,
     // without reading the cell.
     auto bounds = [this](int axis, int index, double* low, double* high) {
-        *low = m_origin[axis] + index * m_cellSize;
-        *high = m_origin[axis] + (index + 1) * m_cellSize;
+        *low = PlanePosition(axis, index);
+        *high = PlanePosition(axis, index + 1);
     };
     for (int i = lo[0]; i <= hi[0]; ++i)
         for (int j = lo[1]; j <= hi[1]; ++j)
@@ -687,7 +687,7 @@ void dntklUniformGrid::GetCellsAtPoint(const double* point, std::vector<dntklCel
 }
 
 inline double dntklUniformGrid::PlaneCrossing(const RayWalk& walk, int axis, int index) const {
-    const double offset = -(m_origin[axis] + index * m_cellSize);
+    const double offset = -PlanePosition(axis, index);
     // The parameter is taken as computed, also when it is not ahead of the origin. Over a unit
     // component (a ray along an axis) the quotient is the numerator or its negation, exactly.
     const double numerator = -(walk.Origin[axis] + offset);
@@ -803,8 +803,8 @@ int dntklUniformGrid::CellIndicesAt(const double* point, const AxisCells* fixed,
 inline void dntklUniformGrid::PreparedCellBox(const int* cellAxes, double* box) const {
     // As dntklCellBoxAt computes it.
     for (int a = 0; a < 3; ++a) {
-        box[a] = m_origin[a] + cellAxes[a] * m_cellSize;
-        box[a + 3] = m_origin[a] + (cellAxes[a] + 1) * m_cellSize;
+        box[a] = PlanePosition(a, cellAxes[a]);
+        box[a + 3] = PlanePosition(a, cellAxes[a] + 1);
     }
 }
 
@@ -1047,11 +1047,11 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
 }
 
 inline bool dntklUniformGrid::NothingNearerAhead(const RayWalk& walk, int axis, int way, double best) const {
-    // The cells past the plane the walk crosses next have their boxes beyond it, as PreparedCellBox
-    // takes them, and a facet is met there only inside its cell's box widened by 1e-5. The point's
-    // distance along the axis is then at least the gap below, and its square at least the gap's:
-    // each step here rounds the way the distance's own steps round, never past it.
-    const double plane = m_origin[axis] + walk.PlaneIndex[axis] * m_cellSize;
+    // The cells past the plane the walk crosses next have their boxes beyond it (PreparedCellBox takes
+    // their sides at PlanePosition too), and a facet is met there only inside its cell's box widened by
+    // 1e-5. The point's distance along the axis is then at least the gap below, and its square at least
+    // the gap's: each step here rounds the way the distance's own steps round, never past it.
+    const double plane = PlanePosition(axis, walk.PlaneIndex[axis]);
     const double o = walk.Origin[axis];
     if (way > 0) {
         const double gap = (plane - 1e-5) - o;

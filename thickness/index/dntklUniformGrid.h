@@ -196,6 +196,9 @@ private:
     /// Whether, on a walk along the axis in the way given (+1 or -1), no cell past the plane the walk
     /// crosses next can hold a hit whose squared distance is below best.
     bool NothingNearerAhead(const RayWalk& walk, int axis, int way, double best) const;
+    /// The coordinate along the axis of the cells' plane of that index: every cell box, crossing and
+    /// bound of the walk takes it so, and the walk's exactness rests on their taking the same number.
+    double PlanePosition(int axis, int index) const { return m_origin[axis] + index * m_cellSize; }
     /// The box of the cell of those indices along the axes, as dntklCellBoxAt gives it.
     void PreparedCellBox(const int* cellAxes, double* box) const;
     /// Where the ray meets the facet's plane ahead of its origin, into h; false when it runs along

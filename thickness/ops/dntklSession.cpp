@@ -663,7 +663,8 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
     }
     // The reset left every facet unselected; the faces are selected for a walk, which floods over
     // selected neighbours, and unselected after it.
-    const bool select = !traits.Section && !run.MeasureOnKeptSplit(faces);
+    const bool measured = !traits.Section && run.MeasureOnKeptSplit(faces);
+    const bool select = !traits.Section && !measured;
     if (select) {
         if (session->Threads <= 1) {
             for (dntklLibFace* face : faces)
@@ -673,7 +674,7 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
                                       [](size_t, dntklLibFacet* facet) { facet->SetSelected(1); });
         }
     }
-    if (select || traits.Section)
+    if (!measured)
         run.Walk(faces);
     if (rayGrid)
         rayGrid->EndRayRun();
