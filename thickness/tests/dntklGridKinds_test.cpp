@@ -99,27 +99,49 @@ TEST(MultiGrid, MembersGrowAndTheRadiusChoosesTheMember) {
     EXPECT_EQ(empty.MemberForRadius(1.0), -1);
 }
 
+/// The sides of the box [0, x] x [0, y] x [0, z] as AddBoxSides makes them with legs of 1, the top's
+/// triangles with legs of topEdge: its rays meet the bottom's facets on their edges and corners too.
+void AddBoxSidesWithTop(dntklLibBody& body, double x, double y, double z, double topEdge) {
+    dntklTriangleSet set;
+    for (int side = 0; side < 6; ++side) {
+        BoxSideTriangles(side, x, y, z, side == PlusZ ? topEdge : 1.0, set);
+        body.AddTriangles(set, 1.0);
+    }
+    body.BuildConnectivity();
+}
+
 TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
     // With a gap, a second box lies on the first, so that rays cross the walls past their first hit:
     // less than a cell apart, and within the cells' 1e-5 tolerance. In that tolerance the kd-tree
     // settles the hits on the two touching walls its own way, so there only the uniform grid's two
     // walks are compared.
+    // Cells of several facets' size hold many facets of one plane, whose boxes a run sorts into strips
+    // ahead (up to 64 facets a cell). Where a ray meets the bottom on an edge or a corner of its facets
+    // (from a top meshed apart), the first facet of the cell's list that holds the point is the answer;
+    // the kd-tree settles those its own way.
     struct Fixture {
         const char* name;
         double x, y, z, gap;
         bool everyKind;
+        double cells = 0.45, topEdge = 1.0;
     };
     for (const Fixture& f : {Fixture{"box", 10, 4, 2, 0, true}, Fixture{"plate", 30, 30, 2, 0, true},
                              Fixture{"stacked boxes", 10, 4, 2, 0.3, true},
-                             Fixture{"touching boxes", 10, 4, 2, 4e-6, false}}) {
+                             Fixture{"touching boxes", 10, 4, 2, 4e-6, false},
+                             Fixture{"plate, cells of three facets", 30, 30, 12, 0, true, 3.0},
+                             Fixture{"plate, cells of seven facets", 30, 30, 24, 0, true, 7.0},
+                             Fixture{"plate with a coarser top", 30, 30, 12, 0, false, 3.0, 1.5}}) {
         dntklLibBody body(0, 0);
         if (f.gap > 0) {
             AddBoxSides(body, f.x, f.y, f.z, 1);
             const double up[3] = {0, 0, f.z + f.gap};
             body.Translate(up);
         }
-        AddBoxSides(body, f.x, f.y, f.z, 1);
-        const double size = body.GetMeanFacetSize() * 0.45;
+        if (f.topEdge != 1.0)
+            AddBoxSidesWithTop(body, f.x, f.y, f.z, f.topEdge);
+        else
+            AddBoxSides(body, f.x, f.y, f.z, 1);
+        const double size = body.GetMeanFacetSize() * f.cells;
         std::vector<double> reference;
         std::vector<int> referenceOpposite;
         // Kind 0 twice: cell by cell, then over the data a run takes ahead (-1), which passes runs of
