@@ -89,6 +89,8 @@ function(kv_add_test name)
   # The code under test is built optimised in its own libraries; the test files themselves only
   # drive it, and compile about a quarter faster unoptimised than at -O1.
   target_compile_options(${name} PRIVATE -O0)
+  # Its sources take the test framework's precompiled headers (cmake/KvPch.cmake).
+  set_target_properties(${name} PROPERTIES KV_PCH_KIND test)
   target_include_directories(${name} PRIVATE ${PROJECT_SOURCE_DIR})
   target_link_libraries(${name} PRIVATE ${ARG_LINKS} kvtest_main GTest::gtest GTest::gmock)
   set(timeout "")
