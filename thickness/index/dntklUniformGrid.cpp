@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <atomic>
-#include <bit>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -615,7 +614,6 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
     dntkl::InRanges(m_cells.size(), threads, [this](size_t begin, size_t end) {
         for (size_t c = begin; c < end; ++c) {
             CellPlane& plane = m_cellPlanes[c];
-            plane.StripsAt = NoStrips;
             plane.Shared = m_cellStart[c] < m_cellStart[c + 1];
             if (!plane.Shared)
                 continue;
@@ -631,90 +629,10 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
             }
         }
     });
-    PrepareStrips(threads);
     PreparePassableRuns();
     m_prepared = true;
     m_preparedGeneration = generation;
     m_rayRun = true;
-}
-
-void dntklUniformGrid::PrepareStrips(int threads) {
-    m_stripScale = StripCount * m_inverseCellSize;
-    auto striped = [this](size_t c) {
-        const CellPlane& plane = m_cellPlanes[c];
-        const std::uint32_t count = m_cellStart[c + 1] - m_cellStart[c];
-        return plane.Shared && plane.LowOffset == plane.HighOffset && count >= FewestStripEntries &&
-               count <= MostStripEntries;
-    };
-    // The cells' masks side by side in cell order, each range's after those of the ranges before it.
-    const size_t parts = dntkl::RangeCount(m_cells.size(), threads);
-    auto range = [&](size_t part) {
-        return std::make_pair(m_cells.size() * part / parts, m_cells.size() * (part + 1) / parts);
-    };
-    std::vector<size_t> before(parts + 1, 0);
-    dntkl::InParts(parts, [&](size_t part) {
-        const auto [begin, end] = range(part);
-        size_t count = 0;
-        for (size_t c = begin; c < end; ++c)
-            count += striped(c);
-        before[part + 1] = count;
-    });
-    for (size_t part = 0; part < parts; ++part)
-        before[part + 1] += before[part];
-    constexpr size_t Masks = 2 * StripCount;
-    if (before[parts] * Masks >= NoStrips) {
-        m_stripMasks.clear();
-        return;
-    }
-    m_stripMasks.resize(before[parts] * Masks);
-    const size_t strides[3] = {static_cast<size_t>(m_ny) * m_nz, static_cast<size_t>(m_nz), 1};
-    const int counts[3] = {m_nx, m_ny, m_nz};
-    dntkl::InParts(parts, [&](size_t part) {
-        const auto [begin, end] = range(part);
-        size_t at = before[part] * Masks;
-        for (size_t c = begin; c < end; ++c) {
-            if (!striped(c))
-                continue;
-            CellPlane& plane = m_cellPlanes[c];
-            // Across the two axes the plane leans on least: its strips then cut its facets apart best.
-            int along = 0;
-            for (int a = 1; a < 3; ++a)
-                if (std::fabs(plane.Normal[a]) > std::fabs(plane.Normal[along]))
-                    along = a;
-            const int u = along == 0 ? 1 : 0, v = along == 2 ? 1 : 2;
-            plane.StripAxes[0] = static_cast<std::uint8_t>(u);
-            plane.StripAxes[1] = static_cast<std::uint8_t>(v);
-            plane.StripsAt = static_cast<std::uint32_t>(at);
-            // The cell's low sides as PreparedCellBox takes them.
-            const double lowU = PlanePosition(u, static_cast<int>(c / strides[u] % counts[u]));
-            const double lowV = PlanePosition(v, static_cast<int>(c / strides[v] % counts[v]));
-            // Each entry marks the strip where its box starts and the one after the strip where it ends;
-            // a strip's mask is then the entries started and not yet ended there.
-            std::uint64_t starts[Masks + 2] = {}, stops[Masks + 2] = {};
-            const std::uint32_t* entries = m_cellEntries.data() + m_cellStart[c];
-            for (std::uint32_t i = 0; i < m_cellStart[c + 1] - m_cellStart[c]; ++i) {
-                const RayBox& box = m_rayBoxes[entries[i]];
-                // A box with a side that is not a number holds no point: it is in no strip.
-                if (!(box.Low[u] <= box.High[u] && box.Low[v] <= box.High[v]))
-                    continue;
-                const std::uint64_t bit = std::uint64_t{1} << i;
-                starts[StripAlong(box.Low[u], lowU)] |= bit;
-                stops[StripAlong(box.High[u], lowU) + 1] |= bit;
-                starts[StripCount + 1 + StripAlong(box.Low[v], lowV)] |= bit;
-                stops[StripCount + 1 + StripAlong(box.High[v], lowV) + 1] |= bit;
-            }
-            std::uint64_t* masks = m_stripMasks.data() + at;
-            for (int axis = 0; axis < 2; ++axis) {
-                std::uint64_t open = 0;
-                for (int p = 0; p < StripCount; ++p) {
-                    const int k = axis * (StripCount + 1) + p;
-                    open = (open | starts[k]) & ~stops[k];
-                    masks[axis * StripCount + p] = open;
-                }
-            }
-            at += Masks;
-        }
-    });
 }
 
 void dntklUniformGrid::PreparePassableRuns() {
@@ -962,24 +880,6 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
     PreparedCellBox(cellAxes, box);
     if (!dntkl::IsPointInBox(h, box))
         return;
-    const CellPlane& plane = m_cellPlanes[cellIndex];
-    if (plane.StripsAt != NoStrips) {
-        // Only the entries whose single-precision box reaches into both the point's strips can hold it;
-        // taken in the list's order, the first that holds it is the one the whole list gives.
-        const int u = plane.StripAxes[0], v = plane.StripAxes[1];
-        const std::uint64_t* masks = m_stripMasks.data() + plane.StripsAt;
-        std::uint64_t mask = masks[StripAlong(h[u], box[u])] & masks[StripCount + StripAlong(h[v], box[v])];
-        for (; mask; mask &= mask - 1) {
-            const std::uint32_t e = entry[std::countr_zero(mask)];
-            if (!RayBoxHolds(e, h))
-                continue;
-            if (dntklLibFacet* facet = FacetHoldingInRayBox(e, h, ignore)) {
-                KeepNearer(walk.Origin, h, facet, best, hit);
-                return;
-            }
-        }
-        return;
-    }
     for (; entry != end; ++entry) {
         if (!RayBoxHolds(*entry, h))
             continue;

@@ -249,27 +249,8 @@ private:
         double LowOffset;
         double HighOffset;
         bool Shared;
-        /// For a cell of one plane and one offset with enough facets: the two axes its strips are laid
-        /// across and where its strip masks start in m_stripMasks (NoStrips for none).
-        std::uint8_t StripAxes[2];
-        std::uint32_t StripsAt;
     };
-    static constexpr std::uint32_t NoStrips = UINT32_MAX;
     Array<CellPlane> m_cellPlanes;
-    /// A coplanar cell is cut into StripCount strips across each of two axes; each strip has a mask of the
-    /// cell's entries (bit i for the i-th of its list) whose single-precision box reaches into it. The
-    /// entries whose box can hold the ray's point are those of both its strips' masks, checked in the
-    /// list's order.
-    static constexpr int StripCount = 8;
-    static constexpr std::uint32_t MostStripEntries = 64, FewestStripEntries = 6;
-    /// The strip along the axis of a (finite) coordinate, from the cell's low side there: monotonic in x,
-    /// so a box whose sides lie in strips i and j holds no point outside strips i to j.
-    int StripAlong(double x, double low) const {
-        return static_cast<int>(std::min(std::max((x - low) * m_stripScale, 0.0), StripCount - 1.0));
-    }
-    void PrepareStrips(int threads);
-    double m_stripScale = 0.0;
-    FilledArray<std::uint64_t> m_stripMasks;
     /// Per axis and direction (index 2 * axis + 1 for increasing), then per cell: how many cells from
     /// this one on, along that way, a ray along the axis passes without a test (empty cells, and
     /// cells whose shared normal is square to the axis); 0 for a cell it must test.

@@ -115,10 +115,9 @@ TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
     // less than a cell apart, and within the cells' 1e-5 tolerance. In that tolerance the kd-tree
     // settles the hits on the two touching walls its own way, so there only the uniform grid's two
     // walks are compared.
-    // Cells of several facets' size hold many facets of one plane, whose boxes a run sorts into strips
-    // ahead (up to 64 facets a cell). Where a ray meets the bottom on an edge or a corner of its facets
-    // (from a top meshed apart), the first facet of the cell's list that holds the point is the answer;
-    // the kd-tree settles those its own way.
+    // With a top meshed apart from the bottom, rays meet the bottom on edges and corners of its facets,
+    // in cells of several facets' size that hold many facets of one plane: the first facet of the
+    // cell's list that holds the point is the answer. The kd-tree settles those its own way.
     struct Fixture {
         const char* name;
         double x, y, z, gap;
@@ -128,8 +127,6 @@ TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
     for (const Fixture& f : {Fixture{"box", 10, 4, 2, 0, true}, Fixture{"plate", 30, 30, 2, 0, true},
                              Fixture{"stacked boxes", 10, 4, 2, 0.3, true},
                              Fixture{"touching boxes", 10, 4, 2, 4e-6, false},
-                             Fixture{"plate, cells of three facets", 30, 30, 12, 0, true, 3.0},
-                             Fixture{"plate, cells of seven facets", 30, 30, 24, 0, true, 7.0},
                              Fixture{"plate with a coarser top", 30, 30, 12, 0, false, 3.0, 1.5}}) {
         dntklLibBody body(0, 0);
         if (f.gap > 0) {
