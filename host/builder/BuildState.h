@@ -217,6 +217,19 @@ private:
     FeatureTrace* trace_ = nullptr;
 };
 
+/// The end conditions of an extrusion direction, as feature definitions number them; holes take the
+/// same numbers (building blind, through all, offset from surface and mid plane).
+enum EndCondition : LONG {
+    kBlind = 0,
+    kThroughAll = 1,
+    kUpToNext = 2,
+    kUpToVertex = 3,
+    kUpToSurface = 4,
+    kOffsetFromSurface = 5,
+    kMidPlane = 6,
+    kUpToBody = 7,
+};
+
 /// Builds one feature kind into the state; answers 0 or an error code.
 using KindFunction = std::function<LONG(BuildState&, const FeatureInput&)>;
 

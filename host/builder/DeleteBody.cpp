@@ -28,7 +28,7 @@ LONG BuildDeleteBody(BuildState& state, const FeatureInput& input) {
     return 0;
 }
 
-const bool registered = RegisterKind(L"DeleteBody", BuildDeleteBody);
+const bool deleteBodyRegistered = RegisterKind(L"DeleteBody", BuildDeleteBody);
 
 } // namespace
 

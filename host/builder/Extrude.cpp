@@ -32,19 +32,7 @@ namespace kv::host::builder {
 
 namespace {
 
-constexpr double kLength = 1e-9; // metres: shorter is no depth
-
-/// End conditions of an extrusion direction.
-enum EndCondition : LONG {
-    kBlind = 0,
-    kThroughAll = 1,
-    kUpToNext = 2,
-    kUpToVertex = 3,
-    kUpToSurface = 4,
-    kOffsetFromSurface = 5,
-    kMidPlane = 6,
-    kUpToBody = 7,
-};
+constexpr double kShortestDepth = 1e-9; // metres: shorter is no depth
 
 Bnd_Box BoxOf(const TopoDS_Shape& shape) {
     Bnd_Box box;
@@ -122,7 +110,7 @@ TopoDS_Shape SweepProfile(BuildState& state, const std::vector<TopoDS_Face>& pro
     const auto through = [&] { return ThroughLength(state, profile); };
     const gp_Pnt origin = placement.Location();
     auto straight = [&](double depth) -> TopoDS_Shape {
-        if (depth < kLength) {
+        if (depth < kShortestDepth) {
             *code = error::kBadValue;
             return {};
         }
@@ -280,7 +268,7 @@ LONG BuildExtrusion(BuildState& state, const FeatureInput& input, bool cut, bool
 
     TopoDS_Shape tool;
     if (first.condition == kMidPlane) {
-        if (first.depth < kLength)
+        if (first.depth < kShortestDepth)
             return error::kBadValue;
         first.condition = kBlind;
         std::vector<TopoDS_Face> shifted;
@@ -324,7 +312,7 @@ LONG BuildExtrusion(BuildState& state, const FeatureInput& input, bool cut, bool
     return state.RemoveMaterial(tool) ? 0 : error::kNothingToAct;
 }
 
-const bool registered = [] {
+const bool extrudeRegistered = [] {
     for (const wchar_t* type : {L"Boss", L"Extrusion"})
         RegisterKind(type,
                      [](BuildState& s, const FeatureInput& i) { return BuildExtrusion(s, i, false, false); });

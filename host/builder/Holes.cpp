@@ -17,11 +17,7 @@ namespace kv::host::builder {
 
 namespace {
 
-constexpr double kLength = 1e-9; // metres: smaller is no size
-
-/// End conditions a hole builds: those of an extrusion direction (2 up to next, 3 up to vertex,
-/// 4 up to surface, 5 offset from surface, 6 mid plane) besides blind and through all.
-enum HoleEnd : LONG { kBlind = 0, kThroughAll = 1, kOffsetFromSurface = 5, kMidPlane = 6 };
+constexpr double kSmallestSize = 1e-9; // metres: smaller is no size
 
 /// One hole's shape, every length in metres, angles in radians (full cone angles).
 struct HoleShape {
@@ -44,7 +40,7 @@ TopoDS_Shape HoleTool(const HoleShape& hole, const gp_Pnt& centre, const gp_Dir&
     std::vector<TopoDS_Shape> parts;
     if (std::abs(hole.taper) > 0) {
         const double bottom = r - depth * std::tan(hole.taper);
-        if (bottom < kLength)
+        if (bottom < kSmallestSize)
             throw Standard_Failure("draft closes the hole");
         parts.push_back(BRepPrimAPI_MakeCone(axis, r, bottom, depth).Shape());
     } else {
@@ -54,7 +50,7 @@ TopoDS_Shape HoleTool(const HoleShape& hole, const gp_Pnt& centre, const gp_Dir&
         const gp_Ax2 tip(centre.Translated(gp_Vec(down) * depth), down);
         parts.push_back(BRepPrimAPI_MakeCone(tip, r, 0, r / std::tan(hole.tipAngle / 2)).Shape());
     }
-    if (hole.boreDiameter > hole.diameter && hole.boreDepth > kLength)
+    if (hole.boreDiameter > hole.diameter && hole.boreDepth > kSmallestSize)
         parts.push_back(BRepPrimAPI_MakeCylinder(axis, hole.boreDiameter / 2, hole.boreDepth).Shape());
     if (hole.sinkDiameter > hole.diameter && hole.sinkAngle > 0) {
         const double height = (hole.sinkDiameter / 2 - r) / std::tan(hole.sinkAngle / 2);
@@ -76,7 +72,7 @@ LONG DrillToEnd(BuildState& state, const FeatureInput& input, const HoleShape& h
                 const std::vector<gp_Pnt>& centres, const gp_Dir& normal) {
     if (centres.empty())
         return error::kNoProfile;
-    if (hole.diameter < kLength)
+    if (hole.diameter < kSmallestSize)
         return error::kBadValue;
     const gp_Dir down = normal.Reversed();
     SweepDirection d;
@@ -85,7 +81,7 @@ LONG DrillToEnd(BuildState& state, const FeatureInput& input, const HoleShape& h
     d.depth = hole.depth;
     d.end = input.References(L"EndReference");
     d.reverseOffset = input.Flag(L"OffsetReverse", false);
-    if (end == kMidPlane && hole.depth < kLength)
+    if (end == kMidPlane && hole.depth < kSmallestSize)
         return error::kBadValue;
     std::vector<TopoDS_Shape> tools;
     for (const gp_Pnt& centre : centres) {
@@ -111,7 +107,7 @@ LONG Drill(BuildState& state, const HoleShape& hole, const std::vector<gp_Pnt>& 
            const gp_Dir& normal) {
     if (centres.empty())
         return error::kNoProfile;
-    if (hole.diameter < kLength || (!hole.through && hole.depth < kLength))
+    if (hole.diameter < kSmallestSize || (!hole.through && hole.depth < kSmallestSize))
         return error::kBadValue;
     const double through = ThroughLength(state);
     std::vector<TopoDS_Shape> tools;
@@ -190,7 +186,7 @@ LONG BuildWizardHole(BuildState& state, const FeatureInput& input) {
     return Drill(state, hole, centres, normal);
 }
 
-const bool registered =
+const bool holesRegistered =
     RegisterKind(L"SketchHole", BuildSimpleHole) && RegisterKind(L"HoleWzd", BuildWizardHole);
 
 } // namespace

@@ -30,7 +30,7 @@ LONG BuildPlanarSurface(BuildState& state, const FeatureInput& input) {
     return 0;
 }
 
-const bool registered = RegisterKind(L"PLANARSURFACE", BuildPlanarSurface);
+const bool planarSurfaceRegistered = RegisterKind(L"PLANARSURFACE", BuildPlanarSurface);
 
 } // namespace
 

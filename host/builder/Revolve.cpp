@@ -15,7 +15,7 @@ namespace {
 constexpr double kAngle = 1e-12; // radians: smaller is no turn
 
 /// A revolve type: how the angle is laid out about the sketch plane.
-enum RevolveType : LONG { kOneDirection = 0, kMidPlane = 1, kTwoDirections = 2 };
+enum RevolveType : LONG { kOneDirection = 0, kRevolveMidPlane = 1, kTwoDirections = 2 };
 
 /// The axis: the definition's "Axis" reference, else the sketch's first construction line.
 std::optional<gp_Ax1> RevolveAxis(const BuildState& state, const FeatureInput& input,
@@ -65,7 +65,7 @@ LONG BuildRevolution(BuildState& state, const FeatureInput& input, bool cut, boo
     if (!valid(first) || (type == kTwoDirections && (!valid(second) || first + second > 2 * std::numbers::pi + kAngle)))
         return error::kBadValue;
     TopoDS_Shape tool;
-    if (type == kMidPlane && first < 2 * std::numbers::pi - kAngle) {
+    if (type == kRevolveMidPlane && first < 2 * std::numbers::pi - kAngle) {
         gp_Trsf back;
         back.SetRotation(*axis, -first / 2);
         std::vector<TopoDS_Face> turned;
@@ -82,7 +82,7 @@ LONG BuildRevolution(BuildState& state, const FeatureInput& input, bool cut, boo
     return state.AddMaterial(tool, input.Flag(L"MergeResult", true)) ? 0 : error::kFailed;
 }
 
-const bool registered = [] {
+const bool revolveRegistered = [] {
     RegisterKind(L"Revolution",
                  [](BuildState& s, const FeatureInput& i) { return BuildRevolution(s, i, false, false); });
     RegisterKind(L"RevolutionThin",

@@ -151,7 +151,7 @@ LONG BuildDome(BuildState& state, const FeatureInput& input) {
     return state.AddMaterial(tool, true) ? 0 : error::kFailed;
 }
 
-const bool registered = RegisterKind(L"Rib", BuildRib) && RegisterKind(L"Dome", BuildDome);
+const bool ribDomeRegistered = RegisterKind(L"Rib", BuildRib) && RegisterKind(L"Dome", BuildDome);
 
 } // namespace
 

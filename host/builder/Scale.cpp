@@ -77,7 +77,7 @@ LONG BuildScale(BuildState& state, const FeatureInput& input) {
     return 0;
 }
 
-const bool registered = RegisterKind(L"Scale", BuildScale);
+const bool scaleRegistered = RegisterKind(L"Scale", BuildScale);
 
 } // namespace
 

@@ -285,7 +285,7 @@ LONG BuildBaseFlange(BuildState& state, const FeatureInput& input) {
     return 0;
 }
 
-const bool registered = [] {
+const bool sheetMetalRegistered = [] {
     RegisterKind(L"SMBaseFlange", BuildBaseFlange, Regenerates);
     return true;
 }();

@@ -158,7 +158,7 @@ LONG BuildLoft(BuildState& state, const FeatureInput& input, bool cut, bool thin
     return solid.IsNull() ? error::kFailed : Apply(state, input, solid, cut);
 }
 
-const bool registered = [] {
+const bool sweepLoftRegistered = [] {
     RegisterKind(L"Sweep",
                  [](BuildState& s, const FeatureInput& i) { return BuildSweep(s, i, false, false); });
     RegisterKind(L"SweepThin",

@@ -53,9 +53,10 @@ std::optional<ShapeEdit> BreakCornerFromDefinition(const FeatureData& definition
     }
 }
 
-const bool registered = RegisterKind(L"BreakCornerFeat", [](BuildState& state, const FeatureInput& input) {
-    return EditBody(state, input, BreakCornerFromDefinition);
-});
+const bool breakCornerRegistered =
+    RegisterKind(L"BreakCornerFeat", [](BuildState& state, const FeatureInput& input) {
+        return EditBody(state, input, BreakCornerFromDefinition);
+    });
 
 } // namespace
 

@@ -162,7 +162,7 @@ std::optional<ShapeEdit> ChamferFromDefinition(const FeatureData& definition, co
 
 namespace {
 
-const bool registered = [] {
+const bool chamferRegistered = [] {
     RegisterKind(L"Chamfer", [](BuildState& state, const FeatureInput& input) {
         return EditBody(state, input, ChamferFromDefinition);
     });

@@ -45,9 +45,10 @@ std::optional<std::vector<gp_Trsf>> CircularPlacementsOf(const FeatureData& defi
 
 namespace {
 
-const bool registered = RegisterKind(L"CirPattern", [](BuildState& state, const FeatureInput& input) {
-    return BuildPattern(state, input, CircularPlacementsOf);
-});
+const bool circularPatternRegistered =
+    RegisterKind(L"CirPattern", [](BuildState& state, const FeatureInput& input) {
+        return BuildPattern(state, input, CircularPlacementsOf);
+    });
 
 } // namespace
 

@@ -98,9 +98,10 @@ std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData& definit
 
 namespace {
 
-const bool registered = RegisterKind(L"CurvePattern", [](BuildState& state, const FeatureInput& input) {
-    return BuildPattern(state, input, CurvePlacementsOf);
-});
+const bool curvePatternRegistered =
+    RegisterKind(L"CurvePattern", [](BuildState& state, const FeatureInput& input) {
+        return BuildPattern(state, input, CurvePlacementsOf);
+    });
 
 } // namespace
 

@@ -149,7 +149,7 @@ std::optional<ShapeEdit> DraftFromDefinition(const FeatureData& definition, cons
 
 namespace {
 
-const bool registered = [] {
+const bool draftRegistered = [] {
     RegisterKind(L"Draft", [](BuildState& state, const FeatureInput& input) {
         return EditBody(state, input, DraftFromDefinition);
     });

@@ -165,7 +165,7 @@ std::optional<ShapeEdit> FilletFromDefinition(const FeatureData& definition, con
 
 namespace {
 
-const bool registered = [] {
+const bool filletRegistered = [] {
     RegisterKind(L"Fillet", [](BuildState& state, const FeatureInput& input) {
         return EditBody(state, input, FilletFromDefinition);
     });

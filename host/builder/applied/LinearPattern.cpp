@@ -49,9 +49,10 @@ std::optional<std::vector<gp_Trsf>> LinearPlacementsOf(const FeatureData& defini
 
 namespace {
 
-const bool registered = RegisterKind(L"LPattern", [](BuildState& state, const FeatureInput& input) {
-    return BuildPattern(state, input, LinearPlacementsOf);
-});
+const bool linearPatternRegistered =
+    RegisterKind(L"LPattern", [](BuildState& state, const FeatureInput& input) {
+        return BuildPattern(state, input, LinearPlacementsOf);
+    });
 
 } // namespace
 

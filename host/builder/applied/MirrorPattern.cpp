@@ -20,9 +20,10 @@ std::optional<std::vector<gp_Trsf>> MirrorPlacementsOf(const FeatureData& defini
 
 namespace {
 
-const bool registered = RegisterKind(L"MirrorPattern", [](BuildState& state, const FeatureInput& input) {
-    return BuildPattern(state, input, MirrorPlacementsOf);
-});
+const bool mirrorPatternRegistered =
+    RegisterKind(L"MirrorPattern", [](BuildState& state, const FeatureInput& input) {
+        return BuildPattern(state, input, MirrorPlacementsOf);
+    });
 
 } // namespace
 

@@ -28,7 +28,7 @@ std::optional<MirroredBody> MirrorBody(const TopoDS_Shape& body, const gp_Pln& p
 
 namespace {
 
-const bool registered = RegisterKind(L"MirrorSolid", BuildMirrorSolid);
+const bool mirrorSolidRegistered = RegisterKind(L"MirrorSolid", BuildMirrorSolid);
 
 } // namespace
 

@@ -103,7 +103,7 @@ std::optional<ShapeEdit> ShellFromDefinition(const FeatureData& definition, cons
 
 namespace {
 
-const bool registered = [] {
+const bool shellRegistered = [] {
     RegisterKind(L"Shell", [](BuildState& state, const FeatureInput& input) {
         return EditBody(state, input, ShellFromDefinition);
     });

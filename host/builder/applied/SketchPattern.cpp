@@ -49,9 +49,10 @@ SketchPlacementsOf(const FeatureData& definition, const AppliedContext& context,
 
 namespace {
 
-const bool registered = RegisterKind(L"SketchPattern", [](BuildState& state, const FeatureInput& input) {
-    return BuildPattern(state, input, SketchPlacementsOf);
-});
+const bool sketchPatternRegistered =
+    RegisterKind(L"SketchPattern", [](BuildState& state, const FeatureInput& input) {
+        return BuildPattern(state, input, SketchPlacementsOf);
+    });
 
 } // namespace
 

@@ -18,9 +18,10 @@ std::optional<std::vector<gp_Trsf>> TablePlacementsOf(const FeatureData& definit
 
 namespace {
 
-const bool registered = RegisterKind(L"TablePattern", [](BuildState& state, const FeatureInput& input) {
-    return BuildPattern(state, input, TablePlacementsOf);
-});
+const bool tablePatternRegistered =
+    RegisterKind(L"TablePattern", [](BuildState& state, const FeatureInput& input) {
+        return BuildPattern(state, input, TablePlacementsOf);
+    });
 
 } // namespace
 
