@@ -60,22 +60,11 @@ set(KV_PCH_HOST ${KV_PCH_STD}
   <gp_Ax1.hxx> <gp_Ax2.hxx> <gp_Ax3.hxx> <gp_Circ.hxx> <gp_Elips.hxx> <gp_Parab.hxx> <gp_Pln.hxx>
   <gp_Pnt.hxx> <gp_Trsf.hxx> <gp_Vec.hxx>)
 
-# Every target defined in <dir> and below.
-function(kv_pch_collect dir out)
-  get_property(targets DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
-  get_property(subdirs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
-  foreach(sub IN LISTS subdirs)
-    kv_pch_collect(${sub} more)
-    list(APPEND targets ${more})
-  endforeach()
-  set(${out} ${targets} PARENT_SCOPE)
-endfunction()
-
 function(kv_precompile_headers)
   if(NOT KV_PCH)
     return()
   endif()
-  kv_pch_collect(${PROJECT_SOURCE_DIR} targets)
+  kv_all_targets(targets)
   set(keys "")
   foreach(target IN LISTS targets)
     get_target_property(type ${target} TYPE)

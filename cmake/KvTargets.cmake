@@ -106,3 +106,18 @@ function(kv_add_test name)
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ${timeout})
   endif()
 endfunction()
+
+# Every target the project defines, folder by folder from the top (the checks and settings made
+# once all targets are known walk them).
+function(kv_all_targets out)
+  set(pending "${PROJECT_SOURCE_DIR}")
+  set(targets "")
+  while(pending)
+    list(POP_FRONT pending dir)
+    get_property(children DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
+    list(APPEND pending ${children})
+    get_property(dir_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
+    list(APPEND targets ${dir_targets})
+  endwhile()
+  set(${out} ${targets} PARENT_SCOPE)
+endfunction()
