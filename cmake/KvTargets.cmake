@@ -107,9 +107,10 @@ function(kv_add_test name)
   endif()
 endfunction()
 
-# Every target the project defines, folder by folder from the top (the checks and settings made
-# once all targets are known walk them).
-function(kv_all_targets out)
+# Every target the project defines whose type (EXECUTABLE, STATIC_LIBRARY, ...) matches the
+# pattern, folder by folder from the top (the checks and settings made once all targets are known
+# walk them).
+function(kv_all_targets out types)
   set(pending "${PROJECT_SOURCE_DIR}")
   set(targets "")
   while(pending)
@@ -117,7 +118,12 @@ function(kv_all_targets out)
     get_property(children DIRECTORY "${dir}" PROPERTY SUBDIRECTORIES)
     list(APPEND pending ${children})
     get_property(dir_targets DIRECTORY "${dir}" PROPERTY BUILDSYSTEM_TARGETS)
-    list(APPEND targets ${dir_targets})
+    foreach(target IN LISTS dir_targets)
+      get_target_property(type ${target} TYPE)
+      if(type MATCHES "${types}")
+        list(APPEND targets ${target})
+      endif()
+    endforeach()
   endwhile()
   set(${out} ${targets} PARENT_SCOPE)
 endfunction()
