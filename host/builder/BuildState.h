@@ -217,6 +217,9 @@ private:
     FeatureTrace* trace_ = nullptr;
 };
 
+/// Metres: a depth, a hole's size or a wall's thickness below it is none.
+constexpr double kShortestLength = 1e-9;
+
 /// The end conditions of an extrusion direction, as feature definitions number them; holes take the
 /// same numbers (building blind, through all, offset from surface and mid plane).
 enum EndCondition : LONG {

@@ -32,8 +32,6 @@ namespace kv::host::builder {
 
 namespace {
 
-constexpr double kShortestDepth = 1e-9; // metres: shorter is no depth
-
 Bnd_Box BoxOf(const TopoDS_Shape& shape) {
     Bnd_Box box;
     if (!shape.IsNull())
@@ -110,7 +108,7 @@ TopoDS_Shape SweepProfile(BuildState& state, const std::vector<TopoDS_Face>& pro
     const auto through = [&] { return ThroughLength(state, profile); };
     const gp_Pnt origin = placement.Location();
     auto straight = [&](double depth) -> TopoDS_Shape {
-        if (depth < kShortestDepth) {
+        if (depth < kShortestLength) {
             *code = error::kBadValue;
             return {};
         }
@@ -268,7 +266,7 @@ LONG BuildExtrusion(BuildState& state, const FeatureInput& input, bool cut, bool
 
     TopoDS_Shape tool;
     if (first.condition == kMidPlane) {
-        if (first.depth < kShortestDepth)
+        if (first.depth < kShortestLength)
             return error::kBadValue;
         first.condition = kBlind;
         std::vector<TopoDS_Face> shifted;

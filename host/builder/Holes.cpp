@@ -17,8 +17,6 @@ namespace kv::host::builder {
 
 namespace {
 
-constexpr double kSmallestSize = 1e-9; // metres: smaller is no size
-
 /// One hole's shape, every length in metres, angles in radians (full cone angles).
 struct HoleShape {
     double diameter = 0;
@@ -40,7 +38,7 @@ TopoDS_Shape HoleTool(const HoleShape& hole, const gp_Pnt& centre, const gp_Dir&
     std::vector<TopoDS_Shape> parts;
     if (std::abs(hole.taper) > 0) {
         const double bottom = r - depth * std::tan(hole.taper);
-        if (bottom < kSmallestSize)
+        if (bottom < kShortestLength)
             throw Standard_Failure("draft closes the hole");
         parts.push_back(BRepPrimAPI_MakeCone(axis, r, bottom, depth).Shape());
     } else {
@@ -50,7 +48,7 @@ TopoDS_Shape HoleTool(const HoleShape& hole, const gp_Pnt& centre, const gp_Dir&
         const gp_Ax2 tip(centre.Translated(gp_Vec(down) * depth), down);
         parts.push_back(BRepPrimAPI_MakeCone(tip, r, 0, r / std::tan(hole.tipAngle / 2)).Shape());
     }
-    if (hole.boreDiameter > hole.diameter && hole.boreDepth > kSmallestSize)
+    if (hole.boreDiameter > hole.diameter && hole.boreDepth > kShortestLength)
         parts.push_back(BRepPrimAPI_MakeCylinder(axis, hole.boreDiameter / 2, hole.boreDepth).Shape());
     if (hole.sinkDiameter > hole.diameter && hole.sinkAngle > 0) {
         const double height = (hole.sinkDiameter / 2 - r) / std::tan(hole.sinkAngle / 2);
@@ -72,7 +70,7 @@ LONG DrillToEnd(BuildState& state, const FeatureInput& input, const HoleShape& h
                 const std::vector<gp_Pnt>& centres, const gp_Dir& normal) {
     if (centres.empty())
         return error::kNoProfile;
-    if (hole.diameter < kSmallestSize)
+    if (hole.diameter < kShortestLength)
         return error::kBadValue;
     const gp_Dir down = normal.Reversed();
     SweepDirection d;
@@ -81,7 +79,7 @@ LONG DrillToEnd(BuildState& state, const FeatureInput& input, const HoleShape& h
     d.depth = hole.depth;
     d.end = input.References(L"EndReference");
     d.reverseOffset = input.Flag(L"OffsetReverse", false);
-    if (end == kMidPlane && hole.depth < kSmallestSize)
+    if (end == kMidPlane && hole.depth < kShortestLength)
         return error::kBadValue;
     std::vector<TopoDS_Shape> tools;
     for (const gp_Pnt& centre : centres) {
@@ -107,7 +105,7 @@ LONG Drill(BuildState& state, const HoleShape& hole, const std::vector<gp_Pnt>& 
            const gp_Dir& normal) {
     if (centres.empty())
         return error::kNoProfile;
-    if (hole.diameter < kSmallestSize || (!hole.through && hole.depth < kSmallestSize))
+    if (hole.diameter < kShortestLength || (!hole.through && hole.depth < kShortestLength))
         return error::kBadValue;
     const double through = ThroughLength(state);
     std::vector<TopoDS_Shape> tools;

@@ -30,8 +30,6 @@ namespace kv::host::builder {
 
 namespace {
 
-constexpr double kThinnestWall = 1e-9; // metres: thinner is no wall
-
 /// The band an offset puts round an open chain ends in half discs: cut them off square at the
 /// chain's ends.
 TopoDS_Face SquareEnds(const TopoDS_Face& band, const TopoDS_Wire& chain, const gp_Pln& plane, double half) {
@@ -142,7 +140,7 @@ std::vector<TopoDS_Face> ThinRegions(const SketchData& sketch, double outside, d
             regions.push_back(ring.Face());
             continue;
         }
-        if (std::abs(outside - inside) <= kThinnestWall) {
+        if (std::abs(outside - inside) <= kShortestLength) {
             const TopoDS_Face band = CentredBand(wire, plane, outside);
             if (band.IsNull())
                 return {};
@@ -151,7 +149,7 @@ std::vector<TopoDS_Face> ThinRegions(const SketchData& sketch, double outside, d
         }
         // A wall to one side, or of two widths: each side is the half of a centred band as wide.
         for (const auto& [width, left] : {std::pair{outside, true}, std::pair{inside, false}}) {
-            if (width < kThinnestWall)
+            if (width < kShortestLength)
                 continue;
             const TopoDS_Face band = CentredBand(wire, plane, width);
             const TopoDS_Face half = band.IsNull() ? TopoDS_Face() : BandSide(band, wire, plane, width, left);
@@ -168,7 +166,7 @@ std::vector<TopoDS_Face> ThinRegions(const SketchData& sketch, double outside, d
 /// A closed planar wire grown outward by `offset` (inward when negative) in the plane of `face`,
 /// corners kept sharp.
 TopoDS_Wire OffsetWire(const TopoDS_Face& face, const TopoDS_Wire& wire, double offset) {
-    if (std::abs(offset) < kThinnestWall)
+    if (std::abs(offset) < kShortestLength)
         return wire;
     // A lone circle is offset by hand: the modeller's bisector construction has nothing to work
     // on there and brings the process down.
@@ -180,7 +178,7 @@ TopoDS_Wire OffsetWire(const TopoDS_Face& face, const TopoDS_Wire& wire, double 
         if (!edges.More() && curve.GetType() == GeomAbs_Circle && BRep_Tool::IsClosed(edge)) {
             gp_Circ circle = curve.Circle();
             const double radius = circle.Radius() + offset;
-            if (radius < kThinnestWall)
+            if (radius < kShortestLength)
                 throw Standard_Failure("offset failed");
             circle.SetRadius(radius);
             return BRepBuilderAPI_MakeWire(BRepBuilderAPI_MakeEdge(circle).Edge()).Wire();
@@ -209,7 +207,7 @@ std::vector<TopoDS_Face> ProfileRegions(const FeatureInput& input, const SketchD
         const LONG type = input.Integer(L"ThinType", 0);
         const double first = input.Number(L"ThinThickness[0]", 0.001);
         const double second = input.Number(L"ThinThickness[1]", first);
-        if (first < kThinnestWall || (type == 3 && second < kThinnestWall)) {
+        if (first < kShortestLength || (type == 3 && second < kShortestLength)) {
             *code = error::kBadValue;
             return {};
         }
