@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdlib>
 #include <fstream>
@@ -261,6 +263,81 @@ TEST(Toolkit, PointInTriangleWithToleranceWidensOnlyTheBoxAndTheAngleSlack) {
         EXPECT_EQ(dntkl::IsPointInTriangle(k.p, a, b, c), k.strict) << k.name;
         EXPECT_EQ(dntkl::IsPointInTriangleTol(k.p, a, b, c, k.tol), k.tolerant) << k.name;
     }
+}
+
+// The angle sum itself: the answer the edge-side shortcut must give wherever it decides.
+int AngleSumHolds(const double* p, const double* a, const double* b, const double* c) {
+    const double* corners[3] = {a, b, c};
+    double u[3][3];
+    for (int k = 0; k < 3; ++k) {
+        if (p[0] == corners[k][0] && p[1] == corners[k][1] && p[2] == corners[k][2])
+            return 1;
+        const double d[3] = {corners[k][0] - p[0], corners[k][1] - p[1], corners[k][2] - p[2]};
+        const double length = std::sqrt(d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+        for (int i = 0; i < 3; ++i)
+            u[k][i] = d[i] / length;
+    }
+    double sum = 0.0;
+    for (int k = 0; k < 3; ++k) {
+        const double* v = u[(k + 1) % 3];
+        sum += std::acos(std::clamp(u[k][0] * v[0] + u[k][1] * v[1] + u[k][2] * v[2], -1.0, 1.0));
+    }
+    return std::fabs(sum - 2.0 * std::numbers::pi) < 0.01;
+}
+
+TEST(Toolkit, PointInTriangleAnswersAsTheAngleSumOnEveryTriangleAndNearEveryEdge) {
+    struct Triangle {
+        const char* name;
+        double a[3], b[3], c[3];
+    };
+    const Triangle triangles[] = {
+        {"unit, counter-clockwise", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"unit, clockwise", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+        {"tilted", {0.2, -0.1, 0.3}, {1.1, 0.4, -0.2}, {-0.3, 0.9, 0.5}},
+        {"sliver", {0, 0, 0}, {1, 0, 0}, {0.5, 0.002, 0}},
+        {"small and far out", {1000.0, 2000.0, -500.0}, {1000.4, 2000.0, -500.0}, {1000.0, 2000.4, -500.1}},
+        {"two corners together", {0, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+    };
+    int compared = 0;
+    for (const Triangle& t : triangles) {
+        const double* corners[3] = {t.a, t.b, t.c};
+        double box[6];
+        dntkl::TriangleBox(t.a, t.b, t.c, box);
+        // Points on a lattice over the triangle's box, and points about each edge's middle at distances
+        // across the band where the shortcut leaves the answer to the sum.
+        std::vector<std::array<double, 3>> points;
+        for (int i = 0; i <= 20; ++i)
+            for (int j = 0; j <= 20; ++j) {
+                const double u = i / 20.0, v = j / 20.0;
+                points.push_back({box[0] + u * (box[3] - box[0]), box[1] + v * (box[4] - box[1]),
+                                  box[2] + (u + v) / 2.0 * (box[5] - box[2])});
+            }
+        const double* centroidOf[3] = {t.a, t.b, t.c};
+        double centroid[3];
+        for (int i = 0; i < 3; ++i)
+            centroid[i] = (centroidOf[0][i] + centroidOf[1][i] + centroidOf[2][i]) / 3.0;
+        for (int k = 0; k < 3; ++k) {
+            const double* s = corners[k];
+            const double* e = corners[(k + 1) % 3];
+            for (double f : {-0.02, -0.005, -0.004, -0.003, -1e-9, 0.0, 1e-9, 0.003, 0.004, 0.005, 0.02}) {
+                std::array<double, 3> q;
+                for (int i = 0; i < 3; ++i) {
+                    const double middle = (s[i] + e[i]) / 2.0;
+                    q[i] = middle - f * (centroid[i] - middle) / 0.3;
+                }
+                points.push_back(q);
+            }
+        }
+        for (const auto& q : points) {
+            if (!dntkl::IsPointInBox(q.data(), box))
+                continue;
+            ++compared;
+            EXPECT_EQ(dntkl::IsPointInTriangleWithinBox(q.data(), t.a, t.b, t.c),
+                      AngleSumHolds(q.data(), t.a, t.b, t.c))
+                << t.name << " at " << q[0] << ", " << q[1] << ", " << q[2];
+        }
+    }
+    EXPECT_GT(compared, 0);
 }
 
 TEST(Toolkit, NearestBoxBoundaryPointClampsOutsideAndLiftsInsideToTheTop) {
