@@ -7,6 +7,7 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/ControlSite.h"
 #include "platform/mfc/window/CWnd.h"
+#include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
@@ -16,16 +17,11 @@
 namespace kv::host {
 namespace {
 
+using kv::testing::Text;
+
 const std::wstring kModuleDir = kv::FromUtf8(KV_TEST_MODULE_DIR);
 const std::wstring kAddInPath = kModuleDir + L"/KvTestAddIn.so";
 const std::wstring kControlPath = kModuleDir + L"/KvTestPaneControl.so";
-
-/// A BSTR argument that frees itself.
-struct Text {
-    explicit Text(const std::wstring& text) : value(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value); }
-    BSTR value;
-};
 
 HRESULT RegisterModule(const std::wstring& path) {
     HMODULE module = LoadLibraryW(path.c_str());
@@ -60,13 +56,13 @@ protected:
     LONG Load(const std::wstring& path) {
         Text text(path);
         LONG status = -1;
-        EXPECT_EQ(S_OK, application_->LoadAddIn(text.value, &status));
+        EXPECT_EQ(S_OK, application_->LoadAddIn(text, &status));
         return status;
     }
     IDispatch* AddInObject(const std::wstring& progId) {
         Text text(progId);
         IDispatch* object = nullptr;
-        EXPECT_EQ(S_OK, application_->GetAddInObject(text.value, &object));
+        EXPECT_EQ(S_OK, application_->GetAddInObject(text, &object));
         if (object)
             object->Release();
         return object;
@@ -126,13 +122,13 @@ TEST_F(AddInsTest, UnloadCallsShutDownOnceAndCutsTheGroupsItLeftBehind) {
     kv::ComPtr<CommandGroup> kept = application_->AddInHost().Manager(1)->Group(59536);
     Text path(kAddInPath);
     LONG status = -1;
-    ASSERT_EQ(S_OK, application_->UnloadAddIn(path.value, &status));
+    ASSERT_EQ(S_OK, application_->UnloadAddIn(path, &status));
     EXPECT_EQ(0, status);
     EXPECT_EQ(1, state_->exits);
     EXPECT_EQ(0, state_->liveCallbacks);
     EXPECT_EQ(E_FAIL, kept->Click(L"Run test"));
     EXPECT_EQ(0, state_->commandRuns);
-    ASSERT_EQ(S_OK, application_->UnloadAddIn(path.value, &status));
+    ASSERT_EQ(S_OK, application_->UnloadAddIn(path, &status));
     EXPECT_EQ(1, status);
     EXPECT_EQ(1, state_->exits);
 }
@@ -182,7 +178,7 @@ TEST_F(AddInsTest, RegisteredAddInsLoadFromTheRegistryAndBrokenEntriesAreReporte
 TEST_F(AddInsTest, CallbackAndCommandManagerCallsCheckTheirArguments) {
     Text progId(L"Some.App");
     LONG cookie = -1;
-    EXPECT_EQ(E_INVALIDARG, application_->SetAddinCallbackInfo(progId.value, nullptr, nullptr, &cookie));
+    EXPECT_EQ(E_INVALIDARG, application_->SetAddinCallbackInfo(progId, nullptr, nullptr, &cookie));
     EXPECT_EQ(-1, cookie);
     ICommandManager* manager = nullptr;
     EXPECT_EQ(E_INVALIDARG, application_->GetCommandManager(7, &manager));
@@ -205,16 +201,16 @@ TEST_F(AddInsTest, ATaskPaneHoldsOneControlCreatedByProgId) {
     Text bitmap(L"pane.bmp");
     Text tip(L"Tip");
     kv::ComPtr<ITaskPaneView> pane;
-    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap.value, tip.value, &pane));
+    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap, tip, &pane));
     IUnknown* control = reinterpret_cast<IUnknown*>(0x1);
     Text unknown(L"NoSuch.Control.1");
     Text license(L"");
-    EXPECT_EQ(E_FAIL, pane->AddControl(unknown.value, license.value, &control));
+    EXPECT_EQ(E_FAIL, pane->AddControl(unknown, license, &control));
     EXPECT_EQ(reinterpret_cast<IUnknown*>(0x1), control);
 
     Text progId(kTestControlProgId);
     kv::ComPtr<IUnknown> created;
-    ASSERT_EQ(S_OK, pane->AddControl(progId.value, license.value, &created));
+    ASSERT_EQ(S_OK, pane->AddControl(progId, license, &created));
     EXPECT_EQ(created.Get(), static_cast<TaskPaneView*>(pane.Get())->Control());
     // The control's window fills the pane's window of fixed size.
     HWND paneWindow = nullptr;
@@ -227,12 +223,12 @@ TEST_F(AddInsTest, ATaskPaneHoldsOneControlCreatedByProgId) {
     EXPECT_EQ(TaskPaneView::kWidth, area.right - area.left);
     EXPECT_EQ(TaskPaneView::kHeight, area.bottom - area.top);
     kv::ComPtr<IUnknown> second;
-    EXPECT_EQ(E_UNEXPECTED, pane->AddControl(progId.value, license.value, &second));
+    EXPECT_EQ(E_UNEXPECTED, pane->AddControl(progId, license, &second));
     EXPECT_EQ(S_OK, pane->DeleteView());
     EXPECT_EQ(nullptr, static_cast<TaskPaneView*>(pane.Get())->Control());
     EXPECT_FALSE(IsWindow(paneWindow));
     EXPECT_EQ(E_FAIL, pane->GetWindowHandle(&paneWindow));
-    EXPECT_EQ(E_UNEXPECTED, pane->AddControl(progId.value, license.value, &second));
+    EXPECT_EQ(E_UNEXPECTED, pane->AddControl(progId, license, &second));
 }
 
 
@@ -242,9 +238,9 @@ TEST_F(AddInsTest, AnOpenTaskPanePlaysItsScriptEntryOnceWhenTheStatementReturns)
     Text progId(kTestControlProgId);
     Text license(L"");
     kv::ComPtr<ITaskPaneView> pane, closed;
-    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap.value, tip.value, &pane));
+    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap, tip, &pane));
     kv::ComPtr<IUnknown> created;
-    ASSERT_EQ(S_OK, pane->AddControl(progId.value, license.value, &created));
+    ASSERT_EQ(S_OK, pane->AddControl(progId, license, &created));
     HWND edit = CreateWindowExW(0, L"Edit", L"before", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
                                 kv::com::ControlWindow(created.Get()), reinterpret_cast<HMENU>(7), nullptr,
                                 nullptr);
@@ -255,7 +251,7 @@ TEST_F(AddInsTest, AnOpenTaskPanePlaysItsScriptEntryOnceWhenTheStatementReturns)
         return std::wstring(buffer);
     };
     // A deleted pane is the user's no more.
-    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap.value, tip.value, &closed));
+    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap, tip, &closed));
     ASSERT_EQ(S_OK, closed->DeleteView());
     {
         SCOPED_TRACE("without an entry the pane is left as it is, waiting for the user");
@@ -263,7 +259,7 @@ TEST_F(AddInsTest, AnOpenTaskPanePlaysItsScriptEntryOnceWhenTheStatementReturns)
         PlayOpenWindows();
         EXPECT_EQ(text(), L"before");
     }
-    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap.value, tip.value, &closed));
+    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap, tip, &closed));
     HWND later = nullptr;
     ASSERT_EQ(S_OK, closed->GetWindowHandle(&later));
     kv::ui::ScopedScript script;
@@ -273,8 +269,8 @@ TEST_F(AddInsTest, AnOpenTaskPanePlaysItsScriptEntryOnceWhenTheStatementReturns)
     EXPECT_TRUE(IsWindow(later));
     // A pane created after that plays at the next return; the one played before does not again.
     ASSERT_EQ(S_OK, pane->DeleteView());
-    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap.value, tip.value, &pane));
-    ASSERT_EQ(S_OK, pane->AddControl(progId.value, license.value, created.ReleaseAndGetAddressOf()));
+    ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap, tip, &pane));
+    ASSERT_EQ(S_OK, pane->AddControl(progId, license, created.ReleaseAndGetAddressOf()));
     edit = CreateWindowExW(0, L"Edit", L"before", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
                            kv::com::ControlWindow(created.Get()), reinterpret_cast<HMENU>(7), nullptr, nullptr);
     PlayOpenWindows();

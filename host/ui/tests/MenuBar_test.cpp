@@ -8,12 +8,15 @@
 #include "platform/mfc/window/CWnd.h"
 #include "platform/mfc/window/Menu.h"
 #include "platform/mfc/window/Messages.h"
+#include "platform/testing/TestText.h"
 #include "platform/win32/Module.h"
 
 #include <gtest/gtest.h>
 
 namespace kv::host {
 namespace {
+
+using kv::testing::Text;
 
 TEST(CallbackText, SplitsModuleCommandEnableAndHint) {
     struct Case {
@@ -43,35 +46,26 @@ TEST(CallbackText, SplitsModuleCommandEnableAndHint) {
     }
 }
 
-/// A BSTR argument that frees itself.
-struct Text {
-    explicit Text(const std::wstring& text) : value(SysAllocString(text.c_str())) {}
-    ~Text() { SysFreeString(value); }
-    BSTR value;
-};
-
 TEST(MenuBar, ItemsAddUnderTheirMenuAndRunTheirModuleExportsByName) {
     kv::ComPtr<Application> application;
     application.Attach(new Application);
     VARIANT_BOOL done = -5;
-    ASSERT_EQ(S_OK, application->AddMenu(1, Text(L"Tools").value, -1, &done));
+    ASSERT_EQ(S_OK, application->AddMenu(1, Text(L"Tools"), -1, &done));
     EXPECT_EQ(1, done);
-    ASSERT_EQ(S_OK, application->AddMenu(1, Text(L"Tools").value, -1, &done));
+    ASSERT_EQ(S_OK, application->AddMenu(1, Text(L"Tools"), -1, &done));
     EXPECT_EQ(0, done);
-    ASSERT_EQ(S_OK, application->AddMenu(1, Text(L"Sub@Missing").value, -1, &done));
+    ASSERT_EQ(S_OK, application->AddMenu(1, Text(L"Sub@Missing"), -1, &done));
     EXPECT_EQ(0, done);
 
     const std::wstring callback = L"KvTestAddIn@KvTestMenuCommand@KvTestMenuEnable,Runs the test";
-    ASSERT_EQ(S_OK, application->AddMenuItem(1, Text(L"Tools").value, Text(L"Run").value, -1,
-                                             Text(callback).value, &done));
+    ASSERT_EQ(S_OK, application->AddMenuItem(1, Text(L"Tools"), Text(L"Run"), -1, Text(callback), &done));
     EXPECT_EQ(1, done);
-    ASSERT_EQ(S_OK, application->AddMenuItem(1, Text(L"Tools").value, nullptr, 0, nullptr, &done));
+    ASSERT_EQ(S_OK, application->AddMenuItem(1, Text(L"Tools"), nullptr, 0, nullptr, &done));
     EXPECT_EQ(1, done);
-    ASSERT_EQ(S_OK, application->AddMenuItem(1, Text(L"Tools").value, Text(L"Run").value, -1,
-                                             Text(callback).value, &done));
+    ASSERT_EQ(S_OK, application->AddMenuItem(1, Text(L"Tools"), Text(L"Run"), -1, Text(callback), &done));
     EXPECT_EQ(0, done);
-    ASSERT_EQ(S_OK, application->AddMenuItem(1, Text(L"Tools").value, Text(L"Bad").value, -1,
-                                             Text(L"NoModulePart").value, &done));
+    ASSERT_EQ(S_OK,
+              application->AddMenuItem(1, Text(L"Tools"), Text(L"Bad"), -1, Text(L"NoModulePart"), &done));
     EXPECT_EQ(0, done);
 
     MenuBar& menus = application->Menus();
@@ -105,9 +99,9 @@ TEST(MenuBar, FrameMenuCallsExtendTheApplicationMenusEarlyAndLateBound) {
     kv::ComPtr<IFrame> frame;
     ASSERT_EQ(S_OK, application->GetFrame(frame.GetAddressOf()));
     VARIANT_BOOL done = -5;
-    ASSERT_EQ(S_OK, frame->AddMenu(Text(L"Tools").value, -1, &done));
+    ASSERT_EQ(S_OK, frame->AddMenu(Text(L"Tools"), -1, &done));
     EXPECT_EQ(1, done);
-    ASSERT_EQ(S_OK, frame->AddMenu(Text(L"Tools").value, -1, &done));
+    ASSERT_EQ(S_OK, frame->AddMenu(Text(L"Tools"), -1, &done));
     EXPECT_EQ(0, done);
 
     // Late-bound, as a macro calls it: AddMenuItem(type, menu, item, position, callback).
@@ -132,20 +126,17 @@ TEST(MenuBar, ToolBarsAndTheMdiClientAreRecorded) {
     kv::ComPtr<Application> application;
     application.Attach(new Application);
     LONG first = 0, second = 0;
-    ASSERT_EQ(S_OK,
-              application->AddToolbar(Text(L"A").value, Text(L"a").value, nullptr, nullptr, 1, 2, &first));
-    ASSERT_EQ(S_OK,
-              application->AddToolbar(Text(L"B").value, Text(L"b").value, nullptr, nullptr, 0, 0, &second));
+    ASSERT_EQ(S_OK, application->AddToolbar(Text(L"A"), Text(L"a"), nullptr, nullptr, 1, 2, &first));
+    ASSERT_EQ(S_OK, application->AddToolbar(Text(L"B"), Text(L"b"), nullptr, nullptr, 0, 0, &second));
     EXPECT_EQ(Application::kFirstToolbarId, first);
     EXPECT_EQ(first + 1, second);
     EXPECT_NE(nullptr, ::GetDlgItem(kv::wnd::MainFrameWindow(), second)) << "the tool bar's window";
     VARIANT_BOOL done = 0;
-    ASSERT_EQ(S_OK, application->AddToolbarCommand(Text(L"Run").value, second, 3, Text(L"Run@CanRun").value,
-                                                   &done));
+    ASSERT_EQ(S_OK, application->AddToolbarCommand(Text(L"Run"), second, 3, Text(L"Run@CanRun"), &done));
     EXPECT_EQ(1, done);
-    ASSERT_EQ(S_OK, application->AddToolbarCommand(Text(L"Run").value, 7, 0, Text(L"Run").value, &done));
+    ASSERT_EQ(S_OK, application->AddToolbarCommand(Text(L"Run"), 7, 0, Text(L"Run"), &done));
     EXPECT_EQ(0, done);
-    ASSERT_EQ(S_OK, application->SetToolbarText(Text(L"ready").value, second));
+    ASSERT_EQ(S_OK, application->SetToolbarText(Text(L"ready"), second));
     const auto& bars = application->Toolbars();
     ASSERT_EQ(2u, bars.size());
     EXPECT_TRUE(bars[0].commands.empty());
