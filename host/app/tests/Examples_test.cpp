@@ -3,6 +3,7 @@
 #include "host/api/IBody.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
+#include "host/app/tests/TempFolder.h"
 #include "host/builder/Builder.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Materials.h"
@@ -23,6 +24,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace kv::host;
+using kv::test::TempFolder;
 
 double Box(double x, double y, double z) {
     return x * y * z;
@@ -60,13 +62,6 @@ double InfoVolume(const fs::path& file) {
     return volume;
 }
 
-fs::path Folder() {
-    const char* tmp = std::getenv("TMPDIR");
-    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "examples";
-    fs::create_directories(folder);
-    return folder;
-}
-
 TEST(Examples, EachBuildsToItsClosedFormVolumeAndOpensWithIt) {
     const double bracket = Box(0.08, 0.04, 0.006) + Box(0.006, 0.04, 0.044) - 2 * Cylinder(0.004, 0.006) +
                            FilletCorner(0.004, 0.04);
@@ -87,7 +82,7 @@ TEST(Examples, EachBuildsToItsClosedFormVolumeAndOpensWithIt) {
         {L"housing.kvlprt", L"Default", Box(0.1, 0.06, 0.04) - Box(0.096, 0.056, 0.038)},
     };
     std::wstring message;
-    ASSERT_TRUE(WriteExamples(Folder().wstring(), &message)) << kv::ToUtf8(message);
+    ASSERT_TRUE(WriteExamples(TempFolder("examples").wstring(), &message)) << kv::ToUtf8(message);
     const std::vector<Example> examples = Examples();
     for (const auto& c : cases) {
         SCOPED_TRACE(kv::ToUtf8(c.file) + " " + kv::ToUtf8(c.configuration));
@@ -100,7 +95,7 @@ TEST(Examples, EachBuildsToItsClosedFormVolumeAndOpensWithIt) {
         }
         EXPECT_NEAR(Volume(result), c.volume, 1e-12);
         if (c.configuration == example->data.activeConfiguration) {
-            EXPECT_NEAR(InfoVolume(Folder() / c.file), c.volume, 1e-9);
+            EXPECT_NEAR(InfoVolume(TempFolder("examples") / c.file), c.volume, 1e-9);
         }
     }
 }
@@ -123,7 +118,7 @@ const FeatureData* FeatureOfType(const DocumentData& data, const std::wstring& t
 // the flat pattern hold the same volume; kelvane opens the files with the flat pattern's body.
 TEST(Examples, SheetMetalStatesAreOneSolidOfTheSheetsMaterial) {
     std::wstring message;
-    ASSERT_TRUE(WriteExamples(Folder().wstring(), &message)) << kv::ToUtf8(message);
+    ASSERT_TRUE(WriteExamples(TempFolder("examples").wstring(), &message)) << kv::ToUtf8(message);
     const struct {
         const char* file;
         DocumentData data;
@@ -152,9 +147,10 @@ TEST(Examples, SheetMetalStatesAreOneSolidOfTheSheetsMaterial) {
         const builder::BuildResult result = builder::Regenerate(c.data.features, L"Default", L"");
         ASSERT_EQ(result.bodies.size(), 1u);
         EXPECT_NEAR(Volume(result), flatVolume, 1e-12);
-        EXPECT_NEAR(InfoVolume(Folder() / c.file), flatVolume, 1e-9);
+        EXPECT_NEAR(InfoVolume(TempFolder("examples") / c.file), flatVolume, 1e-9);
         std::ostringstream out, error;
-        ASSERT_EQ(RunKelvane({"info", (Folder() / c.file).string()}, out, error), exit_code::kOk);
+        ASSERT_EQ(RunKelvane({"info", (TempFolder("examples") / c.file).string()}, out, error),
+                  exit_code::kOk);
         for (const char* listed : {"    Sheet-Metal1 [SheetMetal]\n", "    Base-Flange1 [SMBaseFlange]\n",
                                    "    Edge-Flange1 [EdgeFlange]\n      EdgeBend1 [OneBend]\n",
                                    "    Hem1 [Hem]\n      HemBend1 [OneBend]\n", "    Rip1 [Rip]\n",

@@ -3,6 +3,7 @@
 #include "host/api/IPropertyManagerPage.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
+#include "host/app/tests/TempFolder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/ui/tests/TestIds.h"
@@ -26,10 +27,7 @@ namespace fs = std::filesystem;
 using namespace kv::host;
 
 fs::path Folder() {
-    const char* tmp = std::getenv("TMPDIR");
-    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "kelvane";
-    fs::create_directories(folder);
-    return folder;
+    return kv::test::TempFolder("kelvane");
 }
 
 struct Outcome {
