@@ -49,11 +49,7 @@ struct OwnedBstr {
     BSTR value;
 };
 
-ComPtr<IBody2> Temporary(const TopoDS_Shape& shape) {
-    ComPtr<IBody2> body;
-    body.Attach(CreateTemporaryBody(std::make_shared<GeometryShape>(shape), nullptr, L""));
-    return body;
-}
+using test::Temporary;
 
 std::vector<ComPtr<IFace2>> FacesByNext(IBody2* body) {
     std::vector<ComPtr<IFace2>> faces;

@@ -24,11 +24,7 @@
 namespace kv::host {
 namespace {
 
-ComPtr<IBody2> Temporary(const TopoDS_Shape& shape) {
-    ComPtr<IBody2> body;
-    body.Attach(CreateTemporaryBody(std::make_shared<GeometryShape>(shape), nullptr, L""));
-    return body;
-}
+using test::Temporary;
 
 /// The surface of the first face of `shape` whose identity is `identity`.
 ComPtr<ISurface> SurfaceOf(const ComPtr<IBody2>& body, LONG identity) {

@@ -1,5 +1,8 @@
 #include "host/geometry/tests/Primitives.h"
 
+#include "host/geometry/GeometryFactory.h"
+#include "host/geometry/GeometryShapeData.h"
+
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepFilletAPI_MakeFillet.hxx>
@@ -67,6 +70,12 @@ TopoDS_Shape GrooveOnCylinderSeam() {
     const TopoDS_Shape groove = BRepAlgoAPI_Cut(block, tool).Shape();
     const TopoDS_Shape slice = BRepPrimAPI_MakeBox(gp_Pnt(-11, -1, 4), gp_Pnt(5, 11, 6)).Shape();
     return BRepAlgoAPI_Cut(groove, slice).Shape();
+}
+
+ComPtr<IBody2> Temporary(const TopoDS_Shape& shape) {
+    ComPtr<IBody2> body;
+    body.Attach(CreateTemporaryBody(std::make_shared<GeometryShape>(shape), nullptr, L""));
+    return body;
 }
 
 } // namespace kv::host::test

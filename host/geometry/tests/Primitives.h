@@ -1,5 +1,9 @@
-// Small OCCT bodies the geometry tests share: the host's primitives and parts built in code.
+// Small OCCT bodies the geometry tests share: the host's primitives and parts built in code, and
+// the host's temporary body over a shape.
 #pragma once
+
+#include "host/api/IBody.h"
+#include "platform/com/ComPtr.h"
 
 #include <TopoDS_Shape.hxx>
 
@@ -30,5 +34,8 @@ TopoDS_Shape Sheet();
 /// face, the second splits it, so that its middle piece bounds two planes while the two groove
 /// faces left on the cylinder surface use only the outer pieces.
 TopoDS_Shape GrooveOnCylinderSeam();
+
+/// `shape` as a temporary body of no document (the pointer holds its one reference).
+ComPtr<IBody2> Temporary(const TopoDS_Shape& shape);
 
 } // namespace kv::host::test
