@@ -26,8 +26,8 @@ inline FeatureData Plane(const std::wstring& name, std::vector<double> record) {
     return data;
 }
 
-inline SketchSegmentData Line(sketch::Point3 a, sketch::Point3 b) {
-    return {sketch::segment_kind::kLine, {a[0], a[1], a[2], b[0], b[1], b[2]}, L"", false};
+inline SketchSegmentData Line(sketch::Point3 a, sketch::Point3 b, bool construction = false) {
+    return {sketch::segment_kind::kLine, {a[0], a[1], a[2], b[0], b[1], b[2]}, L"", construction};
 }
 
 /// A part document built from `data` (the pointer holds its one reference).

@@ -1,5 +1,6 @@
 // What a sketch's explicit geometry implies: contours, merged points, names and the sketch frame.
 #include "host/model/sketch/SketchGeometry.h"
+#include "host/model/sketch/tests/SketchFixture.h"
 
 #include <gtest/gtest.h>
 
@@ -9,10 +10,7 @@ namespace {
 
 using namespace kv::host;
 using namespace kv::host::sketch;
-
-SketchSegmentData Line(Point3 a, Point3 b, bool construction = false) {
-    return {segment_kind::kLine, {a[0], a[1], a[2], b[0], b[1], b[2]}, L"", construction};
-}
+using kv::host::testing::Line;
 
 SketchSegmentData Circle(Point3 c, double r) {
     return {segment_kind::kArc,
