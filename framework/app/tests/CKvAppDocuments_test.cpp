@@ -239,7 +239,8 @@ private:
     ULONG references = 1;
 };
 
-class ToolApp : public CKvApp {
+/// A tool application whose documents are the framework's own part, assembly and drawing documents.
+class PlainDocumentsApp : public CKvApp {
 public:
     CKvModelDoc* CreateNewDoc(IModelDoc* doc) const override { return NewPartDoc(doc); }
     CKvModelDoc* CreateNewAssemblyDoc(IModelDoc* doc) const override { return NewAssemblyDoc(doc); }
@@ -250,7 +251,7 @@ class OpeningTest : public ::testing::Test {
 protected:
     void SetUp() override {
         host.Attach(new kv::host::Application);
-        app = new ToolApp;
+        app = new PlainDocumentsApp;
         raising = new RaisingHost(host.Get()); // the application's own reference
         app->Init(raising);
         CallLog::Instance().Clear();
@@ -262,7 +263,7 @@ protected:
     }
 
     kv::ComPtr<kv::host::Application> host;
-    ToolApp* app = nullptr;
+    PlainDocumentsApp* app = nullptr;
     RaisingHost* raising = nullptr;
 };
 
