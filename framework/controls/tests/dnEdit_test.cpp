@@ -31,7 +31,7 @@ using kv::host::CallLog;
 
 constexpr double kTwoPi = 6.283185307179586;
 
-const char* kResources = R"({
+const char* kEditToolResources = R"({
   "strings": {"2810": "Enter a value between %s and %s.", "2857": "Less", "2858": "Equal", "2859": "Greater"},
   "dialogs": {
     "500": {"caption": "Criteria", "size": [240, 160], "style": ["DS_MODALFRAME", "WS_POPUP", "WS_VISIBLE"],
@@ -133,7 +133,7 @@ protected:
         const fs::path root = fs::path(tmp ? tmp : "/tmp") / "edit-install";
         const fs::path library = root / "lang" / "english" / "EditToolKvResu";
         fs::create_directories(library);
-        std::ofstream(library / "resources.json") << kResources;
+        std::ofstream(library / "resources.json") << kEditToolResources;
         kv::RegisterModuleRecord(L"AddinHub.dll", (root / "AddinHub.dll").wstring());
 
         host.Attach(new kv::host::Application);
