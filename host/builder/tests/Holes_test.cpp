@@ -14,7 +14,7 @@ using namespace kv::host;
 using namespace kv::host::builder;
 using namespace kv::host::builder::test;
 
-constexpr double kPlate = 0.1 * 0.05 * 0.01;
+constexpr double kPlateVolume = 0.1 * 0.05 * 0.01;
 constexpr double kR = 0.005; // hole radius
 
 double Cylinder(double r, double h) {
@@ -143,7 +143,7 @@ TEST(Holes, EachKindRemovesItsClosedFormVolume) {
         c.make(part);
         const BuildResult result = Regenerate(part.Features(), L"Default", L"");
         EXPECT_EQ(ErrorOf(result, L"H"), 0);
-        EXPECT_NEAR(Volume(result), kPlate - c.removed, 1e-12);
+        EXPECT_NEAR(Volume(result), kPlateVolume - c.removed, 1e-12);
     }
 }
 
@@ -152,7 +152,7 @@ TEST(Holes, RefuseSizesThatMakeNoHole) {
     part.Hole(L"H", SketchPlane::Front(0.01), 0.05, 0.025, 0.0, 0.004);
     const BuildResult result = Regenerate(part.Features(), L"Default", L"");
     EXPECT_EQ(ErrorOf(result, L"H"), error::kBadValue);
-    EXPECT_NEAR(Volume(result), kPlate, 1e-12);
+    EXPECT_NEAR(Volume(result), kPlateVolume, 1e-12);
 }
 
 } // namespace

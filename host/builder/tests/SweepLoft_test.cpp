@@ -14,13 +14,14 @@ using namespace kv::host;
 using namespace kv::host::builder;
 using namespace kv::host::builder::test;
 
-constexpr double kR = 0.005; // profile circle radius
+constexpr double kProfileRadius = 0.005; // of the swept circle
 
 /// A sweep of a circle at the origin on the front plane along a path drawn on the right plane
 /// (u runs along -z, v along +y).
 FeatureData& SweepAlong(PartBuilder& part, const Sketch& path) {
     const std::wstring pathName = part.AddSketch(path).name;
-    FeatureData& sweep = part.SketchFeature(L"Sweep", L"S", Sketch(SketchPlane::Front()).Circle(0, 0, kR));
+    FeatureData& sweep =
+        part.SketchFeature(L"Sweep", L"S", Sketch(SketchPlane::Front()).Circle(0, 0, kProfileRadius));
     sweep.references[L"Path"] = {FeatureRef(pathName)};
     return sweep;
 }
@@ -31,10 +32,11 @@ TEST(Sweep, AlongALineAndAnArcGivesCylinderAndTorusSection) {
         Sketch path;
         double volume;
     } cases[] = {
-        {"line", Sketch(SketchPlane::Right()).Line(0, 0, -0.05, 0), M_PI * kR * kR * 0.05},
+        {"line", Sketch(SketchPlane::Right()).Line(0, 0, -0.05, 0),
+         M_PI * kProfileRadius * kProfileRadius * 0.05},
         // A quarter turn of radius 30 mm bending toward +y (Pappus: area × centroid path).
         {"arc", Sketch(SketchPlane::Right()).Arc(0, 0.03, 0, 0, -0.03, 0.03, true),
-         M_PI * kR * kR * (M_PI / 2 * 0.03)},
+         M_PI * kProfileRadius * kProfileRadius * (M_PI / 2 * 0.03)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
