@@ -2,6 +2,7 @@
 #include "framework/base/dnSplitPath.h"
 #include "pageframework/report/dnFileList.h"
 
+#include "Folders.h"
 #include "platform/base/Text.h"
 #include "platform/base/Utf.h"
 #include "platform/ui/UiDriver.h"
@@ -18,10 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-bool IsFolder(const CString& path) {
-    return fs::is_directory(kv::ToUtf8(path.Str()));
-}
 
 class FileHelpers : public testing::Test {
 protected:

@@ -1,5 +1,6 @@
 #include "pageframework/report/dnRepWriter.h"
 
+#include "Folders.h"
 #include "SampleReport.h"
 #include "platform/base/Text.h"
 #include "platform/base/Utf.h"
@@ -21,10 +22,6 @@ namespace fs = std::filesystem;
 
 std::string Utf8(const CString& text) {
     return kv::ToUtf8(text.Str());
-}
-
-bool IsFolder(const CString& path) {
-    return fs::is_directory(Utf8(path));
 }
 
 bool Exists(const CString& path) {
