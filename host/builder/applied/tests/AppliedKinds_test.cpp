@@ -2,6 +2,7 @@
 // faces each feature owns, and the errors a feature answers when it cannot build.
 #include "host/builder/BuildState.h"
 #include "host/builder/PartBuilder.h"
+#include "host/builder/applied/tests/Bodies.h"
 #include "host/builder/tests/BuilderTestUtil.h"
 
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -16,24 +17,23 @@ namespace kv::host::builder {
 namespace {
 
 using test::ErrorOf;
+using test::kCorner;
 using test::OwnedFaces;
 using test::Volume;
-
-const double kCorner = 1 - M_PI / 4;
 
 /// A 10 × 20 × 30 mm block on the front plane, "Block".
 void AddBlock(PartBuilder& part) {
     part.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.01, 0.02), 0.03);
 }
-const double kBlock = 0.01 * 0.02 * 0.03;
+const double kBlockVolume = 0.01 * 0.02 * 0.03;
 
 /// A 100 × 50 × 10 mm plate, "Plate", with a radius 5 mm hole "Hole" through it at (10, 10) mm.
 void AddHoledPlate(PartBuilder& part) {
     part.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.05), 0.01);
     part.CutThroughAll(L"Hole", Sketch(SketchPlane::Front()).Circle(0.01, 0.01, 0.005));
 }
-const double kPlate = 0.1 * 0.05 * 0.01;
-const double kHole = M_PI * 0.005 * 0.005 * 0.01;
+const double kPlateVolume = 0.1 * 0.05 * 0.01;
+const double kHoleVolume = M_PI * 0.005 * 0.005 * 0.01;
 
 FeatureData Feature(const wchar_t* type, const wchar_t* name, std::map<std::wstring, FeatureValue> values,
                     std::map<std::wstring, std::vector<EntityRef>> references) {
@@ -84,13 +84,13 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
     const double t = std::tan(5 * M_PI / 180);
     const Case cases[] = {
         {"fillet", [&](PartBuilder& p) { AddBlock(p), p.Fillet(L"F", {vertical}, 0.002); },
-         kBlock - kCorner * 0.002 * 0.002 * 0.03, 1},
+         kBlockVolume - kCorner * 0.002 * 0.002 * 0.03, 1},
         // A definition that holds no radius builds with the radius it answers: its kind's default.
         {"fillet at the default radius",
          [&](PartBuilder& p) {
              AddBlock(p), p.Add(Feature(L"Fillet", L"F", {}, {{L"Edges", {vertical}}}));
          },
-         kBlock - kCorner * 0.001 * 0.001 * 0.03, 1},
+         kBlockVolume - kCorner * 0.001 * 0.001 * 0.03, 1},
         // Type 2 rounds its items at the default radius whatever their own radii; type 3 the
         // edges where its faces meet.
         {"fillet of type 2",
@@ -103,16 +103,16 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
                             {L"ItemRadius[0]", 0.003}},
                            {{L"Edges", {vertical}}}));
          },
-         kBlock - kCorner * 0.002 * 0.002 * 0.03, 1},
+         kBlockVolume - kCorner * 0.002 * 0.002 * 0.03, 1},
         {"fillet of type 3",
          [&](PartBuilder& p) {
              AddBlock(p);
              p.Add(Feature(L"Fillet", L"F", {{L"Type", LONG{3}}, {L"DefaultRadius", 0.002}},
                            {{L"Faces", {FaceAt(0.01, 0.01, 0.015), FaceAt(0.005, 0.02, 0.015)}}}));
          },
-         kBlock - kCorner * 0.002 * 0.002 * 0.03, 1},
+         kBlockVolume - kCorner * 0.002 * 0.002 * 0.03, 1},
         {"chamfer", [&](PartBuilder& p) { AddBlock(p), p.Chamfer(L"F", {vertical}, 0.002); },
-         kBlock - 0.002 * 0.002 / 2 * 0.03, 1},
+         kBlockVolume - 0.002 * 0.002 / 2 * 0.03, 1},
         {"vertex chamfer",
          [&](PartBuilder& p) {
              AddBlock(p);
@@ -123,7 +123,7 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
                             {L"VertexDistance[2]", 0.003}},
                            {{L"Vertices", {VertexAt(0.01, 0.02, 0.03)}}}));
          },
-         kBlock - 0.001 * 0.002 * 0.003 / 6, 1},
+         kBlockVolume - 0.001 * 0.002 * 0.003 / 6, 1},
         // Type 18: equal distances on both faces from Distance(0); type 19: the equal corner from
         // VertexDistance(0).
         {"equal-distance chamfer",
@@ -133,7 +133,7 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
                            {{L"Type", LONG{18}}, {L"Distance[0]", 0.002}, {L"Distance[1]", 0.004}},
                            {{L"Edges", {vertical}}}));
          },
-         kBlock - 0.002 * 0.002 / 2 * 0.03, 1},
+         kBlockVolume - 0.002 * 0.002 / 2 * 0.03, 1},
         {"equal vertex chamfer",
          [&](PartBuilder& p) {
              AddBlock(p);
@@ -142,12 +142,12 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
                          {{L"Type", LONG{19}}, {L"VertexDistance[0]", 0.002}, {L"VertexDistance[1]", 0.004}},
                          {{L"Vertices", {VertexAt(0.01, 0.02, 0.03)}}}));
          },
-         kBlock - 0.002 * 0.002 * 0.002 / 6, 1},
+         kBlockVolume - 0.002 * 0.002 * 0.002 / 6, 1},
         // Five inner walls are the shell's; the rim is what is left of the block's top.
         {"shell", [&](PartBuilder& p) { AddBlock(p), p.Shell(L"F", {top}, 0.001); },
-         kBlock - 0.008 * 0.018 * 0.029, 5},
+         kBlockVolume - 0.008 * 0.018 * 0.029, 5},
         {"closed shell", [&](PartBuilder& p) { AddBlock(p), p.Shell(L"F", {}, 0.001); },
-         kBlock - 0.008 * 0.018 * 0.028, 6},
+         kBlockVolume - 0.008 * 0.018 * 0.028, 6},
         {"draft",
          [&](PartBuilder& p) {
              AddBlock(p);
@@ -155,7 +155,7 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
                  L"Draft", L"F", {{L"Type", LONG{0}}, {L"Angle", 5 * M_PI / 180}},
                  {{L"NeutralPlane", {PlaneRef(L"Front Plane")}}, {L"Faces", {FaceAt(0.01, 0.01, 0.015)}}}));
          },
-         kBlock - 0.02 * 0.03 * 0.03 / 2 * t, 0},
+         kBlockVolume - 0.02 * 0.03 * 0.03 / 2 * t, 0},
         {"mirror solid, merged",
          [&](PartBuilder& p) {
              AddBlock(p);
@@ -163,13 +163,13 @@ TEST(AppliedKinds, BlockFeaturesGiveTheirClosedFormsAndOwnTheirNewFaces) {
              p.Add(Feature(L"MirrorSolid", L"F", {}, {{L"MirrorEntity", {PlaneRef(L"Side")}}}));
          },
          // The image's far end is the only face that is no image of a face the block had.
-         2 * kBlock, 1},
+         2 * kBlockVolume, 1},
         {"mirror solid about a face, apart",
          [&](PartBuilder& p) {
              AddBlock(p);
              p.Add(Feature(L"MirrorSolid", L"F", {{L"Merge", false}}, {{L"MirrorEntity", {top}}}));
          },
-         2 * kBlock, 6, 2},
+         2 * kBlockVolume, 6, 2},
     };
     for (const Case& c : cases)
         Check(c, L"F");
@@ -198,7 +198,7 @@ TEST(AppliedKinds, PatternsCopyTheirSeedsAndOwnTheCopies) {
     const Case cases[] = {
         {"linear",
          [&](PartBuilder& p) { AddHoledPlate(p), p.LinearPattern(L"P", {L"Hole"}, alongX, 3, 0.02); },
-         kPlate - 3 * kHole, 2},
+         kPlateVolume - 3 * kHoleVolume, 2},
         {"linear, two directions, one skipped",
          [&](PartBuilder& p) {
              AddHoledPlate(p);
@@ -208,7 +208,7 @@ TEST(AppliedKinds, PatternsCopyTheirSeedsAndOwnTheCopies) {
              f.values[L"Spacing[1]"] = 0.025;
              f.values[L"SkippedInstances"] = std::vector<double>{4};
          },
-         kPlate - 5 * kHole, 4},
+         kPlateVolume - 5 * kHoleVolume, 4},
         {"linear from a seed face",
          [&](PartBuilder& p) {
              AddHoledPlate(p);
@@ -216,21 +216,21 @@ TEST(AppliedKinds, PatternsCopyTheirSeedsAndOwnTheCopies) {
              f.references.erase(L"SeedFeatures");
              f.references[L"SeedFaces"] = {FaceAt(0.015, 0.01, 0.005)};
          },
-         kPlate - 2 * kHole, 1},
+         kPlateVolume - 2 * kHoleVolume, 1},
         {"circular",
          [&](PartBuilder& p) {
              AddHoledPlate(p);
              p.RefAxis(L"Centre", {0.05, 0.025, 0}, {0, 0, 1});
              p.CircularPattern(L"P", {L"Hole"}, AxisRef(L"Centre"), 2, M_PI);
          },
-         kPlate - 2 * kHole, 1},
+         kPlateVolume - 2 * kHoleVolume, 1},
         {"mirror",
          [&](PartBuilder& p) {
              AddHoledPlate(p);
              p.RefPlane(L"Middle", SketchPlane::Right(0.05));
              p.Mirror(L"P", {L"Hole"}, PlaneRef(L"Middle"));
          },
-         kPlate - 2 * kHole, 1},
+         kPlateVolume - 2 * kHoleVolume, 1},
         {"curve-driven",
          [&](PartBuilder& p) {
              AddHoledPlate(p);
@@ -245,7 +245,7 @@ TEST(AppliedKinds, PatternsCopyTheirSeedsAndOwnTheCopies) {
                            {{L"InstanceCount[0]", LONG{3}}, {L"EqualSpacing[0]", true}},
                            {{L"Path[0]", {SegmentRef(L"Path", 0)}}, {L"SeedFeatures", hole}}));
          },
-         kPlate - 3 * kHole, 2},
+         kPlateVolume - 3 * kHoleVolume, 2},
         {"table-driven",
          [&](PartBuilder& p) {
              AddHoledPlate(p);
@@ -253,7 +253,7 @@ TEST(AppliedKinds, PatternsCopyTheirSeedsAndOwnTheCopies) {
                            {{L"Coordinates", std::vector<double>{0.03, 0.01, 0.005, 0.05, 0.04, 0.005}}},
                            {{L"SeedFeatures", hole}}));
          },
-         kPlate - 3 * kHole, 2},
+         kPlateVolume - 3 * kHoleVolume, 2},
         {"sketch-driven",
          [&](PartBuilder& p) {
              AddHoledPlate(p);
@@ -270,14 +270,14 @@ TEST(AppliedKinds, PatternsCopyTheirSeedsAndOwnTheCopies) {
                             {L"ReferencePoint[2]", 0.01}},
                            {{L"Sketch", {FeatureRef(L"Points")}}, {L"SeedFeatures", hole}}));
          },
-         kPlate - 3 * kHole, 2},
+         kPlateVolume - 3 * kHoleVolume, 2},
         {"linear pattern of a boss",
          [&](PartBuilder& p) {
              p.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.05), 0.01);
              p.Extrude(L"Boss", Sketch(SketchPlane::Front(0.01)).Circle(0.01, 0.01, 0.005), 0.01);
              p.LinearPattern(L"P", {L"Boss"}, alongX, 3, 0.02);
          },
-         kPlate + 3 * kHole, 4},
+         kPlateVolume + 3 * kHoleVolume, 4},
         {"bodies",
          [&](PartBuilder& p) {
              AddHoledPlate(p);
@@ -285,7 +285,7 @@ TEST(AppliedKinds, PatternsCopyTheirSeedsAndOwnTheCopies) {
              f.references.erase(L"SeedFeatures");
              f.references[L"SeedBodies"] = {BodyRef(0)};
          },
-         3 * (kPlate - kHole), 14, 3},
+         3 * (kPlateVolume - kHoleVolume), 14, 3},
     };
     for (const Case& c : cases)
         Check(c, L"P");
@@ -296,8 +296,8 @@ TEST(AppliedKinds, ConfigurationValuesDriveThePattern) {
     AddHoledPlate(part);
     part.LinearPattern(L"P", {L"Hole"}, EdgeAt(0.05, 0, 0), 3, 0.02).configurationValues[L"Few"] = {
         {L"InstanceCount[0]", LONG{2}}};
-    EXPECT_NEAR(Volume(Regenerate(part.Features(), L"Default", L"")), kPlate - 3 * kHole, 1e-15);
-    EXPECT_NEAR(Volume(Regenerate(part.Features(), L"Few", L"")), kPlate - 2 * kHole, 1e-15);
+    EXPECT_NEAR(Volume(Regenerate(part.Features(), L"Default", L"")), kPlateVolume - 3 * kHoleVolume, 1e-15);
+    EXPECT_NEAR(Volume(Regenerate(part.Features(), L"Few", L"")), kPlateVolume - 2 * kHoleVolume, 1e-15);
 }
 
 TEST(AppliedKinds, FeaturesThatCannotBuildAnswerAnErrorAndLeaveThePart) {
@@ -340,7 +340,7 @@ TEST(AppliedKinds, FeaturesThatCannotBuildAnswerAnErrorAndLeaveThePart) {
         c.make(part);
         const BuildResult result = Regenerate(part.Features(), L"Default", L"");
         EXPECT_EQ(ErrorOf(result, L"F"), c.error);
-        EXPECT_NEAR(Volume(result), kBlock, 1e-15);
+        EXPECT_NEAR(Volume(result), kBlockVolume, 1e-15);
         EXPECT_EQ(test::FaceCount(result), 6);
     }
 }

@@ -1,5 +1,6 @@
 // Chamfers on a 10 × 20 × 30 block against the closed-form material they take away.
 #include "host/builder/applied/Chamfer.h"
+#include "host/builder/applied/tests/Bodies.h"
 #include "host/builder/applied/tests/ShapeLookup.h"
 
 #include <BRepGProp.hxx>
@@ -13,11 +14,10 @@
 namespace kv::host::builder {
 namespace {
 
-using test::EdgeAt;
-using test::FaceAt;
 using test::FaceCount;
-
-const TopoDS_Shape kBlock = BRepPrimAPI_MakeBox(10, 20, 30).Shape();
+using test::kBlock;
+using test::NearestEdge;
+using test::NearestFace;
 
 double AreaOf(const TopoDS_Shape& face) {
     GProp_GProps props;
@@ -27,8 +27,8 @@ double AreaOf(const TopoDS_Shape& face) {
 
 TEST(Chamfer, EdgeChamfersTakeAwayTheirTriangularPrism) {
     // The vertical edge at x = 10, y = 20 (30 long); the first distance is measured on the x = 10 face.
-    const TopoDS_Edge edge = EdgeAt(kBlock, gp_Pnt(10, 20, 15));
-    const TopoDS_Face face = FaceAt(kBlock, gp_Pnt(10, 10, 15));
+    const TopoDS_Edge edge = NearestEdge(kBlock, gp_Pnt(10, 20, 15));
+    const TopoDS_Face face = NearestFace(kBlock, gp_Pnt(10, 10, 15));
     struct Case {
         const char* name;
         ChamferType type;
@@ -51,7 +51,7 @@ TEST(Chamfer, EdgeChamfersTakeAwayTheirTriangularPrism) {
 }
 
 TEST(Chamfer, FirstDistanceLiesOnTheChosenFace) {
-    const TopoDS_Edge edge = EdgeAt(kBlock, gp_Pnt(10, 20, 15));
+    const TopoDS_Edge edge = NearestEdge(kBlock, gp_Pnt(10, 20, 15));
     for (const bool flip : {false, true}) {
         SCOPED_TRACE(flip);
         const TopoDS_Face face = ChamferFace(kBlock, edge, flip);
@@ -68,19 +68,20 @@ TEST(Chamfer, FirstDistanceLiesOnTheChosenFace) {
 
 TEST(Chamfer, VertexChamferCutsOffTheCornerTetrahedron) {
     const std::optional<ShapeEdit> edit =
-        ChamferVertex(kBlock, test::VertexAt(kBlock, gp_Pnt(10, 20, 30)), {1, 2, 3});
+        ChamferVertex(kBlock, test::NearestVertex(kBlock, gp_Pnt(10, 20, 30)), {1, 2, 3});
     ASSERT_TRUE(edit.has_value());
     EXPECT_NEAR(VolumeOf(kBlock) - VolumeOf(edit->shape), 1 * 2 * 3 / 6.0, 1e-6);
     EXPECT_EQ(FaceCount(edit->shape), 7);
 }
 
 TEST(Chamfer, RefusesDistancesAndAnglesItCannotBuild) {
-    const TopoDS_Edge edge = EdgeAt(kBlock, gp_Pnt(10, 20, 15));
-    const TopoDS_Face face = FaceAt(kBlock, gp_Pnt(10, 10, 15));
+    const TopoDS_Edge edge = NearestEdge(kBlock, gp_Pnt(10, 20, 15));
+    const TopoDS_Face face = NearestFace(kBlock, gp_Pnt(10, 10, 15));
     EXPECT_FALSE(ChamferEdges(kBlock, {{edge, face}}, kChamferDistanceDistance, 0, 1, 0).has_value());
     EXPECT_FALSE(ChamferEdges(kBlock, {{edge, face}}, kChamferDistanceDistance, 1, -1, 0).has_value());
     EXPECT_FALSE(ChamferEdges(kBlock, {{edge, face}}, kChamferAngleDistance, 1, 0, M_PI / 2).has_value());
-    EXPECT_FALSE(ChamferVertex(kBlock, test::VertexAt(kBlock, gp_Pnt(10, 20, 30)), {1, 2, 40}).has_value());
+    EXPECT_FALSE(
+        ChamferVertex(kBlock, test::NearestVertex(kBlock, gp_Pnt(10, 20, 30)), {1, 2, 40}).has_value());
 }
 
 } // namespace

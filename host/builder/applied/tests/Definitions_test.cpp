@@ -5,6 +5,7 @@
 #include "host/builder/applied/Fillet.h"
 #include "host/builder/applied/Patterns.h"
 #include "host/builder/applied/Shell.h"
+#include "host/builder/applied/tests/Bodies.h"
 #include "host/builder/applied/tests/ShapeLookup.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
@@ -23,13 +24,14 @@
 namespace kv::host::builder {
 namespace {
 
-const TopoDS_Shape kBlock = BRepPrimAPI_MakeBox(10, 20, 30).Shape();
-const TopoDS_Shape kPlate = BRepPrimAPI_MakeBox(100, 50, 10).Shape();
+using test::kBlock;
+using test::kCorner;
+using test::kHole;
+using test::kPlate;
+
 const TopoDS_Shape kHoled =
     BRepAlgoAPI_Cut(kPlate, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(10, 10, -1), gp::DZ()), 5, 12).Shape())
         .Shape();
-const double kHole = M_PI * 25 * 10;
-const double kCorner = 1 - M_PI / 4;
 
 EntityRef At(LONG kind, double x, double y, double z) {
     EntityRef ref;
@@ -107,7 +109,7 @@ FeatureData Definition(const wchar_t* type, std::map<std::wstring, FeatureValue>
 
 using Builder = std::optional<ShapeEdit> (*)(const FeatureData&, const TopoDS_Shape&, const AppliedContext&);
 
-struct Case {
+struct DefinitionCase {
     const char* name;
     Builder build;
     FeatureData definition;
@@ -122,7 +124,7 @@ TEST(AppliedDefinitions, BlockFeaturesMatchTheirClosedForms) {
     const EntityRef top = At(2, 5, 10, 30);
     const EntityRef right = At(2, 10, 10, 15);
     const double t = std::tan(5 * M_PI / 180);
-    const Case cases[] = {
+    const DefinitionCase cases[] = {
         {"constant fillet", FilletFromDefinition,
          Definition(L"Fillet", {{L"DefaultRadius", 2.0}}, {{L"Edges", {vertical}}}), 6000 - kCorner * 4 * 30,
          7},
@@ -191,7 +193,7 @@ TEST(AppliedDefinitions, BlockFeaturesMatchTheirClosedForms) {
                     {{L"NeutralPlane", {At(2, 5, 10, 0)}}, {L"Faces", {right}}}),
          6000 + 9000 * t, 6},
     };
-    for (const Case& c : cases) {
+    for (const DefinitionCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::optional<ShapeEdit> edit = c.build(c.definition, kBlock, ContextOn(kBlock));
         ASSERT_TRUE(edit.has_value());
@@ -205,7 +207,7 @@ TEST(AppliedDefinitions, BlockFeaturesMatchTheirClosedForms) {
 
 TEST(AppliedDefinitions, InvalidDefinitionsBuildNothing) {
     const EntityRef vertical = At(1, 10, 20, 15);
-    const Case cases[] = {
+    const DefinitionCase cases[] = {
         {"fillet of radius 0", FilletFromDefinition,
          Definition(L"Fillet", {{L"DefaultRadius", 0.0}}, {{L"Edges", {vertical}}}), 0, 0},
         {"face fillet type", FilletFromDefinition,
@@ -227,7 +229,7 @@ TEST(AppliedDefinitions, InvalidDefinitionsBuildNothing) {
         {"draft without neutral plane", DraftFromDefinition,
          Definition(L"Draft", {{L"Angle", 0.1}}, {{L"Faces", {At(2, 10, 10, 15)}}}), 0, 0},
     };
-    for (const Case& c : cases) {
+    for (const DefinitionCase& c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_FALSE(c.build(c.definition, kBlock, ContextOn(kBlock)).has_value());
     }

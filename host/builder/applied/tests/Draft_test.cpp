@@ -1,5 +1,6 @@
 // Drafts of a 10 × 20 × 30 block's side faces about its bottom.
 #include "host/builder/applied/Draft.h"
+#include "host/builder/applied/tests/Bodies.h"
 #include "host/builder/applied/tests/ShapeLookup.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -11,16 +12,16 @@
 namespace kv::host::builder {
 namespace {
 
-using test::FaceAt;
+using test::kBlock;
+using test::NearestFace;
 
-const TopoDS_Shape kBlock = BRepPrimAPI_MakeBox(10, 20, 30).Shape();
 const gp_Pln kBottom(gp_Pnt(0, 0, 0), gp_Dir(0, 0, 1));
 
 TEST(Draft, SideFacesLeanInTowardsThePullDirection) {
     const double angle = 5 * M_PI / 180;
     const double t = std::tan(angle);
-    const TopoDS_Face right = FaceAt(kBlock, gp_Pnt(10, 10, 15));
-    const TopoDS_Face back = FaceAt(kBlock, gp_Pnt(5, 20, 15));
+    const TopoDS_Face right = NearestFace(kBlock, gp_Pnt(10, 10, 15));
+    const TopoDS_Face back = NearestFace(kBlock, gp_Pnt(5, 20, 15));
     // Each drafted face moves in by z tan(angle); the section at height z is (10 − a z)(20 − b z).
     const double h = 30;
     const double one = 6000 - 20 * t * h * h / 2;
@@ -42,7 +43,7 @@ TEST(Draft, SideFacesLeanInTowardsThePullDirection) {
 }
 
 TEST(Draft, RefusesAnglesOutsideAQuarterTurn) {
-    const TopoDS_Face right = FaceAt(kBlock, gp_Pnt(10, 10, 15));
+    const TopoDS_Face right = NearestFace(kBlock, gp_Pnt(10, 10, 15));
     for (const double angle : {0.0, -0.1, M_PI / 2}) {
         SCOPED_TRACE(angle);
         EXPECT_FALSE(DraftFaces(kBlock, {right}, angle, kBottom).has_value());

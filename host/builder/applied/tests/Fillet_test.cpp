@@ -1,5 +1,6 @@
 // Rounded edges of a 10 × 20 × 30 block against the closed-form material they take away.
 #include "host/builder/applied/Fillet.h"
+#include "host/builder/applied/tests/Bodies.h"
 #include "host/builder/applied/tests/ShapeLookup.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -11,16 +12,14 @@
 namespace kv::host::builder {
 namespace {
 
-using test::EdgeAt;
 using test::FaceCount;
+using test::kBlock;
+using test::kCorner;
+using test::NearestEdge;
 
-const TopoDS_Shape kBlock = BRepPrimAPI_MakeBox(10, 20, 30).Shape();
 // The block's vertical edge at x = 10, y = 20 and its top edge at y = 20, z = 30 (on the 20 wide top).
 const gp_Pnt kVertical(10, 20, 15);
 const gp_Pnt kTop(5, 20, 30);
-// A round of radius r along a straight edge between perpendicular faces takes (1 − π/4) r² per unit
-// length.
-const double kCorner = 1 - M_PI / 4;
 
 TEST(Fillet, TakesAwayTheClosedFormMaterialAndAddsOneFacePerEdge) {
     struct Case {
@@ -46,7 +45,7 @@ TEST(Fillet, TakesAwayTheClosedFormMaterialAndAddsOneFacePerEdge) {
         SCOPED_TRACE(c.name);
         std::vector<FilletEdge> edges;
         for (const auto& [point, radii] : c.edges)
-            edges.push_back({EdgeAt(kBlock, point), radii.first, radii.second});
+            edges.push_back({NearestEdge(kBlock, point), radii.first, radii.second});
         const std::optional<ShapeEdit> edit = RoundEdges(kBlock, edges);
         ASSERT_TRUE(edit.has_value());
         EXPECT_NEAR(VolumeOf(kBlock) - VolumeOf(edit->shape), c.removed, c.removed * c.tolerance);
@@ -55,17 +54,17 @@ TEST(Fillet, TakesAwayTheClosedFormMaterialAndAddsOneFacePerEdge) {
 }
 
 TEST(Fillet, UntouchedFacesKeepTheirImageAndTheRoundedEdgeIsGone) {
-    const TopoDS_Edge edge = EdgeAt(kBlock, kVertical);
+    const TopoDS_Edge edge = NearestEdge(kBlock, kVertical);
     const std::optional<ShapeEdit> edit = RoundEdges(kBlock, {{edge, 2, 2}});
     ASSERT_TRUE(edit.has_value());
     EXPECT_TRUE(edit->images(edge).empty());
-    const TopoDS_Face bottom = test::FaceAt(kBlock, gp_Pnt(5, 10, 0));
+    const TopoDS_Face bottom = test::NearestFace(kBlock, gp_Pnt(5, 10, 0));
     ASSERT_EQ(edit->images(bottom).size(), 1u);
-    EXPECT_TRUE(test::FaceAt(edit->shape, gp_Pnt(5, 10, 0)).IsSame(edit->images(bottom)[0]));
+    EXPECT_TRUE(test::NearestFace(edit->shape, gp_Pnt(5, 10, 0)).IsSame(edit->images(bottom)[0]));
 }
 
 TEST(Fillet, RefusesRadiiItCannotBuild) {
-    const TopoDS_Edge edge = EdgeAt(kBlock, kTop);
+    const TopoDS_Edge edge = NearestEdge(kBlock, kTop);
     for (const double radius : {0.0, -1.0, 25.0}) {
         SCOPED_TRACE(radius);
         EXPECT_FALSE(RoundEdges(kBlock, {{edge, radius, radius}}).has_value());

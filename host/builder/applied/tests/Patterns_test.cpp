@@ -1,5 +1,6 @@
 // Pattern placements, copies of seed material and mirrored bodies on a 100 × 50 × 10 plate.
 #include "host/builder/applied/Patterns.h"
+#include "host/builder/applied/tests/Bodies.h"
 #include "host/builder/applied/tests/ShapeLookup.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
@@ -18,7 +19,8 @@
 namespace kv::host::builder {
 namespace {
 
-const TopoDS_Shape kPlate = BRepPrimAPI_MakeBox(100, 50, 10).Shape();
+using test::kHole;
+using test::kPlate;
 
 /// The plate with a radius 5 hole through it at (x, y).
 TopoDS_Shape PlateWithHole(double x, double y) {
@@ -26,8 +28,6 @@ TopoDS_Shape PlateWithHole(double x, double y) {
                            BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(x, y, -1), gp::DZ()), 5, 12).Shape())
         .Shape();
 }
-
-const double kHole = M_PI * 25 * 10;
 
 /// Where each placement takes `point`.
 std::vector<gp_Pnt> Moved(const std::vector<gp_Trsf>& placements, const gp_Pnt& point) {
@@ -109,9 +109,9 @@ TEST(Patterns, CopiesOfSeedMaterialAddTheirVolumeAndMakeNewFaces) {
     ASSERT_TRUE(edit.has_value());
     EXPECT_NEAR(VolumeOf(edit->shape), 50000 - 6 * kHole, 1e-6);
     // Each hole is one cylindrical face; only the seed's is an image of the old body's faces.
-    const TopoDS_Face seedWall = test::FaceAt(seeded, gp_Pnt(15, 10, 5));
+    const TopoDS_Face seedWall = test::NearestFace(seeded, gp_Pnt(15, 10, 5));
     ASSERT_EQ(edit->images(seedWall).size(), 1u);
-    EXPECT_TRUE(test::FaceAt(edit->shape, gp_Pnt(15, 10, 5)).IsSame(edit->images(seedWall)[0]));
+    EXPECT_TRUE(test::NearestFace(edit->shape, gp_Pnt(15, 10, 5)).IsSame(edit->images(seedWall)[0]));
     EXPECT_EQ(test::FaceCount(edit->shape), 12);
 
     const TopoDS_Shape bossed =

@@ -28,15 +28,15 @@ TopoDS_Shape Nearest(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind, const gp_
 
 } // namespace
 
-TopoDS_Face FaceAt(const TopoDS_Shape& shape, const gp_Pnt& point) {
+TopoDS_Face NearestFace(const TopoDS_Shape& shape, const gp_Pnt& point) {
     return TopoDS::Face(Nearest(shape, TopAbs_FACE, point));
 }
 
-TopoDS_Edge EdgeAt(const TopoDS_Shape& shape, const gp_Pnt& point) {
+TopoDS_Edge NearestEdge(const TopoDS_Shape& shape, const gp_Pnt& point) {
     return TopoDS::Edge(Nearest(shape, TopAbs_EDGE, point));
 }
 
-TopoDS_Vertex VertexAt(const TopoDS_Shape& shape, const gp_Pnt& point) {
+TopoDS_Vertex NearestVertex(const TopoDS_Shape& shape, const gp_Pnt& point) {
     return TopoDS::Vertex(Nearest(shape, TopAbs_VERTEX, point));
 }
 

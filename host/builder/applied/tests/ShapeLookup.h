@@ -9,9 +9,9 @@
 namespace kv::host::builder::test {
 
 /// The sub-shape of that kind nearest to `point` (null when the shape has none).
-TopoDS_Face FaceAt(const TopoDS_Shape& shape, const gp_Pnt& point);
-TopoDS_Edge EdgeAt(const TopoDS_Shape& shape, const gp_Pnt& point);
-TopoDS_Vertex VertexAt(const TopoDS_Shape& shape, const gp_Pnt& point);
+TopoDS_Face NearestFace(const TopoDS_Shape& shape, const gp_Pnt& point);
+TopoDS_Edge NearestEdge(const TopoDS_Shape& shape, const gp_Pnt& point);
+TopoDS_Vertex NearestVertex(const TopoDS_Shape& shape, const gp_Pnt& point);
 /// Number of faces of the shape.
 int FaceCount(const TopoDS_Shape& shape);
 

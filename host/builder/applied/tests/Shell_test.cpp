@@ -1,5 +1,6 @@
 // Shells of a 10 × 20 × 30 block open at the top.
 #include "host/builder/applied/Shell.h"
+#include "host/builder/applied/tests/Bodies.h"
 #include "host/builder/applied/tests/ShapeLookup.h"
 
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -9,13 +10,12 @@
 namespace kv::host::builder {
 namespace {
 
-using test::FaceAt;
-
-const TopoDS_Shape kBlock = BRepPrimAPI_MakeBox(10, 20, 30).Shape();
+using test::kBlock;
+using test::NearestFace;
 
 TEST(Shell, WallsOfTheGivenThicknessInsideOrOutside) {
-    const TopoDS_Face top = FaceAt(kBlock, gp_Pnt(5, 10, 30));
-    const TopoDS_Face bottom = FaceAt(kBlock, gp_Pnt(5, 10, 0));
+    const TopoDS_Face top = NearestFace(kBlock, gp_Pnt(5, 10, 30));
+    const TopoDS_Face bottom = NearestFace(kBlock, gp_Pnt(5, 10, 0));
     struct Case {
         const char* name;
         bool outward;
@@ -37,12 +37,12 @@ TEST(Shell, WallsOfTheGivenThicknessInsideOrOutside) {
         // The removed face lives on as the rim: what is left of it around the opening.
         const std::vector<TopoDS_Shape> rim = edit->images(top);
         ASSERT_EQ(rim.size(), 1u);
-        EXPECT_TRUE(FaceAt(edit->shape, gp_Pnt(c.outward ? 10.5 : 9.5, 10, 30)).IsSame(rim[0]));
+        EXPECT_TRUE(NearestFace(edit->shape, gp_Pnt(c.outward ? 10.5 : 9.5, 10, 30)).IsSame(rim[0]));
     }
 }
 
 TEST(Shell, RefusesAThicknessThatIsNotPositive) {
-    const TopoDS_Face top = FaceAt(kBlock, gp_Pnt(5, 10, 30));
+    const TopoDS_Face top = NearestFace(kBlock, gp_Pnt(5, 10, 30));
     EXPECT_FALSE(HollowBody(kBlock, {top}, 0, false, {}).has_value());
     EXPECT_FALSE(HollowBody(kBlock, {top}, -1, false, {}).has_value());
     EXPECT_FALSE(HollowBody(kBlock, {top}, 1, false, {{top, 0}}).has_value());
