@@ -603,7 +603,6 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
                     corners.Corners[k][a] = p[k][a];
             }
             plane.Offset = PlaneOffset(n, p[0], p[1], p[2]);
-            corners.Sides = dntkl::SidesOfTriangle(p[0], p[1], p[2]);
             RayBox& box = m_rayBoxes[i];
             for (int a = 0; a < 3; ++a) {
                 box.Low[a] = FloatAtMost(std::min({p[0][a], p[1][a], p[2][a]}) - 1e-5);
@@ -844,7 +843,7 @@ dntklLibFacet* dntklUniformGrid::FacetHoldingInRayBox(std::uint32_t entry, const
     if (facet == ignore)
         return nullptr;
     // The widened box above is the point-in-triangle test's own box test, on the same numbers.
-    if (!dntkl::IsPointInTriangleWithinBox(h, p0, p1, p2, f.Sides))
+    if (!dntkl::IsPointInTriangleWithinBox(h, p0, p1, p2))
         return nullptr;
     return facet;
 }

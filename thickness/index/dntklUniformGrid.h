@@ -3,7 +3,6 @@
 
 #include "thickness/index/dntklGrid.h"
 #include "thickness/model/dntklBlockStore.h"
-#include "thickness/model/dntklGeometry.h"
 
 #include <algorithm>
 #include <cstdint>
@@ -180,8 +179,7 @@ private:
     /// What a ray test reads of a facet, copied so that the test reads compact records instead of the
     /// facet and its three vertices, kept apart by how often a walk reads them: the plane (normal,
     /// offset through the centre) of every facet of a cell whose facets differ in plane; the box of
-    /// every facet the ray's point is checked against; the corners and sides only of the few whose box
-    /// holds it.
+    /// every facet the ray's point is checked against; the corners only of the few whose box holds it.
     struct RayPlane {
         double Normal[3];
         double Offset;
@@ -194,7 +192,6 @@ private:
     };
     struct RayCorners {
         double Corners[3][3];
-        dntkl::TriangleSides Sides;
     };
     /// Whether, on a walk along the axis in the way given (+1 or -1), no cell past the plane the walk
     /// crosses next can hold a hit whose squared distance is below best.

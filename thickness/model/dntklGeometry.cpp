@@ -271,32 +271,55 @@ namespace {
 /// plane and clearly inside or clearly outside it; -1 when the sum must be taken. Outside an edge by d,
 /// with every corner within R, the three angles sum to at most 2 pi - 4 asin(d / R): d > 0.004 R keeps
 /// that below the sum's 0.01 slack with room for rounding, and a point that far inside every edge sums
-/// to 2 pi. Rays test many triangles that they miss by far, which this spares the arc cosines. Only
-/// points in the 0.004 R bands about the edges are left to the sum, and the sum gives them the answer
-/// this would: the distances' rounding, far below the bands' width, moves no answer.
-int PointInTriangleByEdgeSides(const double* p, const double* a, const double* b, const double* c,
-                               const TriangleSides& sides) {
-    if (!sides.Decidable)
-        return -1;
+/// to 2 pi. Rays test many triangles that they miss by far, which this spares the arc cosines.
+int PointInTriangleByEdgeSides(const double* p, const double* a, const double* b, const double* c) {
+    // Written out on scalars, which stay in registers, with every operation of the vector helpers in
+    // their order: the same numbers as Sub, Cross3 and Dot3 give, in half the instructions.
+    const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double ac[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    const double n0 = ab[1] * ac[2] - ab[2] * ac[1];
+    const double n1 = ab[2] * ac[0] - ab[0] * ac[2];
+    const double n2 = ab[0] * ac[1] - ab[1] * ac[0];
+    const double area2 = n0 * n0 + n1 * n1 + n2 * n2;
     auto squaredTo = [p](const double* corner) {
         const double u0 = corner[0] - p[0], u1 = corner[1] - p[1], u2 = corner[2] - p[2];
         return u0 * u0 + u1 * u1 + u2 * u2;
     };
-    const double reach = std::sqrt(std::max({squaredTo(a), squaredTo(b), squaredTo(c)}));
-    const double scale = std::max({std::fabs(p[0]), std::fabs(p[1]), std::fabs(p[2])});
-    if (!(reach > 1e-6 * (scale + 1.0)) || !std::isfinite(reach))
+    double reach = 0.0;
+    reach = std::max(reach, squaredTo(a));
+    reach = std::max(reach, squaredTo(b));
+    reach = std::max(reach, squaredTo(c));
+    double scale = 0.0;
+    scale = std::max(scale, std::fabs(p[0]));
+    scale = std::max(scale, std::fabs(p[1]));
+    scale = std::max(scale, std::fabs(p[2]));
+    reach = std::sqrt(reach);
+    if (!(area2 > 0.0) || !(reach > 1e-6 * (scale + 1.0)) || !std::isfinite(area2 + reach))
         return -1;
-    // The signed distance of p from the plane through the corner s square to the unit vector u.
-    auto distanceFrom = [p](const double* s, const double* u) {
-        return u[0] * (p[0] - s[0]) + u[1] * (p[1] - s[1]) + u[2] * (p[2] - s[2]);
-    };
-    if (!(std::fabs(distanceFrom(a, sides.UnitNormal)) <= 1e-9 * reach))
+    const double normalLength = std::sqrt(area2);
+    const double ap[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+    if (!(std::fabs(ap[0] * n0 + ap[1] * n1 + ap[2] * n2) / normalLength <= 1e-9 * reach))
         return -1;
     const double margin = 0.004 * reach;
-    const double* corners[3] = {a, b, c};
+    // The signed distance of p from the edge s-t, inside positive; false for an edge of no length.
+    auto distanceFrom = [&](const double* s, const double* t, double& distance) {
+        const double e0 = t[0] - s[0], e1 = t[1] - s[1], e2 = t[2] - s[2];
+        const double sp0 = p[0] - s[0], sp1 = p[1] - s[1], sp2 = p[2] - s[2];
+        const double side0 = e1 * sp2 - e2 * sp1;
+        const double side1 = e2 * sp0 - e0 * sp2;
+        const double side2 = e0 * sp1 - e1 * sp0;
+        const double edgeLength = std::sqrt(e0 * e0 + e1 * e1 + e2 * e2);
+        if (!(edgeLength > 0.0))
+            return false;
+        distance = (side0 * n0 + side1 * n1 + side2 * n2) / (normalLength * edgeLength);
+        return true;
+    };
+    const double* corners[4] = {a, b, c, a};
     bool inside = true;
     for (int k = 0; k < 3; ++k) {
-        const double distance = distanceFrom(corners[k], sides.Inward[k]);
+        double distance = 0.0;
+        if (!distanceFrom(corners[k], corners[k + 1], distance))
+            return -1;
         if (distance < -margin)
             return 0;
         inside = inside && distance > margin;
@@ -314,37 +337,8 @@ int IsPointInTriangle(const double* p, const double* a, const double* b, const d
     return IsPointInTriangleWithinBox(p, a, b, c);
 }
 
-TriangleSides SidesOfTriangle(const double* a, const double* b, const double* c) {
-    TriangleSides sides;
-    double n[3], ab[3], ac[3];
-    Sub(b, a, ab);
-    Sub(c, a, ac);
-    Cross3(ab, ac, n);
-    const double normalLength = std::sqrt(Dot3(n, n));
-    sides.Decidable = normalLength > 0.0 && std::isfinite(normalLength);
-    for (int i = 0; i < 3; ++i)
-        sides.UnitNormal[i] = n[i] / normalLength;
-    const double* corners[4] = {a, b, c, a};
-    for (int k = 0; k < 3; ++k) {
-        // n x e, of length |n| |e|, lies in the plane square to the edge e and points inside.
-        double e[3], inward[3];
-        Sub(corners[k + 1], corners[k], e);
-        Cross3(n, e, inward);
-        const double length = normalLength * std::sqrt(Dot3(e, e));
-        sides.Decidable = sides.Decidable && length > 0.0 && std::isfinite(length);
-        for (int i = 0; i < 3; ++i)
-            sides.Inward[k][i] = inward[i] / length;
-    }
-    return sides;
-}
-
 int IsPointInTriangleWithinBox(const double* p, const double* a, const double* b, const double* c) {
-    return IsPointInTriangleWithinBox(p, a, b, c, SidesOfTriangle(a, b, c));
-}
-
-int IsPointInTriangleWithinBox(const double* p, const double* a, const double* b, const double* c,
-                               const TriangleSides& sides) {
-    const int decided = PointInTriangleByEdgeSides(p, a, b, c, sides);
+    const int decided = PointInTriangleByEdgeSides(p, a, b, c);
     if (decided >= 0)
         return decided;
     const double* corners[3] = {a, b, c};

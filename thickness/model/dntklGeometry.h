@@ -68,20 +68,6 @@ int IsPointInTriangle(const double* p, const double* a, const double* b, const d
 /// IsPointInTriangle for a point the caller has found inside the triangle's box widened by 1e-5, as
 /// the pre-test widens it: the same answer without taking the box again.
 int IsPointInTriangleWithinBox(const double* p, const double* a, const double* b, const double* c);
-/// What the point-in-triangle test reads of the triangle alone: its unit normal, along
-/// (b - a) x (c - a), and per edge (a-b, b-c, c-a) the unit vector in its plane square to the edge,
-/// pointing inside; not Decidable when the triangle or an edge has no length, or a length is not
-/// finite, for which the test takes the angle sum.
-struct TriangleSides {
-    double UnitNormal[3];
-    double Inward[3][3];
-    bool Decidable;
-};
-TriangleSides SidesOfTriangle(const double* a, const double* b, const double* c);
-/// IsPointInTriangleWithinBox on sides taken by SidesOfTriangle from the same corners: the same answer
-/// on the same numbers, for a triangle tested at many points.
-int IsPointInTriangleWithinBox(const double* p, const double* a, const double* b, const double* c,
-                               const TriangleSides& sides);
 /// Angle-sum point-in-triangle test with the given box tolerance and a 0.02 angle slack.
 int IsPointInTriangleTol(const double* p, const double* a, const double* b, const double* c, double tol);
 /// Edge-side point-in-triangle test against the triangle's normal.
