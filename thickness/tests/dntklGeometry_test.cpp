@@ -312,18 +312,18 @@ TEST(Toolkit, PointInTriangleAnswersAsTheAngleSumOnEveryTriangleAndNearEveryEdge
                 points.push_back({box[0] + u * (box[3] - box[0]), box[1] + v * (box[4] - box[1]),
                                   box[2] + (u + v) / 2.0 * (box[5] - box[2])});
             }
-        const double* centroidOf[3] = {t.a, t.b, t.c};
         double centroid[3];
         for (int i = 0; i < 3; ++i)
-            centroid[i] = (centroidOf[0][i] + centroidOf[1][i] + centroidOf[2][i]) / 3.0;
+            centroid[i] = (t.a[i] + t.b[i] + t.c[i]) / 3.0;
         for (int k = 0; k < 3; ++k) {
             const double* s = corners[k];
             const double* e = corners[(k + 1) % 3];
+            // f times about the triangle's size outside the edge (inside where negative).
             for (double f : {-0.02, -0.005, -0.004, -0.003, -1e-9, 0.0, 1e-9, 0.003, 0.004, 0.005, 0.02}) {
                 std::array<double, 3> q;
                 for (int i = 0; i < 3; ++i) {
                     const double middle = (s[i] + e[i]) / 2.0;
-                    q[i] = middle - f * (centroid[i] - middle) / 0.3;
+                    q[i] = middle + 3.0 * f * (middle - centroid[i]);
                 }
                 points.push_back(q);
             }
