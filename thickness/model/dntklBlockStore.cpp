@@ -43,8 +43,6 @@ ThreadShelf& Shelf() {
 
 constexpr std::size_t PageSize = 4096;
 constexpr std::size_t HugePageSize = std::size_t{2} << 20;
-/// The most threads a chunk's pages are cleared on.
-constexpr std::size_t ClearingThreads = 4;
 
 /// Maps memory with its pages present; none when the system refuses. From a huge page on, the block
 /// starts on a huge-page boundary and asks for huge pages: on virtual machines the first write to
@@ -132,19 +130,14 @@ unsigned char* MapCleared(std::size_t need, int threads, std::size_t& length) {
         return nullptr;
     auto* chunk = static_cast<unsigned char*>(block);
     // The system clears each page on its first use: each thread has its own share of the pages cleared,
-    // whole huge pages, at least two of them. A few threads take all the memory's bandwidth: past
-    // ClearingThreads the system's page handling keeps them waiting on each other, and clearing
-    // on fifteen took three times as long as on four.
+    // whole huge pages, at least two of them, by writing to each page. Asking the system to fill the
+    // pages in (MADV_POPULATE_WRITE) keeps the threads waiting on each other: on fifteen threads it
+    // took five times as long as the writes.
     const std::size_t hugePages = length / HugePageSize, perHugePage = HugePageSize / PageSize;
-    const std::size_t parts = std::max<std::size_t>(
-        1, std::min<std::size_t>({threads > 1 ? static_cast<std::size_t>(threads) : 1, ClearingThreads, hugePages / 2}));
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads > 1 ? threads : 1, hugePages / 2));
     dntkl::InParts(parts, [&](std::size_t part) {
         const std::size_t begin = hugePages * part / parts * perHugePage;
         const std::size_t end = hugePages * (part + 1) / parts * perHugePage;
-#ifdef MADV_POPULATE_WRITE
-        if (madvise(chunk + begin * PageSize, (end - begin) * PageSize, MADV_POPULATE_WRITE) == 0)
-            return;
-#endif
         for (std::size_t page = begin; page < end; ++page)
             static_cast<volatile unsigned char*>(chunk)[page * PageSize] = 0;
     });
