@@ -292,8 +292,9 @@ TEST(BodyFiles, ResultRecordsReadBackValuesIdsAndOppositeLinks) {
             EXPECT_EQ(b->GetValue(), a->GetValue());
             EXPECT_EQ(Corners(b), Corners(a));
             ASSERT_EQ(b->GetOppositeFacet() != nullptr, a->GetOppositeFacet() != nullptr);
-            if (a->GetOppositeFacet())
+            if (a->GetOppositeFacet()) {
                 EXPECT_EQ(b->GetOppositeFacet()->GetId(), a->GetOppositeFacet()->GetId());
+            }
         }
     }
     dntklDestroySession(readHandle);

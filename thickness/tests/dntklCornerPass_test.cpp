@@ -251,8 +251,9 @@ TEST(Refinement, PercentOfTheDiagonalIsTheLengthAndTheBoxStillMeasures) {
     dntklOperationParams params;
     ASSERT_EQ(dntklRunOperation(s.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 0);
     s.ForEachFacet([&](const dntklLibFacet* f) {
-        if (f->GetFace()->GetId() == MinusX)
+        if (f->GetFace()->GetId() == MinusX) {
             EXPECT_NEAR(f->GetValue(), 20.0, 1e-6);
+        }
     });
 }
 

@@ -312,8 +312,9 @@ TEST(Engine, RayRunsSplitTheFacetsAsTheWalkDoesOnAnyThreadCount) {
                 slivers[face->GetId() < 6] += facet->GetValue() == dntklSliverFacet;
                 ASSERT_EQ(facet->GetVisitedMark(), 1);
                 ASSERT_EQ(facet->GetSelected(), 0);
-                if (face->GetId() < 6 && facet->IsSliver())
+                if (face->GetId() < 6 && facet->IsSliver()) {
                     ASSERT_GE(facet->GetValue(), 0.0);
+                }
             }
         }
         EXPECT_GT(slivers[0], 0);
