@@ -3,18 +3,17 @@
 #include "host/api/IBody.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
-#include "host/app/tests/TempFolder.h"
 #include "host/builder/Builder.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Materials.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
+#include "platform/testing/TempFolder.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
 #include <filesystem>
 #include <functional>
 #include <regex>
@@ -24,7 +23,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace kv::host;
-using kv::test::TempFolder;
+using kv::testing::TempFolder;
 
 double Box(double x, double y, double z) {
     return x * y * z;

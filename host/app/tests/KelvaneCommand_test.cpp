@@ -3,7 +3,6 @@
 #include "host/api/IPropertyManagerPage.h"
 #include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
-#include "host/app/tests/TempFolder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/ui/tests/TestIds.h"
@@ -11,12 +10,12 @@
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/RunningObjects.h"
+#include "platform/testing/TempFolder.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -27,7 +26,7 @@ namespace fs = std::filesystem;
 using namespace kv::host;
 
 fs::path Folder() {
-    return kv::test::TempFolder("kelvane");
+    return kv::testing::TempFolder("kelvane");
 }
 
 struct Outcome {

@@ -2,10 +2,11 @@
 // written entry by entry.
 #pragma once
 
+#include "platform/testing/TempFolder.h"
+
 #include <gtest/gtest.h>
 #include <zip.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -18,10 +19,7 @@ namespace kv::host::testing {
 namespace fs = std::filesystem;
 
 inline fs::path Folder() {
-    const char* tmp = std::getenv("TMPDIR");
-    fs::path folder = fs::path(tmp ? tmp : "/tmp") / "document-files";
-    fs::create_directories(folder);
-    return folder;
+    return kv::testing::TempFolder("document-files");
 }
 
 inline std::string ReadBytes(const fs::path& path) {

@@ -1,10 +1,10 @@
-// The folders the host program's tests write their examples and documents to.
+// Folders the tests write their files to.
 #pragma once
 
 #include <cstdlib>
 #include <filesystem>
 
-namespace kv::test {
+namespace kv::testing {
 
 /// The folder `name` under the test's temp root (TMPDIR, /tmp without it), created if missing.
 inline std::filesystem::path TempFolder(const char* name) {
@@ -14,4 +14,4 @@ inline std::filesystem::path TempFolder(const char* name) {
     return folder;
 }
 
-} // namespace kv::test
+} // namespace kv::testing
