@@ -58,12 +58,24 @@ dntklLibVertex* dntklVertexGrid::FindNear(const double* point) const {
                     const std::uint32_t entry = m_slots[slot];
                     if (entry > first)
                         continue;
+                    // Only the cell's own entries: those of other cells met on the way are not read
+                    // further, nor is a vertex that moved found through another cell's entries.
+                    const double* added = &m_positions[3 * static_cast<std::size_t>(entry)];
+                    if (CellOf(added[0]) != x || CellOf(added[1]) != y || CellOf(added[2]) != z)
+                        continue;
                     const double* q = m_vertices[entry]->Position();
                     if (std::fabs(point[0] - q[0]) < kReach && std::fabs(point[1] - q[1]) < kReach &&
                         std::fabs(point[2] - q[2]) < kReach)
                         first = entry;
                 }
     return first == NoEntry ? nullptr : m_vertices[first];
+}
+
+void dntklVertexGrid::Prefetch(const double* point) const {
+    if (m_vertices.empty())
+        return;
+    const std::size_t mask = m_slots.size() - 1;
+    __builtin_prefetch(&m_slots[CellSlot(CellOf(point[0]), CellOf(point[1]), CellOf(point[2]), mask)]);
 }
 
 void dntklVertexGrid::Enter(std::uint32_t entry) {

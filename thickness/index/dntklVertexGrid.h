@@ -21,6 +21,9 @@ public:
     static bool Holds(const double* point);
     /// The first vertex added within 1e-5 of the point on every axis; none when none is.
     dntklLibVertex* FindNear(const double* point) const;
+    /// Starts fetching what FindNear reads first for the point, for a caller that asks about many
+    /// points in turn to call a few points ahead.
+    void Prefetch(const double* point) const;
     /// Adds the vertex, whose position Holds.
     void Add(dntklLibVertex* vertex);
     /// Adds vertices first .. first + count - 1 of the array at their positions (which Holds), in that

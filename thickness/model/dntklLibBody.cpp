@@ -559,6 +559,8 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
         std::vector<Made>& made = madeBy[part];
         std::vector<Chained>& chained = chainedBy[part];
         const auto [begin, end] = range(part);
+        // About one new edge in two sides, as a closed mesh makes them.
+        made.reserve((end - begin) * 3 / 2 + 16);
         for (size_t i = begin; i < end; ++i) {
             if (place[i] == noFacet)
                 continue;
@@ -620,16 +622,19 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
             }
             *out = at->second;
         }
-    // The shared vertices' chains take their new edges in the order of the sides that made them.
-    std::vector<Chained> chains;
-    for (const std::vector<Chained>& chained : chainedBy)
-        chains.insert(chains.end(), chained.begin(), chained.end());
-    std::sort(chains.begin(), chains.end(), [](const Chained& x, const Chained& y) {
-        return x.Vertex != y.Vertex ? std::less<const dntklLibVertex*>()(x.Vertex, y.Vertex)
-                                    : x.Side < y.Side;
-    });
-    for (const Chained& c : chains)
-        c.Vertex->ChainNewEdge(c.Edge);
+    // The shared vertices' chains take their new edges in the order of the sides that made them. The
+    // ranges' lists ascend by side one after the other, and so does the list of the sides settled here:
+    // the two are taken together, the lower side first.
+    const std::vector<Chained>& late = chainedBy[parts];
+    auto next = late.begin();
+    for (size_t part = 0; part < parts; ++part)
+        for (const Chained& c : chainedBy[part]) {
+            for (; next != late.end() && next->Side < c.Side; ++next)
+                next->Vertex->ChainNewEdge(next->Edge);
+            c.Vertex->ChainNewEdge(c.Edge);
+        }
+    for (; next != late.end(); ++next)
+        next->Vertex->ChainNewEdge(next->Edge);
     // The body owns the new edges, each range's after those of the ranges before it.
     std::vector<size_t> ownedBefore(parts + 2, 0);
     for (size_t part = 0; part <= parts; ++part)
@@ -742,10 +747,18 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
             }
         });
         const dntklVertexGrid& index = *m_vertexIndex;
-        dntkl::InRanges(pointCount, threads, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
+        // Each question waits on the memory of the table, so that even a small face's points are
+        // worth splitting; within a range the questions a few points on are started early.
+        dntkl::InRanges(pointCount, threads, 256, [&](size_t begin, size_t end) {
+            constexpr size_t Ahead = 8;
+            for (size_t i = begin; i < std::min(end, begin + Ahead); ++i)
+                index.Prefetch(&scaled[3 * i]);
+            for (size_t i = begin; i < end; ++i) {
+                if (i + Ahead < end)
+                    index.Prefetch(&scaled[3 * (i + Ahead)]);
                 if (firstCorner[i] != Unnamed)
                     merged[i] = index.FindNear(&scaled[3 * i]);
+            }
         });
         auto makesVertex = [&](size_t corner) {
             const auto point = static_cast<size_t>(triangles.Triangles[corner]);

@@ -7,10 +7,11 @@
 
 namespace dntkl {
 
-/// The number of ranges InRanges splits a count into: one per thread, none shorter than 4096.
-inline std::size_t RangeCount(std::size_t count, int threads) {
-    constexpr std::size_t kSmallest = 4096;
-    return std::max<std::size_t>(1, std::min<std::size_t>(threads > 1 ? threads : 1, count / kSmallest));
+/// The number of ranges InRanges splits a count into: one per thread, none shorter than `smallest`
+/// (4096 suits a pass of a few arithmetic steps an item; a pass whose items each wait on memory
+/// scattered over a large table pays for its split with far fewer).
+inline std::size_t RangeCount(std::size_t count, int threads, std::size_t smallest = 4096) {
+    return std::max<std::size_t>(1, std::min<std::size_t>(threads > 1 ? threads : 1, count / smallest));
 }
 
 /// Runs call(context, part) for every part in [0, parts): part 0 on this thread, the others on the
@@ -60,12 +61,17 @@ template <class Work> void InParts(std::size_t parts, const Work& work) {
         &work);
 }
 
-/// Calls work(begin, end) on contiguous ranges covering [0, count), on up to `threads` threads, this
-/// one included. Each index is handled once whatever the split, so results that depend on the index
-/// alone do not depend on it.
-template <class Work> void InRanges(std::size_t count, int threads, const Work& work) {
-    const std::size_t parts = RangeCount(count, threads);
+/// Calls work(begin, end) on contiguous ranges covering [0, count), none shorter than `smallest` (see
+/// RangeCount), on up to `threads` threads, this one included. Each index is handled once whatever the
+/// split, so results that depend on the index alone do not depend on it.
+template <class Work> void InRanges(std::size_t count, int threads, std::size_t smallest, const Work& work) {
+    const std::size_t parts = RangeCount(count, threads, smallest);
     InParts(parts, [&](std::size_t part) { work(count * part / parts, count * (part + 1) / parts); });
+}
+
+/// InRanges with ranges of at least 4096.
+template <class Work> void InRanges(std::size_t count, int threads, const Work& work) {
+    InRanges(count, threads, 4096, work);
 }
 
 } // namespace dntkl
