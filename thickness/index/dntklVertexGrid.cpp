@@ -71,23 +71,37 @@ dntklLibVertex* dntklVertexGrid::FindNear(const double* point) const {
     return first == NoEntry ? nullptr : m_vertices[first];
 }
 
+std::size_t dntklVertexGrid::HomeSlot(const double* point) const {
+    return CellSlot(CellOf(point[0]), CellOf(point[1]), CellOf(point[2]), m_slots.size() - 1);
+}
+
 void dntklVertexGrid::Prefetch(const double* point) const {
-    if (m_vertices.empty())
-        return;
-    const std::size_t mask = m_slots.size() - 1;
-    __builtin_prefetch(&m_slots[CellSlot(CellOf(point[0]), CellOf(point[1]), CellOf(point[2]), mask)]);
+    if (!m_vertices.empty())
+        __builtin_prefetch(&m_slots[HomeSlot(point)]);
 }
 
 void dntklVertexGrid::Enter(std::uint32_t entry) {
     const double* p = &m_positions[3 * static_cast<std::size_t>(entry)];
     const std::size_t mask = m_slots.size() - 1;
     // Threads may enter vertices at once: a slot is claimed by the first that writes it.
-    for (std::size_t slot = CellSlot(CellOf(p[0]), CellOf(p[1]), CellOf(p[2]), mask);;
-         slot = (slot + 1) & mask) {
+    for (std::size_t slot = HomeSlot(p);; slot = (slot + 1) & mask) {
         std::uint32_t expected = NoEntry;
         if (std::atomic_ref<std::uint32_t>(m_slots[slot])
                 .compare_exchange_strong(expected, entry, std::memory_order_relaxed))
             return;
+    }
+}
+
+void dntklVertexGrid::EnterRange(std::size_t begin, std::size_t end) {
+    // Each entry waits on a slot scattered over the table: the slots of the entries a few on are
+    // fetched early.
+    constexpr std::size_t Ahead = 8;
+    for (std::size_t entry = begin; entry < std::min(end, begin + Ahead); ++entry)
+        __builtin_prefetch(&m_slots[HomeSlot(&m_positions[3 * entry])], 1);
+    for (std::size_t entry = begin; entry < end; ++entry) {
+        if (entry + Ahead < end)
+            __builtin_prefetch(&m_slots[HomeSlot(&m_positions[3 * (entry + Ahead)])], 1);
+        Enter(static_cast<std::uint32_t>(entry));
     }
 }
 
@@ -103,10 +117,8 @@ void dntklVertexGrid::Grow(std::size_t count, int threads) {
         std::fill(m_slots.begin() + static_cast<std::ptrdiff_t>(begin),
                   m_slots.begin() + static_cast<std::ptrdiff_t>(end), NoEntry);
     });
-    dntkl::InRanges(m_vertices.size(), threads, [&](std::size_t begin, std::size_t end) {
-        for (std::size_t entry = begin; entry < end; ++entry)
-            Enter(static_cast<std::uint32_t>(entry));
-    });
+    dntkl::InRanges(m_vertices.size(), threads,
+                    [&](std::size_t begin, std::size_t end) { EnterRange(begin, end); });
 }
 
 void dntklVertexGrid::Add(dntklLibVertex* vertex) {
@@ -130,7 +142,6 @@ void dntklVertexGrid::AddRange(const dntklVertexArray& vertices, std::size_t fir
             m_vertices[before + k] = vertices[first + k].get();
             vertices[first + k]->GetPosition(&m_positions[3 * (before + k)]);
         }
-        for (std::size_t k = begin; k < end; ++k)
-            Enter(static_cast<std::uint32_t>(before + k));
+        EnterRange(before + begin, before + end);
     });
 }

@@ -40,5 +40,9 @@ private:
     std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> m_slots;
     /// Enough slots for `count` entries at most half full; re-enters every entry when it grows.
     void Grow(std::size_t count, int threads);
+    /// The slot a vertex at the point is entered from.
+    std::size_t HomeSlot(const double* point) const;
     void Enter(std::uint32_t entry);
+    /// Enters entries begin .. end - 1 in that order.
+    void EnterRange(std::size_t begin, std::size_t end);
 };

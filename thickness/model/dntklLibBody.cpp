@@ -319,173 +319,122 @@ void dntklLibBody::ClearCornerRecords() {
 
 namespace {
 
-/// Points of the set with another point at a different position within 2e-5 on every axis (or with a
-/// coordinate that is not finite); `equal` tells whether two of the points lie at the same position.
-/// Where neither is found, no vertex the set makes lies within the merge distance 1e-5 of another of
-/// its points, so each point merges into what the body held before the set, or into a vertex of its own.
 /// Coordinates (x, y, z each) in an array that threads fill after sizing it, without clearing it first.
 using Coordinates = std::vector<double, dntklUntouchedAllocator<double>>;
 
-std::vector<char> CrowdedPoints(const Coordinates& positions, int threads, bool& equal) {
+/// Whether the points of the set lie apart: every coordinate finite, and no two points (at the same
+/// position or not) within 2e-5 of each other on every axis. Then no vertex the set makes lies within
+/// the merge distance 1e-5 of another of its points, so each point merges into what the body held
+/// before the set, or into a vertex of its own. A pair a little farther apart may count as near too,
+/// which only costs the quicker merge.
+bool PointsApart(const Coordinates& positions, int threads) {
     const size_t count = positions.size() / 3;
-    std::atomic<bool> equalFound{false};
-    std::vector<char> crowded(count, 0);
     // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
     const double reach = 2.5e-5;
-    // Columns across y and z twice the reach wide: points within reach on both axes lie in the same
-    // or neighbouring columns. Far from the origin the column numbers lose their units, and the
-    // points are compared by x alone as they come.
-    const double width = 2 * reach, far = 1e11;
-    auto finite = [&](size_t i) {
-        const double* p = &positions[3 * i];
-        return std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]);
-    };
-    // Each range's finite points counted (the rest marked) on a thread of its own, and whether all
-    // of them lie near enough the origin for columns.
-    const size_t parts = dntkl::RangeCount(count, threads);
-    std::vector<size_t> kept(parts + 1, 0);
-    std::vector<char> near(parts, 1);
-    dntkl::InParts(parts, [&](size_t part) {
-        // Counted in the thread's own variables: the parts' records share cache lines.
-        size_t finiteCount = 0;
-        bool allNear = true;
-        for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i) {
-            if (finite(i)) {
-                ++finiteCount;
-                allNear =
-                    allNear && std::fabs(positions[3 * i + 1]) < far && std::fabs(positions[3 * i + 2]) < far;
-            } else {
-                crowded[i] = 1;
+    // Points are found by their cells, cubes 2^-12 wide (a power of two: a cell number is the
+    // coordinate scaled exactly) in a table, where a point looks in every cell its reach meets. Far
+    // from the origin the cell numbers lose their units, and the points are compared by x alone.
+    constexpr double CellsPerUnit = 4096.0;
+    const double far = 1e11;
+    std::atomic<bool> near{false}, allFinite{true}, allNear{true};
+    dntkl::InRanges(count, threads, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const double* p = &positions[3 * i];
+            if (!(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))) {
+                allFinite.store(false, std::memory_order_relaxed);
+                return;
             }
+            if (!(std::fabs(p[0]) < far && std::fabs(p[1]) < far && std::fabs(p[2]) < far))
+                allNear.store(false, std::memory_order_relaxed);
         }
-        kept[part + 1] = finiteCount;
-        near[part] = allNear;
     });
-    for (size_t part = 0; part < parts; ++part)
-        kept[part + 1] += kept[part];
-    const bool columns = std::all_of(near.begin(), near.end(), [](char n) { return n != 0; });
-    // Pairs of points may be met on several threads: a mark is set, never cleared, by any of them.
-    auto mark = [&](std::uint32_t i) { std::atomic_ref<char>(crowded[i]).store(1, std::memory_order_relaxed); };
-    // A pair within reach on every axis at different positions is crowded.
-    auto check = [&](std::uint32_t a, std::uint32_t b) {
+    if (!allFinite.load())
+        return false;
+    auto within = [&](size_t a, size_t b) {
         const double* p = &positions[3 * a];
         const double* q = &positions[3 * b];
-        if (std::fabs(q[1] - p[1]) > reach || std::fabs(q[2] - p[2]) > reach)
-            return;
-        if (q[0] != p[0] || q[1] != p[1] || q[2] != p[2]) {
-            mark(a);
-            mark(b);
-        } else {
-            equalFound.store(true, std::memory_order_relaxed);
-        }
+        return std::fabs(q[0] - p[0]) <= reach && std::fabs(q[1] - p[1]) <= reach &&
+               std::fabs(q[2] - p[2]) <= reach;
     };
-    auto x = [&](std::uint32_t i) { return positions[3 * i]; };
-    if (!columns) {
-        std::vector<std::uint32_t> order;
-        order.reserve(kept[parts]);
+    if (!allNear.load()) {
+        std::vector<std::uint32_t> order(count);
         for (size_t i = 0; i < count; ++i)
-            if (finite(i))
-                order.push_back(static_cast<std::uint32_t>(i));
+            order[i] = static_cast<std::uint32_t>(i);
+        auto x = [&](std::uint32_t i) { return positions[3 * i]; };
         std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) { return x(a) < x(b); });
         for (size_t a = 0; a < order.size(); ++a)
             for (size_t b = a + 1; b < order.size() && x(order[b]) - x(order[a]) <= reach; ++b)
-                check(order[a], order[b]);
-        equal = equalFound.load();
-        return crowded;
+                if (within(order[a], order[b]))
+                    return false;
+        return true;
     }
-    struct Column {
-        std::int64_t Y, Z;
-        bool operator<(const Column& o) const { return Y != o.Y ? Y < o.Y : Z < o.Z; }
-        bool operator==(const Column& o) const { return Y == o.Y && Z == o.Z; }
+    auto cellOf = [](double coordinate) {
+        return static_cast<std::int64_t>(std::floor(coordinate * CellsPerUnit));
     };
-    // Sorted as records rather than through the positions: by column, then by x. Which of equal
-    // records comes first changes no mark, so the ranges are sorted apart and merged.
-    struct Item {
-        Column Key;
-        double X;
-        std::uint32_t Index;
+    constexpr std::uint32_t Free = UINT32_MAX;
+    size_t slots = 1024;
+    while (slots < 2 * count)
+        slots *= 2;
+    const size_t mask = slots - 1;
+    auto slotOf = [mask](std::int64_t x, std::int64_t y, std::int64_t z) {
+        std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
+                          static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
+                          static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 32;
+        return static_cast<size_t>(h) & mask;
     };
-    auto before = [](const Item& a, const Item& b) { return a.Key == b.Key ? a.X < b.X : a.Key < b.Key; };
-    // Sized without clearing: the threads write every record.
-    std::vector<Item, dntklUntouchedAllocator<Item>> items, merged;
-    items.resize(kept[parts]);
-    merged.resize(kept[parts]);
-    std::vector<size_t> bounds(parts + 1);
-    for (size_t part = 0; part <= parts; ++part)
-        bounds[part] = kept[part];
-    dntkl::InParts(parts, [&](size_t part) {
-        Item* item = items.data() + kept[part];
-        for (size_t i = count * part / parts; i < count * (part + 1) / parts; ++i)
-            if (finite(i))
-                *item++ = {{static_cast<std::int64_t>(std::floor(positions[3 * i + 1] / width)),
-                            static_cast<std::int64_t>(std::floor(positions[3 * i + 2] / width))},
-                           x(static_cast<std::uint32_t>(i)),
-                           static_cast<std::uint32_t>(i)};
-        std::sort(items.data() + kept[part], item, before);
+    auto homeSlot = [&](size_t i) {
+        const double* p = &positions[3 * i];
+        return slotOf(cellOf(p[0]), cellOf(p[1]), cellOf(p[2]));
+    };
+    // Sized without clearing: the threads clear it.
+    std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> table;
+    table.resize(slots);
+    dntkl::InRanges(slots, threads, [&](size_t begin, size_t end) {
+        std::fill(table.begin() + static_cast<std::ptrdiff_t>(begin),
+                  table.begin() + static_cast<std::ptrdiff_t>(end), Free);
     });
-    // Neighbouring sorted runs merged pairwise, each merge on a thread of its own, until one is left.
-    for (size_t runs = parts; runs > 1; runs = (runs + 1) / 2) {
-        std::vector<size_t> next;
-        for (size_t r = 0; r < runs; r += 2)
-            next.push_back(bounds[r]);
-        next.push_back(bounds[runs]);
-        dntkl::InParts(runs / 2 + runs % 2, [&](size_t m) {
-            const size_t r = 2 * m;
-            if (r + 1 < runs)
-                std::merge(items.begin() + bounds[r], items.begin() + bounds[r + 1], items.begin() + bounds[r + 1],
-                           items.begin() + bounds[r + 2], merged.begin() + bounds[r], before);
-            else
-                std::copy(items.begin() + bounds[r], items.begin() + bounds[r + 1], merged.begin() + bounds[r]);
-        });
-        items.swap(merged);
-        bounds = next;
-    }
-    auto keyAt = [&](size_t position) -> const Column& { return items[position].Key; };
-    // The columns as runs of the order.
-    std::vector<size_t> starts;
-    for (size_t i = 0; i < items.size(); ++i)
-        if (i == 0 || !(keyAt(i) == keyAt(i - 1)))
-            starts.push_back(i);
-    starts.push_back(items.size());
-    auto find = [&](const Column& wanted) -> std::ptrdiff_t {
-        size_t lo = 0, hi = starts.size() - 1;
-        while (lo < hi) {
-            const size_t mid = (lo + hi) / 2;
-            if (keyAt(starts[mid]) < wanted)
-                lo = mid + 1;
-            else
-                hi = mid;
-        }
-        return lo < starts.size() - 1 && keyAt(starts[lo]) == wanted ? static_cast<std::ptrdiff_t>(lo) : -1;
-    };
-    // The columns on a thread per processor, each pair of columns once: a column with itself and
-    // with the neighbours after it.
-    dntkl::InRanges(starts.size() - 1, threads, [&](size_t low, size_t high) {
-        for (size_t c = low; c < high; ++c) {
-            const Column own = keyAt(starts[c]);
-            for (std::int64_t dy = 0; dy <= 1; ++dy)
-                for (std::int64_t dz = -1; dz <= 1; ++dz) {
-                    if (dy == 0 && dz < 0)
-                        continue;
-                    const std::ptrdiff_t n = dy == 0 && dz == 0 ? static_cast<std::ptrdiff_t>(c)
-                                                                : find(Column{own.Y + dy, own.Z + dz});
-                    if (n < 0)
-                        continue;
-                    // Both runs ascend in x: a window of the other run within reach of each point.
-                    size_t first = starts[n];
-                    for (size_t a = starts[c]; a < starts[c + 1]; ++a) {
-                        const double px = items[a].X;
-                        while (first < starts[n + 1] && px - items[first].X > reach)
-                            ++first;
-                        for (size_t b = first; b < starts[n + 1] && items[b].X - px <= reach; ++b)
-                            if (n != static_cast<std::ptrdiff_t>(c) || b != a)
-                                check(items[a].Index, items[b].Index);
-                    }
-                }
+    // Each point waits on a slot scattered over the table: the slots a few points on are fetched early.
+    constexpr size_t Ahead = 8;
+    dntkl::InRanges(count, threads, 1024, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            if (i + Ahead < end)
+                __builtin_prefetch(&table[homeSlot(i + Ahead)], 1);
+            // A slot is taken by the first thread that writes it.
+            for (size_t slot = homeSlot(i);; slot = (slot + 1) & mask) {
+                std::uint32_t expected = Free;
+                if (std::atomic_ref<std::uint32_t>(table[slot])
+                        .compare_exchange_strong(expected, static_cast<std::uint32_t>(i),
+                                                 std::memory_order_relaxed))
+                    break;
+            }
         }
     });
-    equal = equalFound.load();
-    return crowded;
+    // Every point near another has it in a cell its own reach meets, in that cell's run of the table;
+    // the run's other entries are compared too, which finds no pair that is not near.
+    dntkl::InRanges(count, threads, 1024, [&](size_t begin, size_t end) {
+        for (size_t i = begin; i < end && !near.load(std::memory_order_relaxed); ++i) {
+            if (i + Ahead < end)
+                __builtin_prefetch(&table[homeSlot(i + Ahead)]);
+            const double* p = &positions[3 * i];
+            std::int64_t low[3], high[3];
+            for (int a = 0; a < 3; ++a) {
+                low[a] = cellOf(p[a] - reach);
+                high[a] = cellOf(p[a] + reach);
+            }
+            for (std::int64_t x = low[0]; x <= high[0]; ++x)
+                for (std::int64_t y = low[1]; y <= high[1]; ++y)
+                    for (std::int64_t z = low[2]; z <= high[2]; ++z)
+                        for (size_t slot = slotOf(x, y, z); table[slot] != Free; slot = (slot + 1) & mask)
+                            if (table[slot] != i && within(i, table[slot])) {
+                                near.store(true, std::memory_order_relaxed);
+                                return;
+                            }
+        }
+    });
+    return !near.load();
 }
 
 /// The edges of a face's facets made on threads, as one pass over the facets' sides in order would make
@@ -678,11 +627,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                 return;
             }
     });
-    bool equal = false;
-    const std::vector<char> crowded = CrowdedPoints(scaled, threads, equal);
     // Corners are numbered in 32 bits on the threads.
-    const bool onThreads = plain.load() && !equal && 3 * triangleCount < UINT32_MAX &&
-                           std::none_of(crowded.begin(), crowded.end(), [](char c) { return c != 0; });
+    const bool onThreads = plain.load() && 3 * triangleCount < UINT32_MAX && PointsApart(scaled, threads);
     // Cleared on the threads, each clearing (and so taking the pages of) its own range.
     std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> merged;
     merged.resize(pointCount);
