@@ -636,9 +636,10 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         std::fill(merged.begin() + static_cast<std::ptrdiff_t>(begin),
                   merged.begin() + static_cast<std::ptrdiff_t>(end), nullptr);
     });
-    // Room for what a closed mesh makes (about 1.5 edges per triangle), so that the large arrays are
-    // not copied while they grow.
-    dntklMakeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + 3);
+    // Room for what a closed mesh makes (about 1.5 edges per triangle), and for the border of an open
+    // face (half an edge more for each of its edges), so that the large arrays are not copied while they
+    // grow: a 32nd of the triangles covers the border of any but a long thin strip.
+    dntklMakeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + triangleCount / 32 + 3);
     dntklMakeRoom(m_vertices, m_vertices.size() + pointCount);
     face->ReserveFacets(static_cast<int>(std::min<size_t>(triangleCount, 1u << 30)));
     // The corners merged one after the other, as a single pass would, and each triangle that makes a
