@@ -8,24 +8,7 @@
 
 namespace {
 
-/// Cells 2^-12 wide: a power of two, so that a cell number is the coordinate scaled exactly. At mesh
-/// scale a cell holds a vertex or none, and a point's reach of 1e-5 seldom leaves its cell.
-constexpr double kCellsPerUnit = 4096.0;
 constexpr double kReach = 1e-5;
-
-std::int64_t CellOf(double coordinate) {
-    return static_cast<std::int64_t>(std::floor(coordinate * kCellsPerUnit));
-}
-
-std::size_t CellSlot(std::int64_t x, std::int64_t y, std::int64_t z, std::size_t mask) {
-    std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
-                      static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
-                      static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull;
-    h ^= h >> 29;
-    h *= 0xBF58476D1CE4E5B9ull;
-    h ^= h >> 32;
-    return static_cast<std::size_t>(h) & mask;
-}
 
 } // namespace
 

@@ -4,6 +4,7 @@
 #include "thickness/model/dntklBlockStore.h"
 #include "thickness/model/dntklLibVertex.h"
 
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -30,6 +31,24 @@ public:
     /// order, on up to `threads` threads.
     void AddRange(const dntklVertexArray& vertices, std::size_t first, std::size_t count, int threads);
     std::size_t GetCount() const { return m_vertices.size(); }
+
+    /// Cells 2^-12 wide: a power of two, so that a cell number is the coordinate scaled exactly. At mesh
+    /// scale a cell holds a vertex or none, and a point's reach of 1e-5 seldom leaves its cell.
+    static constexpr double CellsPerUnit = 4096.0;
+    /// The number of the cell holding the coordinate along one axis.
+    static std::int64_t CellOf(double coordinate) {
+        return static_cast<std::int64_t>(std::floor(coordinate * CellsPerUnit));
+    }
+    /// The cell's slot in a table of mask + 1 slots (a power of two), where its run of entries starts.
+    static std::size_t CellSlot(std::int64_t x, std::int64_t y, std::int64_t z, std::size_t mask) {
+        std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
+                          static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
+                          static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        h ^= h >> 32;
+        return static_cast<std::size_t>(h) & mask;
+    }
 
 private:
     static constexpr std::uint32_t NoEntry = UINT32_MAX;

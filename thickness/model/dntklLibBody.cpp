@@ -331,10 +331,9 @@ bool PointsApart(const Coordinates& positions, int threads) {
     const size_t count = positions.size() / 3;
     // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
     const double reach = 2.5e-5;
-    // Points are found by their cells, cubes 2^-12 wide (a power of two: a cell number is the
-    // coordinate scaled exactly) in a table, where a point looks in every cell its reach meets. Far
-    // from the origin the cell numbers lose their units, and the points are compared by x alone.
-    constexpr double CellsPerUnit = 4096.0;
+    // Points are found by their cells, the vertex index's (cubes 2^-12 wide), in a table, where a point
+    // looks in every cell its reach meets. Far from the origin the cell numbers lose their units, and
+    // the points are compared by x alone.
     const double far = 1e11;
     std::atomic<bool> near{false}, allFinite{true}, allNear{true};
     dntkl::InRanges(count, threads, [&](size_t begin, size_t end) {
@@ -368,22 +367,14 @@ bool PointsApart(const Coordinates& positions, int threads) {
                     return false;
         return true;
     }
-    auto cellOf = [](double coordinate) {
-        return static_cast<std::int64_t>(std::floor(coordinate * CellsPerUnit));
-    };
+    const auto cellOf = dntklVertexGrid::CellOf;
     constexpr std::uint32_t Free = UINT32_MAX;
     size_t slots = 1024;
     while (slots < 2 * count)
         slots *= 2;
     const size_t mask = slots - 1;
     auto slotOf = [mask](std::int64_t x, std::int64_t y, std::int64_t z) {
-        std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
-                          static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
-                          static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull;
-        h ^= h >> 29;
-        h *= 0xBF58476D1CE4E5B9ull;
-        h ^= h >> 32;
-        return static_cast<size_t>(h) & mask;
+        return dntklVertexGrid::CellSlot(x, y, z, mask);
     };
     auto homeSlot = [&](size_t i) {
         const double* p = &positions[3 * i];
