@@ -496,8 +496,11 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
     dntkl::InParts(parts, [&](size_t part) {
         dntklBlockStore::Adopt(sizeof(dntkl3DEdge), edgeChunk, edgeRoom * part / parts,
                                edgeRoom * (part + 1) / parts - edgeRoom * part / parts);
-        std::vector<Made>& made = madeBy[part];
-        std::vector<Chained>& chained = chainedBy[part];
+        // Filled as lists of this thread's own and handed over at the end: the lists' records lie side
+        // by side, and a thread growing its list in place would keep taking its neighbours' cache line.
+        std::vector<Made> made;
+        std::vector<Chained> chained;
+        std::vector<Deferred> deferred;
         const auto [begin, end] = range(part);
         // About one new edge in two sides, as a closed mesh makes them.
         made.reserve((end - begin) * 3 / 2 + 16);
@@ -512,7 +515,7 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
                 const size_t side = 3 * static_cast<size_t>(place[i]) + static_cast<size_t>(k);
                 const bool sharedA = shared(a), sharedB = shared(b);
                 if (sharedA && sharedB) {
-                    deferredBy[part].push_back({a, b, side});
+                    deferred.push_back({a, b, side});
                     continue;
                 }
                 if (!sharedA && !sharedB) {
@@ -534,6 +537,9 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
                 out[k] = edge;
             }
         }
+        madeBy[part].swap(made);
+        chainedBy[part].swap(chained);
+        deferredBy[part].swap(deferred);
     });
     // The sides between shared vertices in order: an edge the body had, one made by an earlier such
     // side, or a new one.
