@@ -216,24 +216,23 @@ void dntklLibBody::BuildConnectivity(int threads) {
                 vertexOf(listed[k])->AttachFacet(facets[listed[k] / 3]);
         });
     }
-    // Each facet writes its own neighbours only.
-    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            facets[i]->ComputeNeighboursFromCompleteLists();
-    });
-    BuildEdges(facets, threads);
+    // The neighbours in the pass that finds the edges, which reads the same facets and corners: each
+    // facet writes its own neighbours only, and they read the facet lists, which the edges leave alone.
+    BuildEdges(facets, threads, true);
 }
 
 void dntklLibBody::BuildEdges(int threads) {
     BuildEdges(AllFacets(threads), threads);
 }
 
-void dntklLibBody::BuildEdges(const FacetList& facets, int threads) {
+void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighboursFirst) {
     // Edges are appended to the ends of the vertices' chains, so an edge found before any is added is
     // the one FindOrAddEdge finds after: the facets whose edges all exist are settled side by side.
     std::vector<char> missing(facets.size(), 0);
     dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
+            if (neighboursFirst)
+                facets[i]->ComputeNeighboursFromCompleteLists();
             dntklLibVertex* const* v = facets[i]->GetLibVertices();
             dntkl3DEdge* edges[3];
             for (int k = 0; k < 3; ++k)

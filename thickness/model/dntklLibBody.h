@@ -111,8 +111,9 @@ public:
     /// Sets every facet's edges, adding those missing; the facets are searched on up to `threads` threads
     /// and the missing edges added on this one, in facet order.
     void BuildEdges(int threads = 1);
-    /// BuildEdges over the list AllFacets gives.
-    void BuildEdges(const FacetList& facets, int threads);
+    /// BuildEdges over the list AllFacets gives; with `neighboursFirst` each facet finds its neighbours
+    /// from its corners' complete facet lists first, in the same pass.
+    void BuildEdges(const FacetList& facets, int threads, bool neighboursFirst = false);
     int GetTotalFacetCount() const;
     /// Facets whose distance to their opposite facet is not strictly within the tolerance of their
     /// value; facets without an opposite facet are not counted.
