@@ -91,8 +91,10 @@ void dntklVertexGrid::EnterRange(std::size_t begin, std::size_t end) {
 void dntklVertexGrid::Grow(std::size_t count, int threads) {
     if (2 * count <= m_slots.size())
         return;
+    // Grown to a quarter full at most: a body given a large face and then another as large enters the
+    // second without entering the first again, and questions about points not held end sooner.
     std::size_t slots = std::max<std::size_t>(1024, m_slots.size());
-    while (slots < 2 * count)
+    while (slots < 4 * count)
         slots *= 2;
     m_slots.clear();
     m_slots.resize(slots);

@@ -53,11 +53,13 @@ public:
 private:
     static constexpr std::uint32_t NoEntry = UINT32_MAX;
     /// The vertices in the order of adding, and the positions they were added at (x, y, z each).
-    std::vector<dntklLibVertex*, dntklBulkAllocator<dntklLibVertex*>> m_vertices;
-    std::vector<double, dntklBulkAllocator<double>> m_positions;
+    /// Sized without clearing by AddRange, whose threads write every new record.
+    std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> m_vertices;
+    std::vector<double, dntklUntouchedAllocator<double>> m_positions;
     /// Entries (their order of adding) by cell, NoEntry for a free slot; at most half full.
     std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> m_slots;
-    /// Enough slots for `count` entries at most half full; re-enters every entry when it grows.
+    /// Enough slots for `count` entries at most half full (a quarter when it grows); re-enters every entry
+    /// when it grows.
     void Grow(std::size_t count, int threads);
     /// The slot a vertex at the point is entered from.
     std::size_t HomeSlot(const double* point) const;
