@@ -40,6 +40,8 @@ dntklLibBody::~dntklLibBody() {
     m_currentGrid = nullptr;
     m_grids.clear();
     m_neighbourhoodGrid.reset();
+    for (dntkl3DEdge* edge : m_edges)
+        delete edge;
     m_edges.clear();
     ClearCornerRecords();
 }
@@ -589,7 +591,7 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
     dntkl::InParts(parts + 1, [&](size_t part) {
         size_t at = had + ownedBefore[part];
         for (const Made& m : madeBy[part])
-            bodyEdges[at++].reset(m.Edge);
+            bodyEdges[at++] = m.Edge;
     });
 }
 

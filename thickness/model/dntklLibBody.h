@@ -164,7 +164,9 @@ private:
     std::vector<std::unique_ptr<dntklSectionFace>> m_sectionFaces;
     std::unique_ptr<dntklVertexGrid> m_vertexIndex;
     dntklVertexArray m_vertices;
-    std::vector<std::unique_ptr<dntkl3DEdge>, dntklBulkAllocator<std::unique_ptr<dntkl3DEdge>>> m_edges;
+    /// The body's edges, which it deletes at its end; sized without clearing where the threads write
+    /// every new entry.
+    std::vector<dntkl3DEdge*, dntklUntouchedAllocator<dntkl3DEdge*>> m_edges;
     mutable std::optional<std::vector<double>> m_box;
     std::unique_ptr<dntklGrid> m_neighbourhoodGrid;
     int m_neighbourhoodBuilt = 0;
