@@ -73,13 +73,13 @@ template <class T> struct dntklUntouchedAllocator {
     template <class U> bool operator==(const dntklUntouchedAllocator<U>&) const { return true; }
 };
 
-/// Makes room in an array of these allocators for `needed` entries: once it must grow, for twice as many
-/// and at least twice what it had. A large array takes its pages on first use, so room it never uses
-/// costs no clearing, while each growth copies what it holds: a body given a large face and then
-/// another as large, or small ones, grows once, not again at the second.
+/// Makes room in an array of these allocators for `needed` entries: once it must grow, for four times as
+/// many. A large array takes its pages on first use, so room it never uses costs no clearing, while each
+/// growth copies what it holds: a body given a large face and then a few more as large, or many small
+/// ones, grows once.
 template <class Array> void dntklMakeRoom(Array& array, std::size_t needed) {
     if (needed > array.capacity())
-        array.reserve(std::max(2 * needed, 2 * array.capacity()));
+        array.reserve(std::max(4 * needed, 2 * array.capacity()));
 }
 
 /// Gives a class the block store as its operator new and delete.
