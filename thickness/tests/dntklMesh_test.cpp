@@ -449,4 +449,14 @@ TEST(Body, TrianglesMergeTheirCornersAsOneVertexAtATimeWould) {
         }
     plate.Triangles = over.Triangles = apart.Triangles = GridTriangles(columns, gridRows);
     ExpectMergedAsOneVertexAtATime({plate, over, apart}, 1.0);
+
+    // One set of two such plates 0.4e-5 apart, the second's points after all of the first's: each near
+    // pair lies in ranges far apart, which other threads take.
+    dntklTriangleSet twice = plate;
+    const int half = static_cast<int>(plate.Points.size() / 3);
+    for (int i = 0; i < half; ++i)
+        twice.Points.insert(twice.Points.end(), {plate.Points[3 * i] + 0.4e-5, plate.Points[3 * i + 1], 0.0});
+    for (int corner : plate.Triangles)
+        twice.Triangles.push_back(corner + half);
+    ExpectMergedAsOneVertexAtATime({twice}, 1.0);
 }
