@@ -323,11 +323,11 @@ namespace {
 /// Coordinates (x, y, z each) in an array that threads fill after sizing it, without clearing it first.
 using Coordinates = std::vector<double, dntklUntouchedAllocator<double>>;
 
-/// Whether the points of the set lie apart: every coordinate finite, and no two points (at the same
-/// position or not) within 2e-5 of each other on every axis. Then no vertex the set makes lies within
-/// the merge distance 1e-5 of another of its points, so each point merges into what the body held
-/// before the set, or into a vertex of its own. A pair a little farther apart may count as near too,
-/// which only costs the quicker merge.
+/// Whether the points of the set, which the vertex index all Holds, lie apart: no two of them (at the
+/// same position or not) within 2e-5 of each other on every axis. Then no vertex the set makes lies
+/// within the merge distance 1e-5 of another of its points, so each point merges into what the body
+/// held before the set, or into a vertex of its own. A pair a little farther apart may count as near
+/// too, which only costs the quicker merge.
 bool PointsApart(const Coordinates& positions, int threads) {
     const size_t count = positions.size() / 3;
     // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
@@ -336,20 +336,16 @@ bool PointsApart(const Coordinates& positions, int threads) {
     // looks in every cell its reach meets. Far from the origin the cell numbers lose their units, and
     // the points are compared by x alone.
     const double far = 1e11;
-    std::atomic<bool> near{false}, allFinite{true}, allNear{true};
+    std::atomic<bool> near{false}, allNear{true};
     dntkl::InRanges(count, threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const double* p = &positions[3 * i];
-            if (!(std::isfinite(p[0]) && std::isfinite(p[1]) && std::isfinite(p[2]))) {
-                allFinite.store(false, std::memory_order_relaxed);
+            if (!(std::fabs(p[0]) < far && std::fabs(p[1]) < far && std::fabs(p[2]) < far)) {
+                allNear.store(false, std::memory_order_relaxed);
                 return;
             }
-            if (!(std::fabs(p[0]) < far && std::fabs(p[1]) < far && std::fabs(p[2]) < far))
-                allNear.store(false, std::memory_order_relaxed);
         }
     });
-    if (!allFinite.load())
-        return false;
     auto within = [&](size_t a, size_t b) {
         const double* p = &positions[3 * a];
         const double* q = &positions[3 * b];
@@ -625,7 +621,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                 return;
             }
     });
-    // Corners are numbered in 32 bits on the threads.
+    // Corners are numbered in 32 bits on the threads; the points are looked at only once the index
+    // holds them all.
     const bool onThreads = plain.load() && 3 * triangleCount < UINT32_MAX && PointsApart(scaled, threads);
     // Cleared on the threads, each clearing (and so taking the pages of) its own range.
     std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> merged;
