@@ -157,13 +157,6 @@ void TriangleCentroid(const double* a, const double* b, const double* c, double*
         out[i] = (a[i] + b[i] + c[i]) * 0.3333333333333333;
 }
 
-void TriangleBox(const double* a, const double* b, const double* c, double* box) {
-    for (int i = 0; i < 3; ++i) {
-        box[i] = std::min({a[i], b[i], c[i]});
-        box[i + 3] = std::max({a[i], b[i], c[i]});
-    }
-}
-
 double PointTriangleDistanceSquared(const double* p, const double* b0, const double* v1, const double* v2,
                                     double* closest) {
     double e0[3], e1[3], diff[3];
@@ -377,13 +370,6 @@ int IsPointInTriangleByEdges(const double* p, const double* a, const double* b, 
                 return 0;
     }
     return 1;
-}
-
-void BoxUnion(const double* a, const double* b, double* out) {
-    for (int i = 0; i < 3; ++i) {
-        out[i] = std::min(a[i], b[i]);
-        out[i + 3] = std::max(a[i + 3], b[i + 3]);
-    }
 }
 
 double BoxSurfaceArea(const double* box) {

@@ -5,6 +5,8 @@
 
 #include "thickness/model/dntklPtrList.h"
 
+#include <algorithm>
+
 class dntklLibBody;
 class dntklLibFacet;
 
@@ -46,8 +48,13 @@ double MinOfValues(int count, const double* values);
 
 /// Mean of the three corners.
 void TriangleCentroid(const double* a, const double* b, const double* c, double* out);
-/// Box of the three corners.
-void TriangleBox(const double* a, const double* b, const double* c, double* box);
+/// Box of the three corners. Inline: the grids and boxes take it for every facet.
+inline void TriangleBox(const double* a, const double* b, const double* c, double* box) {
+    for (int i = 0; i < 3; ++i) {
+        box[i] = std::min({a[i], b[i], c[i]});
+        box[i + 3] = std::max({a[i], b[i], c[i]});
+    }
+}
 /// Centre of the inscribed circle; a itself for a triangle of no perimeter.
 void TriangleIncentre(const double* a, const double* b, const double* c, double* out);
 /// Centre of the circumscribed circle; the midpoint of bc for a triangle without one.
@@ -74,8 +81,13 @@ int IsPointInTriangleTol(const double* p, const double* a, const double* b, cons
 int IsPointInTriangleByEdges(const double* p, const double* a, const double* b, const double* c,
                              const double* normal);
 
-/// Union of two boxes.
-void BoxUnion(const double* a, const double* b, double* out);
+/// Union of two boxes; of equal bounds, a's. Inline, as TriangleBox.
+inline void BoxUnion(const double* a, const double* b, double* out) {
+    for (int i = 0; i < 3; ++i) {
+        out[i] = std::min(a[i], b[i]);
+        out[i + 3] = std::max(a[i + 3], b[i + 3]);
+    }
+}
 /// Union of the boxes of count bodies; all zeros without bodies.
 void BodiesBox(const dntklLibBody* const* bodies, int count, double* out);
 /// 2 (dx dy + dy dz + dz dx).

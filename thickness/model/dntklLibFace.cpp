@@ -54,13 +54,21 @@ void dntklLibFace::GetBox(double* box) const {
     std::vector<std::array<double, 6>> boxes(parts);
     dntkl::InParts(parts, [&](size_t part) {
         const size_t begin = count * part / parts, end = count * (part + 1) / parts;
-        double* own = boxes[part].data();
-        m_facets[begin]->GetBox(own);
+        // Grown on this thread's stack and handed over at the end: the ranges' boxes lie side by side,
+        // and a thread writing its own in place at every facet would keep taking its neighbours' line.
+        // Each facet's box as its GetBox takes it, from the corners' positions.
+        auto facetBox = [this](size_t i, double* box) {
+            dntklLibVertex* const* v = m_facets[i]->GetLibVertices();
+            dntkl::TriangleBox(v[0]->Position(), v[1]->Position(), v[2]->Position(), box);
+        };
+        double own[6];
+        facetBox(begin, own);
         for (size_t i = begin + 1; i < end; ++i) {
             double b[6];
-            m_facets[i]->GetBox(b);
+            facetBox(i, b);
             dntkl::BoxUnion(own, b, own);
         }
+        std::copy(own, own + 6, boxes[part].begin());
     });
     std::copy(boxes[0].begin(), boxes[0].end(), box);
     for (size_t part = 1; part < parts; ++part)
