@@ -268,8 +268,9 @@ TEST_F(HousingRun, ASecondRunRecomputesOnlyWhatItsChangeNeeds) {
         dntckRunController* after = session_->GetRunController();
         ASSERT_NE(nullptr, after);
         EXPECT_EQ(c.newBody, !log.Find("Tessellate").empty());
-        if (!c.newBody)
+        if (!c.newBody) {
             EXPECT_EQ(c.newAnalysis, probe->GetValue() != -1234);
+        }
         if (!c.newBody && !c.newAnalysis)
             probe->SetValue(measured);
         // Whatever ran, the result follows the current parameters.
