@@ -353,8 +353,13 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
         // The facets wait for Finish (or the first read of a list), which finds the cells of every
         // batch in one pass: the threads are started once for the whole build instead of twice per
         // batch, and unless a facet came one by one no pairs are written and read again.
-        dntklMakeRoom(m_added, m_added.size() + count);
-        m_added.insert(m_added.end(), facets, facets + count);
+        const size_t first = m_added.size();
+        dntklMakeRoom(m_added, first + count);
+        m_added.resize(first + count);
+        dntkl::InRanges(count, threads, [&](size_t begin, size_t end) {
+            std::copy(facets + begin, facets + end,
+                      m_added.begin() + static_cast<std::ptrdiff_t>(first + begin));
+        });
         m_waitingThreads = std::max(m_waitingThreads, threads);
         m_listsPending = true;
         return;

@@ -986,11 +986,23 @@ void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallb
         for (int start = 0; start < face->GetFacetCount(); start += Batch) {
             const int end = std::min(face->GetFacetCount(), start + Batch);
             if (uniform) {
-                std::vector<dntklLibFacet*> batch;
-                batch.reserve(static_cast<size_t>(end - start));
-                for (int i = start; i < end; ++i)
-                    batch.push_back(face->GetFacet(i));
+                // Listed on the threads too: a face of a million facets would spend milliseconds here.
+                std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>> batch;
+                batch.resize(static_cast<size_t>(end - start));
+                dntkl::InRanges(batch.size(), threads, [&](size_t begin, size_t last) {
+                    for (size_t i = begin; i < last; ++i)
+                        batch[i] = face->GetFacet(start + static_cast<int>(i));
+                });
                 uniform->AddFacets(batch.data(), batch.size(), threads);
+                // Without a progress callback nothing reports, nor cancels, facet by facet.
+                if (!progress) {
+                    added += end - start;
+                    if (cancel) {
+                        DeleteCurrentGrid();
+                        return;
+                    }
+                    continue;
+                }
             }
             for (int i = start; i < end; ++i) {
                 if (!uniform)
