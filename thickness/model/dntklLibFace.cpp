@@ -54,13 +54,22 @@ void dntklLibFace::GetBox(double* box) const {
     std::vector<std::array<double, 6>> boxes(parts);
     dntkl::InParts(parts, [&](size_t part) {
         const size_t begin = count * part / parts, end = count * (part + 1) / parts;
-        // Grown on this thread's stack and handed over at the end: the ranges' boxes lie side by side,
-        // and a thread writing its own in place at every facet would keep taking its neighbours' line.
-        // Each facet's box as its GetBox takes it, from the corners' positions.
-        auto facetBox = [this](size_t i, double* box) {
+        // Each facet's box as its GetBox takes it, from the corners' positions. The records of the
+        // facets are asked for sixteen ahead and their corners eight ahead: the loop waits on memory,
+        // not on its sums.
+        auto facetBox = [this, end](size_t i, double* box) {
+            if (i + 16 < end)
+                __builtin_prefetch(m_facets[i + 16].get());
+            if (i + 8 < end) {
+                dntklLibVertex* const* corners = m_facets[i + 8]->GetLibVertices();
+                for (int k = 0; k < 3; ++k)
+                    __builtin_prefetch(corners[k]->Position());
+            }
             dntklLibVertex* const* v = m_facets[i]->GetLibVertices();
             dntkl::TriangleBox(v[0]->Position(), v[1]->Position(), v[2]->Position(), box);
         };
+        // Grown on this thread's stack and handed over at the end: the ranges' boxes lie side by side,
+        // and a thread writing its own in place at every facet would keep taking its neighbours' line.
         double own[6];
         facetBox(begin, own);
         for (size_t i = begin + 1; i < end; ++i) {
