@@ -57,7 +57,7 @@ void dntklLibFace::GetBox(double* box) const {
         // Each facet's box as its GetBox takes it, from the corners' positions. The records of the
         // facets are asked for sixteen ahead and their corners eight ahead: the loop waits on memory,
         // not on its sums.
-        auto facetBox = [this, end](size_t i, double* box) {
+        auto facetBox = [this, end](size_t i, double* out) {
             if (i + 16 < end)
                 __builtin_prefetch(m_facets[i + 16].get());
             if (i + 8 < end) {
@@ -66,7 +66,7 @@ void dntklLibFace::GetBox(double* box) const {
                     __builtin_prefetch(corners[k]->Position());
             }
             dntklLibVertex* const* v = m_facets[i]->GetLibVertices();
-            dntkl::TriangleBox(v[0]->Position(), v[1]->Position(), v[2]->Position(), box);
+            dntkl::TriangleBox(v[0]->Position(), v[1]->Position(), v[2]->Position(), out);
         };
         // Grown on this thread's stack and handed over at the end: the ranges' boxes lie side by side,
         // and a thread writing its own in place at every facet would keep taking its neighbours' line.
