@@ -55,7 +55,7 @@ dntklLibVertex* dntklVertexGrid::FindNear(const double* point) const {
 }
 
 std::size_t dntklVertexGrid::HomeSlot(const double* point) const {
-    return CellSlot(CellOf(point[0]), CellOf(point[1]), CellOf(point[2]), m_slots.size() - 1);
+    return PointSlot(point, m_slots.size() - 1);
 }
 
 void dntklVertexGrid::Prefetch(const double* point) const {

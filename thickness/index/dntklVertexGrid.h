@@ -49,6 +49,10 @@ public:
         h ^= h >> 32;
         return static_cast<std::size_t>(h) & mask;
     }
+    /// The slot of the cell holding the point, in a table of mask + 1 slots.
+    static std::size_t PointSlot(const double* point, std::size_t mask) {
+        return CellSlot(CellOf(point[0]), CellOf(point[1]), CellOf(point[2]), mask);
+    }
 
 private:
     static constexpr std::uint32_t NoEntry = UINT32_MAX;

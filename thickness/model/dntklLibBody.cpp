@@ -373,10 +373,7 @@ bool PointsApart(const Coordinates& positions, int threads) {
     auto slotOf = [mask](std::int64_t x, std::int64_t y, std::int64_t z) {
         return dntklVertexGrid::CellSlot(x, y, z, mask);
     };
-    auto homeSlot = [&](size_t i) {
-        const double* p = &positions[3 * i];
-        return slotOf(cellOf(p[0]), cellOf(p[1]), cellOf(p[2]));
-    };
+    auto homeSlot = [&](size_t i) { return dntklVertexGrid::PointSlot(&positions[3 * i], mask); };
     // Sized without clearing: the threads clear it.
     std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> table;
     table.resize(slots);

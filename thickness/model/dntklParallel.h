@@ -7,10 +7,12 @@
 
 namespace dntkl {
 
-/// The number of ranges InRanges splits a count into: one per thread, none shorter than `smallest`
-/// (4096 suits a pass of a few arithmetic steps an item; a pass whose items each wait on memory
-/// scattered over a large table pays for its split with far fewer).
-inline std::size_t RangeCount(std::size_t count, int threads, std::size_t smallest = 4096) {
+/// The shortest range by default: it suits a pass of a few arithmetic steps an item, while a pass whose
+/// items each wait on memory scattered over a large table pays for its split with far fewer.
+inline constexpr std::size_t kSmallestRange = 4096;
+
+/// The number of ranges InRanges splits a count into: one per thread, none shorter than `smallest`.
+inline std::size_t RangeCount(std::size_t count, int threads, std::size_t smallest = kSmallestRange) {
     return std::max<std::size_t>(1, std::min<std::size_t>(threads > 1 ? threads : 1, count / smallest));
 }
 
@@ -69,9 +71,9 @@ template <class Work> void InRanges(std::size_t count, int threads, std::size_t 
     InParts(parts, [&](std::size_t part) { work(count * part / parts, count * (part + 1) / parts); });
 }
 
-/// InRanges with ranges of at least 4096.
+/// InRanges with ranges of at least kSmallestRange.
 template <class Work> void InRanges(std::size_t count, int threads, const Work& work) {
-    InRanges(count, threads, 4096, work);
+    InRanges(count, threads, kSmallestRange, work);
 }
 
 } // namespace dntkl
