@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 namespace kv::gl {
 
@@ -73,8 +74,11 @@ float Clamp01(double v) {
     return float(std::clamp(v, 0.0, 1.0));
 }
 
+/// The nearest byte, halves rounded up (as lround has them, without its call: the sum is exact in
+/// double for every float from 0 to 255); a NaN gives 0.
 std::uint8_t ToByte(float v) {
-    return std::uint8_t(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+    float scaled = std::clamp(v, 0.0f, 1.0f) * 255.0f;
+    return scaled >= 0 ? std::uint8_t(int(double(scaled) + 0.5)) : 0;
 }
 
 bool DepthPasses(GLenum function, double incoming, float stored) {
@@ -170,9 +174,19 @@ std::array<double, 4> Transform(const Matrix& m, const std::array<double, 4>& v)
 ContextState::ContextState(int w, int h)
     : width(std::max(1, w)), height(std::max(1, h)), colour(std::size_t(width) * height * 4, 0),
       depth(std::size_t(width) * height, 1.0f) {
-    for (std::size_t i = 3; i < colour.size(); i += 4)
-        colour[i] = 255;
+    FillColour({0, 0, 0, 255});
     attributes.viewport = {0, 0, width, height};
+}
+
+void ContextState::FillColour(const std::uint8_t (&rgba)[4]) {
+    // One pixel, then copies of what is filled, doubling each time.
+    std::uint8_t* out = colour.data();
+    std::memcpy(out, rgba, 4);
+    for (std::size_t filled = 4; filled < colour.size();) {
+        std::size_t part = std::min(filled, colour.size() - filled);
+        std::memcpy(out + filled, out, part);
+        filled += part;
+    }
 }
 
 void ContextState::Fail(GLenum code) {
@@ -281,6 +295,29 @@ void ContextState::FlushHit() {
     ++hitCount;
 }
 
+void ContextState::Store(std::size_t index, double z, const Rgba& in) {
+    if (attributes.enable.depthTest) {
+        if (!DepthPasses(attributes.depth.function, z, depth[index]))
+            return;
+        if (attributes.depth.write)
+            depth[index] = float(z);
+    }
+    std::uint8_t* pixel = &colour[index * 4];
+    Rgba out = in;
+    if (attributes.enable.blend) {
+        float s = Factor(attributes.colourBuffer.source, in.a);
+        float d = Factor(attributes.colourBuffer.destination, in.a);
+        auto blend = [&](float source, std::uint8_t destination) {
+            return source * s + destination / 255.0f * d;
+        };
+        out = {blend(in.r, pixel[0]), blend(in.g, pixel[1]), blend(in.b, pixel[2]), blend(in.a, pixel[3])};
+    }
+    pixel[0] = ToByte(out.r);
+    pixel[1] = ToByte(out.g);
+    pixel[2] = ToByte(out.b);
+    pixel[3] = ToByte(out.a);
+}
+
 void ContextState::DrawTriangle(ClipVertex a, ClipVertex b, ClipVertex c) {
     if (attributes.lighting.shade == GL_FLAT)
         a.colour = b.colour = c.colour;
@@ -312,6 +349,9 @@ void ContextState::DrawTriangle(ClipVertex a, ClipVertex b, ClipVertex c) {
 void ContextState::FillTriangle(const std::array<double, 3>& p0, const std::array<double, 3>& p1,
                                 const std::array<double, 3>& p2, const Rgba& c0, const Rgba& c1,
                                 const Rgba& c2) {
+    // Only the render mode writes pixels (as Fragment has it).
+    if (renderMode != GL_RENDER)
+        return;
     double area = (p1[0] - p0[0]) * (p2[1] - p0[1]) - (p2[0] - p0[0]) * (p1[1] - p0[1]);
     if (area == 0)
         return;
@@ -327,28 +367,55 @@ void ContextState::FillTriangle(const std::array<double, 3>& p0, const std::arra
     int x1 = std::min(width - 1, int(std::ceil(std::max({p0[0], p1[0], p2[0]}))));
     int y0 = std::max(0, int(std::floor(std::min({p0[1], p1[1], p2[1]}))));
     int y1 = std::min(height - 1, int(std::ceil(std::max({p0[1], p1[1], p2[1]}))));
-    for (int y = y0; y <= y1; ++y)
-        for (int x = x0; x <= x1; ++x) {
-            double px = x + 0.5, py = y + 0.5;
-            std::array<double, 3> weight;
-            bool inside = true;
-            for (int i = 0; i < 3 && inside; ++i) {
-                const auto& from = *p[(i + 1) % 3];
-                const auto& to = *p[(i + 2) % 3];
-                double dx = to[0] - from[0], dy = to[1] - from[1];
-                double edge = dx * (py - from[1]) - dy * (px - from[0]);
-                inside = Owns(edge, dx, dy);
-                weight[i] = edge / area;
-            }
-            if (!inside)
+    // Edge i runs from corner i + 1 to corner i + 2; its function weighs corner i.
+    struct Edge {
+        double fromX, fromY, dx, dy;
+        double At(double px, double py) const { return dx * (py - fromY) - dy * (px - fromX); }
+    };
+    std::array<Edge, 3> edges;
+    for (int i = 0; i < 3; ++i) {
+        const auto& from = *p[(i + 1) % 3];
+        const auto& to = *p[(i + 2) % 3];
+        edges[i] = {from[0], from[1], to[0] - from[0], to[1] - from[1]};
+    }
+    const double z0 = (*p[0])[2], z1 = (*p[1])[2], z2 = (*p[2])[2];
+    for (int y = y0; y <= y1; ++y) {
+        double py = y + 0.5;
+        // Each sloping edge bounds the row on one side, where its function changes sign. The
+        // bounds are widened by a pixel against rounding, and every pixel between them is tested
+        // exactly: only the pixels that cannot be inside are skipped.
+        double left = x0, right = x1;
+        for (const Edge& e : edges) {
+            if (e.dy == 0)
                 continue;
-            double z = weight[0] * (*p[0])[2] + weight[1] * (*p[1])[2] + weight[2] * (*p[2])[2];
-            auto mix = [&](float Rgba::*channel) {
-                return float(weight[0] * (*c[0]).*channel + weight[1] * (*c[1]).*channel +
-                             weight[2] * (*c[2]).*channel);
-            };
-            Fragment(x, y, z, {mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), mix(&Rgba::a)});
+            double zero = e.fromX + e.dx * (py - e.fromY) / e.dy - 0.5;
+            if (e.dy > 0)
+                right = std::min(right, zero + 1);
+            else
+                left = std::max(left, zero - 1);
         }
+        if (!(left <= right))
+            continue;
+        std::size_t row = std::size_t(height - 1 - y) * width;
+        for (int x = int(std::ceil(left)), last = int(std::floor(right)); x <= last; ++x) {
+            double px = x + 0.5;
+            double e0 = edges[0].At(px, py);
+            if (!Owns(e0, edges[0].dx, edges[0].dy))
+                continue;
+            double e1 = edges[1].At(px, py);
+            if (!Owns(e1, edges[1].dx, edges[1].dy))
+                continue;
+            double e2 = edges[2].At(px, py);
+            if (!Owns(e2, edges[2].dx, edges[2].dy))
+                continue;
+            double w0 = e0 / area, w1 = e1 / area, w2 = e2 / area;
+            double z = w0 * z0 + w1 * z1 + w2 * z2;
+            auto mix = [&](float Rgba::*channel) {
+                return float(w0 * (*c[0]).*channel + w1 * (*c[1]).*channel + w2 * (*c[2]).*channel);
+            };
+            Store(row + x, z, {mix(&Rgba::r), mix(&Rgba::g), mix(&Rgba::b), mix(&Rgba::a)});
+        }
+    }
 }
 
 void ContextState::DrawLine(ClipVertex a, ClipVertex b) {
@@ -414,27 +481,7 @@ void ContextState::DrawBitmap(GLsizei w, GLsizei h, GLfloat xOrigin, GLfloat yOr
 void ContextState::Fragment(int x, int y, double z, const Rgba& in) {
     if (renderMode != GL_RENDER || x < 0 || y < 0 || x >= width || y >= height)
         return;
-    std::size_t index = std::size_t(height - 1 - y) * width + x;
-    if (attributes.enable.depthTest) {
-        if (!DepthPasses(attributes.depth.function, z, depth[index]))
-            return;
-        if (attributes.depth.write)
-            depth[index] = float(z);
-    }
-    std::uint8_t* pixel = &colour[index * 4];
-    Rgba out = in;
-    if (attributes.enable.blend) {
-        float s = Factor(attributes.colourBuffer.source, in.a);
-        float d = Factor(attributes.colourBuffer.destination, in.a);
-        auto blend = [&](float source, std::uint8_t destination) {
-            return source * s + destination / 255.0f * d;
-        };
-        out = {blend(in.r, pixel[0]), blend(in.g, pixel[1]), blend(in.b, pixel[2]), blend(in.a, pixel[3])};
-    }
-    pixel[0] = ToByte(out.r);
-    pixel[1] = ToByte(out.g);
-    pixel[2] = ToByte(out.b);
-    pixel[3] = ToByte(out.a);
+    Store(std::size_t(height - 1 - y) * width + x, z, in);
 }
 
 Context::Context(int width, int height) : state_(std::make_unique<ContextState>(width, height)) {}

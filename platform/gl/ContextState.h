@@ -109,6 +109,8 @@ struct ContextState {
     bool hit = false;
     double hitMin = 1, hitMax = 0;
 
+    /// Sets every pixel of the colour buffer to the bytes `rgba`.
+    void FillColour(const std::uint8_t (&rgba)[4]);
     /// Keeps the first error until glGetError reads it, as the calls report errors.
     void Fail(GLenum code);
     Matrix& CurrentMatrix();
@@ -129,6 +131,8 @@ struct ContextState {
 private:
     std::array<double, 3> ToWindow(const std::array<double, 4>& clip) const;
     void Fragment(int x, int y, double z, const Rgba& colour);
+    /// Depth test, blending and the write of the pixel at `index` of the buffers.
+    void Store(std::size_t index, double z, const Rgba& colour);
     void FillTriangle(const std::array<double, 3>& p0, const std::array<double, 3>& p1,
                       const std::array<double, 3>& p2, const Rgba& c0, const Rgba& c1, const Rgba& c2);
     void Square(double x, double y, double z, float size, const Rgba& colour);

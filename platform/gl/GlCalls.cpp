@@ -181,8 +181,7 @@ void glClear(GLbitfield buffers) {
         const std::uint8_t bytes[4] = {
             std::uint8_t(std::lround(c.r * 255)), std::uint8_t(std::lround(c.g * 255)),
             std::uint8_t(std::lround(c.b * 255)), std::uint8_t(std::lround(c.a * 255))};
-        for (std::size_t i = 0; i < s->colour.size(); ++i)
-            s->colour[i] = bytes[i % 4];
+        s->FillColour(bytes);
     }
 }
 

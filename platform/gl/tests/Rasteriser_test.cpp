@@ -1,6 +1,8 @@
 #include "platform/gl/tests/GlTestContext.h"
 
+#include <array>
 #include <cmath>
+#include <vector>
 
 using namespace kv::gl;
 using namespace kv::gl::testing;
@@ -118,21 +120,36 @@ TEST_F(Rasteriser, BlendingMixesBySourceAlpha) {
 }
 
 TEST_F(Rasteriser, TrianglesSharingAnEdgeCoverEachPixelOnce) {
-    // Blended halves of a square: a pixel drawn twice would come out brighter.
+    // Blended pieces of the square: a pixel drawn twice would come out brighter, one missed black.
+    // The fan's slivers about an off-centre point have edges of every slope.
+    using Point = std::array<double, 2>;
+    using Triangle = std::array<Point, 3>;
+    const Point rim[] = {{-1, -1}, {-0.37, -1}, {0.58, -1}, {1, -1}, {1, -0.83}, {1, 0.12},
+                         {1, 1},   {0.91, 1},   {-0.05, 1}, {-1, 1}, {-1, 0.44}, {-1, -0.71}};
+    std::vector<Triangle> fan;
+    for (std::size_t i = 0; i < std::size(rim); ++i)
+        fan.push_back({Point{0.137, -0.219}, rim[i], rim[(i + 1) % std::size(rim)]});
+    struct Case {
+        const char* name;
+        std::vector<Triangle> triangles;
+    } cases[] = {
+        {"halves", {{Point{-1, -1}, Point{1, -1}, Point{1, 1}}, {Point{-1, -1}, Point{1, 1}, Point{-1, 1}}}},
+        {"fan", fan},
+    };
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    glColor4f(1, 1, 1, 0.5f);
-    glBegin(GL_TRIANGLES);
-    glVertex3d(-1, -1, 0);
-    glVertex3d(1, -1, 0);
-    glVertex3d(1, 1, 0);
-    glVertex3d(-1, -1, 0);
-    glVertex3d(1, 1, 0);
-    glVertex3d(-1, 1, 0);
-    glEnd();
-    for (int y = 0; y < kSize; ++y)
-        for (int x = 0; x < kSize; ++x)
-            ASSERT_EQ(RgbAt(x, y), 0x808080u) << x << "," << y;
+    for (const Case& c : cases) {
+        glClear(GL_COLOR_BUFFER_BIT);
+        glColor4f(1, 1, 1, 0.5f);
+        glBegin(GL_TRIANGLES);
+        for (const Triangle& triangle : c.triangles)
+            for (const Point& corner : triangle)
+                glVertex3d(corner[0], corner[1], 0);
+        glEnd();
+        for (int y = 0; y < kSize; ++y)
+            for (int x = 0; x < kSize; ++x)
+                ASSERT_EQ(RgbAt(x, y), 0x808080u) << c.name << " " << x << "," << y;
+    }
 }
 
 TEST_F(Rasteriser, CullingDropsClockwiseTrianglesOnly) {
