@@ -1,5 +1,6 @@
 #include "host/geometry/ModelerObject.h"
 
+#include "host/api/IEnumBodies.h"
 #include "host/geometry/BodyObject.h"
 #include "host/geometry/Constructions.h"
 #include "host/geometry/CurveSurfaceObjects.h"
