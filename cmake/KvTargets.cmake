@@ -65,10 +65,12 @@ option(KV_UNITY_TESTS "Compile each test program's sources in batches" ON)
 # Light optimisation (-O1) for the targets a folder defines after the call: code that is dialogs,
 # pages, reports and calls into the host and the engines (the platform, the thickness engine, MIL
 # and the body differences stay optimised as usual). It builds a quarter faster at no cost the
-# tests and benchmarks notice. A sanitized build keeps its own level.
+# tests and benchmarks notice. A sanitized build keeps its own level. The host stand-in takes the
+# same option for its own targets (the one spelling lets them share precompiled headers).
+set(KV_LIGHT_OPTIMISATION $<$<NOT:$<CONFIG:Debug>>:-O1>)
 macro(kv_light_optimisation)
   if(NOT KV_SANITIZE)
-    add_compile_options($<$<NOT:$<CONFIG:Debug>>:-O1>)
+    add_compile_options(${KV_LIGHT_OPTIMISATION})
   endif()
 endmacro()
 
