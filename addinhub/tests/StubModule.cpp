@@ -1,5 +1,6 @@
-// A stand-in for one of the suite's tool libraries or tool controls, built once per module name
-// (KV_STUB_NAME). It answers every export the loader may look up and, for a control, serves a
+// A stand-in for one of the suite's tool libraries or tool controls: compiled once and linked into
+// one module per name, each module taking its name from its own file (ShapeAudit.so stands in for
+// ShapeAudit). It answers every export the loader may look up and, for a control, serves a
 // class under the control's ProgID that answers the loader's connect and start calls and fires
 // the control's end event. Every call it receives is appended to the file named by KV_STUB_LOG
 // as "<module> <call>", so that a test reads what happened even after the module unloaded.
@@ -11,6 +12,7 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
+#include <dlfcn.h>
 #include <string>
 
 namespace {
@@ -54,9 +56,24 @@ const ControlRow kControls[] = {
      {0xFDA7D1E4, 0x4BB7, 0x4464, {0xB5, 0x18, 0x60, 0xC6, 0x66, 0x44, 0xAF, 0xE4}}},
 };
 
+/// The name of the module this copy of the stub was linked into: its file's name without folder
+/// and extension.
+const std::wstring& StubName() {
+    static const std::wstring name = [] {
+        Dl_info info{};
+        std::string file;
+        if (dladdr(reinterpret_cast<void*>(&StubName), &info) && info.dli_fname)
+            file = info.dli_fname;
+        file = file.substr(file.find_last_of('/') + 1);
+        file = file.substr(0, file.find('.'));
+        return std::wstring(file.begin(), file.end());
+    }();
+    return name;
+}
+
 const ControlRow* OwnControl() {
     for (const ControlRow& row : kControls)
-        if (std::wstring(row.module) == KV_STUB_NAME)
+        if (row.module == StubName())
             return &row;
     return nullptr;
 }
@@ -66,9 +83,7 @@ void Log(const std::string& call) {
     if (!path)
         return;
     if (FILE* file = std::fopen(path, "a")) {
-        std::string name;
-        for (const wchar_t* c = KV_STUB_NAME; *c; ++c)
-            name += char(*c);
+        const std::string name(StubName().begin(), StubName().end());
         std::fprintf(file, "%s %s\n", name.c_str(), call.c_str());
         std::fclose(file);
     }
