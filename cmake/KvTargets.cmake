@@ -64,8 +64,8 @@ option(KV_UNITY_TESTS "Compile each test program's sources in batches" ON)
 
 # Light optimisation for the targets a folder defines after the call: code that is dialogs, pages,
 # reports and calls into the host and the engines compiles with -Og, the optimisations that cost
-# little to compile (the platform, the thickness engine, MIL and the body differences stay
-# optimised as usual). It builds a fifth faster than -O1 at no cost the tests and benchmarks
+# little to compile (the platform's drawing calls, the thickness engine, MIL and the body
+# differences stay optimised as usual). It builds a fifth faster than -O1 at no cost the tests and benchmarks
 # notice. A sanitized build keeps its own level.
 set(KV_LIGHT_OPTIMISATION $<$<NOT:$<CONFIG:Debug>>:-Og>)
 # The host stand-in takes -O1 for its own targets: a part's regeneration runs through its loops,
