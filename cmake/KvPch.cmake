@@ -6,8 +6,9 @@
 # with (-O0 or not, -fPIC or -fPIE, -fsanitize, ...), and ignores it otherwise: a header per target
 # would cost its own compile in every target. So kv_precompile_headers(), called once every target
 # is known, sorts the targets by the options their sources compile with, builds one header for each
-# such set in a small target of its own (kv_pch_<kind>[_<n>]) and lets every target of the set
-# reuse it. A target's own include lines stay as they are: the headers below are included first.
+# such set of three compiles or more in a small target of its own (kv_pch_<kind>[_<n>]) and lets
+# every target of the set reuse it. A target's own include lines stay as they are: the headers
+# below are included first.
 #
 # -DKV_PCH=OFF compiles without them (GCC only; another compiler builds as before).
 
@@ -109,11 +110,44 @@ function(kv_precompile_headers)
     if(index EQUAL -1)
       list(LENGTH keys index)
       list(APPEND keys "${key}")
-      kv_pch_owner(${kind} ${index} ${owner_type} "${visibility}" "${inlines}" "${options}"
-                   ${target})
+      set(kind_${index} ${kind})
+      set(owner_type_${index} ${owner_type})
+      set(visibility_${index} "${visibility}")
+      set(inlines_${index} "${inlines}")
+      set(options_${index} "${options}")
+      set(units_${index} 0)
+      set(targets_${index} "")
     endif()
-    set(owner ${kv_pch_owner_${index}})
-    target_precompile_headers(${target} REUSE_FROM ${owner})
+    # The compiles the target runs: one per batch of a batched target, one per source otherwise.
+    list(LENGTH sources count)
+    get_target_property(unity ${target} UNITY_BUILD)
+    get_target_property(batch ${target} UNITY_BUILD_BATCH_SIZE)
+    if(unity AND batch GREATER 0)
+      math(EXPR count "(${count} + ${batch} - 1) / ${batch}")
+    elseif(unity)
+      set(count 1)
+    endif()
+    math(EXPR units_${index} "${units_${index}} + ${count}")
+    list(APPEND targets_${index} ${target})
+  endforeach()
+  # Making a header costs about as much as parsing its headers in two compiles (the standard ones:
+  # 5 s against 2.7 s), and taking it is not free either: a set of fewer than three compiles does
+  # better without one.
+  list(LENGTH keys count)
+  if(count EQUAL 0)
+    return()
+  endif()
+  math(EXPR last "${count} - 1")
+  foreach(index RANGE ${last})
+    if(units_${index} LESS 3)
+      continue()
+    endif()
+    list(GET targets_${index} 0 example)
+    kv_pch_owner(${kind_${index}} ${index} ${owner_type_${index}} "${visibility_${index}}"
+                 "${inlines_${index}}" "${options_${index}}" ${example})
+    foreach(target IN LISTS targets_${index})
+      target_precompile_headers(${target} REUSE_FROM ${kv_pch_owner_${index}})
+    endforeach()
   endforeach()
 endfunction()
 

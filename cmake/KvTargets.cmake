@@ -62,18 +62,23 @@ endfunction()
 # a test program parses them once per batch. -DKV_UNITY_TESTS=OFF compiles the files one by one.
 option(KV_UNITY_TESTS "Compile each test program's sources in batches" ON)
 
-# Light optimisation for the targets a folder defines after the call: code that is dialogs, pages,
-# reports and calls into the host and the engines compiles with -Og, the optimisations that cost
-# little to compile (the platform's drawing calls, the thickness engine, MIL and the body
-# differences stay optimised as usual). It builds a fifth faster than -O1 at no cost the tests and benchmarks
-# notice. A sanitized build keeps its own level.
+# Light optimisation, for the targets a folder defines after kv_light_optimisation() or for the
+# targets it names: code that is dialogs, pages, reports and calls into the host and the engines
+# compiles with -Og, the optimisations that cost little to compile (the platform's drawing calls,
+# the thickness engine, MIL and the body differences stay optimised as usual). It builds a fifth
+# faster than -O1 at no cost the tests and benchmarks notice. A sanitized build keeps its own level.
 set(KV_LIGHT_OPTIMISATION $<$<NOT:$<CONFIG:Debug>>:-Og>)
 # The host stand-in takes -O1 for its own targets: a part's regeneration runs through its loops,
 # and the paint benchmark's regenerations take a quarter longer at -Og.
 set(KV_HOST_OPTIMISATION $<$<NOT:$<CONFIG:Debug>>:-O1>)
 macro(kv_light_optimisation)
   if(NOT KV_SANITIZE)
-    add_compile_options(${KV_LIGHT_OPTIMISATION})
+    if(${ARGC} EQUAL 0)
+      add_compile_options(${KV_LIGHT_OPTIMISATION})
+    endif()
+    foreach(kv_light_target ${ARGN})
+      target_compile_options(${kv_light_target} PRIVATE ${KV_LIGHT_OPTIMISATION})
+    endforeach()
   endif()
 endmacro()
 
