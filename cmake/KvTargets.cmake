@@ -5,6 +5,8 @@
 #                                                     batches unless SEPARATE (file-local names clash)
 #   kv_add_module(name SOURCES ... [LINKS ...])       deliverable: <name>.so in build/bin, no "lib" prefix,
 #                                                     exporting only KV_EXPORT symbols
+#   kv_add_objects(name INTO target SOURCES ...)      object library the shared library <target> takes,
+#                                                     with its visibility: sources with options of their own
 #   kv_add_test(name SOURCES ... [LINKS ...] [LABELS ...] [TIMEOUT seconds] [SEPARATE])
 #                                                     GoogleTest program in build/tests, run by CTest; with
 #                                                     TIMEOUT a program that hangs fails instead of blocking;
@@ -46,6 +48,17 @@ function(kv_tool_resources target folder)
     VERBATIM)
   add_custom_target(${target}Resources DEPENDS ${outputs})
   add_dependencies(${target} ${target}Resources)
+endfunction()
+
+function(kv_add_objects name)
+  cmake_parse_arguments(ARG "" "INTO" "SOURCES" ${ARGN})
+  add_library(${name} OBJECT ${ARG_SOURCES})
+  get_target_property(visibility ${ARG_INTO} CXX_VISIBILITY_PRESET)
+  get_target_property(inlines ${ARG_INTO} VISIBILITY_INLINES_HIDDEN)
+  set_target_properties(${name} PROPERTIES CXX_VISIBILITY_PRESET ${visibility}
+                                           VISIBILITY_INLINES_HIDDEN ${inlines})
+  target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+  target_sources(${ARG_INTO} PRIVATE $<TARGET_OBJECTS:${name}>)
 endfunction()
 
 function(kv_add_module name)
