@@ -6,6 +6,7 @@
 // as "<module> <call>", so that a test reads what happened even after the module unloaded.
 #include "host/ui/tests/TestControlSite.h"
 #include "platform/base/Export.h"
+#include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
 #include "platform/com/ConnectionPoint.h"
 
@@ -66,7 +67,7 @@ const std::wstring& StubName() {
             file = info.dli_fname;
         file = file.substr(file.find_last_of('/') + 1);
         file = file.substr(0, file.find('.'));
-        return std::wstring(file.begin(), file.end());
+        return kv::FromUtf8(file);
     }();
     return name;
 }
@@ -83,8 +84,7 @@ void Log(const std::string& call) {
     if (!path)
         return;
     if (FILE* file = std::fopen(path, "a")) {
-        const std::string name(StubName().begin(), StubName().end());
-        std::fprintf(file, "%s %s\n", name.c_str(), call.c_str());
+        std::fprintf(file, "%s %s\n", kv::ToUtf8(StubName()).c_str(), call.c_str());
         std::fclose(file);
     }
 }
