@@ -94,6 +94,15 @@ macro(kv_light_optimisation)
     endforeach()
   endif()
 endmacro()
+# The host's level for the targets named, outside the host, whose own loops a user waits on; a
+# sanitized build keeps its own level for them.
+macro(kv_host_optimisation)
+  if(NOT KV_SANITIZE)
+    foreach(kv_host_target ${ARGN})
+      target_compile_options(${kv_host_target} PRIVATE ${KV_HOST_OPTIMISATION})
+    endforeach()
+  endif()
+endmacro()
 
 # Libraries whose sources share heavy headers (the geometry kernel's) compile in batches as well.
 # A source whose file-local names clash with a neighbour's is marked with
