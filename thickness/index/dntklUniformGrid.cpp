@@ -22,6 +22,21 @@ namespace {
 /// Cap on the number of cells; the cell size grows to respect it.
 constexpr double kMaxCells = 200000.0;
 
+/// A number no earlier ray run of any grid took.
+std::uint64_t NextRunStamp() {
+    static std::atomic<std::uint64_t> last{0};
+    return last.fetch_add(1, std::memory_order_relaxed) + 1;
+}
+
+std::uint64_t BitsOf(double x) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &x, sizeof bits);
+    return bits;
+}
+
+/// Entries of the walks' resume table per thread (a power of two).
+constexpr size_t kResumeEntries = 512;
+
 /// Offset of the facet's plane through its centre, the centre taken as GetCentroid takes it; every ray
 /// test takes it here, so that the planes a run takes ahead are those a single cast computes.
 double PlaneOffset(const double* n, const double* p0, const double* p1, const double* p2) {
@@ -585,6 +600,7 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
     if (!m_laidOut)
         return;
     const std::uint64_t generation = dntklGeometryWatch::Observe();
+    m_runStamp = NextRunStamp();
     if (m_prepared && m_preparedGeneration == generation) {
         m_rayRun = true;
         return;
@@ -939,6 +955,11 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     return hit;
 }
 
+dntklUniformGrid::WalkResume* dntklUniformGrid::ResumeEntries() {
+    static thread_local WalkResume entries[kResumeEntries];
+    return entries;
+}
+
 dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore,
                                               double& squared) const {
     const double* d = walk.Direction;
@@ -965,7 +986,7 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
         }
     }
     const bool alongAxis = fixedCount == 2;
-    size_t working[8];
+    size_t working[8] = {};
     int workingAxes[8][3];
     // Along an axis, every cell has the fixed axes' indices.
     for (int a = 0; a < 3 && alongAxis; ++a)
@@ -991,7 +1012,69 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
         }
         return n;
     };
-    int count = sample();
+
+    // Along an axis, the walk up to its first step that reads the ray's other coordinates is the one an
+    // earlier ray of this run took when it had the same direction, the same coordinate along the axis
+    // and the same cells on the other axes: it starts where that one's came to such a step.
+    WalkResume* entry = nullptr;
+    bool recording = false;
+    int firstCell = 0;
+    bool resumed = false;
+    int count = 0;
+    if (alongAxis) {
+        const std::uint64_t directionBits[3] = {BitsOf(d[0]), BitsOf(d[1]), BitsOf(d[2])};
+        const std::uint64_t alongBits = BitsOf(walk.Origin[moving]);
+        const std::uint64_t key = (base * 3 + static_cast<size_t>(moving)) * 0x9E3779B97F4A7C15ull;
+        entry = ResumeEntries() + (key >> 40) % kResumeEntries;
+        if (entry->Stamp == m_runStamp && entry->Base == base && entry->Moving == moving &&
+            entry->AlongBits == alongBits && entry->DirectionBits[0] == directionBits[0] &&
+            entry->DirectionBits[1] == directionBits[1] && entry->DirectionBits[2] == directionBits[2]) {
+            if (entry->Resume < 0)
+                return nullptr;
+            walk.PreviousCrossing = entry->PreviousCrossing;
+            walk.NextCrossing = entry->NextCrossing;
+            walk.Axis = entry->Axis;
+            for (int a = 0; a < 3; ++a) {
+                walk.Pending[a] = entry->Pending[a];
+                walk.PlaneIndex[a] = entry->PlaneIndex[a];
+            }
+            count = entry->Count;
+            for (int c = 0; c < 2; ++c) {
+                working[c] = entry->Working[c];
+                workingAxes[c][moving] = entry->WorkingAlong[c];
+            }
+            firstCell = entry->Resume;
+            resumed = true;
+        } else {
+            recording = true;
+            entry->Stamp = 0;
+            entry->Base = base;
+            entry->Moving = moving;
+            entry->AlongBits = alongBits;
+            for (int a = 0; a < 3; ++a)
+                entry->DirectionBits[a] = directionBits[a];
+        }
+    }
+    // Keeps the walk's state at the step that starts on the sample's cell c (-1: the walk ended).
+    auto record = [&](int c) {
+        recording = false;
+        entry->PreviousCrossing = walk.PreviousCrossing;
+        entry->NextCrossing = walk.NextCrossing;
+        entry->Axis = walk.Axis;
+        for (int a = 0; a < 3; ++a) {
+            entry->Pending[a] = walk.Pending[a];
+            entry->PlaneIndex[a] = walk.PlaneIndex[a];
+        }
+        entry->Count = count;
+        for (int k = 0; k < 2; ++k) {
+            entry->Working[k] = working[k];
+            entry->WorkingAlong[k] = workingAxes[k][moving];
+        }
+        entry->Resume = c;
+        entry->Stamp = m_runStamp;
+    };
+    if (!resumed)
+        count = sample();
 
     // Along an axis, runs of cells the walk would pass one by one without a test are passed at once:
     // the walk's state after them is what those steps would leave, as every step sets the crossing
@@ -1000,10 +1083,13 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     const std::uint32_t* passable = alongAxis && std::fabs(d[moving]) <= 1.5
                                         ? m_passable.data() + (2 * moving + (way > 0)) * m_cells.size()
                                         : nullptr;
+    // The components of a normal along the fixed axes, which the offset test multiplies by the ray's
+    // other coordinates.
+    const int others[2] = {moving == 0 ? 1 : 0, moving == 2 ? 1 : 2};
 
     dntklLibFacet* hit = nullptr;
     while (count > 0) {
-        if (passable && count == 1 && passable[working[0]] >= 2) {
+        if (!resumed && passable && count == 1 && passable[working[0]] >= 2) {
             const int at = workingAxes[0][moving];
             // Only from a sample between the cell's own planes, whose next plane is the cell's far one.
             if (walk.PlaneIndex[moving] == (way > 0 ? at + 1 : at) &&
@@ -1015,7 +1101,8 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
                 walk.PreviousCrossing = walk.NextCrossing;
             }
         }
-        for (int c = 0; c < count; ++c) {
+        resumed = false;
+        for (int c = firstCell; c < count; ++c) {
             const size_t cell = working[c];
             if (m_cellStart[cell] == m_cellStart[cell + 1])
                 continue;
@@ -1026,6 +1113,8 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
                 const double along = n[0] * d[0] + n[1] * d[1] + n[2] * d[2];
                 if (along > -1e-5 && along < 1e-5)
                     continue;
+                if (recording && (n[others[0]] != 0.0 || n[others[1]] != 0.0))
+                    record(c);
                 // With one normal the ray parameter of a facet's plane is monotonic in its offset, so
                 // when neither end of the offsets puts a plane ahead of the origin, none is.
                 const double* o = walk.Origin;
@@ -1033,21 +1122,28 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
                 const double low = -(a + plane.LowOffset) / along, high = -(a + plane.HighOffset) / along;
                 if (!(low > 1e-5) && !(high > 1e-5))
                     continue;
+                if (recording)
+                    record(c);
                 // With one offset, low is the parameter PlaneHit would take for each facet, and it
                 // lies ahead of the origin.
                 if (plane.LowOffset == plane.HighOffset) {
                     TestCoplanarCell(walk, cell, workingAxes[c], low, ignore, squared, hit);
                     continue;
                 }
+            } else if (recording) {
+                record(c);
             }
             TestCellPrepared(walk, cell, workingAxes[c], ignore, squared, hit);
         }
+        firstCell = 0;
         if (hit && alongAxis && NothingNearerAhead(walk, moving, way, squared))
             break;
         if (!Step(walk))
             break;
         count = sample();
     }
+    if (recording)
+        record(-1);
     return hit;
 }
 

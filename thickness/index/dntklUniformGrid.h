@@ -171,6 +171,32 @@ private:
     /// marked in fixed (when given) take their cells from there.
     int CellIndicesAt(const double* point, const AxisCells* fixed, size_t* cells,
                       int (*axes)[3] = nullptr) const;
+    /// Where a walk along an axis came to its first step that reads more of the ray than the direction
+    /// and the coordinate along the axis: the walk's state there and the cells of that sample. Up to
+    /// it, every step takes only those two and the cells of the other axes (which the walk finds first),
+    /// so a ray that shares them with an earlier one of the same run starts there. Rays from one flat
+    /// face share them column by column.
+    struct WalkResume {
+        /// The run (m_runStamp) the entry was taken in; 0 for none.
+        std::uint64_t Stamp = 0;
+        std::uint64_t DirectionBits[3] = {0, 0, 0};
+        std::uint64_t AlongBits = 0;
+        size_t Base = 0;
+        int Moving = 0;
+        /// The state at the step, and the cells of its sample (at most two, along the moving axis).
+        double PreviousCrossing = 0.0;
+        double NextCrossing = 0.0;
+        double Pending[3] = {0.0, 0.0, 0.0};
+        int Axis = 0;
+        int PlaneIndex[3] = {0, 0, 0};
+        int Count = 0;
+        size_t Working[2] = {0, 0};
+        int WorkingAlong[2] = {0, 0};
+        /// The first cell of the sample to take up; -1 when the walk ended before any such step.
+        int Resume = -1;
+    };
+    /// This thread's entries, a few hundred, placed by the cells of the fixed axes.
+    static WalkResume* ResumeEntries();
     /// Fills m_passable from the cells' lists and planes.
     void PreparePassableRuns();
     /// The walk of RayCast over the data taken by PrepareRayRun.
@@ -264,4 +290,6 @@ private:
     /// Set while the planes, boxes and cell data were taken at m_preparedGeneration for the laid-out lists.
     bool m_prepared = false;
     std::uint64_t m_preparedGeneration = 0;
+    /// Set afresh by every PrepareRayRun, unique over all grids: the walks' resume entries of one run.
+    std::uint64_t m_runStamp = 0;
 };

@@ -261,3 +261,59 @@ TEST(UniformGrid, AWalkAlongAnAxisStopsOnlyWhereNoLaterCellCanHoldANearerHit) {
         grid.EndRayRun();
     }
 }
+
+TEST(UniformGrid, RaysUpOneColumnGetTheAnswersOfCellByCellCasts) {
+    // Cells of 1 mm over [0, 4] x [0, 4] x [0, 4] (a floor facet and a ceiling set the box). In the
+    // column over [1, 2] x [1, 2], the cell from z = 1 holds one steep facet (z = x): its plane lies
+    // ahead of a ray that starts at z = 1.5 only where x > 1.5. The cell from z = 2 holds two facets of
+    // different planes, which lie ahead of a ray from z = 2.45 only in places; the ceiling is above.
+    // The rays from one height share the direction, the height and the cells across the column, so a
+    // run's walks may start where an earlier ray's came to a test. The first rays of each height start
+    // where the planes lie behind them and the walk passes the cell, which must not carry over to the
+    // rays after them.
+    dntklLibBody body(0, 0);
+    dntklTriangleSet set;
+    set.Points = {3.1, 3.1, 0,   3.9, 3.1, 0,   3.5, 3.9, 0,                    // floor
+                  0,   0,   4,   4,   0,   4,   4,   4,   4,   0,   4,   4,     // ceiling
+                  1.1, 1.1, 1.1, 1.9, 1.1, 1.9, 1.5, 1.9, 1.5,                  // steep
+                  1.1, 1.1, 2.5, 1.5, 1.1, 2.5, 1.3, 1.9, 2.5,                  // flat
+                  1.5, 1.1, 2.4, 1.9, 1.1, 2.4, 1.7, 1.9, 2.6};                 // tilted
+    set.Triangles = {0, 2, 1, 3, 5, 4, 3, 6, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
+    ASSERT_EQ(body.AddTriangles(set, 1.0), 6);
+    body.BuildConnectivity();
+    dntklUniformGrid grid(&body, 1.0);
+    Fill(grid, body);
+    ASSERT_EQ(grid.CountZ(), 4);
+    const double up[3] = {0.0, 0.0, 1.0};
+    dntklOperationParams params;
+    auto casts = [&](bool prepared) {
+        if (prepared)
+            grid.PrepareRayRun();
+        std::vector<std::pair<const dntklLibFacet*, double>> answers;
+        for (double z : {1.5, 2.45})
+            for (double x : {1.2, 1.3, 1.45, 1.55, 1.7, 1.85})
+                for (double y : {1.3, 1.5, 1.7}) {
+                    const double origin[3] = {x, y, z};
+                    double squared = 0.0;
+                    const dntklLibFacet* hit = grid.RayCast(origin, up, &params, squared, nullptr);
+                    answers.emplace_back(hit, hit ? squared : -1.0);
+                }
+        grid.EndRayRun();
+        return answers;
+    };
+    const auto reference = casts(false);
+    // The steep facet, the flat and tilted ones and both of the ceiling's are each met by some rays.
+    std::vector<const dntklLibFacet*> met;
+    for (const auto& answer : reference)
+        if (answer.first && std::find(met.begin(), met.end(), answer.first) == met.end())
+            met.push_back(answer.first);
+    EXPECT_EQ(met.size(), 5u);
+    for (int run = 0; run < 2; ++run) {
+        const auto answers = casts(true);
+        ASSERT_EQ(answers.size(), reference.size());
+        for (size_t i = 0; i < answers.size(); ++i) {
+            EXPECT_EQ(answers[i].first, reference[i].first) << "ray " << i << ", run " << run;
+            EXPECT_EQ(answers[i].second, reference[i].second) << "ray " << i << ", run " << run;
+        }
+    }
+}
