@@ -912,6 +912,20 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
     }
 }
 
+void dntklUniformGrid::StartWalk(RayWalk& walk) const {
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    for (int a = 0; a < 3; ++a) {
+        if (std::fabs(walk.Direction[a]) > 1e-5) {
+            const double d = walk.Origin[a] - m_origin[a];
+            const double index = walk.Direction[a] > 0.0 ? CellCeil(d) : CellFloor(d);
+            // An index far outside the grid can only leave it; clamping keeps the int conversion defined.
+            walk.PlaneIndex[a] = static_cast<int>(std::clamp(index, -2.0, counts[a] + 2.0));
+            walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
+        }
+    }
+    ChooseNextCrossing(walk);
+}
+
 dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir, const dntklOperationParams*,
                                          double& squared, const dntklLibFacet* ignore) {
     squared = 1e9;
@@ -921,20 +935,9 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     RayWalk walk;
     std::copy(origin, origin + 3, walk.Origin);
     std::copy(dir, dir + 3, walk.Direction);
-    const int counts[3] = {m_nx, m_ny, m_nz};
-    for (int a = 0; a < 3; ++a) {
-        if (std::fabs(dir[a]) > 1e-5) {
-            const double d = origin[a] - m_origin[a];
-            const double index = dir[a] > 0.0 ? CellCeil(d) : CellFloor(d);
-            // An index far outside the grid can only leave it; clamping keeps the int conversion defined.
-            walk.PlaneIndex[a] = static_cast<int>(std::clamp(index, -2.0, counts[a] + 2.0));
-            walk.Pending[a] = PlaneCrossing(walk, a, walk.PlaneIndex[a]);
-        }
-    }
-    ChooseNextCrossing(walk);
-
     if (m_rayRun)
         return WalkPrepared(walk, ignore, squared);
+    StartWalk(walk);
 
     dntklCell* working[8];
     auto sample = [&] {
@@ -965,19 +968,17 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     const double* d = walk.Direction;
     // Along an axis the ray does not move on, every sample keeps the origin's coordinate (origin plus
     // zero times a finite parameter), so that axis's cells are found once.
+    // A ray along an axis (the common case) moves on one axis only, with one cell on each of the others.
     AxisCells fixed[3];
     const int counts[3] = {m_nx, m_ny, m_nz};
+    const size_t strides[3] = {static_cast<size_t>(m_ny) * m_nz, static_cast<size_t>(m_nz), 1};
+    int moving = -1, fixedCount = 0;
+    size_t base = 0;
     for (int a = 0; a < 3; ++a) {
         fixed[a].Fixed = d[a] == 0.0;
         if (fixed[a].Fixed)
             fixed[a].Count =
                 CellIndicesAlong(walk.Origin[a] - m_origin[a], counts[a], fixed[a].Chosen);
-    }
-    // A ray along an axis (the common case) moves on one axis only, with one cell on each of the others.
-    int moving = -1, fixedCount = 0;
-    size_t base = 0;
-    const size_t strides[3] = {static_cast<size_t>(m_ny) * m_nz, static_cast<size_t>(m_nz), 1};
-    for (int a = 0; a < 3; ++a) {
         if (fixed[a].Fixed && fixed[a].Count == 1) {
             ++fixedCount;
             base += fixed[a].Chosen[0] * strides[a];
@@ -1073,8 +1074,10 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
         entry->Resume = c;
         entry->Stamp = m_runStamp;
     };
-    if (!resumed)
+    if (!resumed) {
+        StartWalk(walk);
         count = sample();
+    }
 
     // Along an axis, runs of cells the walk would pass one by one without a test are passed at once:
     // the walk's state after them is what those steps would leave, as every step sets the crossing

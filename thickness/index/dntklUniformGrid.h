@@ -142,6 +142,8 @@ private:
     void CellBox(const dntklCell* cell, double* box) const;
     /// The cells at the point as GetCellsAtPoint gives them (at most 8); answers their number.
     int CellsAt(const double* point, dntklCell** cells) const;
+    /// Sets the walk's first crossings from its origin and direction.
+    void StartWalk(RayWalk& walk) const;
     /// Axis of the smallest pending crossing (ties go to the later axis).
     static void ChooseNextCrossing(RayWalk& walk);
     /// The point midway between the last two plane crossings, where the walk looks for cells.
@@ -199,7 +201,7 @@ private:
     static WalkResume* ResumeEntries();
     /// Fills m_passable from the cells' lists and planes.
     void PreparePassableRuns();
-    /// The walk of RayCast over the data taken by PrepareRayRun.
+    /// The walk of RayCast over the data taken by PrepareRayRun, from the walk's origin and direction.
     dntklLibFacet* WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, double& squared) const;
 
     /// What a ray test reads of a facet, copied so that the test reads compact records instead of the
