@@ -967,8 +967,8 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
                                               double& squared) const {
     const double* d = walk.Direction;
     // Along an axis the ray does not move on, every sample keeps the origin's coordinate (origin plus
-    // zero times a finite parameter), so that axis's cells are found once.
-    // A ray along an axis (the common case) moves on one axis only, with one cell on each of the others.
+    // zero times a finite parameter), so that axis's cells are found once. A ray along an axis (the
+    // common case) moves on one axis only, with one cell on each of the others.
     AxisCells fixed[3];
     const int counts[3] = {m_nx, m_ny, m_nz};
     const size_t strides[3] = {static_cast<size_t>(m_ny) * m_nz, static_cast<size_t>(m_nz), 1};
@@ -1021,6 +1021,9 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     bool recording = false;
     int firstCell = 0;
     bool resumed = false;
+    // Set when the walk starts on a coplanar cell whose plane lies ahead, at that parameter.
+    bool resumeCoplanar = false;
+    double resumeAt = 0.0;
     int count = 0;
     if (alongAxis) {
         const std::uint64_t directionBits[3] = {BitsOf(d[0]), BitsOf(d[1]), BitsOf(d[2])};
@@ -1046,6 +1049,8 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
             }
             firstCell = entry->Resume;
             resumed = true;
+            resumeCoplanar = entry->Coplanar;
+            resumeAt = entry->CoplanarAt;
         } else {
             recording = true;
             entry->Stamp = 0;
@@ -1056,9 +1061,12 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
                 entry->DirectionBits[a] = directionBits[a];
         }
     }
-    // Keeps the walk's state at the step that starts on the sample's cell c (-1: the walk ended).
-    auto record = [&](int c) {
+    // Keeps the walk's state at the step that starts on the sample's cell c (-1: the walk ended); for a
+    // coplanar cell whose plane lies ahead, also the parameter it lies at.
+    auto record = [&](int c, bool coplanar = false, double at = 0.0) {
         recording = false;
+        entry->Coplanar = coplanar;
+        entry->CoplanarAt = at;
         entry->PreviousCrossing = walk.PreviousCrossing;
         entry->NextCrossing = walk.NextCrossing;
         entry->Axis = walk.Axis;
@@ -1107,6 +1115,11 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
         resumed = false;
         for (int c = firstCell; c < count; ++c) {
             const size_t cell = working[c];
+            if (resumeCoplanar) {
+                resumeCoplanar = false;
+                TestCoplanarCell(walk, cell, workingAxes[c], resumeAt, ignore, squared, hit);
+                continue;
+            }
             if (m_cellStart[cell] == m_cellStart[cell + 1])
                 continue;
             const CellPlane& plane = m_cellPlanes[cell];
@@ -1125,11 +1138,13 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
                 const double low = -(a + plane.LowOffset) / along, high = -(a + plane.HighOffset) / along;
                 if (!(low > 1e-5) && !(high > 1e-5))
                     continue;
-                if (recording)
-                    record(c);
                 // With one offset, low is the parameter PlaneHit would take for each facet, and it
-                // lies ahead of the origin.
-                if (plane.LowOffset == plane.HighOffset) {
+                // lies ahead of the origin. The normal has no part along the other axes here, so the
+                // parameter is the same for every ray that starts at this step.
+                const bool coplanar = plane.LowOffset == plane.HighOffset;
+                if (recording)
+                    record(c, coplanar, low);
+                if (coplanar) {
                     TestCoplanarCell(walk, cell, workingAxes[c], low, ignore, squared, hit);
                     continue;
                 }

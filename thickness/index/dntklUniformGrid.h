@@ -196,6 +196,9 @@ private:
         int WorkingAlong[2] = {0, 0};
         /// The first cell of the sample to take up; -1 when the walk ended before any such step.
         int Resume = -1;
+        /// Set when that cell is coplanar and its plane lies ahead of every such ray, at CoplanarAt.
+        bool Coplanar = false;
+        double CoplanarAt = 0.0;
     };
     /// This thread's entries, a few hundred, placed by the cells of the fixed axes.
     static WalkResume* ResumeEntries();
