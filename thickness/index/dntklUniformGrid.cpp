@@ -959,8 +959,11 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
 }
 
 dntklUniformGrid::WalkResume* dntklUniformGrid::ResumeEntries() {
-    static thread_local WalkResume entries[kResumeEntries];
-    return entries;
+    // Made on a thread's first walk of a run, as most threads of a process never walk a grid.
+    static thread_local std::unique_ptr<WalkResume[]> entries;
+    if (!entries)
+        entries = std::make_unique<WalkResume[]>(kResumeEntries);
+    return entries.get();
 }
 
 dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore,
