@@ -980,8 +980,7 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     for (int a = 0; a < 3; ++a) {
         fixed[a].Fixed = d[a] == 0.0;
         if (fixed[a].Fixed)
-            fixed[a].Count =
-                CellIndicesAlong(walk.Origin[a] - m_origin[a], counts[a], fixed[a].Chosen);
+            fixed[a].Count = CellIndicesAlong(walk.Origin[a] - m_origin[a], counts[a], fixed[a].Chosen);
         if (fixed[a].Fixed && fixed[a].Count == 1) {
             ++fixedCount;
             base += fixed[a].Chosen[0] * strides[a];
