@@ -28,12 +28,6 @@ std::uint64_t NextRunStamp() {
     return last.fetch_add(1, std::memory_order_relaxed) + 1;
 }
 
-std::uint64_t BitsOf(double x) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &x, sizeof bits);
-    return bits;
-}
-
 /// Entries of the walks' resume table per thread (a power of two).
 constexpr size_t kResumeEntries = 512;
 
@@ -1028,22 +1022,17 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     double resumeAt = 0.0;
     int count = 0;
     if (alongAxis) {
-        const std::uint64_t directionBits[3] = {BitsOf(d[0]), BitsOf(d[1]), BitsOf(d[2])};
-        const std::uint64_t alongBits = BitsOf(walk.Origin[moving]);
         const std::uint64_t key = (base * 3 + static_cast<size_t>(moving)) * 0x9E3779B97F4A7C15ull;
         entry = ResumeEntries() + (key >> 40) % kResumeEntries;
         if (entry->Stamp == m_runStamp && entry->Base == base && entry->Moving == moving &&
-            entry->AlongBits == alongBits && entry->DirectionBits[0] == directionBits[0] &&
-            entry->DirectionBits[1] == directionBits[1] && entry->DirectionBits[2] == directionBits[2]) {
+            std::memcmp(entry->Walk.Direction, d, sizeof entry->Walk.Direction) == 0 &&
+            std::memcmp(&entry->Walk.Origin[moving], &walk.Origin[moving], sizeof(double)) == 0) {
             if (entry->Resume < 0)
                 return nullptr;
-            walk.PreviousCrossing = entry->PreviousCrossing;
-            walk.NextCrossing = entry->NextCrossing;
-            walk.Axis = entry->Axis;
-            for (int a = 0; a < 3; ++a) {
-                walk.Pending[a] = entry->Pending[a];
-                walk.PlaneIndex[a] = entry->PlaneIndex[a];
-            }
+            // The ray keeps its own origin; the rest of the walk is the entry's.
+            const double origin[3] = {walk.Origin[0], walk.Origin[1], walk.Origin[2]};
+            walk = entry->Walk;
+            std::copy(origin, origin + 3, walk.Origin);
             count = entry->Count;
             for (int c = 0; c < 2; ++c) {
                 working[c] = entry->Working[c];
@@ -1056,11 +1045,6 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
         } else {
             recording = true;
             entry->Stamp = 0;
-            entry->Base = base;
-            entry->Moving = moving;
-            entry->AlongBits = alongBits;
-            for (int a = 0; a < 3; ++a)
-                entry->DirectionBits[a] = directionBits[a];
         }
     }
     // Keeps the walk's state at the step that starts on the sample's cell c (-1: the walk ended); for a
@@ -1069,13 +1053,9 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
         recording = false;
         entry->Coplanar = coplanar;
         entry->CoplanarAt = at;
-        entry->PreviousCrossing = walk.PreviousCrossing;
-        entry->NextCrossing = walk.NextCrossing;
-        entry->Axis = walk.Axis;
-        for (int a = 0; a < 3; ++a) {
-            entry->Pending[a] = walk.Pending[a];
-            entry->PlaneIndex[a] = walk.PlaneIndex[a];
-        }
+        entry->Base = base;
+        entry->Moving = moving;
+        entry->Walk = walk;
         entry->Count = count;
         for (int k = 0; k < 2; ++k) {
             entry->Working[k] = working[k];

@@ -181,16 +181,12 @@ private:
     struct WalkResume {
         /// The run (m_runStamp) the entry was taken in; 0 for none.
         std::uint64_t Stamp = 0;
-        std::uint64_t DirectionBits[3] = {0, 0, 0};
-        std::uint64_t AlongBits = 0;
+        /// The fixed axes' cells (their part of a cell's position) and the axis the walk moves on.
         size_t Base = 0;
         int Moving = 0;
-        /// The state at the step, and the cells of its sample (at most two, along the moving axis).
-        double PreviousCrossing = 0.0;
-        double NextCrossing = 0.0;
-        double Pending[3] = {0.0, 0.0, 0.0};
-        int Axis = 0;
-        int PlaneIndex[3] = {0, 0, 0};
+        /// The walk at the step, whose direction and coordinate along the axis a ray must share bit for
+        /// bit to start there, and the cells of its sample (at most two, along the moving axis).
+        RayWalk Walk;
         int Count = 0;
         size_t Working[2] = {0, 0};
         int WorkingAlong[2] = {0, 0};
