@@ -260,12 +260,71 @@ int RayTriangleHit(const double* origin, const double* dir, const double* a, con
 
 namespace {
 
+/// PointInTriangleByEdgeSides' answer where every one of its comparisons is clear without its square
+/// roots and divisions: each compared on squares (lengths, distances times the lengths they are divided
+/// by), which rounding moves by a few units in the last place, and taken only when the two sides differ
+/// by far more, so that the rooted comparison gives the same. -2 where a comparison is too close to
+/// call (the rooted form then decides), or where a number lies where squaring it could overflow or
+/// lose its digits. A ray's candidate triangles are clearly missed or clearly hit nearly always.
+int EdgeSidesSquared(const double* p, const double* a, const double* b, const double* c, double n0, double n1,
+                     double n2, double area2, double reachSquared, double scale) {
+    constexpr int Undecided = -2;
+    constexpr double Slack = 1e-9;
+    auto ordinary = [](double x) { return x > 1e-100 && x < 1e100; };
+    if (!ordinary(area2) || !ordinary(reachSquared))
+        return Undecided;
+    // reach > 1e-6 (scale + 1), on the same bound.
+    const double least = 1e-6 * (scale + 1.0);
+    if (!(reachSquared > least * least * (1.0 + Slack)))
+        return Undecided;
+    // |ap . n| / |n| <= 1e-9 reach, the same sum of products on the left.
+    const double ap[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
+    const double off = ap[0] * n0 + ap[1] * n1 + ap[2] * n2;
+    if (!(off * off < 1e-18 * reachSquared * area2 * (1.0 - Slack)))
+        return Undecided;
+    // distance = side / (|n| |e|) against margin = 0.004 reach: side^2 against margin^2 |n|^2 |e|^2.
+    const double marginSquared = 0.004 * 0.004 * reachSquared * area2;
+    const double* corners[4] = {a, b, c, a};
+    bool inside = true, clear = true;
+    for (int k = 0; k < 3; ++k) {
+        const double* s = corners[k];
+        const double* t = corners[k + 1];
+        const double e0 = t[0] - s[0], e1 = t[1] - s[1], e2 = t[2] - s[2];
+        const double sp0 = p[0] - s[0], sp1 = p[1] - s[1], sp2 = p[2] - s[2];
+        const double side0 = e1 * sp2 - e2 * sp1;
+        const double side1 = e2 * sp0 - e0 * sp2;
+        const double side2 = e0 * sp1 - e1 * sp0;
+        const double edgeSquared = e0 * e0 + e1 * e1 + e2 * e2;
+        // A shorter edge could round to no length, which the rooted loop answers on its own.
+        if (!ordinary(edgeSquared))
+            return Undecided;
+        const double side = side0 * n0 + side1 * n1 + side2 * n2;
+        const double bound = marginSquared * edgeSquared;
+        if (side * side > bound * (1.0 + Slack)) {
+            // Beyond the margin outside one edge is outside, whatever the edges before it gave (none can
+            // answer otherwise: none has no length).
+            if (side < 0.0)
+                return 0;
+        } else if (side * side < bound * (1.0 - Slack)) {
+            inside = false;
+        } else {
+            clear = false;
+        }
+    }
+    if (!clear)
+        return Undecided;
+    return inside ? 1 : -1;
+}
+
+} // namespace
+
 /// The angle-sum answer, decided without the three arc cosines when the point lies in the triangle's
 /// plane and clearly inside or clearly outside it; -1 when the sum must be taken. Outside an edge by d,
 /// with every corner within R, the three angles sum to at most 2 pi - 4 asin(d / R): d > 0.004 R keeps
 /// that below the sum's 0.01 slack with room for rounding, and a point that far inside every edge sums
 /// to 2 pi. Rays test many triangles that they miss by far, which this spares the arc cosines.
-int PointInTriangleByEdgeSides(const double* p, const double* a, const double* b, const double* c) {
+int PointInTriangleByEdgeSides(const double* p, const double* a, const double* b, const double* c,
+                               bool squaredFirst) {
     // Written out on scalars, which stay in registers, with every operation of the vector helpers in
     // their order: the same numbers as Sub, Cross3 and Dot3 give, in half the instructions.
     const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
@@ -278,15 +337,21 @@ int PointInTriangleByEdgeSides(const double* p, const double* a, const double* b
         const double u0 = corner[0] - p[0], u1 = corner[1] - p[1], u2 = corner[2] - p[2];
         return u0 * u0 + u1 * u1 + u2 * u2;
     };
-    double reach = 0.0;
-    reach = std::max(reach, squaredTo(a));
-    reach = std::max(reach, squaredTo(b));
-    reach = std::max(reach, squaredTo(c));
+    double reachSquared = 0.0;
+    reachSquared = std::max(reachSquared, squaredTo(a));
+    reachSquared = std::max(reachSquared, squaredTo(b));
+    reachSquared = std::max(reachSquared, squaredTo(c));
     double scale = 0.0;
     scale = std::max(scale, std::fabs(p[0]));
     scale = std::max(scale, std::fabs(p[1]));
     scale = std::max(scale, std::fabs(p[2]));
-    reach = std::sqrt(reach);
+    if (squaredFirst) {
+        // -2 where the squares leave it to the distances.
+        const int decided = EdgeSidesSquared(p, a, b, c, n0, n1, n2, area2, reachSquared, scale);
+        if (decided != -2)
+            return decided;
+    }
+    const double reach = std::sqrt(reachSquared);
     if (!(area2 > 0.0) || !(reach > 1e-6 * (scale + 1.0)) || !std::isfinite(area2 + reach))
         return -1;
     const double normalLength = std::sqrt(area2);
@@ -320,8 +385,6 @@ int PointInTriangleByEdgeSides(const double* p, const double* a, const double* b
     return inside ? 1 : -1;
 }
 
-} // namespace
-
 int IsPointInTriangle(const double* p, const double* a, const double* b, const double* c) {
     double box[6];
     TriangleBox(a, b, c, box);
@@ -331,7 +394,7 @@ int IsPointInTriangle(const double* p, const double* a, const double* b, const d
 }
 
 int IsPointInTriangleWithinBox(const double* p, const double* a, const double* b, const double* c) {
-    const int decided = PointInTriangleByEdgeSides(p, a, b, c);
+    const int decided = PointInTriangleByEdgeSides(p, a, b, c, true);
     if (decided >= 0)
         return decided;
     const double* corners[3] = {a, b, c};

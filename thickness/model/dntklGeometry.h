@@ -75,6 +75,12 @@ int IsPointInTriangle(const double* p, const double* a, const double* b, const d
 /// IsPointInTriangle for a point the caller has found inside the triangle's box widened by 1e-5, as
 /// the pre-test widens it: the same answer without taking the box again.
 int IsPointInTriangleWithinBox(const double* p, const double* a, const double* b, const double* c);
+/// The shortcut IsPointInTriangleWithinBox takes before the angle sum: 0 or 1 where the edges decide
+/// the sum's answer, -1 where the sum must be taken. It compares distances from the edges; with
+/// `squaredFirst` it first compares their squares, without roots or divisions, and keeps that answer
+/// where every comparison is clear by far more than rounding, which the distances then give too.
+int PointInTriangleByEdgeSides(const double* p, const double* a, const double* b, const double* c,
+                               bool squaredFirst);
 /// Angle-sum point-in-triangle test with the given box tolerance and a 0.02 angle slack.
 int IsPointInTriangleTol(const double* p, const double* a, const double* b, const double* c, double tol);
 /// Edge-side point-in-triangle test against the triangle's normal.

@@ -340,6 +340,67 @@ TEST(Toolkit, PointInTriangleAnswersAsTheAngleSumOnEveryTriangleAndNearEveryEdge
     EXPECT_GT(compared, 0);
 }
 
+// The shortcut compares squares first and keeps their answer only where it is clear: across the bands
+// where its distance comparisons turn (a margin from each edge, a height off the plane, a triangle near
+// the least size it takes), both forms must answer alike.
+TEST(Toolkit, EdgeSideShortcutAnswersAlikeOnSquaresAndOnDistances) {
+    struct Triangle {
+        const char* name;
+        double a[3], b[3], c[3];
+    };
+    const Triangle triangles[] = {
+        {"unit", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"tilted", {0.2, -0.1, 0.3}, {1.1, 0.4, -0.2}, {-0.3, 0.9, 0.5}},
+        {"sliver", {0, 0, 0}, {1, 0, 0}, {0.5, 0.002, 0}},
+        {"small and far out", {1000.0, 2000.0, -500.0}, {1000.4, 2000.0, -500.0}, {1000.0, 2000.4, -500.1}},
+        {"near the least size", {0, 0, 0}, {1e-6, 0, 0}, {0, 1e-6, 0}},
+    };
+    int answers[3] = {0, 0, 0};
+    for (const Triangle& t : triangles) {
+        const double* corners[3] = {t.a, t.b, t.c};
+        const double ab[3] = {t.b[0] - t.a[0], t.b[1] - t.a[1], t.b[2] - t.a[2]};
+        const double ac[3] = {t.c[0] - t.a[0], t.c[1] - t.a[1], t.c[2] - t.a[2]};
+        double normal[3] = {ab[1] * ac[2] - ab[2] * ac[1], ab[2] * ac[0] - ab[0] * ac[2],
+                            ab[0] * ac[1] - ab[1] * ac[0]};
+        dntkl::NormaliseVector(normal);
+        double centroid[3];
+        for (int i = 0; i < 3; ++i)
+            centroid[i] = (t.a[i] + t.b[i] + t.c[i]) / 3.0;
+        for (int k = 0; k < 3; ++k) {
+            const double* s = corners[k];
+            const double* e = corners[(k + 1) % 3];
+            for (double along : {0.25, 0.5}) {
+                // Across the edge in steps of a ten-thousandth of the centroid's distance, through the margin
+                // on either side.
+                for (int step = -1000; step <= 1000; ++step) {
+                    const double f = step * 1e-4;
+                    for (double lift : {0.0, 5e-10, 9.9e-10, 1.01e-9, 2e-9}) {
+                        double q[3];
+                        double reach = 0.0;
+                        for (int i = 0; i < 3; ++i) {
+                            const double on = s[i] + along * (e[i] - s[i]);
+                            q[i] = on + f * (on - centroid[i]);
+                        }
+                        for (const double* corner : corners)
+                            reach = std::max(reach, dntkl::PointDistance(q, corner));
+                        for (int i = 0; i < 3; ++i)
+                            q[i] += lift * reach * normal[i];
+                        const int rooted = dntkl::PointInTriangleByEdgeSides(q, t.a, t.b, t.c, false);
+                        ++answers[rooted + 1];
+                        ASSERT_EQ(dntkl::PointInTriangleByEdgeSides(q, t.a, t.b, t.c, true), rooted)
+                            << t.name << ", edge " << k << " at " << along << ", " << f << " out, lifted "
+                            << lift;
+                    }
+                }
+            }
+        }
+    }
+    // The bands were crossed: each answer was given.
+    EXPECT_GT(answers[0], 0);
+    EXPECT_GT(answers[1], 0);
+    EXPECT_GT(answers[2], 0);
+}
+
 TEST(Toolkit, NearestBoxBoundaryPointClampsOutsideAndLiftsInsideToTheTop) {
     const double min[3] = {0, 0, 0}, max[3] = {2, 2, 2};
     struct Case {
