@@ -126,10 +126,17 @@ RTCScene BuildScene(RTCDevice device, const Triangles& mesh) {
     return scene;
 }
 
-/// Embree's pass: the hit distance of every ray (infinity without a hit), on `threads` threads.
-std::vector<float> EmbreePass(RTCScene scene, const Rays& rays, int threads) {
+/// Embree's pass: the hit distance of every ray (infinity without a hit) and the triangle it hit
+/// (RTC_INVALID_GEOMETRY_ID without one), on `threads` threads.
+struct EmbreeHits {
+    std::vector<float> values;
+    std::vector<unsigned> triangles;
+};
+
+EmbreeHits EmbreePass(RTCScene scene, const Rays& rays, int threads) {
     const std::size_t count = rays.facets.size();
-    std::vector<float> values(count, std::numeric_limits<float>::infinity());
+    EmbreeHits hits{std::vector<float>(count, std::numeric_limits<float>::infinity()),
+                    std::vector<unsigned>(count, RTC_INVALID_GEOMETRY_ID)};
     auto work = [&](std::size_t begin, std::size_t end) {
         RTCIntersectContext context;
         rtcInitIntersectContext(&context);
@@ -147,8 +154,10 @@ std::vector<float> EmbreePass(RTCScene scene, const Rays& rays, int threads) {
             hit.ray.mask = ~0u;
             hit.hit.geomID = RTC_INVALID_GEOMETRY_ID;
             rtcIntersect1(scene, &context, &hit);
-            if (hit.hit.geomID != RTC_INVALID_GEOMETRY_ID)
-                values[r] = hit.ray.tfar;
+            if (hit.hit.geomID != RTC_INVALID_GEOMETRY_ID) {
+                hits.values[r] = hit.ray.tfar;
+                hits.triangles[r] = hit.hit.primID;
+            }
         }
     };
     std::vector<std::thread> workers;
@@ -156,7 +165,7 @@ std::vector<float> EmbreePass(RTCScene scene, const Rays& rays, int threads) {
         workers.emplace_back(work, count * t / threads, count * (t + 1) / threads);
     for (std::thread& worker : workers)
         worker.join();
-    return values;
+    return hits;
 }
 
 Timing LibraryPass(dntklSession** handle, int threads) {
@@ -167,19 +176,41 @@ Timing LibraryPass(dntklSession** handle, int threads) {
     return watch.Read();
 }
 
+/// Shares of facets whose library value and Embree distance differ by at most 1e-6 and 1e-4 mm, and
+/// by at most 1e-6 mm from the distance to the triangle Embree hit taken in double precision along the
+/// library's ray (Embree's own distance is single precision, rounded as the instruction set it picks
+/// on the machine rounds).
+struct Shares {
+    double tight = 0, loose = 0, remeasured = 0;
+};
 
-/// Shares of facets whose library value and Embree distance differ by at most 1e-6 and 1e-4 mm.
-void Agreement(const Rays& rays, const std::vector<float>& embree, double& tight, double& loose) {
-    std::size_t withinTight = 0, withinLoose = 0;
+Shares Agreement(const Rays& rays, const EmbreeHits& embree) {
+    std::size_t withinTight = 0, withinLoose = 0, withinRemeasured = 0;
+    // Embree's triangles are the body's facets in the rays' order.
     for (std::size_t r = 0; r < rays.facets.size(); ++r) {
         const double value = rays.facets[r]->GetValue();
-        const double other = std::isfinite(embree[r]) ? embree[r] : -1.0;
+        const double other = std::isfinite(embree.values[r]) ? embree.values[r] : -1.0;
         const double difference = value < 0 && other < 0 ? 0.0 : std::fabs(value - other);
         withinTight += difference <= 1e-6;
         withinLoose += difference <= 1e-4;
+        double remeasured = -1.0;
+        if (embree.triangles[r] != RTC_INVALID_GEOMETRY_ID) {
+            const dntklLibFacet* source = rays.facets[r];
+            const dntklLibFacet* hit = rays.facets[embree.triangles[r]];
+            double origin[3], corner[3];
+            source->GetCentroid(origin);
+            hit->GetLibVertices()[0]->GetPosition(corner);
+            const double* d = source->Normal();
+            const double* n = hit->Normal();
+            const double along = n[0] * d[0] + n[1] * d[1] + n[2] * d[2];
+            remeasured = (n[0] * (corner[0] - origin[0]) + n[1] * (corner[1] - origin[1]) +
+                          n[2] * (corner[2] - origin[2])) /
+                         along;
+        }
+        withinRemeasured += (value < 0 && remeasured < 0) || std::fabs(value - remeasured) <= 1e-6;
     }
-    tight = 100.0 * withinTight / std::max<std::size_t>(1, rays.facets.size());
-    loose = 100.0 * withinLoose / std::max<std::size_t>(1, rays.facets.size());
+    const double count = static_cast<double>(std::max<std::size_t>(1, rays.facets.size()));
+    return {100.0 * withinTight / count, 100.0 * withinLoose / count, 100.0 * withinRemeasured / count};
 }
 
 } // namespace
@@ -235,7 +266,7 @@ int main(int argc, char** argv) {
     std::uint64_t checksums[2] = {0, 0};
     for (int threads : {1, 4}) {
         Timing library, embreeTime, libraryFirst;
-        std::vector<float> embree;
+        EmbreeHits embree;
         for (int run = 0; run < repeats; ++run) {
             const Timing l = LibraryPass(handle, threads);
             watch = Stopwatch();
@@ -248,15 +279,17 @@ int main(int argc, char** argv) {
             if (run == 0 || e.Wall < embreeTime.Wall)
                 embreeTime = e;
         }
-        double tight = 0, loose = 0;
-        Agreement(rays, embree, tight, loose);
-        std::printf("%d thread%s library %.3f s (%.2f M triangles/s), Embree %.3f s (%.2f M triangles/s): "
-                    "%.2fx (goal %.1fx); processor %.3f s, %.3f s: %.2fx; first library run %.3f s; "
-                    "values within 1e-6 mm on %.2f %%, within 1e-4 mm on %.2f %% of the facets\n",
-                    threads, threads == 1 ? " " : "s", library.Wall, facets / library.Wall / 1e6, embreeTime.Wall,
-                    facets / embreeTime.Wall / 1e6, library.Wall / embreeTime.Wall, threads == 1 ? 2.0 : 2.5,
-                    library.Cpu, embreeTime.Cpu, library.Cpu / embreeTime.Cpu, libraryFirst.Wall, tight, loose);
-        agree = agree && loose >= 99.0;
+        const Shares shares = Agreement(rays, embree);
+        std::printf(
+            "%d thread%s library %.3f s (%.2f M triangles/s), Embree %.3f s (%.2f M triangles/s): "
+            "%.2fx (goal %.1fx); processor %.3f s, %.3f s: %.2fx; first library run %.3f s; "
+            "values within 1e-6 mm on %.2f %%, within 1e-4 mm on %.2f %% of the facets; within 1e-6 mm "
+            "of Embree's triangle taken in double on %.2f %%\n",
+            threads, threads == 1 ? " " : "s", library.Wall, facets / library.Wall / 1e6, embreeTime.Wall,
+            facets / embreeTime.Wall / 1e6, library.Wall / embreeTime.Wall, threads == 1 ? 2.0 : 2.5,
+            library.Cpu, embreeTime.Cpu, library.Cpu / embreeTime.Cpu, libraryFirst.Wall, shares.tight,
+            shares.loose, shares.remeasured);
+        agree = agree && shares.loose >= 99.0;
         checksums[threads == 1 ? 0 : 1] = ResultChecksum(*body);
     }
     std::printf("checksum of the library's values %016llx on one thread, %016llx on four\n",
