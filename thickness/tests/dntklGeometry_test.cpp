@@ -285,21 +285,25 @@ int AngleSumHolds(const double* p, const double* a, const double* b, const doubl
     return std::fabs(sum - 2.0 * std::numbers::pi) < 0.01;
 }
 
+// Triangles the point-in-triangle shortcut must answer as the angle sum on: both windings, tilted, a
+// sliver, far from the origin, near the least size it takes, and one with two corners together.
+struct ShortcutTriangle {
+    const char* name;
+    double a[3], b[3], c[3];
+};
+const ShortcutTriangle kShortcutTriangles[] = {
+    {"unit, counter-clockwise", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+    {"unit, clockwise", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}},
+    {"tilted", {0.2, -0.1, 0.3}, {1.1, 0.4, -0.2}, {-0.3, 0.9, 0.5}},
+    {"sliver", {0, 0, 0}, {1, 0, 0}, {0.5, 0.002, 0}},
+    {"small and far out", {1000.0, 2000.0, -500.0}, {1000.4, 2000.0, -500.0}, {1000.0, 2000.4, -500.1}},
+    {"near the least size", {0, 0, 0}, {1e-6, 0, 0}, {0, 1e-6, 0}},
+    {"two corners together", {0, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+};
+
 TEST(Toolkit, PointInTriangleAnswersAsTheAngleSumOnEveryTriangleAndNearEveryEdge) {
-    struct Triangle {
-        const char* name;
-        double a[3], b[3], c[3];
-    };
-    const Triangle triangles[] = {
-        {"unit, counter-clockwise", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-        {"unit, clockwise", {0, 0, 0}, {0, 1, 0}, {1, 0, 0}},
-        {"tilted", {0.2, -0.1, 0.3}, {1.1, 0.4, -0.2}, {-0.3, 0.9, 0.5}},
-        {"sliver", {0, 0, 0}, {1, 0, 0}, {0.5, 0.002, 0}},
-        {"small and far out", {1000.0, 2000.0, -500.0}, {1000.4, 2000.0, -500.0}, {1000.0, 2000.4, -500.1}},
-        {"two corners together", {0, 0, 0}, {1, 0, 0}, {1, 0, 0}},
-    };
     int compared = 0;
-    for (const Triangle& t : triangles) {
+    for (const ShortcutTriangle& t : kShortcutTriangles) {
         const double* corners[3] = {t.a, t.b, t.c};
         double box[6];
         dntkl::TriangleBox(t.a, t.b, t.c, box);
@@ -344,19 +348,8 @@ TEST(Toolkit, PointInTriangleAnswersAsTheAngleSumOnEveryTriangleAndNearEveryEdge
 // where its distance comparisons turn (a margin from each edge, a height off the plane, a triangle near
 // the least size it takes), both forms must answer alike.
 TEST(Toolkit, EdgeSideShortcutAnswersAlikeOnSquaresAndOnDistances) {
-    struct Triangle {
-        const char* name;
-        double a[3], b[3], c[3];
-    };
-    const Triangle triangles[] = {
-        {"unit", {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-        {"tilted", {0.2, -0.1, 0.3}, {1.1, 0.4, -0.2}, {-0.3, 0.9, 0.5}},
-        {"sliver", {0, 0, 0}, {1, 0, 0}, {0.5, 0.002, 0}},
-        {"small and far out", {1000.0, 2000.0, -500.0}, {1000.4, 2000.0, -500.0}, {1000.0, 2000.4, -500.1}},
-        {"near the least size", {0, 0, 0}, {1e-6, 0, 0}, {0, 1e-6, 0}},
-    };
     int answers[3] = {0, 0, 0};
-    for (const Triangle& t : triangles) {
+    for (const ShortcutTriangle& t : kShortcutTriangles) {
         const double* corners[3] = {t.a, t.b, t.c};
         const double ab[3] = {t.b[0] - t.a[0], t.b[1] - t.a[1], t.b[2] - t.a[2]};
         const double ac[3] = {t.c[0] - t.a[0], t.c[1] - t.a[1], t.c[2] - t.a[2]};
