@@ -301,6 +301,11 @@ const ShortcutTriangle kShortcutTriangles[] = {
     {"two corners together", {0, 0, 0}, {1, 0, 0}, {1, 0, 0}},
 };
 
+void CentroidOf(const ShortcutTriangle& t, double* centroid) {
+    for (int i = 0; i < 3; ++i)
+        centroid[i] = (t.a[i] + t.b[i] + t.c[i]) / 3.0;
+}
+
 TEST(Toolkit, PointInTriangleAnswersAsTheAngleSumOnEveryTriangleAndNearEveryEdge) {
     int compared = 0;
     for (const ShortcutTriangle& t : kShortcutTriangles) {
@@ -317,8 +322,7 @@ TEST(Toolkit, PointInTriangleAnswersAsTheAngleSumOnEveryTriangleAndNearEveryEdge
                                   box[2] + (u + v) / 2.0 * (box[5] - box[2])});
             }
         double centroid[3];
-        for (int i = 0; i < 3; ++i)
-            centroid[i] = (t.a[i] + t.b[i] + t.c[i]) / 3.0;
+        CentroidOf(t, centroid);
         for (int k = 0; k < 3; ++k) {
             const double* s = corners[k];
             const double* e = corners[(k + 1) % 3];
@@ -357,8 +361,7 @@ TEST(Toolkit, EdgeSideShortcutAnswersAlikeOnSquaresAndOnDistances) {
                             ab[0] * ac[1] - ab[1] * ac[0]};
         dntkl::NormaliseVector(normal);
         double centroid[3];
-        for (int i = 0; i < 3; ++i)
-            centroid[i] = (t.a[i] + t.b[i] + t.c[i]) / 3.0;
+        CentroidOf(t, centroid);
         for (int k = 0; k < 3; ++k) {
             const double* s = corners[k];
             const double* e = corners[(k + 1) % 3];
