@@ -260,28 +260,30 @@ int RayTriangleHit(const double* origin, const double* dir, const double* a, con
 
 namespace {
 
+/// What EdgeSidesSquared answers where its squares leave the answer to the distances.
+constexpr int kUndecided = -2;
+
 /// PointInTriangleByEdgeSides' answer where every one of its comparisons is clear without its square
 /// roots and divisions: each compared on squares (lengths, distances times the lengths they are divided
 /// by), which rounding moves by a few units in the last place, and taken only when the two sides differ
-/// by far more, so that the rooted comparison gives the same. -2 where a comparison is too close to
+/// by far more, so that the rooted comparison gives the same. kUndecided where a comparison is too close to
 /// call (the rooted form then decides), or where a number lies where squaring it could overflow or
 /// lose its digits. A ray's candidate triangles are clearly missed or clearly hit nearly always.
 int EdgeSidesSquared(const double* p, const double* a, const double* b, const double* c, double n0, double n1,
                      double n2, double area2, double reachSquared, double scale) {
-    constexpr int Undecided = -2;
     constexpr double Slack = 1e-9;
     auto ordinary = [](double x) { return x > 1e-100 && x < 1e100; };
     if (!ordinary(area2) || !ordinary(reachSquared))
-        return Undecided;
+        return kUndecided;
     // reach > 1e-6 (scale + 1), on the same bound.
     const double least = 1e-6 * (scale + 1.0);
     if (!(reachSquared > least * least * (1.0 + Slack)))
-        return Undecided;
+        return kUndecided;
     // |ap . n| / |n| <= 1e-9 reach, the same sum of products on the left.
     const double ap[3] = {p[0] - a[0], p[1] - a[1], p[2] - a[2]};
     const double off = ap[0] * n0 + ap[1] * n1 + ap[2] * n2;
     if (!(off * off < 1e-18 * reachSquared * area2 * (1.0 - Slack)))
-        return Undecided;
+        return kUndecided;
     // distance = side / (|n| |e|) against margin = 0.004 reach: side^2 against margin^2 |n|^2 |e|^2.
     const double marginSquared = 0.004 * 0.004 * reachSquared * area2;
     const double* corners[4] = {a, b, c, a};
@@ -297,7 +299,7 @@ int EdgeSidesSquared(const double* p, const double* a, const double* b, const do
         const double edgeSquared = e0 * e0 + e1 * e1 + e2 * e2;
         // A shorter edge could round to no length, which the rooted loop answers on its own.
         if (!ordinary(edgeSquared))
-            return Undecided;
+            return kUndecided;
         const double side = side0 * n0 + side1 * n1 + side2 * n2;
         const double bound = marginSquared * edgeSquared;
         if (side * side > bound * (1.0 + Slack)) {
@@ -312,7 +314,7 @@ int EdgeSidesSquared(const double* p, const double* a, const double* b, const do
         }
     }
     if (!clear)
-        return Undecided;
+        return kUndecided;
     return inside ? 1 : -1;
 }
 
@@ -346,9 +348,8 @@ int PointInTriangleByEdgeSides(const double* p, const double* a, const double* b
     scale = std::max(scale, std::fabs(p[1]));
     scale = std::max(scale, std::fabs(p[2]));
     if (squaredFirst) {
-        // -2 where the squares leave it to the distances.
         const int decided = EdgeSidesSquared(p, a, b, c, n0, n1, n2, area2, reachSquared, scale);
-        if (decided != -2)
+        if (decided != kUndecided)
             return decided;
     }
     const double reach = std::sqrt(reachSquared);
