@@ -39,15 +39,20 @@ public:
     static std::int64_t CellOf(double coordinate) {
         return static_cast<std::int64_t>(std::floor(coordinate * CellsPerUnit));
     }
-    /// The cell's slot in a table of mask + 1 slots (a power of two), where its run of entries starts.
-    static std::size_t CellSlot(std::int64_t x, std::int64_t y, std::int64_t z, std::size_t mask) {
+    /// The cell's hash: its low bits are the cell's slot (CellSlot), and its high 32 bits tell most
+    /// cells whose runs meet apart without reading their entries.
+    static std::uint64_t CellHash(std::int64_t x, std::int64_t y, std::int64_t z) {
         std::uint64_t h = static_cast<std::uint64_t>(x) * 0x9E3779B97F4A7C15ull ^
                           static_cast<std::uint64_t>(y) * 0xC2B2AE3D27D4EB4Full ^
                           static_cast<std::uint64_t>(z) * 0x165667B19E3779F9ull;
         h ^= h >> 29;
         h *= 0xBF58476D1CE4E5B9ull;
         h ^= h >> 32;
-        return static_cast<std::size_t>(h) & mask;
+        return h;
+    }
+    /// The cell's slot in a table of mask + 1 slots (a power of two), where its run of entries starts.
+    static std::size_t CellSlot(std::int64_t x, std::int64_t y, std::int64_t z, std::size_t mask) {
+        return static_cast<std::size_t>(CellHash(x, y, z)) & mask;
     }
     /// The slot of the cell holding the point, in a table of mask + 1 slots.
     static std::size_t PointSlot(const double* point, std::size_t mask) {

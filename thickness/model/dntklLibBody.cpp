@@ -365,17 +365,20 @@ bool PointsApart(const Coordinates& positions, int threads) {
         return true;
     }
     const auto cellOf = dntklVertexGrid::CellOf;
-    constexpr std::uint32_t Free = UINT32_MAX;
+    // An entry is the point's number under the high half of its cell's hash, which tells apart most
+    // entries of other cells met in a run without reading their points.
+    constexpr std::uint64_t Free = UINT64_MAX;
     size_t slots = 1024;
     while (slots < 2 * count)
         slots *= 2;
     const size_t mask = slots - 1;
-    auto slotOf = [mask](std::int64_t x, std::int64_t y, std::int64_t z) {
-        return dntklVertexGrid::CellSlot(x, y, z, mask);
+    auto hashOf = [&](size_t i) {
+        const double* p = &positions[3 * i];
+        return dntklVertexGrid::CellHash(cellOf(p[0]), cellOf(p[1]), cellOf(p[2]));
     };
-    auto homeSlot = [&](size_t i) { return dntklVertexGrid::PointSlot(&positions[3 * i], mask); };
+    constexpr std::uint64_t Tag = ~std::uint64_t{0} << 32;
     // Sized without clearing: the threads clear it.
-    std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> table;
+    std::vector<std::uint64_t, dntklUntouchedAllocator<std::uint64_t>> table;
     table.resize(slots);
     dntkl::InRanges(slots, threads, [&](size_t begin, size_t end) {
         std::fill(table.begin() + static_cast<std::ptrdiff_t>(begin),
@@ -386,23 +389,25 @@ bool PointsApart(const Coordinates& positions, int threads) {
     dntkl::InRanges(count, threads, 1024, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             if (i + Ahead < end)
-                __builtin_prefetch(&table[homeSlot(i + Ahead)], 1);
+                __builtin_prefetch(&table[hashOf(i + Ahead) & mask], 1);
             // A slot is taken by the first thread that writes it.
-            for (size_t slot = homeSlot(i);; slot = (slot + 1) & mask) {
-                std::uint32_t expected = Free;
-                if (std::atomic_ref<std::uint32_t>(table[slot])
-                        .compare_exchange_strong(expected, static_cast<std::uint32_t>(i),
-                                                 std::memory_order_relaxed))
+            const std::uint64_t hash = hashOf(i);
+            const std::uint64_t entry = (hash & Tag) | i;
+            for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+                std::uint64_t expected = Free;
+                if (std::atomic_ref<std::uint64_t>(table[slot])
+                        .compare_exchange_strong(expected, entry, std::memory_order_relaxed))
                     break;
             }
         }
     });
-    // Every point near another has it in a cell its own reach meets, in that cell's run of the table;
-    // the run's other entries are compared too, which finds no pair that is not near.
+    // Every point near another has it in a cell its own reach meets, in that cell's run of the table,
+    // under that cell's tag; the run's other entries under the tag are compared too, which finds no pair
+    // that is not near.
     dntkl::InRanges(count, threads, 1024, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end && !near.load(std::memory_order_relaxed); ++i) {
             if (i + Ahead < end)
-                __builtin_prefetch(&table[homeSlot(i + Ahead)]);
+                __builtin_prefetch(&table[hashOf(i + Ahead) & mask]);
             const double* p = &positions[3 * i];
             std::int64_t low[3], high[3];
             for (int a = 0; a < 3; ++a) {
@@ -411,12 +416,17 @@ bool PointsApart(const Coordinates& positions, int threads) {
             }
             for (std::int64_t x = low[0]; x <= high[0]; ++x)
                 for (std::int64_t y = low[1]; y <= high[1]; ++y)
-                    for (std::int64_t z = low[2]; z <= high[2]; ++z)
-                        for (size_t slot = slotOf(x, y, z); table[slot] != Free; slot = (slot + 1) & mask)
-                            if (table[slot] != i && within(i, table[slot])) {
+                    for (std::int64_t z = low[2]; z <= high[2]; ++z) {
+                        const std::uint64_t hash = dntklVertexGrid::CellHash(x, y, z);
+                        for (size_t slot = hash & mask; table[slot] != Free; slot = (slot + 1) & mask) {
+                            const std::uint64_t entry = table[slot];
+                            const size_t other = entry & ~Tag;
+                            if ((entry & Tag) == (hash & Tag) && other != i && within(i, other)) {
                                 near.store(true, std::memory_order_relaxed);
                                 return;
                             }
+                        }
+                    }
         }
     });
     return !near.load();
