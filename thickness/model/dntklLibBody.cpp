@@ -20,6 +20,29 @@
 
 namespace {
 
+/// The facet's longest edge. The square root of the longest squared edge is the longest edge (the root
+/// is rounded correctly and never decreases), at one root per facet.
+double LongestEdge(const dntklLibFacet* facet) {
+    dntklLibVertex* const* v = facet->GetLibVertices();
+    double squared = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        const double* a = v[i]->Position();
+        const double* b = v[(i + 1) % 3]->Position();
+        const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
+        squared = std::max(squared, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
+    }
+    return std::sqrt(squared);
+}
+
+/// The mean of the facets' longest edges, summed in facet order as a single pass would sum them; 0 for
+/// none.
+double MeanOf(const double* longest, std::size_t count) {
+    double sum = 0.0;
+    for (std::size_t f = 0; f < count; ++f)
+        sum += longest[f];
+    return count ? sum / static_cast<double>(static_cast<int>(count)) : 0.0;
+}
+
 template <typename Fn> void ForEachFacet(const std::vector<std::unique_ptr<dntklLibFace>>& faces, Fn fn) {
     for (const auto& face : faces)
         for (int i = 0; i < face->GetFacetCount(); ++i)
@@ -220,14 +243,19 @@ void dntklLibBody::BuildConnectivity(int threads) {
     }
     // The neighbours in the pass that finds the edges, which reads the same facets and corners: each
     // facet writes its own neighbours only, and they read the facet lists, which the edges leave alone.
-    BuildEdges(facets, threads, true);
+    // The pass measures the facets' sizes too, which the grid asks for next, from the corners it reads.
+    std::vector<double, dntklUntouchedAllocator<double>> longest;
+    longest.resize(facets.size());
+    BuildEdges(facets, threads, true, longest.data());
+    const double mean = MeanOf(longest.data(), longest.size());
+    m_measuredSize = MeasuredSize{dntklGeometryWatch::Observe(), dntklLinkWatch::Observe(), facets.size(), mean};
 }
 
 void dntklLibBody::BuildEdges(int threads) {
     BuildEdges(AllFacets(threads), threads);
 }
 
-void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighboursFirst) {
+void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighboursFirst, double* longest) {
     // Edges are appended to the ends of the vertices' chains, so an edge found before any is added is
     // the one FindOrAddEdge finds after: the facets whose edges all exist are settled side by side.
     std::vector<char> missing(facets.size(), 0);
@@ -235,6 +263,8 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighbo
         for (size_t i = begin; i < end; ++i) {
             if (neighboursFirst)
                 facets[i]->ComputeNeighboursFromCompleteLists();
+            if (longest)
+                longest[i] = LongestEdge(facets[i]);
             dntklLibVertex* const* v = facets[i]->GetLibVertices();
             dntkl3DEdge* edges[3];
             for (int k = 0; k < 3; ++k)
@@ -330,6 +360,9 @@ using Coordinates = std::vector<double, dntklUntouchedAllocator<double>>;
 /// too, which only costs the quicker merge.
 bool PointsApart(const Coordinates& positions, int threads) {
     const size_t count = positions.size() / 3;
+    // Points are numbered in 32 bits below.
+    if (count >= UINT32_MAX)
+        return false;
     // Beyond the 2e-5 an allowance for rounding, so that no pair near the limit is missed.
     const double reach = 2.5e-5;
     // Points are found by their cells, the vertex index's (cubes 2^-12 wide), in a table, where a point
@@ -889,34 +922,22 @@ int dntklLibBody::GetTotalFacetCount() const {
 }
 
 double dntklLibBody::GetMeanFacetSize() const {
-    // Each facet's longest edge on a thread per processor, then summed in facet order on this one, as
-    // a single pass would sum them.
+    // As BuildConnectivity took it, unless a vertex moved or a facet was made or destroyed since.
+    if (m_measuredSize && m_measuredSize->Geometry == dntklGeometryWatch::Observe() &&
+        m_measuredSize->Links == dntklLinkWatch::Observe() &&
+        m_measuredSize->Facets == static_cast<size_t>(GetTotalFacetCount()))
+        return m_measuredSize->Mean;
+    // Each facet's longest edge on a thread per processor, then summed in facet order on this one.
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const FacetList facets = AllFacets(threads);
     // Sized without clearing: the threads write every entry.
     std::vector<double, dntklUntouchedAllocator<double>> longest;
     longest.resize(facets.size());
-    dntkl::InRanges(facets.size(), threads,
-                    [&](size_t begin, size_t end) {
-                        for (size_t f = begin; f < end; ++f) {
-                            dntklLibVertex* const* v = facets[f]->GetLibVertices();
-                            // The square root of the longest squared edge is the longest edge (the root
-                            // is rounded correctly and never decreases), at one root per facet.
-                            double squared = 0.0;
-                            for (int i = 0; i < 3; ++i) {
-                                const double* a = v[i]->Position();
-                                const double* b = v[(i + 1) % 3]->Position();
-                                const double d[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
-                                squared = std::max(squared, d[0] * d[0] + d[1] * d[1] + d[2] * d[2]);
-                            }
-                            longest[f] = std::sqrt(squared);
-                        }
-                    });
-    double sum = 0.0;
-    for (double l : longest)
-        sum += l;
-    const int count = static_cast<int>(facets.size());
-    return count ? sum / count : 0.0;
+    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f)
+            longest[f] = LongestEdge(facets[f]);
+    });
+    return MeanOf(longest.data(), longest.size());
 }
 
 double dntklLibBody::GetTotalArea() const {

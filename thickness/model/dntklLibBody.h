@@ -5,6 +5,8 @@
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklPtrList.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <memory>
 #include <optional>
@@ -112,8 +114,9 @@ public:
     /// and the missing edges added on this one, in facet order.
     void BuildEdges(int threads = 1);
     /// BuildEdges over the list AllFacets gives; with `neighboursFirst` each facet finds its neighbours
-    /// from its corners' complete facet lists first, in the same pass.
-    void BuildEdges(const FacetList& facets, int threads, bool neighboursFirst = false);
+    /// from its corners' complete facet lists first, in the same pass, and, where `longest` is given
+    /// (an entry per facet), the length of its longest edge.
+    void BuildEdges(const FacetList& facets, int threads, bool neighboursFirst = false, double* longest = nullptr);
     int GetTotalFacetCount() const;
     /// Facets whose distance to their opposite facet is not strictly within the tolerance of their
     /// value; facets without an opposite facet are not counted.
@@ -168,6 +171,16 @@ private:
     /// every new entry.
     std::vector<dntkl3DEdge*, dntklUntouchedAllocator<dntkl3DEdge*>> m_edges;
     mutable std::optional<std::vector<double>> m_box;
+    /// The mean facet size BuildConnectivity took on its way through the facets, and what it holds
+    /// for: the generations of the positions and of the facets (no vertex moved, no facet made or
+    /// destroyed since) and the number of facets.
+    struct MeasuredSize {
+        std::uint64_t Geometry;
+        std::uint64_t Links;
+        std::size_t Facets;
+        double Mean;
+    };
+    std::optional<MeasuredSize> m_measuredSize;
     std::unique_ptr<dntklGrid> m_neighbourhoodGrid;
     int m_neighbourhoodBuilt = 0;
     /// Corner records in the order they were added; the store below owns them.

@@ -219,6 +219,55 @@ TEST(Body, BoxIsCachedAndGridsAreReusedPerKind) {
     EXPECT_EQ(body.IsGridValid(), 0);
 }
 
+TEST(Body, MeanFacetSizeFollowsMovedVerticesAndNewFacets) {
+    // The mean of the longest edges summed facet by facet, as a reader of the mesh would take it.
+    auto measured = [](const dntklLibBody& body) {
+        double sum = 0.0;
+        int count = 0;
+        for (int f = 0; f < body.GetFaceCount(); ++f)
+            for (int i = 0; i < body.GetFace(f)->GetFacetCount(); ++i) {
+                dntklLibVertex* const* v = body.GetFace(f)->GetFacet(i)->GetLibVertices();
+                double longest = 0.0;
+                for (int k = 0; k < 3; ++k) {
+                    const double* a = v[k]->Position();
+                    const double* b = v[(k + 1) % 3]->Position();
+                    longest = std::max(longest, std::hypot(a[0] - b[0], a[1] - b[1], a[2] - b[2]));
+                }
+                sum += longest;
+                ++count;
+            }
+        return count ? sum / count : 0.0;
+    };
+    dntklLibBody body(0, 0);
+    EXPECT_EQ(body.GetMeanFacetSize(), 0.0);
+    AddBoxSides(body, 3, 2, 1, 0.5);
+    const double built = body.GetMeanFacetSize();
+    EXPECT_NEAR(built, measured(body), 1e-12);
+    // A corner pulled far out lengthens its facets' edges.
+    const double far[3] = {0.0, 0.0, -7.0};
+    body.GetVertex(0)->SetPosition(far);
+    EXPECT_GT(body.GetMeanFacetSize(), built);
+    EXPECT_NEAR(body.GetMeanFacetSize(), measured(body), 1e-12);
+    // Facets added after the connectivity count too.
+    body.BuildConnectivity();
+    body.AddTriangles(TwoTrianglesSharingAnEdge(), 40.0);
+    EXPECT_NEAR(body.GetMeanFacetSize(), measured(body), 1e-12);
+    // Facets destroyed count out, also where as many others are made.
+    body.BuildConnectivity();
+    const double before = body.GetMeanFacetSize();
+    dntklLibFace* face = body.GetFace(body.GetFaceCount() - 1);
+    face->RemoveFacet(face->GetFacet(0));
+    EXPECT_NE(body.GetMeanFacetSize(), before);
+    EXPECT_NEAR(body.GetMeanFacetSize(), measured(body), 1e-12);
+    body.BuildConnectivity();
+    const int facets = body.GetTotalFacetCount();
+    face->RemoveFacet(face->GetFacet(0));
+    ASSERT_NE(face->CreateFacet(body.GetVertex(1), body.GetVertex(2), body.GetVertex(body.GetVertexCount() - 1), 9, 0),
+              nullptr);
+    ASSERT_EQ(body.GetTotalFacetCount(), facets);
+    EXPECT_NEAR(body.GetMeanFacetSize(), measured(body), 1e-12);
+}
+
 TEST(Body, ResetKeepsGeometryAndClearsResults) {
     dntklLibBody body(0, 0);
     AddBoxSides(body, 2, 2, 2, 1);
