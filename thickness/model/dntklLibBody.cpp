@@ -190,8 +190,18 @@ void dntklLibBody::BuildConnectivity(int threads) {
         auto range = [&](size_t part) {
             return std::make_pair(facets.size() * part / parts, facets.size() * (part + 1) / parts);
         };
+        // Whether every corner is the body's vertex of its number, and which of them the facets use:
+        // then each thread clears its vertices' lists by their numbers, without reading the facets.
+        std::atomic<bool> byNumber{true};
+        std::vector<unsigned char, dntklUntouchedAllocator<unsigned char>> used;
+        used.resize(m_vertices.size());
+        dntkl::InRanges(used.size(), threads, [&](size_t begin, size_t end) {
+            std::fill(used.begin() + static_cast<std::ptrdiff_t>(begin),
+                      used.begin() + static_cast<std::ptrdiff_t>(end), 0);
+        });
         dntkl::InParts(parts, [&](size_t part) {
             std::vector<size_t> own(parts, 0);
+            bool numbered = true;
             const auto [begin, end] = range(part);
             for (size_t f = begin; f < end; ++f) {
                 dntklLibVertex* const* v = facets[f]->GetLibVertices();
@@ -199,8 +209,15 @@ void dntklLibBody::BuildConnectivity(int threads) {
                     const std::uint16_t taker = owner(v[i]);
                     owners[3 * f + i] = taker;
                     ++own[taker];
+                    const auto id = static_cast<size_t>(v[i]->GetId());
+                    if (id < used.size() && m_vertices[id].get() == v[i])
+                        std::atomic_ref<unsigned char>(used[id]).store(1, std::memory_order_relaxed);
+                    else
+                        numbered = false;
                 }
             }
+            if (!numbered)
+                byNumber.store(false, std::memory_order_relaxed);
             std::copy(own.begin(), own.end(), counts.begin() + static_cast<std::ptrdiff_t>(part * parts));
         });
         // Where each range's corners of each taking thread go, and where each thread's run starts.
@@ -235,8 +252,14 @@ void dntklLibBody::BuildConnectivity(int threads) {
             dntklBlockStore::Adopt(FirstList, lists, firstOwned(part),
                                    firstOwned(part + 1) - firstOwned(part));
             auto vertexOf = [&](std::uint32_t c) { return facets[c / 3]->GetLibVertices()[c % 3]; };
-            for (size_t k = starts[part]; k < starts[part + 1]; ++k)
-                vertexOf(listed[k])->ClearFacets();
+            if (byNumber.load(std::memory_order_relaxed)) {
+                for (size_t id = firstOwned(part); id < firstOwned(part + 1); ++id)
+                    if (used[id])
+                        m_vertices[id]->ClearFacets();
+            } else {
+                for (size_t k = starts[part]; k < starts[part + 1]; ++k)
+                    vertexOf(listed[k])->ClearFacets();
+            }
             for (size_t k = starts[part]; k < starts[part + 1]; ++k)
                 vertexOf(listed[k])->AttachFacet(facets[listed[k] / 3]);
         });
