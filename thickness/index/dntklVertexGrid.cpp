@@ -35,11 +35,12 @@ dntklLibVertex* dntklVertexGrid::FindNear(const double* point) const {
     std::uint32_t first = NoEntry;
     for (std::int64_t x = low[0]; x <= high[0]; ++x)
         for (std::int64_t y = low[1]; y <= high[1]; ++y)
-            for (std::int64_t z = low[2]; z <= high[2]; ++z)
-                for (std::size_t slot = CellSlot(x, y, z, mask); m_slots[slot] != NoEntry;
-                     slot = (slot + 1) & mask) {
-                    const std::uint32_t entry = m_slots[slot];
-                    if (entry > first)
+            for (std::int64_t z = low[2]; z <= high[2]; ++z) {
+                const std::uint64_t hash = CellHash(x, y, z);
+                for (std::size_t slot = hash & mask; m_slots[slot] != FreeSlot; slot = (slot + 1) & mask) {
+                    const std::uint64_t held = m_slots[slot];
+                    const auto entry = static_cast<std::uint32_t>(held);
+                    if ((held & TagBits) != (hash & TagBits) || entry > first)
                         continue;
                     // Only the cell's own entries: those of other cells met on the way are not read
                     // further, nor is a vertex that moved found through another cell's entries.
@@ -51,6 +52,7 @@ dntklLibVertex* dntklVertexGrid::FindNear(const double* point) const {
                         std::fabs(point[2] - q[2]) < kReach)
                         first = entry;
                 }
+            }
     return first == NoEntry ? nullptr : m_vertices[first];
 }
 
@@ -66,11 +68,13 @@ void dntklVertexGrid::Prefetch(const double* point) const {
 void dntklVertexGrid::Enter(std::uint32_t entry) {
     const double* p = &m_positions[3 * static_cast<std::size_t>(entry)];
     const std::size_t mask = m_slots.size() - 1;
+    const std::uint64_t hash = CellHash(CellOf(p[0]), CellOf(p[1]), CellOf(p[2]));
+    const std::uint64_t held = (hash & TagBits) | entry;
     // Threads may enter vertices at once: a slot is claimed by the first that writes it.
-    for (std::size_t slot = HomeSlot(p);; slot = (slot + 1) & mask) {
-        std::uint32_t expected = NoEntry;
-        if (std::atomic_ref<std::uint32_t>(m_slots[slot])
-                .compare_exchange_strong(expected, entry, std::memory_order_relaxed))
+    for (std::size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+        std::uint64_t expected = FreeSlot;
+        if (std::atomic_ref<std::uint64_t>(m_slots[slot])
+                .compare_exchange_strong(expected, held, std::memory_order_relaxed))
             return;
     }
 }
@@ -100,7 +104,7 @@ void dntklVertexGrid::Grow(std::size_t count, int threads) {
     m_slots.resize(slots);
     dntkl::InRanges(slots, threads, [&](std::size_t begin, std::size_t end) {
         std::fill(m_slots.begin() + static_cast<std::ptrdiff_t>(begin),
-                  m_slots.begin() + static_cast<std::ptrdiff_t>(end), NoEntry);
+                  m_slots.begin() + static_cast<std::ptrdiff_t>(end), FreeSlot);
     });
     dntkl::InRanges(m_vertices.size(), threads,
                     [&](std::size_t begin, std::size_t end) { EnterRange(begin, end); });

@@ -61,12 +61,17 @@ public:
 
 private:
     static constexpr std::uint32_t NoEntry = UINT32_MAX;
+    /// A slot holds its entry under the high half of the hash of the cell the entry was added in
+    /// (CellHash), which tells apart most entries of other cells met in a run without reading them.
+    static constexpr std::uint64_t FreeSlot = UINT64_MAX;
+    static constexpr std::uint64_t TagBits = ~std::uint64_t{0} << 32;
     /// The vertices in the order of adding, and the positions they were added at (x, y, z each).
     /// Sized without clearing by AddRange, whose threads write every new record.
     std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> m_vertices;
     std::vector<double, dntklUntouchedAllocator<double>> m_positions;
-    /// Entries (their order of adding) by cell, NoEntry for a free slot; at most half full.
-    std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> m_slots;
+    /// Entries (their order of adding) by cell under their cells' tags, FreeSlot for a free slot; at most
+    /// half full.
+    std::vector<std::uint64_t, dntklUntouchedAllocator<std::uint64_t>> m_slots;
     /// Enough slots for `count` entries at most half full (a quarter when it grows); re-enters every entry
     /// when it grows.
     void Grow(std::size_t count, int threads);
