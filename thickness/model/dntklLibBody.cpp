@@ -77,6 +77,16 @@ void dntklLibBody::GetBox(double* box) const {
     std::fill(box, box + 6, 0.0);
     if (m_faces.empty())
         return;
+    // The box BuildConnectivity took on its way is the one the faces make while every face has facets
+    // (an empty face's box is all zeros) and no section face has any.
+    auto meshed = [](const auto& face) { return face->GetFacetCount() > 0; };
+    if (m_measured && m_measured->HasBox && MeasuresHold() &&
+        std::all_of(m_faces.begin(), m_faces.end(), meshed) &&
+        std::none_of(m_sectionFaces.begin(), m_sectionFaces.end(), meshed)) {
+        std::copy(m_measured->Box, m_measured->Box + 6, box);
+        m_box = std::vector<double>(box, box + 6);
+        return;
+    }
     m_faces.front()->GetBox(box);
     // The first face's box is the start; joining it again would change nothing.
     for (size_t f = 1; f < m_faces.size(); ++f) {
@@ -266,28 +276,61 @@ void dntklLibBody::BuildConnectivity(int threads) {
     }
     // The neighbours in the pass that finds the edges, which reads the same facets and corners: each
     // facet writes its own neighbours only, and they read the facet lists, which the edges leave alone.
-    // The pass measures the facets' sizes too, which the grid asks for next, from the corners it reads.
+    // The pass measures the facets' sizes and their box too, which the grid asks for next, from the
+    // corners it reads.
     std::vector<double, dntklUntouchedAllocator<double>> longest;
     longest.resize(facets.size());
-    BuildEdges(facets, threads, true, longest.data());
-    const double mean = MeanOf(longest.data(), longest.size());
-    m_measuredSize = MeasuredSize{dntklGeometryWatch::Observe(), dntklLinkWatch::Observe(), facets.size(), mean};
+    FacetMeasures measures;
+    measures.Longest = longest.data();
+    BuildEdges(facets, threads, true, &measures);
+    MeasuredMesh measured{dntklGeometryWatch::Observe(), dntklLinkWatch::Observe(), facets.size(),
+                          MeanOf(longest.data(), longest.size()), measures.HasBox, {}};
+    std::copy(measures.Box, measures.Box + 6, measured.Box);
+    m_measured = measured;
+}
+
+bool dntklLibBody::MeasuresHold() const {
+    return m_measured && m_measured->Geometry == dntklGeometryWatch::Observe() &&
+           m_measured->Links == dntklLinkWatch::Observe() &&
+           m_measured->Facets == static_cast<size_t>(GetTotalFacetCount());
 }
 
 void dntklLibBody::BuildEdges(int threads) {
     BuildEdges(AllFacets(threads), threads);
 }
 
-void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighboursFirst, double* longest) {
+void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighboursFirst,
+                              FacetMeasures* measures) {
     // Edges are appended to the ends of the vertices' chains, so an edge found before any is added is
     // the one FindOrAddEdge finds after: the facets whose edges all exist are settled side by side.
     std::vector<char> missing(facets.size(), 0);
-    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+    // Each range's box, joined in range order: BoxUnion keeps the earlier of equal bounds, so the box
+    // is the one the facets joined one by one make, where no corner is not a number.
+    const size_t parts = dntkl::RangeCount(facets.size(), threads);
+    struct RangeBox {
+        double Box[6];
+        bool Numbers;
+    };
+    std::vector<RangeBox> boxes(measures ? parts : 0);
+    dntkl::InParts(parts, [&](size_t part) {
+        const size_t begin = facets.size() * part / parts, end = facets.size() * (part + 1) / parts;
+        double own[6] = {};
+        bool numbers = true;
         for (size_t i = begin; i < end; ++i) {
             if (neighboursFirst)
                 facets[i]->ComputeNeighboursFromCompleteLists();
-            if (longest)
-                longest[i] = LongestEdge(facets[i]);
+            if (measures) {
+                measures->Longest[i] = LongestEdge(facets[i]);
+                dntklLibVertex* const* v = facets[i]->GetLibVertices();
+                double b[6];
+                dntkl::TriangleBox(v[0]->Position(), v[1]->Position(), v[2]->Position(), b);
+                for (double x : b)
+                    numbers = numbers && x == x;
+                if (i == begin)
+                    std::copy(b, b + 6, own);
+                else
+                    dntkl::BoxUnion(own, b, own);
+            }
             dntklLibVertex* const* v = facets[i]->GetLibVertices();
             dntkl3DEdge* edges[3];
             for (int k = 0; k < 3; ++k)
@@ -297,7 +340,20 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighbo
             else
                 missing[i] = 1;
         }
+        if (measures) {
+            std::copy(own, own + 6, boxes[part].Box);
+            boxes[part].Numbers = numbers;
+        }
     });
+    if (measures && !facets.empty()) {
+        measures->HasBox = true;
+        std::copy(boxes[0].Box, boxes[0].Box + 6, measures->Box);
+        for (size_t part = 0; part < parts; ++part) {
+            measures->HasBox = measures->HasBox && boxes[part].Numbers;
+            if (part > 0)
+                dntkl::BoxUnion(measures->Box, boxes[part].Box, measures->Box);
+        }
+    }
     for (size_t i = 0; i < facets.size(); ++i) {
         if (!missing[i])
             continue;
@@ -946,10 +1002,8 @@ int dntklLibBody::GetTotalFacetCount() const {
 
 double dntklLibBody::GetMeanFacetSize() const {
     // As BuildConnectivity took it, unless a vertex moved or a facet was made or destroyed since.
-    if (m_measuredSize && m_measuredSize->Geometry == dntklGeometryWatch::Observe() &&
-        m_measuredSize->Links == dntklLinkWatch::Observe() &&
-        m_measuredSize->Facets == static_cast<size_t>(GetTotalFacetCount()))
-        return m_measuredSize->Mean;
+    if (MeasuresHold())
+        return m_measured->Mean;
     // Each facet's longest edge on a thread per processor, then summed in facet order on this one.
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     const FacetList facets = AllFacets(threads);

@@ -113,10 +113,19 @@ public:
     /// Sets every facet's edges, adding those missing; the facets are searched on up to `threads` threads
     /// and the missing edges added on this one, in facet order.
     void BuildEdges(int threads = 1);
+    /// What the pass that finds the edges can measure of the facets on its way: each facet's longest
+    /// edge (an entry per facet), and the box of all their corners, joined in facet order (no box when
+    /// there are no facets or a corner is not a number).
+    struct FacetMeasures {
+        double* Longest = nullptr;
+        bool HasBox = false;
+        double Box[6] = {};
+    };
     /// BuildEdges over the list AllFacets gives; with `neighboursFirst` each facet finds its neighbours
-    /// from its corners' complete facet lists first, in the same pass, and, where `longest` is given
-    /// (an entry per facet), the length of its longest edge.
-    void BuildEdges(const FacetList& facets, int threads, bool neighboursFirst = false, double* longest = nullptr);
+    /// from its corners' complete facet lists first, in the same pass, and, where `measures` is given,
+    /// is measured.
+    void BuildEdges(const FacetList& facets, int threads, bool neighboursFirst = false,
+                    FacetMeasures* measures = nullptr);
     int GetTotalFacetCount() const;
     /// Facets whose distance to their opposite facet is not strictly within the tolerance of their
     /// value; facets without an opposite facet are not counted.
@@ -171,16 +180,21 @@ private:
     /// every new entry.
     std::vector<dntkl3DEdge*, dntklUntouchedAllocator<dntkl3DEdge*>> m_edges;
     mutable std::optional<std::vector<double>> m_box;
-    /// The mean facet size BuildConnectivity took on its way through the facets, and what it holds
-    /// for: the generations of the positions and of the facets (no vertex moved, no facet made or
-    /// destroyed since) and the number of facets.
-    struct MeasuredSize {
+    /// The mean facet size and the box BuildConnectivity took on its way through the facets, and what
+    /// they hold for: the generations of the positions and of the facets (no vertex moved, no facet made
+    /// or destroyed since) and the number of facets. The box is the one GetBox makes while every face
+    /// has facets and no section face has any.
+    struct MeasuredMesh {
         std::uint64_t Geometry;
         std::uint64_t Links;
         std::size_t Facets;
         double Mean;
+        bool HasBox;
+        double Box[6];
     };
-    std::optional<MeasuredSize> m_measuredSize;
+    std::optional<MeasuredMesh> m_measured;
+    /// Whether the measures BuildConnectivity took still hold.
+    bool MeasuresHold() const;
     std::unique_ptr<dntklGrid> m_neighbourhoodGrid;
     int m_neighbourhoodBuilt = 0;
     /// Corner records in the order they were added; the store below owns them.

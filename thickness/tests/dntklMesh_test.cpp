@@ -268,6 +268,61 @@ TEST(Body, MeanFacetSizeFollowsMovedVerticesAndNewFacets) {
     EXPECT_NEAR(body.GetMeanFacetSize(), measured(body), 1e-12);
 }
 
+TEST(Body, BoxTakenWithTheConnectivityIsTheFacesBox) {
+    // A box away from the origin, in sides enough for the connectivity to be split between threads.
+    auto build = [](dntklLibBody& body) {
+        dntklTriangleSet set;
+        for (int side = 0; side < 6; ++side) {
+            BoxSideTriangles(side, 10, 8, 2, 0.1, set);
+            for (size_t i = 0; i < set.Points.size(); ++i)
+                set.Points[i] += i % 3 == 2 ? -25.0 : 5.0;
+            body.AddTriangles(set, 1.0);
+        }
+        body.BuildConnectivity();
+        ASSERT_GT(body.GetTotalFacetCount(), 2 * 4096);
+    };
+    // The faces' boxes joined as the body joins them, an empty face's being all zeros.
+    auto facesBox = [](const dntklLibBody& body, double* box) {
+        body.GetFace(0)->GetBox(box);
+        for (int f = 1; f < body.GetFaceCount(); ++f) {
+            double b[6];
+            body.GetFace(f)->GetBox(b);
+            for (int a = 0; a < 3; ++a) {
+                box[a] = std::min(box[a], b[a]);
+                box[a + 3] = std::max(box[a + 3], b[a + 3]);
+            }
+        }
+    };
+    auto expectBox = [&](const dntklLibBody& body, const double* expected) {
+        double box[6];
+        body.GetBox(box);
+        for (int a = 0; a < 6; ++a)
+            EXPECT_EQ(box[a], expected[a]) << a;
+    };
+    // Each body checked right after its build: a build elsewhere moves the watched generations on.
+    dntklLibBody plain(0, 0), moved(1, 0), emptied(2, 0);
+    build(plain);
+    double box[6];
+    facesBox(plain, box);
+    const double expected[6] = {5, 5, -25, 15, 13, -23};
+    for (int a = 0; a < 6; ++a)
+        ASSERT_EQ(box[a], expected[a]);
+    expectBox(plain, expected);
+    // A face without facets, and a vertex moved after the connectivity, count as they always have.
+    build(emptied);
+    emptied.CreateFace(99, 0);
+    facesBox(emptied, box);
+    EXPECT_EQ(box[2], -25.0);
+    EXPECT_EQ(box[5], 0.0);
+    expectBox(emptied, box);
+    build(moved);
+    const double far[3] = {-40.0, 7.0, 8.0};
+    moved.GetVertex(3)->SetPosition(far);
+    facesBox(moved, box);
+    EXPECT_EQ(box[0], -40.0);
+    expectBox(moved, box);
+}
+
 TEST(Body, ResetKeepsGeometryAndClearsResults) {
     dntklLibBody body(0, 0);
     AddBoxSides(body, 2, 2, 2, 1);
