@@ -283,8 +283,12 @@ void dntklLibBody::BuildConnectivity(int threads) {
     FacetMeasures measures;
     measures.Longest = longest.data();
     BuildEdges(facets, threads, true, &measures);
-    MeasuredMesh measured{dntklGeometryWatch::Observe(), dntklLinkWatch::Observe(), facets.size(),
-                          MeanOf(longest.data(), longest.size()), measures.HasBox, {}};
+    MeasuredMesh measured{};
+    measured.Geometry = dntklGeometryWatch::Observe();
+    measured.Links = dntklLinkWatch::Observe();
+    measured.Facets = facets.size();
+    measured.Mean = MeanOf(longest.data(), longest.size());
+    measured.HasBox = measures.HasBox;
     std::copy(measures.Box, measures.Box + 6, measured.Box);
     m_measured = measured;
 }
@@ -319,9 +323,9 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighbo
         for (size_t i = begin; i < end; ++i) {
             if (neighboursFirst)
                 facets[i]->ComputeNeighboursFromCompleteLists();
+            dntklLibVertex* const* v = facets[i]->GetLibVertices();
             if (measures) {
                 measures->Longest[i] = LongestEdge(facets[i]);
-                dntklLibVertex* const* v = facets[i]->GetLibVertices();
                 double b[6];
                 dntkl::TriangleBox(v[0]->Position(), v[1]->Position(), v[2]->Position(), b);
                 for (double x : b)
@@ -331,7 +335,6 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighbo
                 else
                     dntkl::BoxUnion(own, b, own);
             }
-            dntklLibVertex* const* v = facets[i]->GetLibVertices();
             dntkl3DEdge* edges[3];
             for (int k = 0; k < 3; ++k)
                 edges[k] = v[k]->FindEdge(v[(k + 1) % 3]);

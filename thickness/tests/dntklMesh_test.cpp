@@ -262,7 +262,8 @@ TEST(Body, MeanFacetSizeFollowsMovedVerticesAndNewFacets) {
     body.BuildConnectivity();
     const int facets = body.GetTotalFacetCount();
     face->RemoveFacet(face->GetFacet(0));
-    ASSERT_NE(face->CreateFacet(body.GetVertex(1), body.GetVertex(2), body.GetVertex(body.GetVertexCount() - 1), 9, 0),
+    ASSERT_NE(face->CreateFacet(body.GetVertex(1), body.GetVertex(2),
+                                body.GetVertex(body.GetVertexCount() - 1), 9, 0),
               nullptr);
     ASSERT_EQ(body.GetTotalFacetCount(), facets);
     EXPECT_NEAR(body.GetMeanFacetSize(), measured(body), 1e-12);
