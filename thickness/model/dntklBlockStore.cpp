@@ -166,14 +166,61 @@ void Reserve(std::size_t size, std::size_t count, int threads) {
     shelf.End[index] = chunk + length;
 }
 
+namespace {
+
+/// From this size on a batch for several threads gets room of its own; below it the threads take the
+/// usual chunks.
+constexpr std::size_t SharedBatchSize = std::size_t{512} << 10;
+
+/// The cleared room each size class's last shared chunk leaves past its batch. A chunk is whole huge
+/// pages, and the batches after a large one (a face of ten thousand triangles after one of a million)
+/// fit in what it leaves: they take neither a mapping nor pages of their own, nor leave a chunk
+/// mostly unused.
+struct SharedTail {
+    unsigned char* Start = nullptr;
+    std::size_t Length = 0;
+};
+
+struct SharedTails {
+    std::mutex Guard;
+    SharedTail Tails[ClassCount];
+};
+
+SharedTails& Tails() {
+    static SharedTails tails;
+    return tails;
+}
+
+} // namespace
+
 void* ReserveShared(std::size_t size, std::size_t count, int threads) {
     if (size == 0 || size > MaxBlock)
         return nullptr;
-    const std::size_t need = count * (ClassOf(size) + 1) * Granule;
-    if (need < 2 * ChunkSize)
+    const std::size_t index = ClassOf(size);
+    const std::size_t need = count * (index + 1) * Granule;
+    if (need < SharedBatchSize)
         return nullptr;
+    SharedTails& tails = Tails();
+    {
+        const std::lock_guard<std::mutex> lock(tails.Guard);
+        SharedTail& tail = tails.Tails[index];
+        if (tail.Length >= need) {
+            unsigned char* chunk = tail.Start;
+            tail.Start += need;
+            tail.Length -= need;
+            return chunk;
+        }
+    }
     std::size_t length = 0;
-    return MapCleared(need, threads, length);
+    unsigned char* chunk = MapCleared(need, threads, length);
+    if (chunk) {
+        // The new chunk's room replaces the older, smaller one.
+        const std::lock_guard<std::mutex> lock(tails.Guard);
+        SharedTail& tail = tails.Tails[index];
+        if (length - need >= tail.Length)
+            tail = {chunk + need, length - need};
+    }
+    return chunk;
 }
 
 void Adopt(std::size_t size, void* chunk, std::size_t first, std::size_t count) {

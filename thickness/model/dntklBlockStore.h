@@ -22,8 +22,9 @@ void Release(void* block, std::size_t size);
 void Reserve(std::size_t size, std::size_t count, int threads);
 /// Room for `count` blocks of the size in one chunk whose pages are cleared on up to `threads` threads,
 /// for threads that then make the blocks side by side, each taking its run of the chunk by Adopt: one
-/// mapping rather than one per thread, whose maps would wait for each other's clearing. None for a
-/// small batch (the threads then take the usual chunks).
+/// mapping rather than one per thread, whose maps would wait for each other's clearing. The room may
+/// be what an earlier batch of the size left of its chunk. None for a small batch (the threads then
+/// take the usual chunks).
 void* ReserveShared(std::size_t size, std::size_t count, int threads);
 /// Makes blocks first .. first + count of a ReserveShared chunk (or none) the room this thread's next
 /// blocks of the size are cut from, in order; the rest of the room it had is left unused.

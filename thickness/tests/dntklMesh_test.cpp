@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <memory>
@@ -453,6 +454,22 @@ TEST(BlockStore, ArraysGivenBackServeLaterArraysWithTheirWholeLength) {
     third[large - 1] = 2;
     dntklBlockStore::UnmapArray(third, large);
     dntklBlockStore::UnmapArray(other, small);
+}
+
+TEST(BlockStore, SharedBatchesTakeWhatTheLastChunkOfTheirSizeLeft) {
+    // A block size no other test asks for. The first batch maps a chunk of whole huge pages; the next
+    // of the size starts where it ended, the one after no longer fits and maps its own.
+    const size_t size = 488, first = 3000, next = 1100;
+    auto* chunk = static_cast<unsigned char*>(dntklBlockStore::ReserveShared(size, first, 2));
+    ASSERT_NE(chunk, nullptr);
+    auto* after = static_cast<unsigned char*>(dntklBlockStore::ReserveShared(size, next, 2));
+    EXPECT_EQ(after, chunk + first * size);
+    auto* other = static_cast<unsigned char*>(dntklBlockStore::ReserveShared(size, next, 2));
+    ASSERT_NE(other, nullptr);
+    EXPECT_TRUE(other < chunk || other >= chunk + (size_t{2} << 20));
+    EXPECT_EQ(dntklBlockStore::ReserveShared(size, 100, 2), nullptr);
+    // The room left is cleared, as a new chunk's is.
+    EXPECT_EQ(std::count(after, after + size * next, 0), static_cast<std::ptrdiff_t>(size * next));
 }
 
 namespace {
