@@ -964,6 +964,15 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         });
         return static_cast<int>(made);
     }
+    if (onThreads) {
+        // The facets are placed before any edge is made: each takes its edges straight into its slots.
+        MakeEdgesOnThreads(
+            m_edges, triangleCount, parts, place.data(), NoFacet, [&](size_t i) { return facetCorners[i].V; },
+            m_vertices.size() - newVertices, newVertices, edgeChunk, edgeRoom,
+            [&](size_t begin, size_t end) { placeFacets(begin, end); },
+            [&](size_t at) { return face->GetFacet(static_cast<int>(first + at))->EdgeSlots(); });
+        return static_cast<int>(made);
+    }
     // This thread makes the edges while the others make the facets (the edges change the vertices'
     // edge chains, the facets read their positions); each facet then takes its edges on the threads.
     struct Sides {
@@ -971,24 +980,16 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     };
     std::vector<Sides, dntklUntouchedAllocator<Sides>> sides;
     sides.resize(made);
-    if (onThreads) {
-        MakeEdgesOnThreads(
-            m_edges, triangleCount, parts, place.data(), NoFacet, [&](size_t i) { return facetCorners[i].V; },
-            m_vertices.size() - newVertices, newVertices, edgeChunk, edgeRoom,
-            [&](size_t begin, size_t end) { placeFacets(begin, end); },
-            [&](size_t at) { return sides[at].E; });
-    } else {
-        dntkl::InParts(parts + 1, [&](size_t part) {
-            if (part == 0) {
-                dntklBlockStore::Adopt(sizeof(dntkl3DEdge), edgeChunk, 0, edgeRoom);
-                makeEdges([&](size_t at, dntkl3DEdge* const* edges) {
-                    sides[at] = {{edges[0], edges[1], edges[2]}};
-                });
-            } else {
-                placeFacets(triangleCount * (part - 1) / parts, triangleCount * part / parts);
-            }
-        });
-    }
+    dntkl::InParts(parts + 1, [&](size_t part) {
+        if (part == 0) {
+            dntklBlockStore::Adopt(sizeof(dntkl3DEdge), edgeChunk, 0, edgeRoom);
+            makeEdges([&](size_t at, dntkl3DEdge* const* edges) {
+                sides[at] = {{edges[0], edges[1], edges[2]}};
+            });
+        } else {
+            placeFacets(triangleCount * (part - 1) / parts, triangleCount * part / parts);
+        }
+    });
     dntkl::InRanges(made, threads, [&](size_t begin, size_t end) {
         for (size_t at = begin; at < end; ++at)
             face->GetFacet(static_cast<int>(first + at))->SetEdges(sides[at].E[0], sides[at].E[1], sides[at].E[2]);

@@ -113,6 +113,8 @@ public:
     void SetCode(unsigned char code) override { m_code = code; }
     unsigned char GetCode() const override { return m_code; }
     dntkl3DEdge* const* GetEdges() const override { return m_edges; }
+    /// The three edge slots themselves, for a build that fills them in place.
+    dntkl3DEdge** EdgeSlots() { return m_edges; }
     void SetEdges(dntkl3DEdge* e0, dntkl3DEdge* e1, dntkl3DEdge* e2) override;
     /// Thickness in the caller's units before scale normalisation.
     double GetValueInUnits() const override { return m_thickness / dntklGetScaleFactor(); }
