@@ -479,7 +479,13 @@ bool PointsApart(const Coordinates& positions, int threads) {
                     return false;
         return true;
     }
-    const auto cellOf = dntklVertexGrid::CellOf;
+    // The vertex index's cell numbers: the coordinate scaled by a power of two and rounded down, here
+    // without a call, exact for the numbers below `far` (and so far below 2^52).
+    auto cellOf = [](double coordinate) {
+        const double scaled = coordinate * dntklVertexGrid::CellsPerUnit;
+        const auto truncated = static_cast<std::int64_t>(scaled);
+        return truncated - (scaled < static_cast<double>(truncated));
+    };
     // An entry is the point's number under the high half of its cell's hash, which tells apart most
     // entries of other cells met in a run without reading their points.
     constexpr std::uint64_t Free = UINT64_MAX;
@@ -501,47 +507,72 @@ bool PointsApart(const Coordinates& positions, int threads) {
     });
     // Each point waits on a slot scattered over the table: the slots a few points on are fetched early.
     constexpr size_t Ahead = 8;
-    dntkl::InRanges(count, threads, 1024, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            if (i + Ahead < end)
-                __builtin_prefetch(&table[hashOf(i + Ahead) & mask], 1);
-            // A slot is taken by the first thread that writes it.
-            const std::uint64_t hash = hashOf(i);
-            const std::uint64_t entry = (hash & Tag) | i;
-            for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
-                std::uint64_t expected = Free;
-                if (std::atomic_ref<std::uint64_t>(table[slot])
-                        .compare_exchange_strong(expected, entry, std::memory_order_relaxed))
-                    break;
-            }
-        }
-    });
-    // Every point near another has it in a cell its own reach meets, in that cell's run of the table,
-    // under that cell's tag; the run's other entries under the tag are compared too, which finds no pair
-    // that is not near.
+    // A point meets the points of its own cell on the way to its slot: of two such points, the one that
+    // takes its slot later passes the other's slot, and finds it taken if it looks there, or when it
+    // tries to take it (a try reads the slot as it is). A point of another cell met under the tag is
+    // compared too, which finds no pair that is not near.
     dntkl::InRanges(count, threads, 1024, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end && !near.load(std::memory_order_relaxed); ++i) {
             if (i + Ahead < end)
-                __builtin_prefetch(&table[hashOf(i + Ahead) & mask]);
-            const double* p = &positions[3 * i];
-            std::int64_t low[3], high[3];
-            for (int a = 0; a < 3; ++a) {
-                low[a] = cellOf(p[a] - reach);
-                high[a] = cellOf(p[a] + reach);
+                __builtin_prefetch(&table[hashOf(i + Ahead) & mask], 1);
+            const std::uint64_t hash = hashOf(i);
+            const std::uint64_t entry = (hash & Tag) | i;
+            for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
+                std::atomic_ref<std::uint64_t> at(table[slot]);
+                std::uint64_t held = at.load(std::memory_order_relaxed);
+                if (held == Free && at.compare_exchange_strong(held, entry, std::memory_order_relaxed))
+                    break;
+                if ((held & Tag) == (hash & Tag) && within(i, held & ~Tag)) {
+                    near.store(true, std::memory_order_relaxed);
+                    return;
+                }
             }
-            for (std::int64_t x = low[0]; x <= high[0]; ++x)
-                for (std::int64_t y = low[1]; y <= high[1]; ++y)
-                    for (std::int64_t z = low[2]; z <= high[2]; ++z) {
-                        const std::uint64_t hash = dntklVertexGrid::CellHash(x, y, z);
-                        for (size_t slot = hash & mask; table[slot] != Free; slot = (slot + 1) & mask) {
-                            const std::uint64_t entry = table[slot];
-                            const size_t other = entry & ~Tag;
-                            if ((entry & Tag) == (hash & Tag) && other != i && within(i, other)) {
-                                near.store(true, std::memory_order_relaxed);
-                                return;
-                            }
-                        }
+        }
+    });
+    // A point near one of another cell has it in a cell its own reach meets, in that cell's run of the
+    // table, under that cell's tag: only the points whose reach leaves their cell look, and only in the
+    // other cells. The other cells of the points a few on are found, and their slots fetched, early.
+    // The reach is under a cell: it meets at most two cells along each axis, seven besides its own.
+    struct Look {
+        int Count;
+        std::uint64_t Hashes[7];
+    };
+    auto lookOf = [&](size_t i, Look& look) {
+        const double* p = &positions[3 * i];
+        std::int64_t low[3], high[3], home[3];
+        for (int a = 0; a < 3; ++a) {
+            low[a] = cellOf(p[a] - reach);
+            high[a] = cellOf(p[a] + reach);
+            home[a] = cellOf(p[a]);
+        }
+        look.Count = 0;
+        for (std::int64_t x = low[0]; x <= high[0]; ++x)
+            for (std::int64_t y = low[1]; y <= high[1]; ++y)
+                for (std::int64_t z = low[2]; z <= high[2]; ++z)
+                    if (x != home[0] || y != home[1] || z != home[2]) {
+                        look.Hashes[look.Count++] = dntklVertexGrid::CellHash(x, y, z);
+                        __builtin_prefetch(&table[look.Hashes[look.Count - 1] & mask]);
                     }
+    };
+    dntkl::InRanges(count, threads, 1024, [&](size_t begin, size_t end) {
+        Look ahead[Ahead];
+        for (size_t i = begin; i < std::min(end, begin + Ahead); ++i)
+            lookOf(i, ahead[i % Ahead]);
+        for (size_t i = begin; i < end && !near.load(std::memory_order_relaxed); ++i) {
+            const Look look = ahead[i % Ahead];
+            if (i + Ahead < end)
+                lookOf(i + Ahead, ahead[i % Ahead]);
+            for (int c = 0; c < look.Count; ++c) {
+                const std::uint64_t hash = look.Hashes[c];
+                for (size_t slot = hash & mask; table[slot] != Free; slot = (slot + 1) & mask) {
+                    const std::uint64_t held = table[slot];
+                    const size_t other = held & ~Tag;
+                    if ((held & Tag) == (hash & Tag) && other != i && within(i, other)) {
+                        near.store(true, std::memory_order_relaxed);
+                        return;
+                    }
+                }
+            }
         }
     });
     return !near.load();

@@ -581,4 +581,13 @@ TEST(Body, TrianglesMergeTheirCornersAsOneVertexAtATimeWould) {
     for (int corner : plate.Triangles)
         twice.Triangles.push_back(corner + half);
     ExpectMergedAsOneVertexAtATime({twice}, 1.0);
+    // The same with each near pair across a border of the cells (every half unit is one), 0.6e-5 apart.
+    dntklTriangleSet across = plate;
+    for (int i = 0; i < half; ++i) {
+        across.Points[3 * i] += 0.3e-5;
+        across.Points.insert(across.Points.end(),
+                             {plate.Points[3 * i] - 0.3e-5, plate.Points[3 * i + 1], 0.0});
+    }
+    across.Triangles = twice.Triangles;
+    ExpectMergedAsOneVertexAtATime({across}, 1.0);
 }
