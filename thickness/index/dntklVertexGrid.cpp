@@ -20,17 +20,22 @@ bool dntklVertexGrid::Holds(const double* point) {
     return true;
 }
 
-dntklLibVertex* dntklVertexGrid::FindNear(const double* point) const {
-    if (m_vertices.empty())
-        return nullptr;
-    // The cells a vertex within reach can lie in: the reach widened by more than the rounding of the
-    // bounds, so that no cell is missed far from the origin.
-    std::int64_t low[3], high[3];
+void dntklVertexGrid::CellsInReach(const double* point, std::int64_t* low, std::int64_t* high) {
+    // The reach widened by more than the rounding of the bounds, so that no cell is missed far from the
+    // origin.
     for (int i = 0; i < 3; ++i) {
         const double widened = 1.1 * kReach + 1e-15 * std::fabs(point[i]);
         low[i] = CellOf(point[i] - widened);
         high[i] = CellOf(point[i] + widened);
     }
+}
+
+dntklLibVertex* dntklVertexGrid::FindNear(const double* point) const {
+    if (m_vertices.empty())
+        return nullptr;
+    // The cells a vertex within reach can lie in.
+    std::int64_t low[3], high[3];
+    CellsInReach(point, low, high);
     const std::size_t mask = m_slots.size() - 1;
     std::uint32_t first = NoEntry;
     for (std::int64_t x = low[0]; x <= high[0]; ++x)
@@ -61,8 +66,15 @@ std::size_t dntklVertexGrid::HomeSlot(const double* point) const {
 }
 
 void dntklVertexGrid::Prefetch(const double* point) const {
-    if (!m_vertices.empty())
-        __builtin_prefetch(&m_slots[HomeSlot(point)]);
+    if (m_vertices.empty())
+        return;
+    std::int64_t low[3], high[3];
+    CellsInReach(point, low, high);
+    const std::size_t mask = m_slots.size() - 1;
+    for (std::int64_t x = low[0]; x <= high[0]; ++x)
+        for (std::int64_t y = low[1]; y <= high[1]; ++y)
+            for (std::int64_t z = low[2]; z <= high[2]; ++z)
+                __builtin_prefetch(&m_slots[CellSlot(x, y, z, mask)]);
 }
 
 void dntklVertexGrid::Enter(std::uint32_t entry) {

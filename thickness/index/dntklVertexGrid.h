@@ -22,8 +22,8 @@ public:
     static bool Holds(const double* point);
     /// The first vertex added within 1e-5 of the point on every axis; none when none is.
     dntklLibVertex* FindNear(const double* point) const;
-    /// Starts fetching what FindNear reads first for the point, for a caller that asks about many
-    /// points in turn to call a few points ahead.
+    /// Starts fetching what FindNear reads first for the point (the slots of every cell it looks in),
+    /// for a caller that asks about many points in turn to call a few points ahead.
     void Prefetch(const double* point) const;
     /// Adds the vertex, whose position Holds.
     void Add(dntklLibVertex* vertex);
@@ -75,6 +75,8 @@ private:
     /// Enough slots for `count` entries at most half full (a quarter when it grows); re-enters every entry
     /// when it grows.
     void Grow(std::size_t count, int threads);
+    /// The cells, from low to high along each axis, that a vertex within reach of the point can lie in.
+    static void CellsInReach(const double* point, std::int64_t* low, std::int64_t* high);
     /// The slot a vertex at the point is entered from.
     std::size_t HomeSlot(const double* point) const;
     void Enter(std::uint32_t entry);
