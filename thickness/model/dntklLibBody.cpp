@@ -80,8 +80,7 @@ void dntklLibBody::GetBox(double* box) const {
     // The box BuildConnectivity took on its way is the one the faces make while every face has facets
     // (an empty face's box is all zeros) and no section face has any.
     auto meshed = [](const auto& face) { return face->GetFacetCount() > 0; };
-    if (m_measured && m_measured->HasBox && MeasuresHold() &&
-        std::all_of(m_faces.begin(), m_faces.end(), meshed) &&
+    if (MeasuresHold() && m_measured->HasBox && std::all_of(m_faces.begin(), m_faces.end(), meshed) &&
         std::none_of(m_sectionFaces.begin(), m_sectionFaces.end(), meshed)) {
         std::copy(m_measured->Box, m_measured->Box + 6, box);
         m_box = std::vector<double>(box, box + 6);
@@ -512,10 +511,18 @@ bool PointsApart(const Coordinates& positions, int threads) {
     // tries to take it (a try reads the slot as it is). A point of another cell met under the tag is
     // compared too, which finds no pair that is not near.
     dntkl::InRanges(count, threads, 1024, [&](size_t begin, size_t end) {
+        // The hashes of the points a few on, taken once: for the slot fetched early, then for the point.
+        std::uint64_t ahead[Ahead];
+        auto fetch = [&](size_t k) {
+            ahead[k % Ahead] = hashOf(k);
+            __builtin_prefetch(&table[ahead[k % Ahead] & mask], 1);
+        };
+        for (size_t k = begin; k < std::min(end, begin + Ahead); ++k)
+            fetch(k);
         for (size_t i = begin; i < end && !near.load(std::memory_order_relaxed); ++i) {
+            const std::uint64_t hash = ahead[i % Ahead];
             if (i + Ahead < end)
-                __builtin_prefetch(&table[hashOf(i + Ahead) & mask], 1);
-            const std::uint64_t hash = hashOf(i);
+                fetch(i + Ahead);
             const std::uint64_t entry = (hash & Tag) | i;
             for (size_t slot = hash & mask;; slot = (slot + 1) & mask) {
                 std::atomic_ref<std::uint64_t> at(table[slot]);
