@@ -138,7 +138,9 @@ void dntklVertexGrid::AddRange(const dntklVertexArray& vertices, std::size_t fir
     dntklMakeRoom(m_vertices, before + count);
     m_positions.resize(3 * (before + count));
     m_vertices.resize(before + count);
-    dntkl::InRanges(count, threads, [&](std::size_t begin, std::size_t end) {
+    // Each entry waits on a slot scattered over the table, so that even a few thousand are worth
+    // splitting.
+    dntkl::InRanges(count, threads, 512, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             m_vertices[before + k] = vertices[first + k].get();
             vertices[first + k]->GetPosition(&m_positions[3 * (before + k)]);

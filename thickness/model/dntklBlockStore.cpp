@@ -169,8 +169,10 @@ void Reserve(std::size_t size, std::size_t count, int threads) {
 namespace {
 
 /// From this size on a batch for several threads gets room of its own; below it the threads take the
-/// usual chunks.
-constexpr std::size_t SharedBatchSize = std::size_t{512} << 10;
+/// usual chunks. A narrow face of ten thousand triangles makes some 4500 vertices (under 512 KB): each of
+/// its threads mapping a first chunk of its own, one after the other, took ten times as long as
+/// cutting them from what the large faces' chunk left.
+constexpr std::size_t SharedBatchSize = std::size_t{256} << 10;
 
 /// The cleared room each size class's last shared chunk leaves past its batch. A chunk is whole huge
 /// pages, and the batches after a large one (a face of ten thousand triangles after one of a million)
