@@ -282,6 +282,7 @@ void dntklLibBody::BuildConnectivity(int threads) {
     FacetMeasures measures;
     measures.Longest = longest.data();
     BuildEdges(facets, threads, true, &measures);
+    NoteEdgesBuilt();
     MeasuredMesh measured{};
     measured.Geometry = dntklGeometryWatch::Observe();
     measured.Links = dntklLinkWatch::Observe();
@@ -300,13 +301,17 @@ bool dntklLibBody::MeasuresHold() const {
 
 void dntklLibBody::BuildEdges(int threads) {
     BuildEdges(AllFacets(threads), threads);
+    NoteEdgesBuilt();
 }
 
 void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighboursFirst,
                               FacetMeasures* measures) {
     // Edges are appended to the ends of the vertices' chains, so an edge found before any is added is
-    // the one FindOrAddEdge finds after: the facets whose edges all exist are settled side by side.
+    // the one FindOrAddEdge finds after: the facets whose edges all exist are settled side by side. For
+    // the same reason the edges a build gave a face's facets are still those found, unless some were
+    // given since: such facets keep theirs without a search.
     std::vector<char> missing(facets.size(), 0);
+    const std::uint64_t edges = dntklEdgeWatch::Observe();
     // Each range's box, joined in range order: BoxUnion keeps the earlier of equal bounds, so the box
     // is the one the facets joined one by one make, where no corner is not a number.
     const size_t parts = dntkl::RangeCount(facets.size(), threads);
@@ -334,11 +339,14 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighbo
                 else
                     dntkl::BoxUnion(own, b, own);
             }
-            dntkl3DEdge* edges[3];
+            dntkl3DEdge** slots = facets[i]->EdgeSlots();
+            if (slots[0] && slots[1] && slots[2] && facets[i]->GetLibFace()->EdgesBuiltHold(edges))
+                continue;
+            dntkl3DEdge* found[3];
             for (int k = 0; k < 3; ++k)
-                edges[k] = v[k]->FindEdge(v[(k + 1) % 3]);
-            if (edges[0] && edges[1] && edges[2])
-                facets[i]->SetEdges(edges[0], edges[1], edges[2]);
+                found[k] = v[k]->FindEdge(v[(k + 1) % 3]);
+            if (found[0] && found[1] && found[2])
+                std::copy(found, found + 3, slots);
             else
                 missing[i] = 1;
         }
@@ -356,13 +364,14 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighbo
                 dntkl::BoxUnion(measures->Box, boxes[part].Box, measures->Box);
         }
     }
-    for (size_t i = 0; i < facets.size(); ++i) {
-        if (!missing[i])
-            continue;
-        dntkl3DEdge* edges[3];
-        FindOrAddEdges(facets[i]->GetLibVertices(), edges);
-        facets[i]->SetEdges(edges[0], edges[1], edges[2]);
-    }
+    for (size_t i = 0; i < facets.size(); ++i)
+        if (missing[i])
+            FindOrAddEdges(facets[i]->GetLibVertices(), facets[i]->EdgeSlots());
+}
+
+void dntklLibBody::NoteEdgesBuilt() {
+    for (const auto& face : m_faces)
+        face->NoteEdgesBuilt();
 }
 
 void dntklLibBody::AlignWith(const dntklBody& other) {
@@ -993,13 +1002,17 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
             take(place[i], edges);
         }
     };
+    // Each facet's side i takes the edge vertex i's chain gives first, as FindOrAddEdge finds or makes
+    // it: the edges hold for the connectivity, which need not look for them again.
+    auto takeEdges = [&](size_t at, dntkl3DEdge* const* edges) {
+        std::copy(edges, edges + 3, face->GetFacet(static_cast<int>(first + at))->EdgeSlots());
+    };
     if (parts <= 1) {
         // The pages of the edges made here cleared beforehand on a thread per processor.
         dntklBlockStore::Reserve(sizeof(dntkl3DEdge), edgeRoom, threads);
         placeFacets(0, triangleCount);
-        makeEdges([&](size_t at, dntkl3DEdge* const* edges) {
-            face->GetFacet(static_cast<int>(first + at))->SetEdges(edges[0], edges[1], edges[2]);
-        });
+        makeEdges(takeEdges);
+        face->NoteEdgesBuilt();
         return static_cast<int>(made);
     }
     if (onThreads) {
@@ -1009,6 +1022,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
             m_vertices.size() - newVertices, newVertices, edgeChunk, edgeRoom,
             [&](size_t begin, size_t end) { placeFacets(begin, end); },
             [&](size_t at) { return face->GetFacet(static_cast<int>(first + at))->EdgeSlots(); });
+        face->NoteEdgesBuilt();
         return static_cast<int>(made);
     }
     // This thread makes the edges while the others make the facets (the edges change the vertices'
@@ -1030,8 +1044,9 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     });
     dntkl::InRanges(made, threads, [&](size_t begin, size_t end) {
         for (size_t at = begin; at < end; ++at)
-            face->GetFacet(static_cast<int>(first + at))->SetEdges(sides[at].E[0], sides[at].E[1], sides[at].E[2]);
+            takeEdges(at, sides[at].E);
     });
+    face->NoteEdgesBuilt();
     return static_cast<int>(made);
 }
 

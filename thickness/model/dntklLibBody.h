@@ -123,7 +123,7 @@ public:
     };
     /// BuildEdges over the list AllFacets gives; with `neighboursFirst` each facet finds its neighbours
     /// from its corners' complete facet lists first, in the same pass, and, where `measures` is given,
-    /// is measured.
+    /// is measured. A facet keeps the edges a build gave its face while they hold (EdgesBuiltHold).
     void BuildEdges(const FacetList& facets, int threads, bool neighboursFirst = false,
                     FacetMeasures* measures = nullptr);
     int GetTotalFacetCount() const;
@@ -195,6 +195,9 @@ private:
     std::optional<MeasuredMesh> m_measured;
     /// Whether the measures BuildConnectivity took still hold.
     bool MeasuresHold() const;
+    /// Notes that every face's facets have the edges their corners' chains give, as BuildEdges leaves
+    /// them over the list AllFacets gives.
+    void NoteEdgesBuilt();
     std::unique_ptr<dntklGrid> m_neighbourhoodGrid;
     int m_neighbourhoodBuilt = 0;
     /// Corner records in the order they were added; the store below owns them.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <vector>
 
@@ -83,6 +84,11 @@ public:
     int RemoveFacet(dntklLibFacet* facet);
     /// Scales the radius of a surface with centre geometry.
     void ScaleRadius(double factor);
+    /// Notes that a build has just given every facet the face has side i's edge from vertex i's chain.
+    void NoteEdgesBuilt() { m_edgesBuilt = dntklEdgeWatch::Observe(); }
+    /// Whether the edges a build gave the facets still hold at the edge watch's generation: then each
+    /// facet that has all three edges has the ones its corners' chains give (a facet made since has none).
+    bool EdgesBuiltHold(std::uint64_t generation) const { return m_edgesBuilt == generation; }
 
 private:
     dntklVertexArray m_vertices;
@@ -92,6 +98,8 @@ private:
     dntklLibBody* m_body;
     std::unique_ptr<dntklKdTreeHash> m_vertexIndex;
     dntklFaceSurface m_surface;
+    /// The edge watch's generation when a build last gave the facets their edges; none at first.
+    std::uint64_t m_edgesBuilt = UINT64_MAX;
 };
 
 /// Calls fn(index, facet) for every facet of the faces (pointers to faces, plain or owning), the index

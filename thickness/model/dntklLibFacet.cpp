@@ -257,6 +257,7 @@ int dntklLibFacet::IsFaceBoundary() const {
 }
 
 void dntklLibFacet::SetEdges(dntkl3DEdge* e0, dntkl3DEdge* e1, dntkl3DEdge* e2) {
+    dntklEdgeWatch::NoteChange();
     m_edges[0] = e0;
     m_edges[1] = e1;
     m_edges[2] = e2;

@@ -46,6 +46,10 @@ private:
 using dntklGeometryWatch = dntklChangeWatch<0>;
 /// Facets made or destroyed and neighbours found again (the split of a run's facets into parts).
 using dntklLinkWatch = dntklChangeWatch<1>;
+/// Edges given to facets through SetEdges (the edges a build gave a face's facets, which hold until
+/// then: a vertex's chain of edges only grows at its end, so the edge its corners' chain gives first
+/// stays the same).
+using dntklEdgeWatch = dntklChangeWatch<2>;
 
 /// A triangle of a face: vertices V1, V2, V3, neighbours, edges and results.
 class dntklLibFacet final : public dntklFacet {
@@ -113,7 +117,9 @@ public:
     void SetCode(unsigned char code) override { m_code = code; }
     unsigned char GetCode() const override { return m_code; }
     dntkl3DEdge* const* GetEdges() const override { return m_edges; }
-    /// The three edge slots themselves, for a build that fills them in place.
+    /// The three edge slots themselves, for a build that fills them in place. What it writes is not a
+    /// change the edge watch notes: it must be side i's edge that vertex i's chain gives first (as
+    /// FindOrAddEdge finds or makes it).
     dntkl3DEdge** EdgeSlots() { return m_edges; }
     void SetEdges(dntkl3DEdge* e0, dntkl3DEdge* e1, dntkl3DEdge* e2) override;
     /// Thickness in the caller's units before scale normalisation.

@@ -325,6 +325,42 @@ TEST(Body, BoxTakenWithTheConnectivityIsTheFacesBox) {
     expectBox(moved, box);
 }
 
+TEST(Body, ConnectivityGivesEveryFacetTheEdgesItsCornersChainsGive) {
+    // Sides enough for the faces' edges to be made on threads; the connectivity keeps the edges the
+    // build gave, and mends those given since and those a facet made since lacks.
+    dntklLibBody body(0, 0);
+    dntklTriangleSet set;
+    for (int side = 0; side < 6; ++side) {
+        BoxSideTriangles(side, 10, 8, 2, 0.1, set);
+        body.AddTriangles(set, 1.0);
+    }
+    ASSERT_GT(body.GetFace(0)->GetFacetCount(), 2 * 4096);
+    auto expectChainsEdges = [&] {
+        for (int f = 0; f < body.GetFaceCount(); ++f)
+            for (int i = 0; i < body.GetFace(f)->GetFacetCount(); ++i) {
+                const dntklLibFacet* facet = body.GetFace(f)->GetFacet(i);
+                dntklLibVertex* const* v = facet->GetLibVertices();
+                for (int k = 0; k < 3; ++k) {
+                    ASSERT_NE(facet->GetEdges()[k], nullptr) << f << " " << i;
+                    ASSERT_EQ(facet->GetEdges()[k], v[k]->FindEdge(v[(k + 1) % 3])) << f << " " << i << " " << k;
+                }
+            }
+    };
+    body.BuildConnectivity();
+    expectChainsEdges();
+    dntklLibFace* face = body.GetFace(1);
+    ASSERT_NE(face->CreateFacet(face->AddVertex(50, 50, 50, 0), face->AddVertex(51, 50, 50, 0),
+                                face->AddVertex(50, 51, 50, 0), 99, 0),
+              nullptr);
+    body.BuildConnectivity();
+    expectChainsEdges();
+    dntklLibFacet* turned = body.GetFace(0)->GetFacet(5);
+    dntkl3DEdge* const* e = turned->GetEdges();
+    turned->SetEdges(e[1], e[2], e[0]);
+    body.BuildConnectivity();
+    expectChainsEdges();
+}
+
 TEST(Body, ResetKeepsGeometryAndClearsResults) {
     dntklLibBody body(0, 0);
     AddBoxSides(body, 2, 2, 2, 1);
