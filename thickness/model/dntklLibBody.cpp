@@ -642,10 +642,8 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
         const auto id = static_cast<size_t>(vertex->GetId());
         return id < firstNew || rangeOf[id - firstNew] == Shared;
     };
-    struct Made {
-        size_t Side;
-        dntkl3DEdge* Edge;
-    };
+    // Each range's new edges in the order it made them.
+    using Made = dntkl3DEdge*;
     struct Chained {
         dntklLibVertex* Vertex;
         size_t Side;
@@ -688,7 +686,7 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
                     int found = 0;
                     out[k] = a->FindOrAddEdge(b, found);
                     if (!found)
-                        made.push_back({side, out[k]});
+                        made.push_back(out[k]);
                     continue;
                 }
                 dntklLibVertex* mine = sharedA ? b : a;
@@ -699,7 +697,7 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
                 auto* edge = new dntkl3DEdge(a, b);
                 mine->ChainNewEdge(edge);
                 chained.push_back({sharedA ? a : b, side, edge});
-                made.push_back({side, edge});
+                made.push_back(edge);
                 out[k] = edge;
             }
         }
@@ -728,7 +726,7 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
             auto [at, added] = between.emplace(key, nullptr);
             if (added) {
                 at->second = new dntkl3DEdge(d.A, d.B);
-                madeBy[parts].push_back({d.Side, at->second});
+                madeBy[parts].push_back(at->second);
                 chainedBy[parts].push_back({d.A, d.Side, at->second});
                 chainedBy[parts].push_back({d.B, d.Side, at->second});
             }
@@ -754,9 +752,8 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
     const size_t had = bodyEdges.size();
     bodyEdges.resize(had + ownedBefore[parts + 1]);
     dntkl::InParts(parts + 1, [&](size_t part) {
-        size_t at = had + ownedBefore[part];
-        for (const Made& m : madeBy[part])
-            bodyEdges[at++] = m.Edge;
+        std::copy(madeBy[part].begin(), madeBy[part].end(),
+                  bodyEdges.begin() + static_cast<std::ptrdiff_t>(had + ownedBefore[part]));
     });
 }
 
