@@ -705,56 +705,64 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
         chainedBy[part].swap(chained);
         deferredBy[part].swap(deferred);
     });
-    // The sides between shared vertices in order: an edge the body had, one made by an earlier such
-    // side, or a new one.
-    struct PairHash {
-        size_t operator()(const std::pair<const dntklLibVertex*, const dntklLibVertex*>& p) const {
-            return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
-        }
-    };
-    std::unordered_map<std::pair<const dntklLibVertex*, const dntklLibVertex*>, dntkl3DEdge*, PairHash>
-        between;
-    for (const std::vector<Deferred>& deferred : deferredBy)
-        for (const Deferred& d : deferred) {
-            dntkl3DEdge** out = sidesOf(d.Side / 3) + d.Side % 3;
-            if (dntkl3DEdge* edge = d.A->FindEdge(d.B)) {
-                *out = edge;
-                continue;
-            }
-            using Ends = std::pair<const dntklLibVertex*, const dntklLibVertex*>;
-            const Ends key = std::less<const dntklLibVertex*>()(d.A, d.B) ? Ends(d.A, d.B) : Ends(d.B, d.A);
-            auto [at, added] = between.emplace(key, nullptr);
-            if (added) {
-                at->second = new dntkl3DEdge(d.A, d.B);
-                madeBy[parts].push_back(at->second);
-                chainedBy[parts].push_back({d.A, d.Side, at->second});
-                chainedBy[parts].push_back({d.B, d.Side, at->second});
-            }
-            *out = at->second;
-        }
-    // The shared vertices' chains take their new edges in the order of the sides that made them. The
-    // ranges' lists ascend by side one after the other, and so does the list of the sides settled here:
-    // the two are taken together, the lower side first.
-    const std::vector<Chained>& late = chainedBy[parts];
-    auto next = late.begin();
+    // The body owns the new edges, each range's after those of the ranges before it and those of the
+    // sides settled here (below) last. The ranges' are handed over on the other threads meanwhile.
+    std::vector<size_t> ownedBefore(parts + 1, 0);
     for (size_t part = 0; part < parts; ++part)
-        for (const Chained& c : chainedBy[part]) {
-            for (; next != late.end() && next->Side < c.Side; ++next)
-                next->Vertex->ChainNewEdge(next->Edge);
-            c.Vertex->ChainNewEdge(c.Edge);
-        }
-    for (; next != late.end(); ++next)
-        next->Vertex->ChainNewEdge(next->Edge);
-    // The body owns the new edges, each range's after those of the ranges before it.
-    std::vector<size_t> ownedBefore(parts + 2, 0);
-    for (size_t part = 0; part <= parts; ++part)
         ownedBefore[part + 1] = ownedBefore[part] + madeBy[part].size();
     const size_t had = bodyEdges.size();
-    bodyEdges.resize(had + ownedBefore[parts + 1]);
+    bodyEdges.resize(had + ownedBefore[parts]);
+    // The sides between shared vertices in order: an edge the body had, one made by an earlier such
+    // side, or a new one.
+    auto settleShared = [&] {
+        struct PairHash {
+            size_t operator()(const std::pair<const dntklLibVertex*, const dntklLibVertex*>& p) const {
+                return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
+            }
+        };
+        std::unordered_map<std::pair<const dntklLibVertex*, const dntklLibVertex*>, dntkl3DEdge*, PairHash>
+            between;
+        for (const std::vector<Deferred>& deferred : deferredBy)
+            for (const Deferred& d : deferred) {
+                dntkl3DEdge** out = sidesOf(d.Side / 3) + d.Side % 3;
+                if (dntkl3DEdge* edge = d.A->FindEdge(d.B)) {
+                    *out = edge;
+                    continue;
+                }
+                using Ends = std::pair<const dntklLibVertex*, const dntklLibVertex*>;
+                const Ends key = std::less<const dntklLibVertex*>()(d.A, d.B) ? Ends(d.A, d.B) : Ends(d.B, d.A);
+                auto [at, added] = between.emplace(key, nullptr);
+                if (added) {
+                    at->second = new dntkl3DEdge(d.A, d.B);
+                    madeBy[parts].push_back(at->second);
+                    chainedBy[parts].push_back({d.A, d.Side, at->second});
+                    chainedBy[parts].push_back({d.B, d.Side, at->second});
+                }
+                *out = at->second;
+            }
+        // The shared vertices' chains take their new edges in the order of the sides that made them.
+        // The ranges' lists ascend by side one after the other, and so does the list of the sides
+        // settled here: the two are taken together, the lower side first.
+        const std::vector<Chained>& late = chainedBy[parts];
+        auto next = late.begin();
+        for (size_t part = 0; part < parts; ++part)
+            for (const Chained& c : chainedBy[part]) {
+                for (; next != late.end() && next->Side < c.Side; ++next)
+                    next->Vertex->ChainNewEdge(next->Edge);
+                c.Vertex->ChainNewEdge(c.Edge);
+            }
+        for (; next != late.end(); ++next)
+            next->Vertex->ChainNewEdge(next->Edge);
+    };
     dntkl::InParts(parts + 1, [&](size_t part) {
-        std::copy(madeBy[part].begin(), madeBy[part].end(),
-                  bodyEdges.begin() + static_cast<std::ptrdiff_t>(had + ownedBefore[part]));
+        if (part == 0) {
+            settleShared();
+            return;
+        }
+        std::copy(madeBy[part - 1].begin(), madeBy[part - 1].end(),
+                  bodyEdges.begin() + static_cast<std::ptrdiff_t>(had + ownedBefore[part - 1]));
     });
+    bodyEdges.insert(bodyEdges.end(), madeBy[parts].begin(), madeBy[parts].end());
 }
 
 } // namespace
