@@ -184,10 +184,14 @@ void dntklLibBody::BuildConnectivity(int threads) {
         // By the vertex's number: the body numbers its vertices as it makes them, so each thread takes
         // vertices made one after the other, and their lists lie side by side as a single pass would
         // lay them. Numbers beyond the body's count go to the last thread.
+        // A thread takes the numbers n with floor(n * scale / 2^32) its own, scale being parts * 2^32 /
+        // numbered rounded down: a multiplication per corner rather than a division.
         const size_t numbered = std::max<size_t>(1, m_vertices.size());
-        auto owner = [parts, numbered](const dntklLibVertex* vertex) {
-            const size_t id = static_cast<size_t>(std::max(0, vertex->GetId()));
-            return static_cast<std::uint16_t>(std::min(parts - 1, id * parts / numbered));
+        using Wide = unsigned __int128;
+        const Wide scale = (Wide{parts} << 32) / numbered;
+        auto owner = [parts, scale](const dntklLibVertex* vertex) {
+            const auto id = static_cast<std::uint64_t>(std::max(0, vertex->GetId()));
+            return static_cast<std::uint16_t>(std::min<Wide>(parts - 1, (id * scale) >> 32));
         };
         // The thread that takes each corner's vertex, found by the threads of the facets' ranges, which
         // count their corners per taking thread; then each range's corners are listed, in facet order,
@@ -255,8 +259,15 @@ void dntklLibBody::BuildConnectivity(int threads) {
         // maps and clears in turn, which would wait for each other's.
         constexpr size_t FirstList = 8 * sizeof(dntklLibFacet*);
         void* lists = dntklBlockStore::ReserveShared(FirstList, numbered, threads);
-        // The first number each thread takes, as owner() gives them out.
-        auto firstOwned = [parts, numbered](size_t part) { return (part * numbered + parts - 1) / parts; };
+        // The first number each thread takes, as owner() gives them out: the least n with n * scale at
+        // least part * 2^32.
+        auto firstOwned = [parts, numbered, scale](size_t part) -> size_t {
+            if (part == 0)
+                return 0;
+            if (part >= parts)
+                return numbered;
+            return static_cast<size_t>(std::min<Wide>(numbered, ((Wide{part} << 32) + scale - 1) / scale));
+        };
         dntkl::InParts(parts, [&](size_t part) {
             dntklBlockStore::Adopt(FirstList, lists, firstOwned(part),
                                    firstOwned(part + 1) - firstOwned(part));
