@@ -783,21 +783,20 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     const size_t pointCount = triangles.Points.size() / 3;
     const size_t triangleCount = triangles.Triangles.size() / 3;
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // Whether every point can be kept and every triangle names points of the set: then every corner
+    // merges, in the order of the corners. The points are looked at as they are scaled.
+    std::atomic<bool> plain{true};
     Coordinates scaled;
     scaled.resize(3 * pointCount);
-    dntkl::InRanges(3 * pointCount, threads, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            scaled[i] = scale * triangles.Points[i];
-    });
-    // Whether every point can be kept and every triangle names points of the set: then every corner
-    // merges, in the order of the corners.
-    std::atomic<bool> plain{true};
     dntkl::InRanges(pointCount, threads, [&](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i)
-            if (!dntklVertexGrid::Holds(&scaled[3 * i])) {
-                plain.store(false, std::memory_order_relaxed);
-                return;
-            }
+        bool held = true;
+        for (size_t i = begin; i < end; ++i) {
+            for (size_t a = 3 * i; a < 3 * i + 3; ++a)
+                scaled[a] = scale * triangles.Points[a];
+            held = held && dntklVertexGrid::Holds(&scaled[3 * i]);
+        }
+        if (!held)
+            plain.store(false, std::memory_order_relaxed);
     });
     dntkl::InRanges(3 * triangleCount, threads, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k)
