@@ -183,9 +183,9 @@ void dntklLibBody::BuildConnectivity(int threads) {
     } else {
         // By the vertex's number: the body numbers its vertices as it makes them, so each thread takes
         // vertices made one after the other, and their lists lie side by side as a single pass would
-        // lay them. Numbers beyond the body's count go to the last thread.
-        // A thread takes the numbers n with floor(n * scale / 2^32) its own, scale being parts * 2^32 /
-        // numbered rounded down: a multiplication per corner rather than a division.
+        // lay them. Thread floor(n * scale / 2^32) takes number n, scale being parts * 2^32 / numbered
+        // rounded down (a multiplication per corner rather than a division); numbers beyond the body's
+        // count go to the last thread.
         const size_t numbered = std::max<size_t>(1, m_vertices.size());
         using Wide = unsigned __int128;
         const Wide scale = (Wide{parts} << 32) / numbered;
