@@ -214,7 +214,7 @@ void dntklLibBody::BuildConnectivity(int threads) {
         });
         dntkl::InParts(parts, [&](size_t part) {
             std::vector<size_t> own(parts, 0);
-            bool numbered = true;
+            bool allNumbered = true;
             const auto [begin, end] = range(part);
             for (size_t f = begin; f < end; ++f) {
                 dntklLibVertex* const* v = facets[f]->GetLibVertices();
@@ -226,10 +226,10 @@ void dntklLibBody::BuildConnectivity(int threads) {
                     if (id < used.size() && m_vertices[id].get() == v[i])
                         std::atomic_ref<unsigned char>(used[id]).store(1, std::memory_order_relaxed);
                     else
-                        numbered = false;
+                        allNumbered = false;
                 }
             }
-            if (!numbered)
+            if (!allNumbered)
                 byNumber.store(false, std::memory_order_relaxed);
             std::copy(own.begin(), own.end(), counts.begin() + static_cast<std::ptrdiff_t>(part * parts));
         });
@@ -653,8 +653,6 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
         const auto id = static_cast<size_t>(vertex->GetId());
         return id < firstNew || rangeOf[id - firstNew] == Shared;
     };
-    // Each range's new edges in the order it made them.
-    using Made = dntkl3DEdge*;
     struct Chained {
         dntklLibVertex* Vertex;
         size_t Side;
@@ -665,7 +663,8 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
         dntklLibVertex* B;
         size_t Side;
     };
-    std::vector<std::vector<Made>> madeBy(parts + 1);
+    // Each range's new edges in the order it made them, and last those of the sides settled here.
+    std::vector<std::vector<dntkl3DEdge*>> madeBy(parts + 1);
     std::vector<std::vector<Chained>> chainedBy(parts + 1);
     std::vector<std::vector<Deferred>> deferredBy(parts);
     dntkl::InParts(parts, [&](size_t part) {
@@ -673,7 +672,7 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
                                edgeRoom * (part + 1) / parts - edgeRoom * part / parts);
         // Filled as lists of this thread's own and handed over at the end: the lists' records lie side
         // by side, and a thread growing its list in place would keep taking its neighbours' cache line.
-        std::vector<Made> made;
+        std::vector<dntkl3DEdge*> made;
         std::vector<Chained> chained;
         std::vector<Deferred> deferred;
         const auto [begin, end] = range(part);
