@@ -857,7 +857,13 @@ dntklLibFacet* dntklUniformGrid::FacetHoldingInRayBox(std::uint32_t entry, const
     dntklLibFacet* facet = m_added[entry];
     if (facet == ignore)
         return nullptr;
-    // The widened box above is the point-in-triangle test's own box test, on the same numbers.
+    // The widened box above is the point-in-triangle test's own box test, on the same numbers. Its edge
+    // squares, taken four-wide, decide nearly every candidate without the test's calls.
+    if (m_fourWide) {
+        const int decided = dntkl::EdgeSidesBySquaresWide(h, p0, p1, p2);
+        if (decided >= 0)
+            return decided ? facet : nullptr;
+    }
     if (!dntkl::IsPointInTriangleWithinBox(h, p0, p1, p2))
         return nullptr;
     return facet;

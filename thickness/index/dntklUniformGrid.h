@@ -2,6 +2,7 @@
 #pragma once
 
 #include "thickness/index/dntklGrid.h"
+#include "thickness/model/dntklGeometry.h"
 #include "thickness/model/dntklBlockStore.h"
 
 #include <algorithm>
@@ -282,6 +283,8 @@ private:
     /// this one on, along that way, a ray along the axis passes without a test (empty cells, and
     /// cells whose shared normal is square to the axis); 0 for a cell it must test.
     Array<std::uint32_t> m_passable;
+    /// Set where the processor takes the point-in-triangle test's edge squares four-wide.
+    bool m_fourWide = dntkl::HasFourWideDoubles();
     /// Set once Finish laid the lists out and no facet came after.
     bool m_laidOut = false;
     /// Cleared when a facet comes after Finish: the lists are then never laid out again.

@@ -11,6 +11,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#endif
 #include <numbers>
 #include <vector>
 
@@ -318,7 +321,151 @@ int EdgeSidesSquared(const double* p, const double* a, const double* b, const do
     return inside ? 1 : -1;
 }
 
+/// What the edge tests take of the triangle and the point: the normal (ab x ac), its squared length,
+/// the largest squared distance from the point to a corner and the largest of the point's magnitudes.
+struct EdgeTerms {
+    double n0, n1, n2, area2, reachSquared, scale;
+};
+
+EdgeTerms TermsOf(const double* p, const double* a, const double* b, const double* c) {
+    // Written out on scalars, which stay in registers, with every operation of the vector helpers in
+    // their order: the same numbers as Sub, Cross3 and Dot3 give, in half the instructions.
+    const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
+    const double ac[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
+    EdgeTerms terms;
+    terms.n0 = ab[1] * ac[2] - ab[2] * ac[1];
+    terms.n1 = ab[2] * ac[0] - ab[0] * ac[2];
+    terms.n2 = ab[0] * ac[1] - ab[1] * ac[0];
+    terms.area2 = terms.n0 * terms.n0 + terms.n1 * terms.n1 + terms.n2 * terms.n2;
+    auto squaredTo = [p](const double* corner) {
+        const double u0 = corner[0] - p[0], u1 = corner[1] - p[1], u2 = corner[2] - p[2];
+        return u0 * u0 + u1 * u1 + u2 * u2;
+    };
+    terms.reachSquared = 0.0;
+    terms.reachSquared = std::max(terms.reachSquared, squaredTo(a));
+    terms.reachSquared = std::max(terms.reachSquared, squaredTo(b));
+    terms.reachSquared = std::max(terms.reachSquared, squaredTo(c));
+    terms.scale = 0.0;
+    terms.scale = std::max(terms.scale, std::fabs(p[0]));
+    terms.scale = std::max(terms.scale, std::fabs(p[1]));
+    terms.scale = std::max(terms.scale, std::fabs(p[2]));
+    return terms;
+}
+
 } // namespace
+
+#if defined(__x86_64__) || defined(__i386__)
+
+bool HasFourWideDoubles() {
+    static const bool has = [] {
+        __builtin_cpu_init();
+        return __builtin_cpu_supports("avx2") != 0;
+    }();
+    return has;
+}
+
+namespace {
+
+/// u v - s t and u0 v0 + u1 v1 + u2 v2, lane by lane, in the order the scalar forms take them.
+#define DNTKL_WIDE __attribute__((target("avx2"), always_inline)) inline
+DNTKL_WIDE __m256d WideMinus(__m256d u, __m256d v, __m256d s, __m256d t) {
+    return _mm256_sub_pd(_mm256_mul_pd(u, v), _mm256_mul_pd(s, t));
+}
+DNTKL_WIDE __m256d WideDot(__m256d u0, __m256d v0, __m256d u1, __m256d v1, __m256d u2, __m256d v2) {
+    return _mm256_add_pd(_mm256_add_pd(_mm256_mul_pd(u0, v0), _mm256_mul_pd(u1, v1)), _mm256_mul_pd(u2, v2));
+}
+#undef DNTKL_WIDE
+
+} // namespace
+
+/// EdgeSidesSquared on TermsOf's terms, the three edges side by side in the lanes of four-wide
+/// registers (the fourth lane repeats the first and is never read): every number is the one the scalar
+/// form computes, by the same operations in the same order (ab x ac is taken as (a - c) x (b - a),
+/// whose products and differences are the same up to their signs, which rounding keeps), and the
+/// answer is chosen as the scalar loop chooses it, edge by edge. A non-finite input leaves both to
+/// the distances: it makes the area, the reach or every comparison fail.
+__attribute__((target("avx2"))) int EdgeSidesBySquaresWide(const double* p, const double* a, const double* b,
+                                                          const double* c) {
+    constexpr double Slack = 1e-9;
+    // Lane k holds corner k (a, b, c, then a again).
+    const __m256d x = _mm256_set_pd(a[0], c[0], b[0], a[0]);
+    const __m256d y = _mm256_set_pd(a[1], c[1], b[1], a[1]);
+    const __m256d z = _mm256_set_pd(a[2], c[2], b[2], a[2]);
+    // Lane k: edge k, from corner k to the next, and the point from corner k.
+    constexpr int next = _MM_SHUFFLE(1, 0, 2, 1);
+    const __m256d ex = _mm256_sub_pd(_mm256_permute4x64_pd(x, next), x);
+    const __m256d ey = _mm256_sub_pd(_mm256_permute4x64_pd(y, next), y);
+    const __m256d ez = _mm256_sub_pd(_mm256_permute4x64_pd(z, next), z);
+    const __m256d sx = _mm256_sub_pd(_mm256_set1_pd(p[0]), x);
+    const __m256d sy = _mm256_sub_pd(_mm256_set1_pd(p[1]), y);
+    const __m256d sz = _mm256_sub_pd(_mm256_set1_pd(p[2]), z);
+    // The normal in every lane: edge 2 (a - c) x edge 0 (b - a).
+    constexpr int lane0 = _MM_SHUFFLE(0, 0, 0, 0), lane2 = _MM_SHUFFLE(2, 2, 2, 2);
+    const __m256d cx = _mm256_permute4x64_pd(ex, lane2), cy = _mm256_permute4x64_pd(ey, lane2),
+                  cz = _mm256_permute4x64_pd(ez, lane2);
+    const __m256d bx = _mm256_permute4x64_pd(ex, lane0), by = _mm256_permute4x64_pd(ey, lane0),
+                  bz = _mm256_permute4x64_pd(ez, lane0);
+    const __m256d nx = WideMinus(cy, bz, cz, by), ny = WideMinus(cz, bx, cx, bz), nz = WideMinus(cx, by, cy, bx);
+    const double area2 = _mm256_cvtsd_f64(WideDot(nx, nx, ny, ny, nz, nz));
+    const __m256d squaredTo = WideDot(sx, sx, sy, sy, sz, sz);
+    __m256d widest = _mm256_max_pd(squaredTo, _mm256_permute4x64_pd(squaredTo, _MM_SHUFFLE(1, 0, 3, 2)));
+    widest = _mm256_max_pd(widest, _mm256_permute4x64_pd(widest, _MM_SHUFFLE(2, 3, 0, 1)));
+    const double reachSquared = _mm256_cvtsd_f64(widest);
+    auto ordinary = [](double v) { return v > 1e-100 && v < 1e100; };
+    if (!ordinary(area2) || !ordinary(reachSquared))
+        return kUndecided;
+    double scale = 0.0;
+    scale = std::max(scale, std::fabs(p[0]));
+    scale = std::max(scale, std::fabs(p[1]));
+    scale = std::max(scale, std::fabs(p[2]));
+    const double least = 1e-6 * (scale + 1.0);
+    if (!(reachSquared > least * least * (1.0 + Slack)))
+        return kUndecided;
+    const double off = _mm256_cvtsd_f64(WideDot(sx, nx, sy, ny, sz, nz));
+    if (!(off * off < 1e-18 * reachSquared * area2 * (1.0 - Slack)))
+        return kUndecided;
+    const double marginSquared = 0.004 * 0.004 * reachSquared * area2;
+    const __m256d edgeSquared = WideDot(ex, ex, ey, ey, ez, ez);
+    const __m256d side = WideDot(WideMinus(ey, sz, ez, sy), nx, WideMinus(ez, sx, ex, sz), ny, WideMinus(ex, sy, ey, sx), nz);
+    const __m256d bound = _mm256_mul_pd(_mm256_set1_pd(marginSquared), edgeSquared);
+    const __m256d sideSquared = _mm256_mul_pd(side, side);
+    const int ordinaryEdges =
+        _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(edgeSquared, _mm256_set1_pd(1e-100), _CMP_GT_OQ),
+                                         _mm256_cmp_pd(edgeSquared, _mm256_set1_pd(1e100), _CMP_LT_OQ)));
+    const int far = _mm256_movemask_pd(
+        _mm256_cmp_pd(sideSquared, _mm256_mul_pd(bound, _mm256_set1_pd(1.0 + Slack)), _CMP_GT_OQ));
+    const int near = _mm256_movemask_pd(
+        _mm256_cmp_pd(sideSquared, _mm256_mul_pd(bound, _mm256_set1_pd(1.0 - Slack)), _CMP_LT_OQ));
+    const int outside = far & _mm256_movemask_pd(_mm256_cmp_pd(side, _mm256_setzero_pd(), _CMP_LT_OQ));
+    // The scalar loop stops at the first edge that is too short or clearly outside.
+    const int stops = (~ordinaryEdges | outside) & 7;
+    if (stops) {
+        const int first = stops & -stops;
+        return (ordinaryEdges & first) ? 0 : kUndecided;
+    }
+    if (((far | near) & 7) != 7)
+        return kUndecided;
+    return (far & 7) == 7 ? 1 : -1;
+}
+
+#else
+
+bool HasFourWideDoubles() {
+    return false;
+}
+
+int EdgeSidesBySquaresWide(const double*, const double*, const double*, const double*) {
+    return kUndecided;
+}
+
+#endif
+
+int EdgeSidesBySquares(const double* p, const double* a, const double* b, const double* c, bool wide) {
+    if (wide && HasFourWideDoubles())
+        return EdgeSidesBySquaresWide(p, a, b, c);
+    const EdgeTerms t = TermsOf(p, a, b, c);
+    return EdgeSidesSquared(p, a, b, c, t.n0, t.n1, t.n2, t.area2, t.reachSquared, t.scale);
+}
 
 /// The angle-sum answer, decided without the three arc cosines when the point lies in the triangle's
 /// plane and clearly inside or clearly outside it; -1 when the sum must be taken. Outside an edge by d,
@@ -327,26 +474,16 @@ int EdgeSidesSquared(const double* p, const double* a, const double* b, const do
 /// to 2 pi. Rays test many triangles that they miss by far, which this spares the arc cosines.
 int PointInTriangleByEdgeSides(const double* p, const double* a, const double* b, const double* c,
                                bool squaredFirst) {
-    // Written out on scalars, which stay in registers, with every operation of the vector helpers in
-    // their order: the same numbers as Sub, Cross3 and Dot3 give, in half the instructions.
-    const double ab[3] = {b[0] - a[0], b[1] - a[1], b[2] - a[2]};
-    const double ac[3] = {c[0] - a[0], c[1] - a[1], c[2] - a[2]};
-    const double n0 = ab[1] * ac[2] - ab[2] * ac[1];
-    const double n1 = ab[2] * ac[0] - ab[0] * ac[2];
-    const double n2 = ab[0] * ac[1] - ab[1] * ac[0];
-    const double area2 = n0 * n0 + n1 * n1 + n2 * n2;
-    auto squaredTo = [p](const double* corner) {
-        const double u0 = corner[0] - p[0], u1 = corner[1] - p[1], u2 = corner[2] - p[2];
-        return u0 * u0 + u1 * u1 + u2 * u2;
-    };
-    double reachSquared = 0.0;
-    reachSquared = std::max(reachSquared, squaredTo(a));
-    reachSquared = std::max(reachSquared, squaredTo(b));
-    reachSquared = std::max(reachSquared, squaredTo(c));
-    double scale = 0.0;
-    scale = std::max(scale, std::fabs(p[0]));
-    scale = std::max(scale, std::fabs(p[1]));
-    scale = std::max(scale, std::fabs(p[2]));
+    if (squaredFirst && HasFourWideDoubles()) {
+        const int decided = EdgeSidesBySquaresWide(p, a, b, c);
+        if (decided != kUndecided)
+            return decided;
+        // The squares one at a time would leave it too.
+        squaredFirst = false;
+    }
+    const EdgeTerms terms = TermsOf(p, a, b, c);
+    const double n0 = terms.n0, n1 = terms.n1, n2 = terms.n2;
+    const double area2 = terms.area2, reachSquared = terms.reachSquared, scale = terms.scale;
     if (squaredFirst) {
         const int decided = EdgeSidesSquared(p, a, b, c, n0, n1, n2, area2, reachSquared, scale);
         if (decided != kUndecided)

@@ -81,6 +81,15 @@ int IsPointInTriangleWithinBox(const double* p, const double* a, const double* b
 /// where every comparison is clear by far more than rounding, which the distances then give too.
 int PointInTriangleByEdgeSides(const double* p, const double* a, const double* b, const double* c,
                                bool squaredFirst);
+/// The squares' part of that shortcut alone: 0, 1 or -1 where the squares decide, -2 where they leave
+/// the answer to the distances. With `wide`, on four-wide registers where the processor has them (the
+/// shortcut's own choice), else a number at a time; both forms answer alike on every input.
+int EdgeSidesBySquares(const double* p, const double* a, const double* b, const double* c, bool wide);
+/// Whether the processor has the four-wide double registers (AVX2) EdgeSidesBySquaresWide runs on.
+bool HasFourWideDoubles();
+/// EdgeSidesBySquares on four-wide registers, for callers that test many triangles: only where
+/// HasFourWideDoubles holds. An answer of 0 or 1 is IsPointInTriangleWithinBox's.
+int EdgeSidesBySquaresWide(const double* p, const double* a, const double* b, const double* c);
 /// Angle-sum point-in-triangle test with the given box tolerance and a 0.02 angle slack.
 int IsPointInTriangleTol(const double* p, const double* a, const double* b, const double* c, double tol);
 /// Edge-side point-in-triangle test against the triangle's normal.

@@ -11,12 +11,15 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <limits>
 #include <numbers>
 #include <sstream>
 #include <string>
 #include <unistd.h>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -383,6 +386,10 @@ TEST(Toolkit, EdgeSideShortcutAnswersAlikeOnSquaresAndOnDistances) {
                             q[i] += lift * reach * normal[i];
                         const int rooted = dntkl::PointInTriangleByEdgeSides(q, t.a, t.b, t.c, false);
                         ++answers[rooted + 1];
+                        ASSERT_EQ(dntkl::EdgeSidesBySquares(q, t.a, t.b, t.c, true),
+                                  dntkl::EdgeSidesBySquares(q, t.a, t.b, t.c, false))
+                            << t.name << ", edge " << k << " at " << along << ", " << f << " out, lifted "
+                            << lift;
                         ASSERT_EQ(dntkl::PointInTriangleByEdgeSides(q, t.a, t.b, t.c, true), rooted)
                             << t.name << ", edge " << k << " at " << along << ", " << f << " out, lifted "
                             << lift;
@@ -395,6 +402,100 @@ TEST(Toolkit, EdgeSideShortcutAnswersAlikeOnSquaresAndOnDistances) {
     EXPECT_GT(answers[0], 0);
     EXPECT_GT(answers[1], 0);
     EXPECT_GT(answers[2], 0);
+}
+
+// The squares taken four at a time must give what they give one at a time, undecided answers included,
+// on the inputs where their checks turn: numbers that do not square, a short edge before or after one
+// the point is clearly outside, a point off the plane, and triangles and points of every size.
+TEST(Toolkit, EdgeSideSquaresAnswerAlikeFourAtATimeAndOneAtATime) {
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    const double inf = std::numeric_limits<double>::infinity();
+    struct Case {
+        const char* name;
+        double p[3], a[3], b[3], c[3];
+    };
+    const Case cases[] = {
+        {"inside", {0.2, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"outside", {0.8, 0.8, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"on an edge", {0.5, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"at a corner", {1, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"off the plane", {0.2, 0.2, 1e-3}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"point not a number", {nan, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"point infinite", {inf, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"corner not a number", {0.2, 0.2, 0}, {0, 0, 0}, {1, nan, 0}, {0, 1, 0}},
+        {"corner infinite", {0.2, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, inf, 0}},
+        {"too large to square", {2e59, 2e59, 0}, {0, 0, 0}, {1e60, 0, 0}, {0, 1e60, 0}},
+        {"too small to square", {2e-61, 2e-61, 0}, {0, 0, 0}, {1e-60, 0, 0}, {0, 1e-60, 0}},
+        {"short first edge", {1e-56, 1e9, 0}, {0, 0, 0}, {1e-55, 0, 0}, {0, 1e10, 0}},
+        {"outside before a short edge", {-1e9, 5e9, 0}, {0, 1e10, 0}, {0, 0, 0}, {1e-55, 0, 0}},
+        {"outside after a short edge", {1e9, 5e9, 0}, {0, 1e10, 0}, {0, 0, 0}, {1e-55, 0, 0}},
+        {"two corners together", {0.5, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dntkl::EdgeSidesBySquares(c.p, c.a, c.b, c.c, true),
+                  dntkl::EdgeSidesBySquares(c.p, c.a, c.b, c.c, false))
+            << c.name;
+    // Points inside and outside each of the slack bands around the squares' three turning points (a
+    // margin from an edge, a height off the plane, the least reach), on the unit triangle and on a tiny
+    // one: found by halving, as the ratio that turns grows with the parameter.
+    auto solve = [](auto ratio, double low, double high, double target) {
+        for (int i = 0; i < 200; ++i) {
+            const double middle = (low + high) / 2.0;
+            (ratio(middle) < target ? low : high) = middle;
+        }
+        return low;
+    };
+    auto reachSquared = [](double x, double y, double z, double size) {
+        return std::max({x * x + y * y, (x - size) * (x - size) + y * y, x * x + (y - size) * (y - size)}) + z * z;
+    };
+    const double unitA[3] = {0, 0, 0}, unitB[3] = {1, 0, 0}, unitC[3] = {0, 1, 0};
+    int banded = 0;
+    for (double target : {1 - 3e-9, 1 - 0.5e-9, 1 + 0.5e-9, 1 + 3e-9}) {
+        const double y = solve([&](double t) { return t * t / (0.004 * 0.004 * reachSquared(0.3, t, 0, 1)); }, 0, 0.1,
+                               target);
+        const double nearEdge[3] = {0.3, y, 0};
+        const double h = solve([&](double t) { return t * t / (1e-18 * reachSquared(0.3, 0.3, t, 1)); }, 0, 1e-6,
+                               target);
+        const double offPlane[3] = {0.3, 0.3, h};
+        const double size = solve(
+            [&](double t) { return reachSquared(0.3 * t, 0.3 * t, 0, t) / (1e-12 * (0.3 * t + 1) * (0.3 * t + 1)); },
+            1e-7, 1e-5, target);
+        const double tinyB[3] = {size, 0, 0}, tinyC[3] = {0, size, 0}, tinyP[3] = {0.3 * size, 0.3 * size, 0};
+        for (const auto& [name, q, b, c] : {std::tuple{"near an edge", nearEdge, unitB, unitC},
+                                            std::tuple{"off the plane", offPlane, unitB, unitC},
+                                            std::tuple{"near the least reach", tinyP, tinyB, tinyC}}) {
+            EXPECT_EQ(dntkl::EdgeSidesBySquares(q, unitA, b, c, true), dntkl::EdgeSidesBySquares(q, unitA, b, c, false))
+                << name << " at " << target << " of its bound";
+            banded += dntkl::EdgeSidesBySquares(q, unitA, b, c, false) == -2;
+        }
+    }
+    // Within the bands the squares leave the answer to the distances.
+    EXPECT_GT(banded, 0);
+    // Triangles and points drawn at scales from 1e-9 to 1e9, about half the points inside.
+    std::uint64_t state = 12345;
+    auto uniform = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    int answers[4] = {0, 0, 0, 0};
+    for (int n = 0; n < 20000; ++n) {
+        const double size = std::pow(10.0, -9.0 + 18.0 * uniform());
+        const double at = std::pow(10.0, -9.0 + 18.0 * uniform());
+        double corners[3][3], p[3] = {0, 0, 0};
+        for (auto& corner : corners)
+            for (int i = 0; i < 3; ++i)
+                corner[i] = at + size * (uniform() - 0.5);
+        const double u = uniform() * 1.2, v = uniform() * (1.2 - u);
+        for (int i = 0; i < 3; ++i)
+            p[i] = corners[0][i] + u * (corners[1][i] - corners[0][i]) + v * (corners[2][i] - corners[0][i]);
+        const int wide = dntkl::EdgeSidesBySquares(p, corners[0], corners[1], corners[2], true);
+        ASSERT_EQ(wide, dntkl::EdgeSidesBySquares(p, corners[0], corners[1], corners[2], false))
+            << "case " << n << " of size " << size << " at " << at;
+        ++answers[wide + 2];
+    }
+    // Every answer came up: undecided, outside the margin, inside it, and clearly inside.
+    for (int count : answers)
+        EXPECT_GT(count, 0);
 }
 
 TEST(Toolkit, NearestBoxBoundaryPointClampsOutsideAndLiftsInsideToTheTop) {
