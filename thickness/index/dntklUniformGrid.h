@@ -2,8 +2,8 @@
 #pragma once
 
 #include "thickness/index/dntklGrid.h"
-#include "thickness/model/dntklGeometry.h"
 #include "thickness/model/dntklBlockStore.h"
+#include "thickness/model/dntklGeometry.h"
 
 #include <algorithm>
 #include <cstdint>

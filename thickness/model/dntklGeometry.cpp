@@ -385,7 +385,7 @@ DNTKL_WIDE __m256d WideDot(__m256d u0, __m256d v0, __m256d u1, __m256d v1, __m25
 /// answer is chosen as the scalar loop chooses it, edge by edge. A non-finite input leaves both to
 /// the distances: it makes the area, the reach or every comparison fail.
 __attribute__((target("avx2"))) int EdgeSidesBySquaresWide(const double* p, const double* a, const double* b,
-                                                          const double* c) {
+                                                           const double* c) {
     constexpr double Slack = 1e-9;
     // Lane k holds corner k (a, b, c, then a again).
     const __m256d x = _mm256_set_pd(a[0], c[0], b[0], a[0]);
@@ -405,7 +405,8 @@ __attribute__((target("avx2"))) int EdgeSidesBySquaresWide(const double* p, cons
                   cz = _mm256_permute4x64_pd(ez, lane2);
     const __m256d bx = _mm256_permute4x64_pd(ex, lane0), by = _mm256_permute4x64_pd(ey, lane0),
                   bz = _mm256_permute4x64_pd(ez, lane0);
-    const __m256d nx = WideMinus(cy, bz, cz, by), ny = WideMinus(cz, bx, cx, bz), nz = WideMinus(cx, by, cy, bx);
+    const __m256d nx = WideMinus(cy, bz, cz, by), ny = WideMinus(cz, bx, cx, bz),
+                  nz = WideMinus(cx, by, cy, bx);
     const double area2 = _mm256_cvtsd_f64(WideDot(nx, nx, ny, ny, nz, nz));
     const __m256d squaredTo = WideDot(sx, sx, sy, sy, sz, sz);
     __m256d widest = _mm256_max_pd(squaredTo, _mm256_permute4x64_pd(squaredTo, _MM_SHUFFLE(1, 0, 3, 2)));
@@ -426,7 +427,8 @@ __attribute__((target("avx2"))) int EdgeSidesBySquaresWide(const double* p, cons
         return kUndecided;
     const double marginSquared = 0.004 * 0.004 * reachSquared * area2;
     const __m256d edgeSquared = WideDot(ex, ex, ey, ey, ez, ez);
-    const __m256d side = WideDot(WideMinus(ey, sz, ez, sy), nx, WideMinus(ez, sx, ex, sz), ny, WideMinus(ex, sy, ey, sx), nz);
+    const __m256d side =
+        WideDot(WideMinus(ey, sz, ez, sy), nx, WideMinus(ez, sx, ex, sz), ny, WideMinus(ex, sy, ey, sx), nz);
     const __m256d bound = _mm256_mul_pd(_mm256_set1_pd(marginSquared), edgeSquared);
     const __m256d sideSquared = _mm256_mul_pd(side, side);
     const int ordinaryEdges =

@@ -18,8 +18,8 @@
 #include <numbers>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <tuple>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -446,25 +446,29 @@ TEST(Toolkit, EdgeSideSquaresAnswerAlikeFourAtATimeAndOneAtATime) {
         return low;
     };
     auto reachSquared = [](double x, double y, double z, double size) {
-        return std::max({x * x + y * y, (x - size) * (x - size) + y * y, x * x + (y - size) * (y - size)}) + z * z;
+        return std::max({x * x + y * y, (x - size) * (x - size) + y * y, x * x + (y - size) * (y - size)}) +
+               z * z;
     };
     const double unitA[3] = {0, 0, 0}, unitB[3] = {1, 0, 0}, unitC[3] = {0, 1, 0};
     int banded = 0;
     for (double target : {1 - 3e-9, 1 - 0.5e-9, 1 + 0.5e-9, 1 + 3e-9}) {
-        const double y = solve([&](double t) { return t * t / (0.004 * 0.004 * reachSquared(0.3, t, 0, 1)); }, 0, 0.1,
-                               target);
+        const double y = solve([&](double t) { return t * t / (0.004 * 0.004 * reachSquared(0.3, t, 0, 1)); },
+                               0, 0.1, target);
         const double nearEdge[3] = {0.3, y, 0};
-        const double h = solve([&](double t) { return t * t / (1e-18 * reachSquared(0.3, 0.3, t, 1)); }, 0, 1e-6,
-                               target);
+        const double h =
+            solve([&](double t) { return t * t / (1e-18 * reachSquared(0.3, 0.3, t, 1)); }, 0, 1e-6, target);
         const double offPlane[3] = {0.3, 0.3, h};
         const double size = solve(
-            [&](double t) { return reachSquared(0.3 * t, 0.3 * t, 0, t) / (1e-12 * (0.3 * t + 1) * (0.3 * t + 1)); },
+            [&](double t) {
+                return reachSquared(0.3 * t, 0.3 * t, 0, t) / (1e-12 * (0.3 * t + 1) * (0.3 * t + 1));
+            },
             1e-7, 1e-5, target);
         const double tinyB[3] = {size, 0, 0}, tinyC[3] = {0, size, 0}, tinyP[3] = {0.3 * size, 0.3 * size, 0};
         for (const auto& [name, q, b, c] : {std::tuple{"near an edge", nearEdge, unitB, unitC},
                                             std::tuple{"off the plane", offPlane, unitB, unitC},
                                             std::tuple{"near the least reach", tinyP, tinyB, tinyC}}) {
-            EXPECT_EQ(dntkl::EdgeSidesBySquares(q, unitA, b, c, true), dntkl::EdgeSidesBySquares(q, unitA, b, c, false))
+            EXPECT_EQ(dntkl::EdgeSidesBySquares(q, unitA, b, c, true),
+                      dntkl::EdgeSidesBySquares(q, unitA, b, c, false))
                 << name << " at " << target << " of its bound";
             banded += dntkl::EdgeSidesBySquares(q, unitA, b, c, false) == -2;
         }
