@@ -989,6 +989,28 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
         }
     }
     const bool alongAxis = fixedCount == 2;
+    // Along an axis, the walk up to its first step that reads the ray's other coordinates is the one an
+    // earlier ray of this run took when it had the same direction, the same coordinate along the axis
+    // and the same cells on the other axes: it starts where that one's came to such a step.
+    WalkResume* entry = nullptr;
+    bool matched = false;
+    dntklLibFacet* hit = nullptr;
+    // Set when the entry's first cell was tested here, before the walk takes up the rest.
+    bool firstTested = false;
+    if (alongAxis) {
+        const std::uint64_t key = (base * 3 + static_cast<size_t>(moving)) * 0x9E3779B97F4A7C15ull;
+        entry = ResumeEntries() + (key >> 40) % kResumeEntries;
+        matched = entry->Stamp == m_runStamp && entry->Base == base && entry->Moving == moving &&
+                  std::memcmp(entry->Walk.Direction, d, sizeof entry->Walk.Direction) == 0 &&
+                  std::memcmp(&entry->Walk.Origin[moving], &walk.Origin[moving], sizeof(double)) == 0;
+        if (matched && entry->Resume < 0)
+            return nullptr;
+        if (matched && entry->Coplanar && entry->Resume + 1 == entry->Count) {
+            firstTested = true;
+            if (ResumedOnCoplanarCell(walk, *entry, fixed, ignore, squared, hit))
+                return hit;
+        }
+    }
     size_t working[8] = {};
     int workingAxes[8][3];
     // Along an axis, every cell has the fixed axes' indices.
@@ -1016,10 +1038,6 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
         return n;
     };
 
-    // Along an axis, the walk up to its first step that reads the ray's other coordinates is the one an
-    // earlier ray of this run took when it had the same direction, the same coordinate along the axis
-    // and the same cells on the other axes: it starts where that one's came to such a step.
-    WalkResume* entry = nullptr;
     bool recording = false;
     int firstCell = 0;
     bool resumed = false;
@@ -1028,13 +1046,7 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     double resumeAt = 0.0;
     int count = 0;
     if (alongAxis) {
-        const std::uint64_t key = (base * 3 + static_cast<size_t>(moving)) * 0x9E3779B97F4A7C15ull;
-        entry = ResumeEntries() + (key >> 40) % kResumeEntries;
-        if (entry->Stamp == m_runStamp && entry->Base == base && entry->Moving == moving &&
-            std::memcmp(entry->Walk.Direction, d, sizeof entry->Walk.Direction) == 0 &&
-            std::memcmp(&entry->Walk.Origin[moving], &walk.Origin[moving], sizeof(double)) == 0) {
-            if (entry->Resume < 0)
-                return nullptr;
+        if (matched) {
             // The ray keeps its own origin; the rest of the walk is the entry's.
             const double origin[3] = {walk.Origin[0], walk.Origin[1], walk.Origin[2]};
             walk = entry->Walk;
@@ -1044,9 +1056,9 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
                 working[c] = entry->Working[c];
                 workingAxes[c][moving] = entry->WorkingAlong[c];
             }
-            firstCell = entry->Resume;
+            firstCell = entry->Resume + (firstTested ? 1 : 0);
             resumed = true;
-            resumeCoplanar = entry->Coplanar;
+            resumeCoplanar = entry->Coplanar && !firstTested;
             resumeAt = entry->CoplanarAt;
         } else {
             recording = true;
@@ -1086,7 +1098,6 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     // other coordinates.
     const int others[2] = {moving == 0 ? 1 : 0, moving == 2 ? 1 : 2};
 
-    dntklLibFacet* hit = nullptr;
     while (count > 0) {
         if (!resumed && passable && count == 1 && passable[working[0]] >= 2) {
             const int at = workingAxes[0][moving];
@@ -1151,6 +1162,31 @@ dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet
     if (recording)
         record(-1);
     return hit;
+}
+
+bool dntklUniformGrid::ResumedOnCoplanarCell(const RayWalk& walk, const WalkResume& entry,
+                                             const AxisCells* fixed, const dntklLibFacet* ignore,
+                                             double& squared, dntklLibFacet*& hit) const {
+    // The walk's first test from the entry: the coplanar cell, on the ray's origin and direction alone.
+    const int moving = entry.Moving;
+    int axes[3];
+    for (int a = 0; a < 3; ++a)
+        axes[a] = a == moving ? entry.WorkingAlong[entry.Resume] : fixed[a].Chosen[0];
+    TestCoplanarCell(walk, entry.Working[entry.Resume], axes, entry.CoplanarAt, ignore, squared, hit);
+    // Then, as the walk goes on from the entry's state: it stops where nothing nearer lies ahead, where
+    // its step leaves the grid, and where the next sample has no cell along the axis.
+    if (hit && NothingNearerAhead(entry.Walk, moving, walk.Direction[moving] > 0.0 ? 1 : -1, squared))
+        return true;
+    RayWalk next = entry.Walk;
+    if (!Step(next))
+        return true;
+    const double t = (next.PreviousCrossing + next.NextCrossing) / 2.0;
+    if (!std::isfinite(t))
+        return true;
+    int chosen[2];
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    return CellIndicesAlong(walk.Origin[moving] + walk.Direction[moving] * t - m_origin[moving],
+                            counts[moving], chosen) == 0;
 }
 
 inline bool dntklUniformGrid::NothingNearerAhead(const RayWalk& walk, int axis, int way, double best) const {

@@ -201,6 +201,11 @@ private:
     static WalkResume* ResumeEntries();
     /// Fills m_passable from the cells' lists and planes.
     void PreparePassableRuns();
+    /// For a ray that resumes from the entry on a coplanar cell, the last of the entry's sample: tests
+    /// the cell as the walk would and answers whether the walk would stop there. Where it would go on,
+    /// the walk takes up its next step with the best distance and hit so far.
+    bool ResumedOnCoplanarCell(const RayWalk& walk, const WalkResume& entry, const AxisCells* fixed,
+                               const dntklLibFacet* ignore, double& squared, dntklLibFacet*& hit) const;
     /// The walk of RayCast over the data taken by PrepareRayRun, from the walk's origin and direction.
     dntklLibFacet* WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, double& squared) const;
 

@@ -262,6 +262,61 @@ TEST(UniformGrid, AWalkAlongAnAxisStopsOnlyWhereNoLaterCellCanHoldANearerHit) {
     }
 }
 
+TEST(UniformGrid, RaysResumedOnACoplanarCellGoOnWhereALaterCellCouldHoldANearerHit) {
+    // Cells of 1 mm from (-2, -2, 0) (the floor and the roof set the box). In the column over
+    // [1, 2) x [1, 2), the cell below z = 1 holds one flat facet just under its top, at
+    // z = 1 - 4e-6: a hit there lies within the 1e-5 of the plane above, so the walk must go on to the
+    // cell above, where the roof is. Rays from one height up the column resume on that cell; those
+    // that miss the flat facet meet the roof.
+    dntklLibBody body(0, 0);
+    const double flat = 1 - 4e-6;
+    dntklTriangleSet set;
+    set.Points = {3.1, 3.1, 0,    3.9, 3.1, 0,    3.5, 3.9, 0,    // floor
+                  1.1, 1.1, flat, 1.9, 1.1, flat, 1.5, 1.9, flat, // flat
+                  -2,  -2,  1.5,  6,   -2,  1.5,  2,   6,   1.5}; // roof
+    set.Triangles = {0, 2, 1, 3, 4, 5, 6, 8, 7};
+    ASSERT_EQ(body.AddTriangles(set, 1.0), 3);
+    body.BuildConnectivity();
+    dntklUniformGrid grid(&body, 1.0);
+    Fill(grid, body);
+    ASSERT_EQ(grid.CountZ(), 2);
+    const double up[3] = {0.0, 0.0, 1.0};
+    dntklOperationParams params;
+    auto casts = [&](bool prepared) {
+        if (prepared)
+            grid.PrepareRayRun();
+        std::vector<std::pair<const dntklLibFacet*, double>> answers;
+        for (double x : {1.2, 1.5, 1.8, 1.95})
+            for (double y : {1.2, 1.5, 1.95}) {
+                const double origin[3] = {x, y, 0.5};
+                double squared = 0.0;
+                const dntklLibFacet* hit = grid.RayCast(origin, up, &params, squared, nullptr);
+                answers.emplace_back(hit, hit ? squared : -1.0);
+            }
+        grid.EndRayRun();
+        return answers;
+    };
+    const auto reference = casts(false);
+    int flatHits = 0, roofHits = 0;
+    for (const auto& answer : reference) {
+        ASSERT_NE(answer.first, nullptr);
+        const bool onFlat = std::fabs(std::sqrt(answer.second) - (flat - 0.5)) < 1e-12;
+        flatHits += onFlat;
+        roofHits += !onFlat && std::fabs(std::sqrt(answer.second) - 1.0) < 1e-12;
+    }
+    EXPECT_GT(flatHits, 0);
+    EXPECT_GT(roofHits, 0);
+    EXPECT_EQ(flatHits + roofHits, static_cast<int>(reference.size()));
+    for (int run = 0; run < 2; ++run) {
+        const auto answers = casts(true);
+        ASSERT_EQ(answers.size(), reference.size());
+        for (size_t i = 0; i < answers.size(); ++i) {
+            EXPECT_EQ(answers[i].first, reference[i].first) << "ray " << i << ", run " << run;
+            EXPECT_EQ(answers[i].second, reference[i].second) << "ray " << i << ", run " << run;
+        }
+    }
+}
+
 TEST(UniformGrid, RaysUpOneColumnGetTheAnswersOfCellByCellCasts) {
     // Cells of 1 mm over [0, 4] x [0, 4] x [0, 4] (a floor facet and a ceiling set the box). In the
     // column over [1, 2] x [1, 2], the cell from z = 1 holds one steep facet (z = x): its plane lies
