@@ -12,8 +12,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -232,6 +234,37 @@ TEST(UniformGrid, ARunTakesThePlanesAgainOnlyAfterAVertexMovedOrANormalTurned) {
     }
 }
 
+/// The facet a ray up the z axis from each origin meets, and its squared distance (-1 for none): cast
+/// cell by cell, or as one prepared run.
+using UpAnswers = std::vector<std::pair<const dntklLibFacet*, double>>;
+UpAnswers CastsUp(dntklUniformGrid& grid, const std::vector<std::array<double, 3>>& origins, bool prepared) {
+    const double up[3] = {0.0, 0.0, 1.0};
+    dntklOperationParams params;
+    if (prepared)
+        grid.PrepareRayRun();
+    UpAnswers answers;
+    for (const auto& origin : origins) {
+        double squared = 0.0;
+        const dntklLibFacet* hit = grid.RayCast(origin.data(), up, &params, squared, nullptr);
+        answers.emplace_back(hit, hit ? squared : -1.0);
+    }
+    grid.EndRayRun();
+    return answers;
+}
+
+/// Two prepared runs over the origins give the cell-by-cell answers, ray by ray.
+void ExpectRunsAnswerAsCellByCell(dntklUniformGrid& grid, const std::vector<std::array<double, 3>>& origins,
+                                  const UpAnswers& reference) {
+    for (int run = 0; run < 2; ++run) {
+        const UpAnswers answers = CastsUp(grid, origins, true);
+        ASSERT_EQ(answers.size(), reference.size());
+        for (size_t i = 0; i < answers.size(); ++i) {
+            EXPECT_EQ(answers[i].first, reference[i].first) << "ray " << i << ", run " << run;
+            EXPECT_EQ(answers[i].second, reference[i].second) << "ray " << i << ", run " << run;
+        }
+    }
+}
+
 } // namespace
 
 TEST(UniformGrid, AWalkAlongAnAxisStopsOnlyWhereNoLaterCellCanHoldANearerHit) {
@@ -280,23 +313,11 @@ TEST(UniformGrid, RaysResumedOnACoplanarCellGoOnWhereALaterCellCouldHoldANearerH
     dntklUniformGrid grid(&body, 1.0);
     Fill(grid, body);
     ASSERT_EQ(grid.CountZ(), 2);
-    const double up[3] = {0.0, 0.0, 1.0};
-    dntklOperationParams params;
-    auto casts = [&](bool prepared) {
-        if (prepared)
-            grid.PrepareRayRun();
-        std::vector<std::pair<const dntklLibFacet*, double>> answers;
-        for (double x : {1.2, 1.5, 1.8, 1.95})
-            for (double y : {1.2, 1.5, 1.95}) {
-                const double origin[3] = {x, y, 0.5};
-                double squared = 0.0;
-                const dntklLibFacet* hit = grid.RayCast(origin, up, &params, squared, nullptr);
-                answers.emplace_back(hit, hit ? squared : -1.0);
-            }
-        grid.EndRayRun();
-        return answers;
-    };
-    const auto reference = casts(false);
+    std::vector<std::array<double, 3>> origins;
+    for (double x : {1.2, 1.5, 1.8, 1.95})
+        for (double y : {1.2, 1.5, 1.95})
+            origins.push_back({x, y, 0.5});
+    const UpAnswers reference = CastsUp(grid, origins, false);
     int flatHits = 0, roofHits = 0;
     for (const auto& answer : reference) {
         ASSERT_NE(answer.first, nullptr);
@@ -307,14 +328,7 @@ TEST(UniformGrid, RaysResumedOnACoplanarCellGoOnWhereALaterCellCouldHoldANearerH
     EXPECT_GT(flatHits, 0);
     EXPECT_GT(roofHits, 0);
     EXPECT_EQ(flatHits + roofHits, static_cast<int>(reference.size()));
-    for (int run = 0; run < 2; ++run) {
-        const auto answers = casts(true);
-        ASSERT_EQ(answers.size(), reference.size());
-        for (size_t i = 0; i < answers.size(); ++i) {
-            EXPECT_EQ(answers[i].first, reference[i].first) << "ray " << i << ", run " << run;
-            EXPECT_EQ(answers[i].second, reference[i].second) << "ray " << i << ", run " << run;
-        }
-    }
+    ExpectRunsAnswerAsCellByCell(grid, origins, reference);
 }
 
 TEST(UniformGrid, RaysUpOneColumnGetTheAnswersOfCellByCellCasts) {
@@ -339,36 +353,17 @@ TEST(UniformGrid, RaysUpOneColumnGetTheAnswersOfCellByCellCasts) {
     dntklUniformGrid grid(&body, 1.0);
     Fill(grid, body);
     ASSERT_EQ(grid.CountZ(), 4);
-    const double up[3] = {0.0, 0.0, 1.0};
-    dntklOperationParams params;
-    auto casts = [&](bool prepared) {
-        if (prepared)
-            grid.PrepareRayRun();
-        std::vector<std::pair<const dntklLibFacet*, double>> answers;
-        for (double z : {1.5, 2.45})
-            for (double x : {1.2, 1.3, 1.45, 1.55, 1.7, 1.85})
-                for (double y : {1.3, 1.5, 1.7}) {
-                    const double origin[3] = {x, y, z};
-                    double squared = 0.0;
-                    const dntklLibFacet* hit = grid.RayCast(origin, up, &params, squared, nullptr);
-                    answers.emplace_back(hit, hit ? squared : -1.0);
-                }
-        grid.EndRayRun();
-        return answers;
-    };
-    const auto reference = casts(false);
+    std::vector<std::array<double, 3>> origins;
+    for (double z : {1.5, 2.45})
+        for (double x : {1.2, 1.3, 1.45, 1.55, 1.7, 1.85})
+            for (double y : {1.3, 1.5, 1.7})
+                origins.push_back({x, y, z});
+    const UpAnswers reference = CastsUp(grid, origins, false);
     // The steep facet, the flat and tilted ones and both of the ceiling's are each met by some rays.
     std::vector<const dntklLibFacet*> met;
     for (const auto& answer : reference)
         if (answer.first && std::find(met.begin(), met.end(), answer.first) == met.end())
             met.push_back(answer.first);
     EXPECT_EQ(met.size(), 5u);
-    for (int run = 0; run < 2; ++run) {
-        const auto answers = casts(true);
-        ASSERT_EQ(answers.size(), reference.size());
-        for (size_t i = 0; i < answers.size(); ++i) {
-            EXPECT_EQ(answers[i].first, reference[i].first) << "ray " << i << ", run " << run;
-            EXPECT_EQ(answers[i].second, reference[i].second) << "ray " << i << ", run " << run;
-        }
-    }
+    ExpectRunsAnswerAsCellByCell(grid, origins, reference);
 }
