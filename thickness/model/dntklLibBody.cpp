@@ -52,7 +52,10 @@ template <typename Fn> void ForEachFacet(const std::vector<std::unique_ptr<dntkl
 } // namespace
 
 dntklLibBody::dntklLibBody(int id, dntklUserData userData)
-    : m_id(id), m_userData(userData), m_vertexIndex(std::make_unique<dntklVertexGrid>()) {}
+    : m_id(id), m_userData(userData), m_vertexIndex(std::make_unique<dntklVertexGrid>()) {
+    // Without facets every list is as it should be.
+    NoteListsHold();
+}
 
 dntklLibBody::~dntklLibBody() {
     m_sectionFaces.clear();
@@ -170,6 +173,39 @@ void dntklLibBody::BuildConnectivity() {
 
 void dntklLibBody::BuildConnectivity(int threads) {
     const FacetList facets = AllFacets(threads);
+    if (!ListsHold())
+        ListFacetsAtVertices(facets, threads);
+    // The neighbours in the pass that finds the edges, which reads the same facets and corners: each
+    // facet writes its own neighbours only, and they read the facet lists, which the edges leave alone.
+    // The pass measures the facets' sizes and their box too, which the grid asks for next, from the
+    // corners it reads.
+    std::vector<double, dntklUntouchedAllocator<double>> longest;
+    longest.resize(facets.size());
+    FacetMeasures measures;
+    measures.Longest = longest.data();
+    BuildEdges(facets, threads, true, &measures);
+    NoteEdgesBuilt();
+    MeasuredMesh measured{};
+    measured.Geometry = dntklGeometryWatch::Observe();
+    measured.Links = dntklLinkWatch::Observe();
+    measured.Facets = facets.size();
+    measured.Mean = MeanOf(longest.data(), longest.size());
+    measured.HasBox = measures.HasBox;
+    std::copy(measures.Box, measures.Box + 6, measured.Box);
+    m_measured = measured;
+    NoteListsHold();
+}
+
+bool dntklLibBody::ListsHold() const {
+    return m_listed && m_listed->Links == dntklLinkWatch::Observe() &&
+           m_listed->Lists == dntklListWatch::Observe();
+}
+
+void dntklLibBody::NoteListsHold() {
+    m_listed = ListedMesh{dntklLinkWatch::Observe(), dntklListWatch::Observe()};
+}
+
+void dntklLibBody::ListFacetsAtVertices(const FacetList& facets, int threads) {
     // Each vertex is taken by one thread, which lists its facets in facet order as a single pass would;
     // the corners are first sorted by the thread that takes them, so that each reads its own alone.
     const size_t parts = std::min<size_t>(dntkl::RangeCount(facets.size(), threads), UINT16_MAX);
@@ -257,7 +293,7 @@ void dntklLibBody::BuildConnectivity(int threads) {
         // A vertex's first facet list holds eight facets. Those of each thread's vertices are cut side by
         // side from one chunk cleared beforehand on the threads, rather than from chunks each thread
         // maps and clears in turn, which would wait for each other's.
-        constexpr size_t FirstList = 8 * sizeof(dntklLibFacet*);
+        constexpr size_t FirstList = dntklFacetRefs::FirstRoomBytes;
         void* lists = dntklBlockStore::ReserveShared(FirstList, numbered, threads);
         // The first number each thread takes, as owner() gives them out: the least n with n * scale at
         // least part * 2^32.
@@ -284,24 +320,6 @@ void dntklLibBody::BuildConnectivity(int threads) {
                 vertexOf(listed[k])->AttachFacet(facets[listed[k] / 3]);
         });
     }
-    // The neighbours in the pass that finds the edges, which reads the same facets and corners: each
-    // facet writes its own neighbours only, and they read the facet lists, which the edges leave alone.
-    // The pass measures the facets' sizes and their box too, which the grid asks for next, from the
-    // corners it reads.
-    std::vector<double, dntklUntouchedAllocator<double>> longest;
-    longest.resize(facets.size());
-    FacetMeasures measures;
-    measures.Longest = longest.data();
-    BuildEdges(facets, threads, true, &measures);
-    NoteEdgesBuilt();
-    MeasuredMesh measured{};
-    measured.Geometry = dntklGeometryWatch::Observe();
-    measured.Links = dntklLinkWatch::Observe();
-    measured.Facets = facets.size();
-    measured.Mean = MeanOf(longest.data(), longest.size());
-    measured.HasBox = measures.HasBox;
-    std::copy(measures.Box, measures.Box + 6, measured.Box);
-    m_measured = measured;
 }
 
 bool dntklLibBody::MeasuresHold() const {
@@ -605,6 +623,15 @@ bool PointsApart(const Coordinates& positions, int threads) {
     return !near.load();
 }
 
+/// Whether MakeEdgesOnThreads lists the facets at their corners, the facet at each place, and a chunk
+/// with room for the first lists of `Room` vertices, which the new vertices' lists are cut from.
+template <class FacetAt> struct CornerLists {
+    bool On;
+    FacetAt At;
+    void* Chunk;
+    size_t Room;
+};
+
 /// The edges of a face's facets made on threads, as one pass over the facets' sides in order would make
 /// them (FindOrAddEdges): the same edges, each joining its ends in the order of the first side that
 /// names them, the same edges for each side, and each vertex's chain in the order the edges were made.
@@ -615,10 +642,13 @@ bool PointsApart(const Coordinates& positions, int threads) {
 /// Sides between vertices several ranges use (or the body had before) are settled afterwards on this
 /// thread in order, and those vertices' chains take their new edges last, in the order of the sides
 /// that made them. `sidesOf(place)` is where a facet's three edges go.
-template <class Edges, class CornersOf, class PlaceFacets, class SidesOf>
+/// With `lists.On` each facet is listed at its corners on the way, as one pass over the facets in order
+/// would list it: at a vertex of the range's own on its thread, at the others afterwards on this one.
+template <class Edges, class CornersOf, class PlaceFacets, class SidesOf, class FacetAt>
 void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, const std::uint32_t* place,
                         std::uint32_t noFacet, CornersOf cornersOf, size_t firstNew, size_t newCount,
-                        void* edgeChunk, size_t edgeRoom, PlaceFacets placeFacets, SidesOf sidesOf) {
+                        void* edgeChunk, size_t edgeRoom, PlaceFacets placeFacets, SidesOf sidesOf,
+                        const CornerLists<FacetAt>& lists) {
     constexpr std::uint16_t Unused = UINT16_MAX, Shared = UINT16_MAX - 1;
     std::vector<std::uint16_t, dntklUntouchedAllocator<std::uint16_t>> rangeOf;
     rangeOf.resize(newCount);
@@ -629,10 +659,13 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
     auto range = [&](size_t part) {
         return std::make_pair(triangleCount * part / parts, triangleCount * (part + 1) / parts);
     };
+    // The vertices each range took first, which it may come to own: room for their first lists.
+    std::vector<size_t> takenBefore(parts + 1, 0);
     dntkl::InParts(parts, [&](size_t part) {
         const auto [begin, end] = range(part);
         placeFacets(begin, end);
         const auto own = static_cast<std::uint16_t>(part);
+        size_t taken = 0;
         for (size_t i = begin; i < end; ++i) {
             if (place[i] == noFacet)
                 continue;
@@ -642,13 +675,19 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
                     continue;
                 std::atomic_ref<std::uint16_t> mark(rangeOf[id - firstNew]);
                 std::uint16_t seen = mark.load(std::memory_order_relaxed);
-                while (seen != own && seen != Shared &&
-                       !mark.compare_exchange_weak(seen, seen == Unused ? own : Shared,
-                                                   std::memory_order_relaxed)) {
+                while (seen != own && seen != Shared) {
+                    const std::uint16_t next = seen == Unused ? own : Shared;
+                    if (mark.compare_exchange_weak(seen, next, std::memory_order_relaxed)) {
+                        taken += next == own;
+                        break;
+                    }
                 }
             }
         }
+        takenBefore[part + 1] = taken;
     });
+    for (size_t part = 0; part < parts; ++part)
+        takenBefore[part + 1] += takenBefore[part];
     auto shared = [&](const dntklLibVertex* vertex) {
         const auto id = static_cast<size_t>(vertex->GetId());
         return id < firstNew || rangeOf[id - firstNew] == Shared;
@@ -667,9 +706,19 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
     std::vector<std::vector<dntkl3DEdge*>> madeBy(parts + 1);
     std::vector<std::vector<Chained>> chainedBy(parts + 1);
     std::vector<std::vector<Deferred>> deferredBy(parts);
+    // The corners whose vertex is not the range's own, by the facet's place: listed here afterwards.
+    struct Listing {
+        dntklLibVertex* Vertex;
+        std::uint32_t Place;
+    };
+    std::vector<std::vector<Listing>> listingBy(parts);
     dntkl::InParts(parts, [&](size_t part) {
         dntklBlockStore::Adopt(sizeof(dntkl3DEdge), edgeChunk, edgeRoom * part / parts,
                                edgeRoom * (part + 1) / parts - edgeRoom * part / parts);
+        if (lists.On && takenBefore[parts] <= lists.Room)
+            dntklBlockStore::Adopt(dntklFacetRefs::FirstRoomBytes, lists.Chunk, takenBefore[part],
+                                   takenBefore[part + 1] - takenBefore[part]);
+        std::vector<Listing> listing;
         // Filled as lists of this thread's own and handed over at the end: the lists' records lie side
         // by side, and a thread growing its list in place would keep taking its neighbours' cache line.
         std::vector<dntkl3DEdge*> made;
@@ -683,6 +732,15 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
                 continue;
             dntklLibVertex* const* v = cornersOf(i);
             dntkl3DEdge** out = sidesOf(place[i]);
+            if (lists.On) {
+                dntklLibFacet* facet = lists.At(place[i]);
+                for (int k = 0; k < 3; ++k) {
+                    if (shared(v[k]))
+                        listing.push_back({v[k], place[i]});
+                    else
+                        v[k]->AttachFacet(facet);
+                }
+            }
             for (int k = 0; k < 3; ++k) {
                 dntklLibVertex* a = v[k];
                 dntklLibVertex* b = v[(k + 1) % 3];
@@ -714,6 +772,7 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
         madeBy[part].swap(made);
         chainedBy[part].swap(chained);
         deferredBy[part].swap(deferred);
+        listingBy[part].swap(listing);
     });
     // The body owns the new edges, each range's after those of the ranges before it and those of the
     // sides settled here (below) last. The ranges' are handed over on the other threads meanwhile.
@@ -767,6 +826,9 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
     dntkl::InParts(parts + 1, [&](size_t part) {
         if (part == 0) {
             settleShared();
+            for (const std::vector<Listing>& listing : listingBy)
+                for (const Listing& corner : listing)
+                    corner.Vertex->AttachFacet(lists.At(corner.Place));
             return;
         }
         std::copy(madeBy[part - 1].begin(), madeBy[part - 1].end(),
@@ -782,6 +844,9 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     const size_t pointCount = triangles.Points.size() / 3;
     const size_t triangleCount = triangles.Triangles.size() / 3;
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
+    // Whether the facets are listed at their corners as they are made (they are unless some list, or
+    // some facet, changed otherwise since the lists last held).
+    const bool listing = ListsHold();
     // Whether every point can be kept and every triangle names points of the set: then every corner
     // merges, in the order of the corners. The points are looked at as they are scaled.
     std::atomic<bool> plain{true};
@@ -831,14 +896,19 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> place;
     place.resize(triangleCount);
     // While this thread merges the corners, the pages of the facets and edges to come are cleared on the
-    // others: room for a facet per triangle and for the edges a closed mesh makes (about 1.5 a triangle).
+    // others: room for a facet per triangle and for the edges a closed mesh makes (about 1.5 a triangle),
+    // and, where the facets are listed on threads, for the first lists of as many new vertices as points.
     const size_t parts = dntkl::RangeCount(triangleCount, threads);
     const size_t edgeRoom = triangleCount * 3 / 2;
+    const bool listingOnThreads = listing && onThreads && parts > 1;
     void* facetChunk = nullptr;
     void* edgeChunk = nullptr;
+    void* listChunk = nullptr;
     auto clear = [&] {
         facetChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), triangleCount, threads);
         edgeChunk = dntklBlockStore::ReserveShared(sizeof(dntkl3DEdge), edgeRoom, threads);
+        if (listingOnThreads)
+            listChunk = dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, pointCount, threads);
     };
     std::optional<dntkl::BackgroundWork> clearing;
     if (parts > 1)
@@ -1021,23 +1091,38 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     auto takeEdges = [&](size_t at, dntkl3DEdge* const* edges) {
         std::copy(edges, edges + 3, face->GetFacet(static_cast<int>(first + at))->EdgeSlots());
     };
+    // The lists hold as BuildConnectivity makes them where each facet was listed at its corners, in order.
+    auto finish = [&](bool listed) {
+        face->NoteEdgesBuilt();
+        if (listed)
+            NoteListsHold();
+        else
+            m_listed.reset();
+        return static_cast<int>(made);
+    };
     if (parts <= 1) {
         // The pages of the edges made here cleared beforehand on a thread per processor.
         dntklBlockStore::Reserve(sizeof(dntkl3DEdge), edgeRoom, threads);
         placeFacets(0, triangleCount);
         makeEdges(takeEdges);
-        face->NoteEdgesBuilt();
-        return static_cast<int>(made);
+        if (listing)
+            for (size_t at = 0; at < made; ++at) {
+                dntklLibFacet* facet = face->GetFacet(static_cast<int>(first + at));
+                for (int k = 0; k < 3; ++k)
+                    facet->GetLibVertices()[k]->AttachFacet(facet);
+            }
+        return finish(listing);
     }
     if (onThreads) {
         // The facets are placed before any edge is made: each takes its edges straight into its slots.
+        auto facetAt = [&](size_t at) { return face->GetFacet(static_cast<int>(first + at)); };
         MakeEdgesOnThreads(
             m_edges, triangleCount, parts, place.data(), NoFacet, [&](size_t i) { return facetCorners[i].V; },
             m_vertices.size() - newVertices, newVertices, edgeChunk, edgeRoom,
             [&](size_t begin, size_t end) { placeFacets(begin, end); },
-            [&](size_t at) { return face->GetFacet(static_cast<int>(first + at))->EdgeSlots(); });
-        face->NoteEdgesBuilt();
-        return static_cast<int>(made);
+            [&](size_t at) { return facetAt(at)->EdgeSlots(); },
+            CornerLists<decltype(facetAt)>{listingOnThreads, facetAt, listChunk, pointCount});
+        return finish(listingOnThreads);
     }
     // This thread makes the edges while the others make the facets (the edges change the vertices'
     // edge chains, the facets read their positions); each facet then takes its edges on the threads.
@@ -1060,8 +1145,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         for (size_t at = begin; at < end; ++at)
             takeEdges(at, sides[at].E);
     });
-    face->NoteEdgesBuilt();
-    return static_cast<int>(made);
+    return finish(false);
 }
 
 int dntklLibBody::GetTotalFacetCount() const {

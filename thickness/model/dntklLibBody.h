@@ -87,7 +87,8 @@ public:
     void BuildKdTreeGrid() override;
     int CastRay(const double* origin, double* direction, double* hitPoint) override;
     dntklLibFacet* FindFacetAt(const double* centre, double& radius) override;
-    /// Vertex facet lists, neighbours and edges, on a thread per processor.
+    /// Vertex facet lists, neighbours and edges, on a thread per processor. The lists AddTriangles made
+    /// as it went are kept while they are those this would make (see m_listed).
     void BuildConnectivity() override;
     /// The same on up to `threads` threads: the same lists, neighbours and edges, in the same order.
     void BuildConnectivity(int threads);
@@ -108,7 +109,9 @@ public:
     void GetCornerRecord(int facetId, double* point, double* normal) const override;
 
     /// Adds one face made of the triangles, corners reversed, scaled by scale; answers the facets made.
-    /// The corners merge into vertices as AddVertex would merge them one by one in triangle order.
+    /// The corners merge into vertices as AddVertex would merge them one by one in triangle order. While
+    /// the vertices' facet lists are those BuildConnectivity would make, each new facet is listed at its
+    /// corners as it is made, which keeps them so.
     int AddTriangles(const dntklTriangleSet& triangles, double scale);
     /// Sets every facet's edges, adding those missing; the facets are searched on up to `threads` threads
     /// and the missing edges added on this one, in facet order.
@@ -195,6 +198,20 @@ private:
     std::optional<MeasuredMesh> m_measured;
     /// Whether the measures BuildConnectivity took still hold.
     bool MeasuresHold() const;
+    /// When every vertex's facet list held each facet that uses it once, in the order of AllFacets
+    /// (as BuildConnectivity lists them): the generations of the facets and of the lists then. The lists
+    /// still hold so while neither moved on since: no facet was made or destroyed and no list changed,
+    /// in any body.
+    struct ListedMesh {
+        std::uint64_t Links;
+        std::uint64_t Lists;
+    };
+    std::optional<ListedMesh> m_listed;
+    bool ListsHold() const;
+    /// Notes that the lists hold as BuildConnectivity lists them, as of now.
+    void NoteListsHold();
+    /// Each vertex's facet list made anew from the facets in order, on up to `threads` threads.
+    void ListFacetsAtVertices(const FacetList& facets, int threads);
     /// Notes that every face's facets have the edges their corners' chains give, as BuildEdges leaves
     /// them over the list AllFacets gives.
     void NoteEdgesBuilt();

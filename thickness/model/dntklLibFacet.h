@@ -50,6 +50,9 @@ using dntklLinkWatch = dntklChangeWatch<1>;
 /// then: a vertex's chain of edges only grows at its end, so the edge its corners' chain gives first
 /// stays the same).
 using dntklEdgeWatch = dntklChangeWatch<2>;
+/// Facets listed at a vertex or taken off its list (the lists AddTriangles makes as it goes, which
+/// BuildConnectivity keeps while no list changed and no facet was made or destroyed otherwise).
+using dntklListWatch = dntklChangeWatch<3>;
 
 /// A triangle of a face: vertices V1, V2, V3, neighbours, edges and results.
 class dntklLibFacet final : public dntklFacet {

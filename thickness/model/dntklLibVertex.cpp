@@ -105,7 +105,7 @@ void dntklFacetRefs::Reserve(int count) {
 
 void dntklFacetRefs::Append(dntklLibFacet* facet) {
     if (m_count == m_capacity)
-        Reserve(m_capacity < 4 ? 8 : 2 * m_capacity);
+        Reserve(m_capacity < 4 ? FirstRoom : 2 * m_capacity);
     m_items[m_count++] = facet;
 }
 
@@ -180,6 +180,7 @@ dntkl3DEdge* dntklLibVertex::FindOrAddEdge(dntklLibVertex* other, int& found) {
 }
 
 void dntklLibVertex::DetachFacet(const dntklLibFacet* facet) {
+    dntklListWatch::NoteChange();
     m_facets.Remove(facet);
 }
 

@@ -34,6 +34,10 @@ public:
 class dntklFacetRefs {
 public:
     dntklFacetRefs() = default;
+    /// The room a list takes for its first entry; it doubles when full.
+    static constexpr int FirstRoom = 8;
+    /// The bytes of that first room, which the block store serves.
+    static constexpr std::size_t FirstRoomBytes = FirstRoom * sizeof(dntklLibFacet*);
     dntklFacetRefs(const dntklFacetRefs&) = delete;
     dntklFacetRefs& operator=(const dntklFacetRefs&) = delete;
     ~dntklFacetRefs() { Release(); }
@@ -101,12 +105,18 @@ public:
     int GetFlag() const override { return m_flag; }
     void SetFlag(int flag) override { m_flag = flag; }
 
-    void AttachFacet(dntklLibFacet* facet) { m_facets.Append(facet); }
+    void AttachFacet(dntklLibFacet* facet) {
+        dntklListWatch::NoteChange();
+        m_facets.Append(facet);
+    }
     /// Room for that many facets in all.
     void ReserveFacets(int count) { m_facets.Reserve(count); }
     /// Removes the facet's entry; nothing when it is not there.
     void DetachFacet(const dntklLibFacet* facet);
-    void ClearFacets() { m_facets.Clear(); }
+    void ClearFacets() {
+        dntklListWatch::NoteChange();
+        m_facets.Clear();
+    }
     /// Appends to the edge list.
     void AttachEdge(dntkl3DEdge* edge);
     /// AttachEdge for a new edge that ends here and is in no chain yet, without looking for it first.

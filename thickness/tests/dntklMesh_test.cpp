@@ -361,6 +361,102 @@ TEST(Body, ConnectivityGivesEveryFacetTheEdgesItsCornersChainsGive) {
     expectChainsEdges();
 }
 
+namespace {
+
+/// Every vertex's facet list holds the facets that use it, each once, in face and facet order.
+void ExpectListedInFacetOrder(const dntklLibBody& body, const char* what) {
+    // Each vertex's next entry, as the facets come in order.
+    std::vector<int> next(static_cast<size_t>(body.GetVertexCount()), 0);
+    for (int f = 0; f < body.GetFaceCount(); ++f)
+        for (int i = 0; i < body.GetFace(f)->GetFacetCount(); ++i) {
+            const dntklLibFacet* facet = body.GetFace(f)->GetFacet(i);
+            for (int k = 0; k < 3; ++k) {
+                const dntklLibVertex* corner = facet->GetLibVertices()[k];
+                int& at = next[static_cast<size_t>(corner->GetId())];
+                if (at >= corner->Facets().GetCount() || corner->Facets().begin()[at++] != facet) {
+                    ADD_FAILURE() << what << ": face " << f << " facet " << i << " corner " << k;
+                    return;
+                }
+            }
+        }
+    for (int v = 0; v < body.GetVertexCount(); ++v)
+        ASSERT_EQ(next[static_cast<size_t>(v)], body.GetVertex(v)->GetFacetCount())
+            << what << ": vertex " << v;
+}
+
+} // namespace
+
+TEST(Body, ConnectivityListsEachFacetAtItsCornersInFacetOrderWhateverCameBetween) {
+    // Faces large enough to be listed on threads and small ones listed on this thread, one face whose
+    // points lie too close to be merged on threads, and lists or facets changed between the faces and
+    // the connectivity: the lists are those one pass over the facets in order makes.
+    dntklTriangleSet crowded;
+    constexpr int Across = 70;
+    for (int row = 0; row < Across; ++row)
+        for (int i = 0; i < Across; ++i)
+            crowded.Points.insert(crowded.Points.end(), {0.1 * i, 0.1 * row, 1.5});
+    for (int row = 0; row + 1 < Across; ++row)
+        for (int i = 0; i + 1 < Across; ++i) {
+            const int a = row * Across + i, b = a + 1, c = a + Across, d = c + 1;
+            crowded.Triangles.insert(crowded.Triangles.end(), {a, b, d, a, d, c});
+        }
+    // A point within reach of another of the set, which merges into it.
+    crowded.Points.insert(crowded.Points.end(), {0.3 + 2e-6, 0.0, 1.5});
+    crowded.Triangles.insert(crowded.Triangles.end(), {3, Across * Across, Across + 4});
+    auto boxSides = [](dntklLibBody& body, double z) {
+        dntklTriangleSet set;
+        for (int side : {0, 2, 4}) {
+            BoxSideTriangles(side, 10, 8, 2, 0.13, set);
+            for (size_t p = 2; p < set.Points.size(); p += 3)
+                set.Points[p] += z;
+            body.AddTriangles(set, 1.0);
+        }
+    };
+    struct Case {
+        const char* What;
+        void (*Between)(dntklLibBody& body, const dntklTriangleSet& crowded);
+    };
+    const Case cases[] = {
+        {"the faces alone", [](dntklLibBody&, const dntklTriangleSet&) {}},
+        {"a face merged one point at a time",
+         [](dntklLibBody& body, const dntklTriangleSet& crowded) { body.AddTriangles(crowded, 1.0); }},
+        {"a facet destroyed",
+         [](dntklLibBody& body, const dntklTriangleSet&) {
+             body.GetFace(0)->RemoveFacet(body.GetFace(0)->GetFacet(7));
+         }},
+        {"a list cleared",
+         [](dntklLibBody& body, const dntklTriangleSet&) { body.GetVertex(11)->ClearFacets(); }},
+        {"a facet made over the faces' vertices",
+         [](dntklLibBody& body, const dntklTriangleSet&) {
+             body.GetFace(1)->CreateFacet(body.GetVertex(0), body.GetVertex(1), body.GetVertex(2), 99, 0);
+         }},
+        {"another body's faces",
+         [](dntklLibBody&, const dntklTriangleSet& crowded) {
+             dntklLibBody other(1, 0);
+             other.AddTriangles(crowded, 1.0);
+         }},
+    };
+    for (const Case& c : cases) {
+        dntklLibBody body(0, 0);
+        boxSides(body, 0.0);
+        ASSERT_GT(body.GetFace(0)->GetFacetCount(), 2 * 4096);
+        ASSERT_LT(body.GetFace(2)->GetFacetCount(), 4096);
+        c.Between(body, crowded);
+        boxSides(body, 0.5);
+        body.BuildConnectivity();
+        ExpectListedInFacetOrder(body, c.What);
+        // Faces added after the connectivity are listed with the rest by the next one.
+        c.Between(body, crowded);
+        boxSides(body, 1.0);
+        body.BuildConnectivity();
+        ExpectListedInFacetOrder(body, c.What);
+    }
+    // Unless something came between, AddTriangles lists the facets as it makes them.
+    dntklLibBody body(0, 0);
+    boxSides(body, 0.0);
+    ExpectListedInFacetOrder(body, "before the connectivity");
+}
+
 TEST(Body, ResetKeepsGeometryAndClearsResults) {
     dntklLibBody body(0, 0);
     AddBoxSides(body, 2, 2, 2, 1);
