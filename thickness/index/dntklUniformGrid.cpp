@@ -437,6 +437,18 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
     });
 }
 
+void dntklUniformGrid::AddFacets(FacetArray&& facets, int threads) {
+    if (threads > 1 && m_added.empty() && !m_laidOut && m_pairsComplete && IsValid() &&
+        facets.size() < UINT32_MAX && m_cells.size() < UINT32_MAX) {
+        // As AddFacets leaves them: waiting for Finish.
+        m_added = std::move(facets);
+        m_waitingThreads = std::max(m_waitingThreads, threads);
+        m_listsPending = true;
+        return;
+    }
+    AddFacets(facets.data(), facets.size(), threads);
+}
+
 void dntklUniformGrid::Finish() {
     if (!m_pairsComplete || m_laidOut || !IsValid())
         return;

@@ -1234,6 +1234,25 @@ void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallb
     auto* uniform = threads > 1 && m_currentGrid && m_currentGrid->GetType() == dntklUniformGridKind
                         ? static_cast<dntklUniformGrid*>(m_currentGrid)
                         : nullptr;
+    if (uniform && !progress) {
+        // Without a progress callback nothing reports, nor cancels, facet by facet: every facet is
+        // listed on the threads at once, into the list the grid keeps.
+        if (cancel) {
+            DeleteCurrentGrid();
+            return;
+        }
+        dntklUniformGrid::FacetArray facets;
+        facets.resize(static_cast<size_t>(GetTotalFacetCount()));
+        dntklForEachFacetInRanges(m_faces, threads, [&](size_t i, dntklLibFacet* facet) { facets[i] = facet; });
+        if (!facets.empty())
+            uniform->AddFacets(std::move(facets), threads);
+        if (cancel) {
+            DeleteCurrentGrid();
+            return;
+        }
+        m_currentGrid->Finish();
+        return;
+    }
     int added = 0;
     for (const auto& face : m_faces) {
         if (!m_currentGrid)
@@ -1254,15 +1273,6 @@ void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallb
                         batch[i] = face->GetFacet(start + static_cast<int>(i));
                 });
                 uniform->AddFacets(batch.data(), batch.size(), threads);
-                // Without a progress callback nothing reports, nor cancels, facet by facet.
-                if (!progress) {
-                    added += end - start;
-                    if (cancel) {
-                        DeleteCurrentGrid();
-                        return;
-                    }
-                    continue;
-                }
             }
             for (int i = start; i < end; ++i) {
                 if (!uniform)
