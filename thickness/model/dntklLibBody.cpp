@@ -1243,7 +1243,8 @@ void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallb
         }
         dntklUniformGrid::FacetArray facets;
         facets.resize(static_cast<size_t>(GetTotalFacetCount()));
-        dntklForEachFacetInRanges(m_faces, threads, [&](size_t i, dntklLibFacet* facet) { facets[i] = facet; });
+        dntklForEachFacetInRanges(m_faces, threads,
+                                  [&](size_t i, dntklLibFacet* facet) { facets[i] = facet; });
         if (!facets.empty())
             uniform->AddFacets(std::move(facets), threads);
         if (cancel) {
