@@ -5,9 +5,10 @@
 // values (the one thickness_bench prints, which a faster build must leave as it was) are printed. Each ray
 // starts at a facet's centroid along its normal (into the material) and ends at the nearest other
 // facet. Built only where Debian's libembree-dev is found; not a test: run it by hand.
-// Both builds start from triangles made beforehand. Each pass runs several times and the best is
-// printed, with the library's first run (which also maps the run's records) and the processor times,
-// which a loaded machine disturbs less than the wall clock.
+// Both builds start from triangles made beforehand. Each pass runs once first, then several times, one
+// library run and one Embree run in turn, and the best of those is printed, with the library's first run
+// (which also maps the run's records) and the processor times, which a loaded machine disturbs less
+// than the wall clock.
 // Usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
@@ -265,15 +266,15 @@ int main(int argc, char** argv) {
     bool agree = true;
     std::uint64_t checksums[2] = {0, 0};
     for (int threads : {1, 4}) {
-        Timing library, embreeTime, libraryFirst;
-        EmbreeHits embree;
+        Timing library, embreeTime;
+        // The first run of each, then the runs compared, one of each in turn.
+        const Timing libraryFirst = LibraryPass(handle, threads);
+        EmbreeHits embree = EmbreePass(scene, rays, threads);
         for (int run = 0; run < repeats; ++run) {
             const Timing l = LibraryPass(handle, threads);
             watch = Stopwatch();
             embree = EmbreePass(scene, rays, threads);
             const Timing e = watch.Read();
-            if (run == 0)
-                libraryFirst = l;
             if (run == 0 || l.Wall < library.Wall)
                 library = l;
             if (run == 0 || e.Wall < embreeTime.Wall)
