@@ -437,7 +437,7 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
     });
 }
 
-void dntklUniformGrid::AddFacets(FacetArray&& facets, int threads) {
+void dntklUniformGrid::AddFacets(FilledArray<dntklLibFacet*>&& facets, int threads) {
     if (threads > 1 && m_added.empty() && !m_laidOut && m_pairsComplete && IsValid() &&
         facets.size() < UINT32_MAX && m_cells.size() < UINT32_MAX) {
         // As AddFacets leaves them: waiting for Finish.

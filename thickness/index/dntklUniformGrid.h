@@ -80,10 +80,10 @@ public:
     /// cells' lists out side by side in one array: a grid filled this way is finished before its cells
     /// are read, and its facets' corners stay where they are until then.
     void AddFacets(dntklLibFacet* const* facets, size_t count, int threads);
-    /// A list of facets that threads fill after sizing it.
-    using FacetArray = std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>>;
-    /// AddFacets over the list, which a grid that has no facets yet keeps as its own rather than copy.
-    void AddFacets(FacetArray&& facets, int threads);
+    /// AddFacets over the list (a body's FacetList), which a grid that has no facets yet keeps as its own
+    /// rather than copy.
+    void AddFacets(std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>>&& facets,
+                   int threads);
     dntklLibFacet* RayCast(const double* origin, const double* dir, const dntklOperationParams* params,
                            double& squared, const dntklLibFacet* ignore) override;
     int IsSphereEmpty(const dntklLibFacet* facet, const double* point, const double* centre,

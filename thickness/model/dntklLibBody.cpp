@@ -1241,10 +1241,7 @@ void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallb
             DeleteCurrentGrid();
             return;
         }
-        dntklUniformGrid::FacetArray facets;
-        facets.resize(static_cast<size_t>(GetTotalFacetCount()));
-        dntklForEachFacetInRanges(m_faces, threads,
-                                  [&](size_t i, dntklLibFacet* facet) { facets[i] = facet; });
+        FacetList facets = AllFacets(threads);
         if (!facets.empty())
             uniform->AddFacets(std::move(facets), threads);
         if (cancel) {

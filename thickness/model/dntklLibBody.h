@@ -23,17 +23,6 @@ using dntklOperationRoutine = int (*)(dntklSession** handle, dntklLibFacet* face
 class dntklVertexGrid;
 class dntklLoopList;
 
-/// The general allocator, but sizing an array of plain records leaves them uninitialised: for arrays
-/// that threads fill once they are sized.
-template <class T> struct dntklListedByThreadsAllocator : std::allocator<T> {
-    dntklListedByThreadsAllocator() = default;
-    template <class U> dntklListedByThreadsAllocator(const dntklListedByThreadsAllocator<U>&) {}
-    template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
-    template <class U, class... Args> void construct(U* at, Args&&... args) {
-        ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
-    }
-};
-
 /// Points (x, y, z each) and triangles (three point indices each) to be added to a body.
 struct dntklTriangleSet {
     std::vector<double> Points;
@@ -43,10 +32,10 @@ struct dntklTriangleSet {
 /// The unit the library analyses; owns faces, vertices, edges and grids.
 class dntklLibBody : public dntklBody {
 public:
-    /// The facets of a body in face order. A plain array: a pass lists them on each run, and an array
-    /// mapped afresh each time would have its pages cleared again on every run. Sized without clearing,
-    /// since the threads that list the facets write every entry (and take the pages as they do).
-    using FacetList = std::vector<dntklLibFacet*, dntklListedByThreadsAllocator<dntklLibFacet*>>;
+    /// The facets of a body in face order. A pass lists them on each run: a large list given back is
+    /// kept for the next one rather than unmapped, whose pages would be cleared again on every run.
+    /// Sized without clearing, since the threads that list the facets write every entry.
+    using FacetList = std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>>;
 
     dntklLibBody(int id, dntklUserData userData);
     ~dntklLibBody() override;
