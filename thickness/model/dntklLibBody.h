@@ -77,7 +77,7 @@ public:
     int CastRay(const double* origin, double* direction, double* hitPoint) override;
     dntklLibFacet* FindFacetAt(const double* centre, double& radius) override;
     /// Vertex facet lists, neighbours and edges, on a thread per processor. The lists AddTriangles made
-    /// as it went are kept while they are those this would make (see m_listed).
+    /// as it went are kept where nothing else changed a list, or made or destroyed a facet, since.
     void BuildConnectivity() override;
     /// The same on up to `threads` threads: the same lists, neighbours and edges, in the same order.
     void BuildConnectivity(int threads);
