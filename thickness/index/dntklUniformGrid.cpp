@@ -614,7 +614,9 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
     m_prepared = false;
     // Taken afresh when a pass between runs moved a vertex or turned a normal.
     m_rayPlanes.resize(m_added.size());
-    m_rayBoxes.resize(m_added.size());
+    // One box more, never a facet's: the four-wide box test reads a float past each box.
+    m_rayBoxes.resize(m_added.size() + 1);
+    m_rayBoxes.back() = RayBox{};
     m_rayCorners.resize(m_added.size());
     dntkl::InRanges(m_added.size(), threads, [this](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
@@ -913,15 +915,16 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
     PreparedCellBox(cellAxes, box);
     if (!dntkl::IsPointInBox(h, box))
         return;
-    for (; entry != end; ++entry) {
-        if (!RayBoxHolds(*entry, h))
-            continue;
+    // RayBoxHolds's test, the boxes taken four-wide where the processor has it.
+    static_assert(sizeof(RayBox) == 6 * sizeof(float), "a box is six floats, its low corner first");
+    const float* boxes = m_rayBoxes[0].Low;
+    for (entry = dntkl::NextBoxHolding(boxes, entry, end, h, m_fourWide); entry != end;
+         entry = dntkl::NextBoxHolding(boxes, entry + 1, end, h, m_fourWide))
         if (dntklLibFacet* facet = FacetHoldingInRayBox(*entry, h, ignore)) {
             // Later facets meet the ray at the same point, never nearer.
             KeepNearer(walk.Origin, h, facet, best, hit);
             return;
         }
-    }
 }
 
 void dntklUniformGrid::StartWalk(RayWalk& walk) const {

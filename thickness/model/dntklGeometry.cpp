@@ -450,6 +450,31 @@ __attribute__((target("avx2"))) int EdgeSidesBySquaresWide(const double* p, cons
     return (far & 7) == 7 ? 1 : -1;
 }
 
+namespace {
+
+/// NextBoxHolding four-wide: a box's bounds widened and compared together, which leaves one branch per
+/// box where a bound at a time takes six. Each corner is read as four floats, the low one from the box's
+/// first float, the high one from its fourth; the fourth lane of each (the high x, or the float after
+/// the box) never counts.
+__attribute__((target("avx2"))) const std::uint32_t* NextBoxHoldingWide(const float* boxes,
+                                                                        const std::uint32_t* entry,
+                                                                        const std::uint32_t* end,
+                                                                        const double* p) {
+    const __m256d point = _mm256_setr_pd(p[0], p[1], p[2], 0.0);
+    for (; entry != end; ++entry) {
+        const float* box = boxes + 6 * static_cast<std::size_t>(*entry);
+        const __m256d low = _mm256_cvtps_pd(_mm_loadu_ps(box));
+        const __m256d high = _mm256_cvtps_pd(_mm_loadu_ps(box + 3));
+        const int holds = _mm256_movemask_pd(
+            _mm256_and_pd(_mm256_cmp_pd(low, point, _CMP_LT_OQ), _mm256_cmp_pd(point, high, _CMP_LT_OQ)));
+        if ((holds & 7) == 7)
+            return entry;
+    }
+    return end;
+}
+
+} // namespace
+
 #else
 
 bool HasFourWideDoubles() {
@@ -461,6 +486,23 @@ int EdgeSidesBySquaresWide(const double*, const double*, const double*, const do
 }
 
 #endif
+
+const std::uint32_t* NextBoxHolding(const float* boxes, const std::uint32_t* entry, const std::uint32_t* end,
+                                    const double* p, bool wide) {
+#if defined(__x86_64__) || defined(__i386__)
+    if (wide && HasFourWideDoubles())
+        return NextBoxHoldingWide(boxes, entry, end, p);
+#else
+    (void)wide;
+#endif
+    for (; entry != end; ++entry) {
+        const float* box = boxes + 6 * static_cast<std::size_t>(*entry);
+        if (box[0] < p[0] && p[0] < box[3] && box[1] < p[1] && p[1] < box[4] && box[2] < p[2] &&
+            p[2] < box[5])
+            return entry;
+    }
+    return end;
+}
 
 int EdgeSidesBySquares(const double* p, const double* a, const double* b, const double* c, bool wide) {
     if (wide && HasFourWideDoubles())

@@ -6,6 +6,7 @@
 #include "thickness/model/dntklPtrList.h"
 
 #include <algorithm>
+#include <cstdint>
 
 class dntklLibBody;
 class dntklLibFacet;
@@ -90,6 +91,12 @@ bool HasFourWideDoubles();
 /// EdgeSidesBySquares on four-wide registers, for callers that test many triangles: only where
 /// HasFourWideDoubles holds. An answer of 0 or 1 is IsPointInTriangleWithinBox's.
 int EdgeSidesBySquaresWide(const double* p, const double* a, const double* b, const double* c);
+/// Of the entries from `entry` up to `end`, the first whose box holds the point strictly inside on every
+/// axis (`end` for none): entry e's box is the six floats from `boxes` + 6 e, its low corner then its
+/// high one, each widened to double for the comparison. With `wide`, four-wide where the processor has
+/// it, which reads the float after each box too; both forms answer alike on every input.
+const std::uint32_t* NextBoxHolding(const float* boxes, const std::uint32_t* entry, const std::uint32_t* end,
+                                    const double* p, bool wide);
 /// Angle-sum point-in-triangle test with the given box tolerance and a 0.02 angle slack.
 int IsPointInTriangleTol(const double* p, const double* a, const double* b, const double* c, double tol);
 /// Edge-side point-in-triangle test against the triangle's normal.
