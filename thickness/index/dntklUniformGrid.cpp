@@ -918,8 +918,11 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
     // RayBoxHolds's test, the boxes taken four-wide where the processor has it.
     static_assert(sizeof(RayBox) == 6 * sizeof(float), "a box is six floats, its low corner first");
     const float* boxes = m_rayBoxes[0].Low;
-    for (entry = dntkl::NextBoxHolding(boxes, entry, end, h, m_fourWide); entry != end;
-         entry = dntkl::NextBoxHolding(boxes, entry + 1, end, h, m_fourWide))
+    auto next = [&](const std::uint32_t* from) {
+        return m_fourWide ? dntkl::NextBoxHoldingWide(boxes, from, end, h)
+                          : dntkl::NextBoxHolding(boxes, from, end, h, false);
+    };
+    for (entry = next(entry); entry != end; entry = next(entry + 1))
         if (dntklLibFacet* facet = FacetHoldingInRayBox(*entry, h, ignore)) {
             // Later facets meet the ray at the same point, never nearer.
             KeepNearer(walk.Origin, h, facet, best, hit);

@@ -450,8 +450,6 @@ __attribute__((target("avx2"))) int EdgeSidesBySquaresWide(const double* p, cons
     return (far & 7) == 7 ? 1 : -1;
 }
 
-namespace {
-
 /// NextBoxHolding four-wide: a box's bounds widened and compared together, which leaves one branch per
 /// box where a bound at a time takes six. Each corner is read as four floats, the low one from the box's
 /// first float, the high one from its fourth; the fourth lane of each (the high x, or the float after
@@ -473,8 +471,6 @@ __attribute__((target("avx2"))) const std::uint32_t* NextBoxHoldingWide(const fl
     return end;
 }
 
-} // namespace
-
 #else
 
 bool HasFourWideDoubles() {
@@ -485,16 +481,17 @@ int EdgeSidesBySquaresWide(const double*, const double*, const double*, const do
     return kUndecided;
 }
 
+const std::uint32_t* NextBoxHoldingWide(const float* boxes, const std::uint32_t* entry,
+                                        const std::uint32_t* end, const double* p) {
+    return NextBoxHolding(boxes, entry, end, p, false);
+}
+
 #endif
 
 const std::uint32_t* NextBoxHolding(const float* boxes, const std::uint32_t* entry, const std::uint32_t* end,
                                     const double* p, bool wide) {
-#if defined(__x86_64__) || defined(__i386__)
     if (wide && HasFourWideDoubles())
         return NextBoxHoldingWide(boxes, entry, end, p);
-#else
-    (void)wide;
-#endif
     for (; entry != end; ++entry) {
         const float* box = boxes + 6 * static_cast<std::size_t>(*entry);
         if (box[0] < p[0] && p[0] < box[3] && box[1] < p[1] && p[1] < box[4] && box[2] < p[2] &&

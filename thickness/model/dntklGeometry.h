@@ -97,6 +97,9 @@ int EdgeSidesBySquaresWide(const double* p, const double* a, const double* b, co
 /// it, which reads the float after each box too; both forms answer alike on every input.
 const std::uint32_t* NextBoxHolding(const float* boxes, const std::uint32_t* entry, const std::uint32_t* end,
                                     const double* p, bool wide);
+/// NextBoxHolding four-wide, for callers that scan many boxes: only where HasFourWideDoubles holds.
+const std::uint32_t* NextBoxHoldingWide(const float* boxes, const std::uint32_t* entry,
+                                        const std::uint32_t* end, const double* p);
 /// Angle-sum point-in-triangle test with the given box tolerance and a 0.02 angle slack.
 int IsPointInTriangleTol(const double* p, const double* a, const double* b, const double* c, double tol);
 /// Edge-side point-in-triangle test against the triangle's normal.
