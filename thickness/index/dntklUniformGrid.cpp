@@ -865,9 +865,9 @@ dntklLibFacet* dntklUniformGrid::FacetHoldingInRayBox(std::uint32_t entry, const
     const double* p1 = f.Corners[1];
     const double* p2 = f.Corners[2];
     // The triangle's box as TriangleBox takes it, widened as IsPointInBox widens it.
-    for (int a = 0; a < 3; ++a)
-        if (!(std::min({p0[a], p1[a], p2[a]}) - 1e-5 < h[a] && h[a] < std::max({p0[a], p1[a], p2[a]}) + 1e-5))
-            return nullptr;
+    if (!(m_fourWide ? dntkl::IsPointInTriangleBoxWide(h, p0, p1, p2)
+                     : dntkl::IsPointInTriangleBox(h, p0, p1, p2, false)))
+        return nullptr;
     dntklLibFacet* facet = m_added[entry];
     if (facet == ignore)
         return nullptr;

@@ -450,6 +450,27 @@ __attribute__((target("avx2"))) int EdgeSidesBySquaresWide(const double* p, cons
     return (far & 7) == 7 ? 1 : -1;
 }
 
+/// IsPointInTriangleBox four-wide: the three axes side by side. The least and the greatest corner are
+/// taken as std::min and std::max take them over the corners in order (a later corner replaces the one
+/// kept only when it compares below, or above, it), so a coordinate not a number gives what it gives
+/// there; each corner and the point are read three doubles at a time.
+__attribute__((target("avx2"))) bool IsPointInTriangleBoxWide(const double* p, const double* a,
+                                                              const double* b, const double* c) {
+    const __m256i three = _mm256_setr_epi64x(-1, -1, -1, 0);
+    const __m256d pa = _mm256_maskload_pd(a, three), pb = _mm256_maskload_pd(b, three),
+                  pc = _mm256_maskload_pd(c, three), point = _mm256_maskload_pd(p, three);
+    __m256d low = pa, high = pa;
+    low = _mm256_blendv_pd(low, pb, _mm256_cmp_pd(pb, low, _CMP_LT_OQ));
+    low = _mm256_blendv_pd(low, pc, _mm256_cmp_pd(pc, low, _CMP_LT_OQ));
+    high = _mm256_blendv_pd(high, pb, _mm256_cmp_pd(high, pb, _CMP_LT_OQ));
+    high = _mm256_blendv_pd(high, pc, _mm256_cmp_pd(high, pc, _CMP_LT_OQ));
+    const __m256d tol = _mm256_set1_pd(1e-5);
+    const int inside =
+        _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(low, tol), point, _CMP_LT_OQ),
+                                         _mm256_cmp_pd(point, _mm256_add_pd(high, tol), _CMP_LT_OQ)));
+    return (inside & 7) == 7;
+}
+
 /// NextBoxHolding four-wide: a box's bounds widened and compared together, which leaves one branch per
 /// box where a bound at a time takes six. Each corner is read as four floats, the low one from the box's
 /// first float, the high one from its fourth; the fourth lane of each (the high x, or the float after
@@ -481,12 +502,24 @@ int EdgeSidesBySquaresWide(const double*, const double*, const double*, const do
     return kUndecided;
 }
 
+bool IsPointInTriangleBoxWide(const double* p, const double* a, const double* b, const double* c) {
+    return IsPointInTriangleBox(p, a, b, c, false);
+}
+
 const std::uint32_t* NextBoxHoldingWide(const float* boxes, const std::uint32_t* entry,
                                         const std::uint32_t* end, const double* p) {
     return NextBoxHolding(boxes, entry, end, p, false);
 }
 
 #endif
+
+bool IsPointInTriangleBox(const double* p, const double* a, const double* b, const double* c, bool wide) {
+    if (wide && HasFourWideDoubles())
+        return IsPointInTriangleBoxWide(p, a, b, c);
+    double box[6];
+    TriangleBox(a, b, c, box);
+    return IsPointInBox(p, box) != 0;
+}
 
 const std::uint32_t* NextBoxHolding(const float* boxes, const std::uint32_t* entry, const std::uint32_t* end,
                                     const double* p, bool wide) {

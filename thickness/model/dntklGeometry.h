@@ -97,6 +97,13 @@ int EdgeSidesBySquaresWide(const double* p, const double* a, const double* b, co
 /// it, which reads the float after each box too; both forms answer alike on every input.
 const std::uint32_t* NextBoxHolding(const float* boxes, const std::uint32_t* entry, const std::uint32_t* end,
                                     const double* p, bool wide);
+/// Whether p lies strictly inside the triangle's box (TriangleBox) grown by 1e-5 (IsPointInBox), on the
+/// same numbers. With `wide`, four-wide where the processor has it; both forms answer alike on every
+/// input, a coordinate not a number included.
+bool IsPointInTriangleBox(const double* p, const double* a, const double* b, const double* c, bool wide);
+/// IsPointInTriangleBox four-wide, for callers that test many triangles: only where HasFourWideDoubles
+/// holds.
+bool IsPointInTriangleBoxWide(const double* p, const double* a, const double* b, const double* c);
 /// NextBoxHolding four-wide, for callers that scan many boxes: only where HasFourWideDoubles holds.
 const std::uint32_t* NextBoxHoldingWide(const float* boxes, const std::uint32_t* entry,
                                         const std::uint32_t* end, const double* p);

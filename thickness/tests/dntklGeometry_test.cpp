@@ -502,6 +502,67 @@ TEST(Toolkit, EdgeSideSquaresAnswerAlikeFourAtATimeAndOneAtATime) {
         EXPECT_GT(count, 0);
 }
 
+TEST(Toolkit, PointsInATrianglesGrownBoxAreFoundAlikeFourAtATimeAndOneAtATime) {
+    // The grown box's bounds met exactly and by a rounding step, corners not a number in each place (the
+    // least and greatest corner keep the first of those that compare), infinite corners and a point not
+    // a number, then points drawn about the bounds.
+    const double nan = std::numeric_limits<double>::quiet_NaN(),
+                 inf = std::numeric_limits<double>::infinity();
+    const double low = 0.0 - 1e-5, high = 1.0 + 1e-5;
+    struct Case {
+        const char* name;
+        double p[3], a[3], b[3], c[3];
+    };
+    const Case cases[] = {
+        {"inside", {0.2, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"outside", {1.2, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"on the grown low bound", {low, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"a step inside the grown low bound",
+         {std::nextafter(low, 1.0), 0.2, 0},
+         {0, 0, 0},
+         {1, 0, 0},
+         {0, 1, 0}},
+        {"on the grown high bound", {high, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"a step inside the grown high bound",
+         {std::nextafter(high, 0.0), 0.2, 0},
+         {0, 0, 0},
+         {1, 0, 0},
+         {0, 1, 0}},
+        {"first corner not a number", {0.2, 0.2, 0}, {nan, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+        {"second corner not a number", {0.2, 0.2, 0}, {0, 0, 0}, {nan, 0, 0}, {0, 1, 0}},
+        {"third corner not a number", {0.2, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, nan, 0}},
+        {"an infinite corner", {5e300, 0.2, 0}, {0, 0, 0}, {inf, 0, 0}, {0, 1, 0}},
+        {"point not a number", {0.2, nan, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(dntkl::IsPointInTriangleBox(c.p, c.a, c.b, c.c, true),
+                  dntkl::IsPointInTriangleBox(c.p, c.a, c.b, c.c, false))
+            << c.name;
+    EXPECT_FALSE(dntkl::IsPointInTriangleBox(cases[2].p, cases[2].a, cases[2].b, cases[2].c, false));
+    EXPECT_TRUE(dntkl::IsPointInTriangleBox(cases[3].p, cases[3].a, cases[3].b, cases[3].c, false));
+    std::uint64_t state = 7;
+    auto uniform = [&state] {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        return static_cast<double>(state >> 11) / 9007199254740992.0;
+    };
+    int inside = 0;
+    for (int n = 0; n < 5000; ++n) {
+        double corners[3][3], p[3];
+        for (auto& corner : corners)
+            for (double& x : corner)
+                x = uniform() - 0.5;
+        // Each coordinate at a corner's own, moved out by about the growth.
+        for (int a = 0; a < 3; ++a)
+            p[a] = corners[n % 3][a] + (uniform() < 0.5 ? -1.0 : 1.0) * 1e-5 * (0.999 + 0.002 * uniform());
+        const bool wide = dntkl::IsPointInTriangleBox(p, corners[0], corners[1], corners[2], true);
+        ASSERT_EQ(wide, dntkl::IsPointInTriangleBox(p, corners[0], corners[1], corners[2], false))
+            << "case " << n;
+        inside += wide;
+    }
+    EXPECT_GT(inside, 0);
+    EXPECT_LT(inside, 5000);
+}
+
 TEST(Toolkit, BoxesHoldingAPointAreFoundAlikeFourAtATimeAndOneAtATime) {
     // Boxes in the order the entries name them, with bounds on, just beside and far from the point's
     // coordinates, bounds not a number or infinite, and a point not a number: the first entry whose box
