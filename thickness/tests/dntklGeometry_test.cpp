@@ -24,6 +24,28 @@
 
 namespace {
 
+/// A named point and triangle, for the tables that compare a test's four-wide form with its form a
+/// number at a time.
+struct PointAndTriangle {
+    const char* name;
+    double p[3], a[3], b[3], c[3];
+};
+
+/// Numbers drawn the same way on every run.
+class Draws {
+public:
+    explicit Draws(std::uint64_t seed) : m_state(seed) {}
+    std::uint64_t Next() {
+        m_state = m_state * 6364136223846793005ull + 1442695040888963407ull;
+        return m_state;
+    }
+    /// Evenly from [0, 1).
+    double Uniform() { return static_cast<double>(Next() >> 11) / 9007199254740992.0; }
+
+private:
+    std::uint64_t m_state;
+};
+
 TEST(PointVector, NearIsStrictWithinOneHundredThousandth) {
     EXPECT_EQ(IsNear(dntklPoint(0, 0, 0), dntklPoint(0.00001, 0, 0)), 0);
     EXPECT_EQ(IsNear(dntklPoint(0, 0, 0), dntklPoint(0.0000099, 0, 0)), 1);
@@ -410,11 +432,7 @@ TEST(Toolkit, EdgeSideShortcutAnswersAlikeOnSquaresAndOnDistances) {
 TEST(Toolkit, EdgeSideSquaresAnswerAlikeFourAtATimeAndOneAtATime) {
     const double nan = std::numeric_limits<double>::quiet_NaN();
     const double inf = std::numeric_limits<double>::infinity();
-    struct Case {
-        const char* name;
-        double p[3], a[3], b[3], c[3];
-    };
-    const Case cases[] = {
+    const PointAndTriangle cases[] = {
         {"inside", {0.2, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {"outside", {0.8, 0.8, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {"on an edge", {0.5, 0, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
@@ -431,7 +449,7 @@ TEST(Toolkit, EdgeSideSquaresAnswerAlikeFourAtATimeAndOneAtATime) {
         {"outside after a short edge", {1e9, 5e9, 0}, {0, 1e10, 0}, {0, 0, 0}, {1e-55, 0, 0}},
         {"two corners together", {0.5, 0, 0}, {0, 0, 0}, {1, 0, 0}, {1, 0, 0}},
     };
-    for (const Case& c : cases)
+    for (const PointAndTriangle& c : cases)
         EXPECT_EQ(dntkl::EdgeSidesBySquares(c.p, c.a, c.b, c.c, true),
                   dntkl::EdgeSidesBySquares(c.p, c.a, c.b, c.c, false))
             << c.name;
@@ -476,11 +494,8 @@ TEST(Toolkit, EdgeSideSquaresAnswerAlikeFourAtATimeAndOneAtATime) {
     // Within the bands the squares leave the answer to the distances.
     EXPECT_GT(banded, 0);
     // Triangles and points drawn at scales from 1e-9 to 1e9, about half the points inside.
-    std::uint64_t state = 12345;
-    auto uniform = [&state] {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
+    Draws draws(12345);
+    auto uniform = [&draws] { return draws.Uniform(); };
     int answers[4] = {0, 0, 0, 0};
     for (int n = 0; n < 20000; ++n) {
         const double size = std::pow(10.0, -9.0 + 18.0 * uniform());
@@ -509,11 +524,7 @@ TEST(Toolkit, PointsInATrianglesGrownBoxAreFoundAlikeFourAtATimeAndOneAtATime) {
     const double nan = std::numeric_limits<double>::quiet_NaN(),
                  inf = std::numeric_limits<double>::infinity();
     const double low = 0.0 - 1e-5, high = 1.0 + 1e-5;
-    struct Case {
-        const char* name;
-        double p[3], a[3], b[3], c[3];
-    };
-    const Case cases[] = {
+    const PointAndTriangle cases[] = {
         {"inside", {0.2, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {"outside", {1.2, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {"on the grown low bound", {low, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
@@ -534,17 +545,14 @@ TEST(Toolkit, PointsInATrianglesGrownBoxAreFoundAlikeFourAtATimeAndOneAtATime) {
         {"an infinite corner", {5e300, 0.2, 0}, {0, 0, 0}, {inf, 0, 0}, {0, 1, 0}},
         {"point not a number", {0.2, nan, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
     };
-    for (const Case& c : cases)
+    for (const PointAndTriangle& c : cases)
         EXPECT_EQ(dntkl::IsPointInTriangleBox(c.p, c.a, c.b, c.c, true),
                   dntkl::IsPointInTriangleBox(c.p, c.a, c.b, c.c, false))
             << c.name;
     EXPECT_FALSE(dntkl::IsPointInTriangleBox(cases[2].p, cases[2].a, cases[2].b, cases[2].c, false));
     EXPECT_TRUE(dntkl::IsPointInTriangleBox(cases[3].p, cases[3].a, cases[3].b, cases[3].c, false));
-    std::uint64_t state = 7;
-    auto uniform = [&state] {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        return static_cast<double>(state >> 11) / 9007199254740992.0;
-    };
+    Draws draws(7);
+    auto uniform = [&draws] { return draws.Uniform(); };
     int inside = 0;
     for (int n = 0; n < 5000; ++n) {
         double corners[3][3], p[3];
@@ -605,11 +613,9 @@ TEST(Toolkit, BoxesHoldingAPointAreFoundAlikeFourAtATimeAndOneAtATime) {
         EXPECT_EQ(dntkl::NextBoxHolding(boxes.data(), first, first + 1, notANumber, wide), first + 1);
     // Entries in any order, the same box more than once: the first holding one in the entries' order.
     std::vector<std::uint32_t> entries;
-    std::uint64_t state = 99;
-    for (int n = 0; n < 2000; ++n) {
-        state = state * 6364136223846793005ull + 1442695040888963407ull;
-        entries.push_back(static_cast<std::uint32_t>((state >> 33) % std::size(cases)));
-    }
+    Draws draws(99);
+    for (int n = 0; n < 2000; ++n)
+        entries.push_back(static_cast<std::uint32_t>((draws.Next() >> 33) % std::size(cases)));
     for (size_t from = 0; from < entries.size(); from += 37) {
         const std::uint32_t* begin = entries.data() + from;
         const std::uint32_t* end = entries.data() + entries.size();
