@@ -524,21 +524,14 @@ TEST(Toolkit, PointsInATrianglesGrownBoxAreFoundAlikeFourAtATimeAndOneAtATime) {
     const double nan = std::numeric_limits<double>::quiet_NaN(),
                  inf = std::numeric_limits<double>::infinity();
     const double low = 0.0 - 1e-5, high = 1.0 + 1e-5;
+    const double aboveLow = std::nextafter(low, 1.0), belowHigh = std::nextafter(high, 0.0);
     const PointAndTriangle cases[] = {
         {"inside", {0.2, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {"outside", {1.2, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {"on the grown low bound", {low, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-        {"a step inside the grown low bound",
-         {std::nextafter(low, 1.0), 0.2, 0},
-         {0, 0, 0},
-         {1, 0, 0},
-         {0, 1, 0}},
+        {"a step inside the grown low bound", {aboveLow, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {"on the grown high bound", {high, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
-        {"a step inside the grown high bound",
-         {std::nextafter(high, 0.0), 0.2, 0},
-         {0, 0, 0},
-         {1, 0, 0},
-         {0, 1, 0}},
+        {"a step inside the grown high bound", {belowHigh, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {"first corner not a number", {0.2, 0.2, 0}, {nan, 0, 0}, {1, 0, 0}, {0, 1, 0}},
         {"second corner not a number", {0.2, 0.2, 0}, {0, 0, 0}, {nan, 0, 0}, {0, 1, 0}},
         {"third corner not a number", {0.2, 0.2, 0}, {0, 0, 0}, {1, 0, 0}, {0, nan, 0}},
