@@ -358,7 +358,7 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
             AddFacet(facets[i]);
         return;
     }
-    if (!m_laidOut && m_pairsComplete && m_added.size() + count < UINT32_MAX && m_cells.size() < UINT32_MAX) {
+    if (CanWaitForFinish(count)) {
         // The facets wait for Finish (or the first read of a list), which finds the cells of every
         // batch in one pass: the threads are started once for the whole build instead of twice per
         // batch, and unless a facet came one by one no pairs are written and read again.
@@ -369,8 +369,7 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
             std::copy(facets + begin, facets + end,
                       m_added.begin() + static_cast<std::ptrdiff_t>(first + begin));
         });
-        m_waitingThreads = std::max(m_waitingThreads, threads);
-        m_listsPending = true;
+        WaitForFinish(threads);
         return;
     }
     PairWaitingFacets();
@@ -438,15 +437,23 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
 }
 
 void dntklUniformGrid::AddFacets(FilledArray<dntklLibFacet*>&& facets, int threads) {
-    if (threads > 1 && m_added.empty() && !m_laidOut && m_pairsComplete && IsValid() &&
-        facets.size() < UINT32_MAX && m_cells.size() < UINT32_MAX) {
+    if (threads > 1 && m_added.empty() && IsValid() && CanWaitForFinish(facets.size())) {
         // As AddFacets leaves them: waiting for Finish.
         m_added = std::move(facets);
-        m_waitingThreads = std::max(m_waitingThreads, threads);
-        m_listsPending = true;
+        WaitForFinish(threads);
         return;
     }
     AddFacets(facets.data(), facets.size(), threads);
+}
+
+bool dntklUniformGrid::CanWaitForFinish(size_t count) const {
+    return !m_laidOut && m_pairsComplete && m_added.size() + count < UINT32_MAX &&
+           m_cells.size() < UINT32_MAX;
+}
+
+void dntklUniformGrid::WaitForFinish(int threads) {
+    m_waitingThreads = std::max(m_waitingThreads, threads);
+    m_listsPending = true;
 }
 
 void dntklUniformGrid::Finish() {
@@ -853,9 +860,7 @@ inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const double* n, dou
 
 inline bool dntklUniformGrid::RayBoxHolds(std::uint32_t entry, const double* h) const {
     // The single-precision box holds the exact one: a point outside it fails the exact test after it.
-    const RayBox& b = m_rayBoxes[entry];
-    return b.Low[0] < h[0] && h[0] < b.High[0] && b.Low[1] < h[1] && h[1] < b.High[1] && b.Low[2] < h[2] &&
-           h[2] < b.High[2];
+    return dntkl::FloatBoxHolds(m_rayBoxes[entry].Low, h);
 }
 
 dntklLibFacet* dntklUniformGrid::FacetHoldingInRayBox(std::uint32_t entry, const double* h,

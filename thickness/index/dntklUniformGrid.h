@@ -244,6 +244,10 @@ private:
     /// Whether h lies in the entry's single-precision box: the first test of every facet a ray's point
     /// is checked against, kept apart so that a cell's loop runs it in line.
     bool RayBoxHolds(std::uint32_t entry, const double* h) const;
+    /// Whether `count` facets more may wait for Finish, which finds their cells all in one pass.
+    bool CanWaitForFinish(size_t count) const;
+    /// Leaves the facets added last to Finish, which finds their cells on up to `threads` threads.
+    void WaitForFinish(int threads);
     /// For h within the entry's single-precision box: the facet of the entry when h lies in its box,
     /// widened by the in-box tolerance of the point-in-triangle test, and in its triangle, and it is
     /// not ignore.

@@ -525,13 +525,9 @@ const std::uint32_t* NextBoxHolding(const float* boxes, const std::uint32_t* ent
                                     const double* p, bool wide) {
     if (wide && HasFourWideDoubles())
         return NextBoxHoldingWide(boxes, entry, end, p);
-    for (; entry != end; ++entry) {
-        const float* box = boxes + 6 * static_cast<std::size_t>(*entry);
-        if (box[0] < p[0] && p[0] < box[3] && box[1] < p[1] && p[1] < box[4] && box[2] < p[2] &&
-            p[2] < box[5])
-            return entry;
-    }
-    return end;
+    while (entry != end && !FloatBoxHolds(boxes + 6 * static_cast<std::size_t>(*entry), p))
+        ++entry;
+    return entry;
 }
 
 int EdgeSidesBySquares(const double* p, const double* a, const double* b, const double* c, bool wide) {

@@ -135,6 +135,11 @@ inline int IsPointInBoxTol(const double* p, const double* box, double tol) {
 inline int IsPointInBox(const double* p, const double* box) {
     return IsPointInBoxTol(p, box, 1e-5);
 }
+/// Whether p lies strictly inside the single-precision box (low corner, then high), each bound widened
+/// to double for the comparison.
+inline bool FloatBoxHolds(const float* box, const double* p) {
+    return box[0] < p[0] && p[0] < box[3] && box[1] < p[1] && p[1] < box[4] && box[2] < p[2] && p[2] < box[5];
+}
 /// 1 when two boxes overlap or touch.
 int DoesBoxMeetBox(const double* a, const double* b);
 /// 1 when the solid sphere meets the solid box.

@@ -293,8 +293,7 @@ void dntklLibBody::ListFacetsAtVertices(const FacetList& facets, int threads) {
         // A vertex's first facet list holds eight facets. Those of each thread's vertices are cut side by
         // side from one chunk cleared beforehand on the threads, rather than from chunks each thread
         // maps and clears in turn, which would wait for each other's.
-        constexpr size_t FirstList = dntklFacetRefs::FirstRoomBytes;
-        void* lists = dntklBlockStore::ReserveShared(FirstList, numbered, threads);
+        void* lists = dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, numbered, threads);
         // The first number each thread takes, as owner() gives them out: the least n with n * scale at
         // least part * 2^32.
         auto firstOwned = [parts, numbered, scale](size_t part) -> size_t {
@@ -305,7 +304,7 @@ void dntklLibBody::ListFacetsAtVertices(const FacetList& facets, int threads) {
             return static_cast<size_t>(std::min<Wide>(numbered, ((Wide{part} << 32) + scale - 1) / scale));
         };
         dntkl::InParts(parts, [&](size_t part) {
-            dntklBlockStore::Adopt(FirstList, lists, firstOwned(part),
+            dntklBlockStore::Adopt(dntklFacetRefs::FirstRoomBytes, lists, firstOwned(part),
                                    firstOwned(part + 1) - firstOwned(part));
             auto vertexOf = [&](std::uint32_t c) { return facets[c / 3]->GetLibVertices()[c % 3]; };
             if (byNumber.load(std::memory_order_relaxed)) {

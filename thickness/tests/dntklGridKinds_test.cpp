@@ -31,6 +31,20 @@ void Fill(dntklGrid& grid, const dntklLibBody& body) {
     grid.Finish();
 }
 
+/// A body made of the set's triangles, with its connectivity, and a uniform grid of 1 mm cells over it
+/// filled with its facets.
+struct GridOverSet {
+    explicit GridOverSet(const dntklTriangleSet& set) : made(body.AddTriangles(set, 1.0)) {
+        body.BuildConnectivity();
+        grid = std::make_unique<dntklUniformGrid>(&body, 1.0);
+        Fill(*grid, body);
+    }
+    dntklLibBody body{0, 0};
+    /// The facets AddTriangles made.
+    int made;
+    std::unique_ptr<dntklUniformGrid> grid;
+};
+
 TEST(TwoLevelGrid, TopCellsAreCappedAndOccupiedCellsGetSubGrids) {
     dntklLibBody cube(0, 0);
     AddBoxSides(cube, 1, 1, 1, 1);
@@ -272,17 +286,15 @@ TEST(UniformGrid, AWalkAlongAnAxisStopsOnlyWhereNoLaterCellCanHoldANearerHit) {
     // first, in the cell below z = 1, at z = 1 + 8e-6: past the cell's top but within its 1e-5
     // tolerance. A flat facet at z = 1 + 3e-6 lies in the cell above alone, and is nearer: the walk must
     // go on to that cell although it has a hit.
-    dntklLibBody body(0, 0);
     const double tilted = 1 + 8e-6, flat = 1 + 3e-6;
     dntklTriangleSet set;
     set.Points = {0,   0,   0,          4,   0,   0,          0,   4,   0,
                   0.5, 0.5, tilted - 0.1, 2.5, 0.5, tilted + 0.1, 1.5, 2.5, tilted,
                   0.2, 0.2, flat,       2.8, 0.2, flat,       1.5, 2.9, flat};
     set.Triangles = {0, 2, 1, 3, 5, 4, 6, 8, 7};
-    ASSERT_EQ(body.AddTriangles(set, 1.0), 3);
-    body.BuildConnectivity();
-    dntklUniformGrid grid(&body, 1.0);
-    Fill(grid, body);
+    const GridOverSet built(set);
+    ASSERT_EQ(built.made, 3);
+    dntklUniformGrid& grid = *built.grid;
     const double origin[3] = {1.5, 1.5, 0.5}, up[3] = {0.0, 0.0, 1.0};
     dntklOperationParams params;
     for (bool prepared : {false, true}) {
@@ -301,17 +313,15 @@ TEST(UniformGrid, RaysResumedOnACoplanarCellGoOnWhereALaterCellCouldHoldANearerH
     // z = 1 - 4e-6: a hit there lies within the 1e-5 of the plane above, so the walk must go on to the
     // cell above, where the roof is. Rays from one height up the column resume on that cell; those
     // that miss the flat facet meet the roof.
-    dntklLibBody body(0, 0);
     const double flat = 1 - 4e-6;
     dntklTriangleSet set;
     set.Points = {3.1, 3.1, 0,    3.9, 3.1, 0,    3.5, 3.9, 0,    // floor
                   1.1, 1.1, flat, 1.9, 1.1, flat, 1.5, 1.9, flat, // flat
                   -2,  -2,  1.5,  6,   -2,  1.5,  2,   6,   1.5}; // roof
     set.Triangles = {0, 2, 1, 3, 4, 5, 6, 8, 7};
-    ASSERT_EQ(body.AddTriangles(set, 1.0), 3);
-    body.BuildConnectivity();
-    dntklUniformGrid grid(&body, 1.0);
-    Fill(grid, body);
+    const GridOverSet built(set);
+    ASSERT_EQ(built.made, 3);
+    dntklUniformGrid& grid = *built.grid;
     ASSERT_EQ(grid.CountZ(), 2);
     std::vector<std::array<double, 3>> origins;
     for (double x : {1.2, 1.5, 1.8, 1.95})
@@ -340,7 +350,6 @@ TEST(UniformGrid, RaysUpOneColumnGetTheAnswersOfCellByCellCasts) {
     // run's walks may start where an earlier ray's came to a test. The first rays of each height start
     // where the planes lie behind them and the walk passes the cell, which must not carry over to the
     // rays after them.
-    dntklLibBody body(0, 0);
     dntklTriangleSet set;
     set.Points = {3.1, 3.1, 0,   3.9, 3.1, 0,   3.5, 3.9, 0,                    // floor
                   0,   0,   4,   4,   0,   4,   4,   4,   4,   0,   4,   4,     // ceiling
@@ -348,10 +357,9 @@ TEST(UniformGrid, RaysUpOneColumnGetTheAnswersOfCellByCellCasts) {
                   1.1, 1.1, 2.5, 1.5, 1.1, 2.5, 1.3, 1.9, 2.5,                  // flat
                   1.5, 1.1, 2.4, 1.9, 1.1, 2.4, 1.7, 1.9, 2.6};                 // tilted
     set.Triangles = {0, 2, 1, 3, 5, 4, 3, 6, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-    ASSERT_EQ(body.AddTriangles(set, 1.0), 6);
-    body.BuildConnectivity();
-    dntklUniformGrid grid(&body, 1.0);
-    Fill(grid, body);
+    const GridOverSet built(set);
+    ASSERT_EQ(built.made, 6);
+    dntklUniformGrid& grid = *built.grid;
     ASSERT_EQ(grid.CountZ(), 4);
     std::vector<std::array<double, 3>> origins;
     for (double z : {1.5, 2.45})
