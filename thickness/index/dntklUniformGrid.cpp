@@ -3,6 +3,7 @@
 #include "thickness/index/dntklCellSearch.h"
 #include "thickness/model/dntklGeometry.h"
 #include "thickness/model/dntklLibBody.h"
+#include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
 #include "thickness/model/dntklParallel.h"
@@ -11,7 +12,9 @@
 #include <atomic>
 #include <climits>
 #include <cmath>
+#include <cstddef>
 #include <cstring>
+#include <functional>
 #include <limits>
 #include <numbers>
 #include <thread>
@@ -48,7 +51,8 @@ float FloatAtMost(double x) {
     if (y >= largest)
         return std::numeric_limits<float>::max();
     if (!(y >= -largest))
-        return std::isnan(y) ? std::numeric_limits<float>::quiet_NaN() : -std::numeric_limits<float>::infinity();
+        return std::isnan(y) ? std::numeric_limits<float>::quiet_NaN()
+                             : -std::numeric_limits<float>::infinity();
     return static_cast<float>(y);
 }
 
@@ -59,7 +63,8 @@ float FloatAtLeast(double x) {
     if (y <= -largest)
         return -std::numeric_limits<float>::max();
     if (!(y <= largest))
-        return std::isnan(y) ? std::numeric_limits<float>::quiet_NaN() : std::numeric_limits<float>::infinity();
+        return std::isnan(y) ? std::numeric_limits<float>::quiet_NaN()
+                             : std::numeric_limits<float>::infinity();
     return static_cast<float>(y);
 }
 
@@ -75,7 +80,7 @@ void KeepNearer(const double* origin, const double* h, dntklLibFacet* facet, dou
 }
 } // namespace
 
-dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) {
+dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) : m_body(body) {
     if (!body || !(cellSize > 0.0))
         return;
     double box[6];
@@ -337,7 +342,7 @@ void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cel
         decltype(m_cellEntries)().swap(m_cellEntries);
         decltype(m_rayPlanes)().swap(m_rayPlanes);
         decltype(m_rayBoxes)().swap(m_rayBoxes);
-        decltype(m_rayCorners)().swap(m_rayCorners);
+        decltype(m_rayPoints)().swap(m_rayPoints);
     }
     const std::uint64_t position = m_added.size();
     if (m_pairsComplete)
@@ -620,32 +625,8 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
     }
     m_prepared = false;
     // Taken afresh when a pass between runs moved a vertex or turned a normal.
-    m_rayPlanes.resize(m_added.size());
-    // One box more, never a facet's: the four-wide box test reads a float past each box.
-    m_rayBoxes.resize(m_added.size() + 1);
-    m_rayBoxes.back() = RayBox{};
-    m_rayCorners.resize(m_added.size());
-    dntkl::InRanges(m_added.size(), threads, [this](size_t begin, size_t end) {
-        for (size_t i = begin; i < end; ++i) {
-            const dntklLibFacet* facet = m_added[i];
-            const double* n = facet->Normal();
-            dntklLibVertex* const* v = facet->GetLibVertices();
-            const double* p[3] = {v[0]->Position(), v[1]->Position(), v[2]->Position()};
-            RayPlane& plane = m_rayPlanes[i];
-            RayCorners& corners = m_rayCorners[i];
-            for (int a = 0; a < 3; ++a) {
-                plane.Normal[a] = n[a];
-                for (int k = 0; k < 3; ++k)
-                    corners.Corners[k][a] = p[k][a];
-            }
-            plane.Offset = PlaneOffset(n, p[0], p[1], p[2]);
-            RayBox& box = m_rayBoxes[i];
-            for (int a = 0; a < 3; ++a) {
-                box.Low[a] = FloatAtMost(std::min({p[0][a], p[1][a], p[2][a]}) - 1e-5);
-                box.High[a] = FloatAtLeast(std::max({p[0][a], p[1][a], p[2][a]}) + 1e-5);
-            }
-        }
-    });
+    if (!PrepareRayFacets(threads))
+        return;
     m_cellPlanes.resize(m_cells.size());
     dntkl::InRanges(m_cells.size(), threads, [this](size_t begin, size_t end) {
         for (size_t c = begin; c < end; ++c) {
@@ -659,7 +640,8 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
             plane.LowOffset = plane.HighOffset = m_rayPlanes[m_cellEntries[m_cellStart[c]]].Offset;
             for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1] && plane.Shared; ++e) {
                 const RayPlane& f = m_rayPlanes[m_cellEntries[e]];
-                plane.Shared = std::memcmp(first, f.Normal, 3 * sizeof(double)) == 0 && std::isfinite(f.Offset);
+                plane.Shared =
+                    std::memcmp(first, f.Normal, 3 * sizeof(double)) == 0 && std::isfinite(f.Offset);
                 plane.LowOffset = std::min(plane.LowOffset, f.Offset);
                 plane.HighOffset = std::max(plane.HighOffset, f.Offset);
             }
@@ -669,6 +651,101 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
     m_prepared = true;
     m_preparedGeneration = generation;
     m_rayRun = true;
+}
+
+bool dntklUniformGrid::PrepareRayFacets(int threads) {
+    // Where each owner's vertices start among the points: the body's first, then its faces' in order.
+    const dntklLibBody* body = m_body;
+    using FaceStart = std::pair<const dntklLibFace*, std::uint64_t>;
+    auto byFace = [](const FaceStart& a, const FaceStart& b) {
+        return std::less<const dntklLibFace*>()(a.first, b.first);
+    };
+    std::vector<FaceStart> faceStarts;
+    std::uint64_t owned = body ? static_cast<std::uint64_t>(body->GetVertexCount()) : 0;
+    for (int f = 0; body && f < body->GetFaceCount(); ++f) {
+        const dntklLibFace* face = body->GetFace(f);
+        if (face->GetVertexCount() > 0) {
+            faceStarts.emplace_back(face, owned);
+            owned += static_cast<std::uint64_t>(face->GetVertexCount());
+        }
+    }
+    std::sort(faceStarts.begin(), faceStarts.end(), byFace);
+    // A corner that is no owner's vertex of its number is marked here, then given a point of its own
+    // after the owners'.
+    constexpr std::uint32_t Unplaced = UINT32_MAX;
+    if (owned >= Unplaced)
+        return false;
+    m_rayPlanes.resize(m_added.size());
+    m_rayBoxes.resize(m_added.size());
+    std::atomic<std::uint64_t> unplaced{0};
+    dntkl::InRanges(m_added.size(), threads, [&](size_t begin, size_t end) {
+        // A face's facets come one after the other: its start is looked up once per run of them.
+        const dntklLibFace* face = nullptr;
+        const FaceStart* faceStart = nullptr;
+        bool looked = false;
+        std::uint64_t unplacedHere = 0;
+        for (size_t i = begin; i < end; ++i) {
+            const dntklLibFacet* facet = m_added[i];
+            const double* n = facet->Normal();
+            dntklLibVertex* const* v = facet->GetLibVertices();
+            const double* p[3] = {v[0]->Position(), v[1]->Position(), v[2]->Position()};
+            RayPlane& plane = m_rayPlanes[i];
+            for (int a = 0; a < 3; ++a)
+                plane.Normal[a] = n[a];
+            plane.Offset = PlaneOffset(n, p[0], p[1], p[2]);
+            RayBox& box = m_rayBoxes[i];
+            for (int a = 0; a < 3; ++a) {
+                box.Low[a] = FloatAtMost(std::min({p[0][a], p[1][a], p[2][a]}) - 1e-5);
+                box.High[a] = FloatAtLeast(std::max({p[0][a], p[1][a], p[2][a]}) + 1e-5);
+            }
+            if (!looked || facet->GetLibFace() != face) {
+                looked = true;
+                face = facet->GetLibFace();
+                const auto at =
+                    std::lower_bound(faceStarts.begin(), faceStarts.end(), FaceStart{face, 0}, byFace);
+                faceStart = at != faceStarts.end() && at->first == face ? &*at : nullptr;
+            }
+            for (int k = 0; k < 3; ++k) {
+                if (body && dntklIsNumberedVertexOf(*body, v[k])) {
+                    box.Corners[k] = static_cast<std::uint32_t>(v[k]->GetId());
+                } else if (faceStart && dntklIsNumberedVertexOf(*face, v[k])) {
+                    box.Corners[k] = static_cast<std::uint32_t>(faceStart->second +
+                                                                static_cast<std::uint64_t>(v[k]->GetId()));
+                } else {
+                    box.Corners[k] = Unplaced;
+                    ++unplacedHere;
+                }
+            }
+        }
+        unplaced.fetch_add(unplacedHere, std::memory_order_relaxed);
+    });
+    const std::uint64_t points = owned + unplaced.load();
+    if (points >= Unplaced)
+        return false;
+    m_rayPoints.resize(3 * points);
+    auto copy = [this](const dntklLibVertex* vertex, std::uint64_t place) {
+        std::copy(vertex->Position(), vertex->Position() + 3,
+                  m_rayPoints.begin() + static_cast<std::ptrdiff_t>(3 * place));
+    };
+    if (body)
+        dntkl::InRanges(static_cast<size_t>(body->GetVertexCount()), threads, [&](size_t begin, size_t end) {
+            for (size_t n = begin; n < end; ++n)
+                copy(body->GetVertex(static_cast<int>(n)), n);
+        });
+    dntkl::InRanges(faceStarts.size(), threads, [&](size_t begin, size_t end) {
+        for (size_t f = begin; f < end; ++f)
+            for (int n = 0; n < faceStarts[f].first->GetVertexCount(); ++n)
+                copy(faceStarts[f].first->GetVertex(n), faceStarts[f].second + static_cast<std::uint64_t>(n));
+    });
+    // The unplaced corners, in the facets' order (few: facets over vertices no owner of theirs numbers).
+    std::uint64_t next = owned;
+    for (size_t i = 0; i < m_added.size() && next < points; ++i)
+        for (int k = 0; k < 3; ++k)
+            if (m_rayBoxes[i].Corners[k] == Unplaced) {
+                copy(m_added[i]->GetLibVertices()[k], next);
+                m_rayBoxes[i].Corners[k] = static_cast<std::uint32_t>(next++);
+            }
+    return true;
 }
 
 void dntklUniformGrid::PreparePassableRuns() {
@@ -865,10 +942,10 @@ inline bool dntklUniformGrid::RayBoxHolds(std::uint32_t entry, const double* h) 
 
 dntklLibFacet* dntklUniformGrid::FacetHoldingInRayBox(std::uint32_t entry, const double* h,
                                                       const dntklLibFacet* ignore) const {
-    const RayCorners& f = m_rayCorners[entry];
-    const double* p0 = f.Corners[0];
-    const double* p1 = f.Corners[1];
-    const double* p2 = f.Corners[2];
+    const std::uint32_t* corners = m_rayBoxes[entry].Corners;
+    const double* p0 = m_rayPoints.data() + 3 * static_cast<size_t>(corners[0]);
+    const double* p1 = m_rayPoints.data() + 3 * static_cast<size_t>(corners[1]);
+    const double* p2 = m_rayPoints.data() + 3 * static_cast<size_t>(corners[2]);
     // The triangle's box as TriangleBox takes it, widened as IsPointInBox widens it.
     if (!(m_fourWide ? dntkl::IsPointInTriangleBoxWide(h, p0, p1, p2)
                      : dntkl::IsPointInTriangleBox(h, p0, p1, p2, false)))
@@ -921,11 +998,15 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
     if (!dntkl::IsPointInBox(h, box))
         return;
     // RayBoxHolds's test, the boxes taken four-wide where the processor has it.
-    static_assert(sizeof(RayBox) == 6 * sizeof(float), "a box is six floats, its low corner first");
+    // The box is the record's first six floats, which the test reads alone.
+    constexpr size_t Stride = sizeof(RayBox) / sizeof(float);
+    static_assert(sizeof(RayBox) == 9 * sizeof(float) && offsetof(RayBox, Low) == 0 &&
+                      offsetof(RayBox, High) == 3 * sizeof(float),
+                  "a record is nine floats' room, its box first, its low corner first");
     const float* boxes = m_rayBoxes[0].Low;
     auto next = [&](const std::uint32_t* from) {
-        return m_fourWide ? dntkl::NextBoxHoldingWide(boxes, from, end, h)
-                          : dntkl::NextBoxHolding(boxes, from, end, h, false);
+        return m_fourWide ? dntkl::NextBoxHoldingWide(boxes, Stride, from, end, h)
+                          : dntkl::NextBoxHolding(boxes, Stride, from, end, h, false);
     };
     for (entry = next(entry); entry != end; entry = next(entry + 1))
         if (dntklLibFacet* facet = FacetHoldingInRayBox(*entry, h, ignore)) {

@@ -216,20 +216,28 @@ private:
     /// What a ray test reads of a facet, copied so that the test reads compact records instead of the
     /// facet and its three vertices, kept apart by how often a walk reads them: the plane (normal,
     /// offset through the centre) of every facet of a cell whose facets differ in plane; the box of
-    /// every facet the ray's point is checked against; the corners only of the few whose box holds it.
+    /// every facet the ray's point is checked against, with where its corners lie; the corners only of
+    /// the few whose box holds it.
     struct RayPlane {
         double Normal[3];
         double Offset;
     };
     /// The triangle's box widened by the in-box tolerance, rounded outward to single precision: a point
-    /// outside it is outside the box the exact test takes, so most facets are turned away on 24 bytes.
+    /// outside it is outside the box the exact test takes, so most facets are turned away on its six
+    /// floats. Then its corners' places in m_rayPoints, which the test of a facet whose box holds the
+    /// point finds on the line it just read.
     struct RayBox {
         float Low[3];
         float High[3];
+        std::uint32_t Corners[3];
     };
-    struct RayCorners {
-        double Corners[3][3];
-    };
+    /// Takes every facet's plane and box on up to `threads` threads, and m_rayPoints with the boxes'
+    /// corners: the vertices of the body (by their numbers) and of each of its faces (by theirs, after
+    /// the body's) in the places those numbers give, and a point of its own for a corner that is
+    /// neither's (a facet over another body's or another face's vertices). A vertex shared by several
+    /// facets is read from one place, so the few facets a ray tests share their lines. False when the
+    /// places do not fit the boxes' numbers: the run then casts as outside one.
+    bool PrepareRayFacets(int threads);
     /// Whether, on a walk along the axis in the way given (+1 or -1), no cell past the plane the walk
     /// crosses next can hold a hit whose squared distance is below best.
     bool NothingNearerAhead(const RayWalk& walk, int axis, int way, double best) const;
@@ -281,7 +289,10 @@ private:
     /// Per facet in m_added's order, filled by PrepareRayRun's threads, each touching its own pages first.
     std::vector<RayPlane, dntklUntouchedAllocator<RayPlane>> m_rayPlanes;
     std::vector<RayBox, dntklUntouchedAllocator<RayBox>> m_rayBoxes;
-    std::vector<RayCorners, dntklUntouchedAllocator<RayCorners>> m_rayCorners;
+    /// The corners' positions, three doubles each, where the boxes' Corners place them.
+    std::vector<double, dntklUntouchedAllocator<double>> m_rayPoints;
+    /// The body the grid was made over, whose vertices and faces' vertices m_rayPoints lays out.
+    const dntklLibBody* m_body = nullptr;
     /// Per cell: the normal all its facets share, when they do, and the range of their (finite)
     /// offsets, which lets a ray along them, or one that meets none of their planes ahead, pass the
     /// cell without reading its facets.

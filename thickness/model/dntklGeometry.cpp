@@ -472,18 +472,19 @@ __attribute__((target("avx2"))) bool IsPointInTriangleBoxWide(const double* p, c
 }
 
 /// NextBoxHolding four-wide: a box's bounds widened and compared together, which leaves one branch per
-/// box where a bound at a time takes six. Each corner is read as four floats, the low one from the box's
-/// first float, the high one from its fourth; the fourth lane of each (the high x, or the float after
-/// the box) never counts.
-__attribute__((target("avx2"))) const std::uint32_t* NextBoxHoldingWide(const float* boxes,
-                                                                        const std::uint32_t* entry,
-                                                                        const std::uint32_t* end,
-                                                                        const double* p) {
+/// box where a bound at a time takes six. Each corner is read as four of the box's floats, the low one
+/// from its first, the high one from its third turned a lane down; the fourth lane of each (the high x,
+/// the low z) never counts. Nothing past the box is read: what follows it in a record may be anything,
+/// an integer whose bits would make a float slow to widen among them.
+__attribute__((target("avx2"))) const std::uint32_t*
+NextBoxHoldingWide(const float* boxes, std::size_t stride, const std::uint32_t* entry,
+                   const std::uint32_t* end, const double* p) {
     const __m256d point = _mm256_setr_pd(p[0], p[1], p[2], 0.0);
     for (; entry != end; ++entry) {
-        const float* box = boxes + 6 * static_cast<std::size_t>(*entry);
+        const float* box = boxes + stride * static_cast<std::size_t>(*entry);
         const __m256d low = _mm256_cvtps_pd(_mm_loadu_ps(box));
-        const __m256d high = _mm256_cvtps_pd(_mm_loadu_ps(box + 3));
+        const __m128 fromLowZ = _mm_loadu_ps(box + 2);
+        const __m256d high = _mm256_cvtps_pd(_mm_shuffle_ps(fromLowZ, fromLowZ, _MM_SHUFFLE(0, 3, 2, 1)));
         const int holds = _mm256_movemask_pd(
             _mm256_and_pd(_mm256_cmp_pd(low, point, _CMP_LT_OQ), _mm256_cmp_pd(point, high, _CMP_LT_OQ)));
         if ((holds & 7) == 7)
@@ -506,9 +507,9 @@ bool IsPointInTriangleBoxWide(const double* p, const double* a, const double* b,
     return IsPointInTriangleBox(p, a, b, c, false);
 }
 
-const std::uint32_t* NextBoxHoldingWide(const float* boxes, const std::uint32_t* entry,
+const std::uint32_t* NextBoxHoldingWide(const float* boxes, std::size_t stride, const std::uint32_t* entry,
                                         const std::uint32_t* end, const double* p) {
-    return NextBoxHolding(boxes, entry, end, p, false);
+    return NextBoxHolding(boxes, stride, entry, end, p, false);
 }
 
 #endif
@@ -521,11 +522,11 @@ bool IsPointInTriangleBox(const double* p, const double* a, const double* b, con
     return IsPointInBox(p, box) != 0;
 }
 
-const std::uint32_t* NextBoxHolding(const float* boxes, const std::uint32_t* entry, const std::uint32_t* end,
-                                    const double* p, bool wide) {
+const std::uint32_t* NextBoxHolding(const float* boxes, std::size_t stride, const std::uint32_t* entry,
+                                    const std::uint32_t* end, const double* p, bool wide) {
     if (wide && HasFourWideDoubles())
-        return NextBoxHoldingWide(boxes, entry, end, p);
-    while (entry != end && !FloatBoxHolds(boxes + 6 * static_cast<std::size_t>(*entry), p))
+        return NextBoxHoldingWide(boxes, stride, entry, end, p);
+    while (entry != end && !FloatBoxHolds(boxes + stride * static_cast<std::size_t>(*entry), p))
         ++entry;
     return entry;
 }

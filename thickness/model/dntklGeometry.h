@@ -92,11 +92,12 @@ bool HasFourWideDoubles();
 /// HasFourWideDoubles holds. An answer of 0 or 1 is IsPointInTriangleWithinBox's.
 int EdgeSidesBySquaresWide(const double* p, const double* a, const double* b, const double* c);
 /// Of the entries from `entry` up to `end`, the first whose box holds the point strictly inside on every
-/// axis (`end` for none): entry e's box is the six floats from `boxes` + 6 e, its low corner then its
-/// high one, each widened to double for the comparison. With `wide`, four-wide where the processor has
-/// it, which reads the float after each box too; both forms answer alike on every input.
-const std::uint32_t* NextBoxHolding(const float* boxes, const std::uint32_t* entry, const std::uint32_t* end,
-                                    const double* p, bool wide);
+/// axis (`end` for none): entry e's box is the six floats from `boxes` + stride e (records of `stride`
+/// floats, at least six, each starting with its box), its low corner then its high one, each widened to
+/// double for the comparison. With `wide`, four-wide where the processor has it; both forms read the
+/// boxes alone and answer alike on every input.
+const std::uint32_t* NextBoxHolding(const float* boxes, std::size_t stride, const std::uint32_t* entry,
+                                    const std::uint32_t* end, const double* p, bool wide);
 /// Whether p lies strictly inside the triangle's box (TriangleBox) grown by 1e-5 (IsPointInBox), on the
 /// same numbers. With `wide`, four-wide where the processor has it; both forms answer alike on every
 /// input, a coordinate not a number included.
@@ -105,7 +106,7 @@ bool IsPointInTriangleBox(const double* p, const double* a, const double* b, con
 /// holds.
 bool IsPointInTriangleBoxWide(const double* p, const double* a, const double* b, const double* c);
 /// NextBoxHolding four-wide, for callers that scan many boxes: only where HasFourWideDoubles holds.
-const std::uint32_t* NextBoxHoldingWide(const float* boxes, const std::uint32_t* entry,
+const std::uint32_t* NextBoxHoldingWide(const float* boxes, std::size_t stride, const std::uint32_t* entry,
                                         const std::uint32_t* end, const double* p);
 /// Angle-sum point-in-triangle test with the given box tolerance and a 0.02 angle slack.
 int IsPointInTriangleTol(const double* p, const double* a, const double* b, const double* c, double tol);

@@ -258,9 +258,9 @@ void dntklLibBody::ListFacetsAtVertices(const FacetList& facets, int threads) {
                     const std::uint16_t taker = owner(v[i]);
                     owners[3 * f + i] = taker;
                     ++own[taker];
-                    const auto id = static_cast<size_t>(v[i]->GetId());
-                    if (id < used.size() && m_vertices[id].get() == v[i])
-                        std::atomic_ref<unsigned char>(used[id]).store(1, std::memory_order_relaxed);
+                    if (dntklIsNumberedVertexOf(*this, v[i]))
+                        std::atomic_ref<unsigned char>(used[static_cast<size_t>(v[i]->GetId())])
+                            .store(1, std::memory_order_relaxed);
                     else
                         allNumbered = false;
                 }
@@ -798,7 +798,8 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
                     continue;
                 }
                 using Ends = std::pair<const dntklLibVertex*, const dntklLibVertex*>;
-                const Ends key = std::less<const dntklLibVertex*>()(d.A, d.B) ? Ends(d.A, d.B) : Ends(d.B, d.A);
+                const Ends key =
+                    std::less<const dntklLibVertex*>()(d.A, d.B) ? Ends(d.A, d.B) : Ends(d.B, d.A);
                 auto [at, added] = between.emplace(key, nullptr);
                 if (added) {
                     at->second = new dntkl3DEdge(d.A, d.B);

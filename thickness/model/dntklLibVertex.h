@@ -93,7 +93,9 @@ public:
     double GetWeightedThickness() const override;
     void SetValue(double value) override { m_candidate = value; }
     /// SetValue for a pass in which several threads may set the same vertex to the same value.
-    void SetValueShared(double value) { std::atomic_ref<double>(m_candidate).store(value, std::memory_order_relaxed); }
+    void SetValueShared(double value) {
+        std::atomic_ref<double>(m_candidate).store(value, std::memory_order_relaxed);
+    }
     /// Candidate value in the caller's units before scale normalisation.
     double GetValueInUnits() const override { return m_candidate / dntklGetScaleFactor(); }
     /// The edge to the other vertex, created when missing; found is 1 when it existed.
@@ -147,3 +149,10 @@ private:
         return edge->First == this ? edge->NextAtFirst : edge->NextAtSecond;
     }
 };
+
+/// Whether the vertex is the owner's (a body's or a face's) of its number: an owner numbers its vertices
+/// from 0 as it makes them, and GetVertex gives each back by its number.
+template <class Owner> bool dntklIsNumberedVertexOf(const Owner& owner, const dntklLibVertex* vertex) {
+    const int id = vertex->GetId();
+    return id >= 0 && id < owner.GetVertexCount() && owner.GetVertex(id) == vertex;
+}

@@ -567,54 +567,61 @@ TEST(Toolkit, PointsInATrianglesGrownBoxAreFoundAlikeFourAtATimeAndOneAtATime) {
 TEST(Toolkit, BoxesHoldingAPointAreFoundAlikeFourAtATimeAndOneAtATime) {
     // Boxes in the order the entries name them, with bounds on, just beside and far from the point's
     // coordinates, bounds not a number or infinite, and a point not a number: the first entry whose box
-    // holds the point strictly inside on every axis, compared in double.
+    // holds the point strictly inside on every axis, compared in double. The boxes are records of their
+    // six floats alone (the last box ends the array) and of nine whose last three are not numbers: what
+    // follows a box never counts.
     const float nan = std::numeric_limits<float>::quiet_NaN(), inf = std::numeric_limits<float>::infinity();
     const double p[3] = {0.1, -2.5, 1e20};
     const float x = static_cast<float>(p[0]), below = std::nextafter(x, -inf), above = std::nextafter(x, inf);
-    std::vector<float> boxes;
-    auto add = [&](float lx, float ly, float lz, float hx, float hy, float hz) {
-        boxes.insert(boxes.end(), {lx, ly, lz, hx, hy, hz});
-        return static_cast<std::uint32_t>(boxes.size() / 6 - 1);
-    };
-    struct Case {
-        const char* name;
-        std::uint32_t box;
-        bool holds;
-    };
-    const Case cases[] = {
-        {"holding", add(0, -3, 1e19f, 1, -2, inf), true},
-        {"low bound at the point", add(-2.5f, -2.5f, 0, 1, 0, inf), false},
-        {"high bound at the point", add(0, -3, 0, 1, -2.5f, inf), false},
-        {"single-precision bound just below the point", add(x < p[0] ? x : below, -3, 0, 1, 0, inf), true},
-        {"single-precision bound just above the point", add(0, -3, 0, x > p[0] ? x : above, 0, inf), true},
-        {"single-precision bound beyond the point", add(x > p[0] ? x : above, -3, 0, 1, 0, inf), false},
-        {"bound not a number", add(0, nan, 0, 1, 0, inf), false},
-        {"high bound below the point along z", add(0, -3, 0, 1, 0, 1e19f), false},
-        {"empty", add(1, 1, 1, 0, 0, 0), false},
-    };
-    // The four-wide form reads a float past each box.
-    boxes.push_back(0);
-    for (const Case& c : cases) {
-        const std::uint32_t entry[1] = {c.box};
+    for (const std::size_t stride : {std::size_t{6}, std::size_t{9}}) {
+        std::vector<float> boxes;
+        auto add = [&](float lx, float ly, float lz, float hx, float hy, float hz) {
+            boxes.insert(boxes.end(), {lx, ly, lz, hx, hy, hz});
+            boxes.resize(boxes.size() + stride - 6, nan);
+            return static_cast<std::uint32_t>(boxes.size() / stride - 1);
+        };
+        struct Case {
+            const char* name;
+            std::uint32_t box;
+            bool holds;
+        };
+        const Case cases[] = {
+            {"holding", add(0, -3, 1e19f, 1, -2, inf), true},
+            {"low bound at the point", add(-2.5f, -2.5f, 0, 1, 0, inf), false},
+            {"high bound at the point", add(0, -3, 0, 1, -2.5f, inf), false},
+            {"single-precision bound just below the point", add(x < p[0] ? x : below, -3, 0, 1, 0, inf),
+             true},
+            {"single-precision bound just above the point", add(0, -3, 0, x > p[0] ? x : above, 0, inf),
+             true},
+            {"single-precision bound beyond the point", add(x > p[0] ? x : above, -3, 0, 1, 0, inf), false},
+            {"bound not a number", add(0, nan, 0, 1, 0, inf), false},
+            {"high bound below the point along z", add(0, -3, 0, 1, 0, 1e19f), false},
+            {"empty", add(1, 1, 1, 0, 0, 0), false},
+        };
+        for (const Case& c : cases) {
+            const std::uint32_t entry[1] = {c.box};
+            for (bool wide : {false, true})
+                EXPECT_EQ(dntkl::NextBoxHolding(boxes.data(), stride, entry, entry + 1, p, wide) == entry,
+                          c.holds)
+                    << c.name << (wide ? ", four-wide" : "") << ", records of " << stride;
+        }
+        const double notANumber[3] = {std::nan(""), -2.5, 1e20};
+        const std::uint32_t first[1] = {cases[0].box};
         for (bool wide : {false, true})
-            EXPECT_EQ(dntkl::NextBoxHolding(boxes.data(), entry, entry + 1, p, wide) == entry, c.holds)
-                << c.name << (wide ? ", four-wide" : "");
-    }
-    const double notANumber[3] = {std::nan(""), -2.5, 1e20};
-    const std::uint32_t first[1] = {cases[0].box};
-    for (bool wide : {false, true})
-        EXPECT_EQ(dntkl::NextBoxHolding(boxes.data(), first, first + 1, notANumber, wide), first + 1);
-    // Entries in any order, the same box more than once: the first holding one in the entries' order.
-    std::vector<std::uint32_t> entries;
-    Draws draws(99);
-    for (int n = 0; n < 2000; ++n)
-        entries.push_back(static_cast<std::uint32_t>((draws.Next() >> 33) % std::size(cases)));
-    for (size_t from = 0; from < entries.size(); from += 37) {
-        const std::uint32_t* begin = entries.data() + from;
-        const std::uint32_t* end = entries.data() + entries.size();
-        EXPECT_EQ(dntkl::NextBoxHolding(boxes.data(), begin, end, p, true),
-                  dntkl::NextBoxHolding(boxes.data(), begin, end, p, false))
-            << "from " << from;
+            EXPECT_EQ(dntkl::NextBoxHolding(boxes.data(), stride, first, first + 1, notANumber, wide),
+                      first + 1);
+        // Entries in any order, the same box more than once: the first holding one in the entries' order.
+        std::vector<std::uint32_t> entries;
+        Draws draws(99);
+        for (int n = 0; n < 2000; ++n)
+            entries.push_back(static_cast<std::uint32_t>((draws.Next() >> 33) % std::size(cases)));
+        for (size_t from = 0; from < entries.size(); from += 37) {
+            const std::uint32_t* begin = entries.data() + from;
+            const std::uint32_t* end = entries.data() + entries.size();
+            EXPECT_EQ(dntkl::NextBoxHolding(boxes.data(), stride, begin, end, p, true),
+                      dntkl::NextBoxHolding(boxes.data(), stride, begin, end, p, false))
+                << "from " << from << ", records of " << stride;
+        }
     }
 }
 

@@ -140,10 +140,10 @@ TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
         bool everyKind;
         double cells = 0.45, topEdge = 1.0;
     };
-    for (const Fixture& f : {Fixture{"box", 10, 4, 2, 0, true}, Fixture{"plate", 30, 30, 2, 0, true},
-                             Fixture{"stacked boxes", 10, 4, 2, 0.3, true},
-                             Fixture{"touching boxes", 10, 4, 2, 4e-6, false},
-                             Fixture{"plate with a coarser top", 30, 30, 12, 0, false, 3.0, 1.5}}) {
+    for (const Fixture& f :
+         {Fixture{"box", 10, 4, 2, 0, true}, Fixture{"plate", 30, 30, 2, 0, true},
+          Fixture{"stacked boxes", 10, 4, 2, 0.3, true}, Fixture{"touching boxes", 10, 4, 2, 4e-6, false},
+          Fixture{"plate with a coarser top", 30, 30, 12, 0, false, 3.0, 1.5}}) {
         dntklLibBody body(0, 0);
         if (f.gap > 0) {
             AddBoxSides(body, f.x, f.y, f.z, 1);
@@ -288,9 +288,9 @@ TEST(UniformGrid, AWalkAlongAnAxisStopsOnlyWhereNoLaterCellCanHoldANearerHit) {
     // go on to that cell although it has a hit.
     const double tilted = 1 + 8e-6, flat = 1 + 3e-6;
     dntklTriangleSet set;
-    set.Points = {0,   0,   0,          4,   0,   0,          0,   4,   0,
-                  0.5, 0.5, tilted - 0.1, 2.5, 0.5, tilted + 0.1, 1.5, 2.5, tilted,
-                  0.2, 0.2, flat,       2.8, 0.2, flat,       1.5, 2.9, flat};
+    set.Points = {
+        0,   0,   0,      4,   0,   0,    0,   4,   0,    0.5, 0.5, tilted - 0.1, 2.5, 0.5, tilted + 0.1,
+        1.5, 2.5, tilted, 0.2, 0.2, flat, 2.8, 0.2, flat, 1.5, 2.9, flat};
     set.Triangles = {0, 2, 1, 3, 5, 4, 6, 8, 7};
     const GridOverSet built(set);
     ASSERT_EQ(built.made, 3);
@@ -351,11 +351,11 @@ TEST(UniformGrid, RaysUpOneColumnGetTheAnswersOfCellByCellCasts) {
     // where the planes lie behind them and the walk passes the cell, which must not carry over to the
     // rays after them.
     dntklTriangleSet set;
-    set.Points = {3.1, 3.1, 0,   3.9, 3.1, 0,   3.5, 3.9, 0,                    // floor
-                  0,   0,   4,   4,   0,   4,   4,   4,   4,   0,   4,   4,     // ceiling
-                  1.1, 1.1, 1.1, 1.9, 1.1, 1.9, 1.5, 1.9, 1.5,                  // steep
-                  1.1, 1.1, 2.5, 1.5, 1.1, 2.5, 1.3, 1.9, 2.5,                  // flat
-                  1.5, 1.1, 2.4, 1.9, 1.1, 2.4, 1.7, 1.9, 2.6};                 // tilted
+    set.Points = {3.1, 3.1, 0,   3.9, 3.1, 0,   3.5, 3.9, 0,            // floor
+                  0,   0,   4,   4,   0,   4,   4,   4,   4,   0, 4, 4, // ceiling
+                  1.1, 1.1, 1.1, 1.9, 1.1, 1.9, 1.5, 1.9, 1.5,          // steep
+                  1.1, 1.1, 2.5, 1.5, 1.1, 2.5, 1.3, 1.9, 2.5,          // flat
+                  1.5, 1.1, 2.4, 1.9, 1.1, 2.4, 1.7, 1.9, 2.6};         // tilted
     set.Triangles = {0, 2, 1, 3, 5, 4, 3, 6, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const GridOverSet built(set);
     ASSERT_EQ(built.made, 6);
@@ -373,5 +373,56 @@ TEST(UniformGrid, RaysUpOneColumnGetTheAnswersOfCellByCellCasts) {
         if (answer.first && std::find(met.begin(), met.end(), answer.first) == met.end())
             met.push_back(answer.first);
     EXPECT_EQ(met.size(), 5u);
+    ExpectRunsAnswerAsCellByCell(grid, origins, reference);
+}
+
+TEST(UniformGrid, ARunReadsEveryCornerWhereverItsVertexLives) {
+    // A 10 x 10 x 4 box whose vertices its body numbers; inside it a face with its own vertices (a
+    // square at z = 2 over [1, 5] x [1, 5]), a facet of that face over two of its vertices and one of
+    // the body's, and another body's small box, whose facets the grid holds too. A run lays the
+    // vertices out by their owners' numbers and gives the other body's corners points of their own:
+    // rays up from z = 0.5 must meet every one of them as casts cell by cell do.
+    dntklLibBody body(0, 0);
+    AddBoxSides(body, 10, 10, 4, 1);
+    dntklLibFace* square = body.CreateFace(100, 0);
+    for (int i = 0; i < 4; ++i)
+        for (int j = 0; j < 4; ++j) {
+            dntklLibVertex* v[4];
+            for (int k = 0; k < 4; ++k)
+                v[k] = square->AddVertex(1 + i + (k == 1 || k == 2), 1 + j + (k >= 2), 2, 0);
+            square->CreateFacet(v[0], v[1], v[2], square->GetFacetCount(), 0);
+            square->CreateFacet(v[0], v[2], v[3], square->GetFacetCount(), 0);
+        }
+    dntklLibVertex* numbered = body.AddVertex(6.5, 6.5, 3, 0);
+    dntklLibFacet* mixed = square->CreateFacet(numbered, square->AddVertex(9.5, 6.5, 3, 0),
+                                               square->AddVertex(6.5, 9.5, 3, 0), square->GetFacetCount(), 0);
+    ASSERT_NE(mixed, nullptr);
+    for (int i = 0; i < square->GetFacetCount(); ++i)
+        square->GetFacet(i)->ComputeNormal();
+    dntklLibBody other(1, 0);
+    AddBoxSides(other, 2, 2, 1, 0.5);
+    // Translate takes the offset off every position: the box then lies over [6, 8] x [1, 3] x [1, 2].
+    const double into[3] = {-6, -1, -1};
+    other.Translate(into);
+    dntklUniformGrid grid(&body, 0.45);
+    ForEachFacet(body, [&](dntklLibFacet* facet) { grid.AddFacet(facet); });
+    ForEachFacet(other, [&](dntklLibFacet* facet) { grid.AddFacet(facet); });
+    grid.Finish();
+    ASSERT_EQ(grid.IsValid(), 1);
+    std::vector<std::array<double, 3>> origins;
+    for (int i = 0; i < 14; ++i)
+        for (int j = 0; j < 14; ++j)
+            origins.push_back({0.3 + 0.7 * i, 0.3 + 0.7 * j, 0.5});
+    const UpAnswers reference = CastsUp(grid, origins, false);
+    int onSquare = 0, onMixed = 0, onOther = 0;
+    for (const auto& answer : reference) {
+        ASSERT_NE(answer.first, nullptr);
+        onSquare += answer.first->GetLibFace() == square && answer.first != mixed;
+        onMixed += answer.first == mixed;
+        onOther += answer.first->GetLibFace()->GetBody() == &other;
+    }
+    EXPECT_GT(onSquare, 0);
+    EXPECT_GT(onMixed, 0);
+    EXPECT_GT(onOther, 0);
     ExpectRunsAnswerAsCellByCell(grid, origins, reference);
 }
