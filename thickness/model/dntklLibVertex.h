@@ -153,6 +153,8 @@ private:
 /// Whether the vertex is the owner's (a body's or a face's) of its number: an owner numbers its vertices
 /// from 0 as it makes them, and GetVertex gives each back by its number.
 template <class Owner> bool dntklIsNumberedVertexOf(const Owner& owner, const dntklLibVertex* vertex) {
+    // The owner's own count and list, called directly rather than through the interface: this is asked
+    // for every corner of a mesh.
     const int id = vertex->GetId();
-    return id >= 0 && id < owner.GetVertexCount() && owner.GetVertex(id) == vertex;
+    return id >= 0 && id < owner.Owner::GetVertexCount() && owner.Owner::GetVertex(id) == vertex;
 }
