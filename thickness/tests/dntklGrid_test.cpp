@@ -12,8 +12,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <memory>
+#include <random>
+#include <set>
 #include <vector>
 
 namespace {
@@ -78,6 +82,106 @@ TEST(UniformGrid, TheCornerTestAcceptsOnlyWhatTheFullOverlapTestAccepts) {
         EXPECT_EQ(dntkl::TriangleCornerMeetsBox(c.box, c.a, c.b, c.c), c.corner) << c.name;
         EXPECT_EQ(dntkl::TriangleMeetsBox(c.box, c.a, c.b, c.c), c.meets) << c.name;
     }
+}
+
+TEST(UniformGrid, AFacetIsListedInExactlyTheCellsItsTriangleMeets) {
+    // Cells of 1 over [0, 8]^3 (two triangles set the box). A facet must be listed in a cell exactly
+    // when its box lies within the cell's or the full overlap test meets the cell's box: a corner
+    // within the cell may only spare that test. (The full test refuses a few triangles within a box,
+    // whose normal has a component in (0, 1e-8]; the box alone takes those.) Corners on multiples of
+    // a quarter lie on cell planes, edges and corners; some facets span many cells, some lie just
+    // outside a cell, within the test's slack or past it, or turn their normal by a hair off an axis.
+    std::vector<std::array<double, 9>> triangles = {
+        {0, 0, 0, 8, 0, 0, 0, 8, 0},                           // the box: its floor
+        {8, 8, 8, 0, 8, 8, 8, 0, 8},                           // and its roof
+        {2, 2, 2, 3, 2, 2, 2, 3, 2},                           // on cell planes, edges and a corner
+        {1.5, 1.5, 1.5, 2.5, 1.5, 1.5, 1.5, 2.5, 1.5},         // spanning four cells
+        {0.5, 0.5, 0.5, 6.5, 0.6, 0.5, 0.6, 6.5, 0.7},         // spanning seven along two axes
+        {4 + 5e-9, 1.2, 1.2, 4.5, 1.3, 1.2, 4.4, 1.8, 1.6},    // a corner just past a plane, in the slack
+        {4 + 5e-8, 1.2, 1.2, 4.5, 1.3, 1.2, 4.4, 1.8, 1.6},    // and past it
+        {3.5, 3.5, 3.5, 3.5, 3.6, 3.5, 3.4, 3.6, 3.5 + 1e-9},  // a normal barely off an axis
+        {1.2, 6.2, 1.0, 1.8, 6.2, 1.0, 1.5, 6.2 - 1e-12, 1.0}, // a sliver on a plane
+        {5.1, 5.1, 5.1, 5.1, 5.1, 5.1, 5.1, 5.1, 5.1 + 1e-13}, // next to nothing
+        // A corner in the cell (1..2)^3, the triangle tilted a hair off its floor: within the cell's
+        // box (which takes it, although the full test refuses it), and reaching past it, where the
+        // full test's refusal holds (the facet keeps the corners reversed).
+        {1, 1.6221474810377479, 1, 1.2538341925075041, 1.2577656529755554, 1.0000000169786667,
+         1.0090572960610444, 1.5378787435040797, 1.0000000276549452},
+        {1.0954586597611211, 1.3770779986430435, 1, 1.2497483490099965, 1.1607538785780056,
+         1.0000000285275796, 0.89500323914957192, 1.5040386766680052, 1.0000000256541011},
+        {1.1964339816637266, 1.0840334834393626, 1, 1.0187190858704231, 1.0044463427834227,
+         1.0000000166482612, 0.95488073875943202, 1.7016734740461721, 0.99999999316100285},
+        {1, 1.2279029478876926, 1, 0.98689842312061482, 1.6086076982567794, 0.99999997969199317,
+         1.2476993936109402, 1.0198681469857171, 0.99999999070120416},
+    };
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> quarter(0, 32);
+    std::uniform_real_distribution<double> anywhere(0.0, 8.0), near(-1.2, 1.2);
+    for (int n = 0; n < 400; ++n) {
+        std::array<double, 9> t;
+        if (n % 2 == 0) {
+            for (double& c : t)
+                c = quarter(random) / 4.0;
+        } else {
+            const double at[3] = {anywhere(random), anywhere(random), anywhere(random)};
+            for (int c = 0; c < 9; ++c)
+                t[c] = std::clamp(at[c % 3] + near(random), 0.0, 8.0);
+        }
+        triangles.push_back(t);
+    }
+    dntklTriangleSet set;
+    for (const auto& t : triangles) {
+        for (double c : t)
+            set.Points.push_back(c);
+        const int first = static_cast<int>(set.Points.size() / 3) - 3;
+        set.Triangles.insert(set.Triangles.end(), {first, first + 1, first + 2});
+    }
+    dntklLibBody body(0, 0);
+    body.AddTriangles(set, 1.0);
+    std::vector<dntklLibFacet*> facets;
+    for (int f = 0; f < body.GetFaceCount(); ++f)
+        for (int i = 0; i < body.GetFace(f)->GetFacetCount(); ++i)
+            facets.push_back(body.GetFace(f)->GetFacet(i));
+    ASSERT_GT(facets.size(), 300u);
+    // One by one, and as a batch whose cells Finish finds on threads.
+    dntklUniformGrid oneByOne(&body, 1.0), batch(&body, 1.0);
+    ASSERT_EQ(oneByOne.CountX(), 8);
+    for (dntklLibFacet* facet : facets)
+        oneByOne.AddFacet(facet);
+    batch.AddFacets(facets.data(), facets.size(), 4);
+    batch.Finish();
+    int listed = 0, spared = 0;
+    for (dntklUniformGrid* grid : {&oneByOne, &batch})
+        for (int i = 0; i < 8; ++i)
+            for (int j = 0; j < 8; ++j)
+                for (int k = 0; k < 8; ++k) {
+                    const double centre[3] = {i + 0.5, j + 0.5, k + 0.5};
+                    const double cellBox[6] = {0.0 + i,       0.0 + j,       0.0 + k,
+                                               0.0 + (i + 1), 0.0 + (j + 1), 0.0 + (k + 1)};
+                    std::vector<dntklCell*> cells;
+                    grid->GetCellsAtPoint(centre, cells);
+                    ASSERT_EQ(cells.size(), 1u);
+                    std::set<const dntklLibFacet*> inCell;
+                    for (int n = 0; n < cells[0]->GetCount(); ++n)
+                        inCell.insert(cells[0]->GetFacet(n));
+                    for (const dntklLibFacet* facet : facets) {
+                        dntklLibVertex* const* v = facet->GetLibVertices();
+                        const double *a = v[0]->Position(), *b = v[1]->Position(), *c = v[2]->Position();
+                        double box[6];
+                        dntkl::TriangleBox(a, b, c, box);
+                        const bool within = cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
+                                            cellBox[2] <= box[2] && box[3] <= cellBox[3] &&
+                                            box[4] <= cellBox[4] && box[5] <= cellBox[5];
+                        const int meets = within || dntkl::TriangleMeetsBox(cellBox, a, b, c);
+                        EXPECT_EQ(inCell.count(facet), static_cast<size_t>(meets))
+                            << "facet " << facet->GetId() << " in cell " << i << " " << j << " " << k;
+                        listed += meets;
+                        spared += meets && dntkl::TriangleCornerMeetsBox(cellBox, a, b, c);
+                    }
+                }
+    // Both kinds of cell met: by a corner, and by the triangle alone.
+    EXPECT_GT(spared, 1000);
+    EXPECT_GT(listed - spared, 1000);
 }
 
 TEST(UniformGrid, PointsOnCellCornersTouchEveryAdjacentCell) {
