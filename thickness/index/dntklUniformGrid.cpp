@@ -100,6 +100,11 @@ dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) : m_body
     m_cellSize = s;
     m_inverseCellSize = 1.0 / s;
     std::copy(box, box + 3, m_origin);
+    // Twice the widest margin CellsMeeting takes around a facet whose bounds lie below 1e6 (1e-6 +
+    // 1e-12 (|origin| + |low| + |high|) on each axis), in cells: far above the roundings of a bound
+    // taken in cells, which are a few parts in 1e16 of the bound's magnitude times the inverse size.
+    const double widest = std::max({std::fabs(box[0]), std::fabs(box[1]), std::fabs(box[2])});
+    m_rangeSlack = 2.0 * (1e-6 + 1e-12 * (widest + 2e6)) * m_inverseCellSize + 1e-6;
     const size_t cellCount = static_cast<size_t>(m_nx) * m_ny * m_nz;
     m_cells.resize(cellCount);
     // The cells are made on a thread per processor, each range in its run of one chunk, so that they
@@ -185,8 +190,25 @@ template <class List> void dntklUniformGrid::CellsMeeting(const dntklLibFacet* f
     double box[6];
     dntkl::TriangleBox(p0, p1, p2, box);
     const int counts[3] = {m_nx, m_ny, m_nz};
+    // A triangle inside a cell's box meets it: every separating-axis test holds with room to spare
+    // when the coordinates are moderate (rounding far below the test's 1e-8 slack), so the tests are
+    // spared for the many small facets that lie within one cell.
+    bool moderate = true;
+    for (double b : box)
+        moderate &= std::fabs(b) < 1e6;
     int lo[3], hi[3];
-    for (int a = 0; a < 3; ++a) {
+    for (int a = 0; a < 3 && moderate; ++a) {
+        // The cells the margin of the exact bounds below takes, and perhaps one more at either end: a
+        // cell past those lies farther than the margin from the facet's box, and the tests below refuse
+        // it (the box cannot lie inside it nor a corner within it, and the overlap test fails its first
+        // check), so the same cells are listed. Each bound is taken in cells on one multiplication,
+        // widened by more than the margin and its roundings.
+        const double low = (box[a] - m_origin[a]) * m_inverseCellSize - m_rangeSlack;
+        const double high = (box[a + 3] - m_origin[a]) * m_inverseCellSize + m_rangeSlack;
+        lo[a] = low > 0.0 ? static_cast<int>(std::min(low, counts[a] - 1.0)) : 0;
+        hi[a] = high > 0.0 ? static_cast<int>(std::min(high, counts[a] - 1.0)) : 0;
+    }
+    for (int a = 0; a < 3 && !moderate; ++a) {
         // Cells farther than a margin from the facet's box fail the overlap test's first check (slack
         // 1e-8) anyway; the margin also covers the rounding of the cell bounds.
         const double margin =
@@ -209,34 +231,82 @@ template <class List> void dntklUniformGrid::CellsMeeting(const dntklLibFacet* f
         if (last < hi[a] && last >= lo[a])
             hi[a] = static_cast<int>(last);
     }
-    // A triangle inside a cell's box meets it: every separating-axis test holds with room to spare
-    // when the coordinates are moderate (rounding far below the test's 1e-8 slack), so the tests are
-    // spared for the many small facets that lie within one cell.
-    bool moderate = true;
-    for (double b : box)
-        moderate = moderate && std::fabs(b) < 1e6;
     // The cell at (i, j, k) is the one made with those indices: its box as dntklCellBoxAt takes it,
-    // without reading the cell.
-    auto bounds = [this](int axis, int index, double* low, double* high) {
-        *low = PlanePosition(axis, index);
-        *high = PlanePosition(axis, index + 1);
+    // without reading the cell. The position's factors are kept here: the list's writes could reach
+    // the grid's members for all the compiler knows.
+    const size_t ny = static_cast<size_t>(m_ny), nz = static_cast<size_t>(m_nz);
+    // Most cells a facet spans hold one of its corners, which settles the test as the corner test
+    // settles it; the full test is left to the others.
+    constexpr int MaxSpan = 4;
+    if (hi[0] - lo[0] >= MaxSpan || hi[1] - lo[1] >= MaxSpan || hi[2] - lo[2] >= MaxSpan ||
+        (lo[0] == hi[0] && lo[1] == hi[1] && lo[2] == hi[2])) {
+        // One cell (which most small facets lie within), or a long way along an axis.
+        for (int i = lo[0]; i <= hi[0]; ++i)
+            for (int j = lo[1]; j <= hi[1]; ++j)
+                for (int k = lo[2]; k <= hi[2]; ++k) {
+                    const double cellBox[6] = {PlanePosition(0, i),     PlanePosition(1, j),
+                                               PlanePosition(2, k),     PlanePosition(0, i + 1),
+                                               PlanePosition(1, j + 1), PlanePosition(2, k + 1)};
+                    const bool inside = moderate && cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
+                                        cellBox[2] <= box[2] && box[3] <= cellBox[3] &&
+                                        box[4] <= cellBox[4] && box[5] <= cellBox[5];
+                    if (inside || dntkl::TriangleCornerMeetsBox(cellBox, p0, p1, p2) ||
+                        dntkl::TriangleMeetsBox(cellBox, p0, p1, p2))
+                        cells.push_back(static_cast<std::uint32_t>((i * ny + j) * nz + k));
+                }
+        return;
+    }
+    // A few cells along each axis: what the tests take of a cell's box along an axis depends on the
+    // cell's index along it alone, and is taken once per index, by the operations the corner test
+    // takes on the same numbers: the corners about the box's centre, the bound on them, which of them
+    // lie within the half extent, and the first two edges about the centre.
+    struct Along {
+        double Low, High;
+        bool Inside, Small;
+        unsigned Corners;
+        double Edge0, Edge1;
     };
+    Along along[3][MaxSpan];
+    const double* corners[3] = {p0, p1, p2};
+    for (int a = 0; a < 3; ++a)
+        for (int n = 0; n <= hi[a] - lo[a]; ++n) {
+            Along& s = along[a][n];
+            s.Low = PlanePosition(a, lo[a] + n);
+            s.High = PlanePosition(a, lo[a] + n + 1);
+            s.Inside = s.Low <= box[a] && box[a + 3] <= s.High;
+            const double centre = (s.Low + s.High) / 2.0, half = (s.High - s.Low) / 2.0;
+            const double q0 = corners[0][a] - centre, q1 = corners[1][a] - centre,
+                         q2 = corners[2][a] - centre;
+            s.Small =
+                (half <= 32.0) & (std::fabs(q0) <= 32.0) & (std::fabs(q1) <= 32.0) & (std::fabs(q2) <= 32.0);
+            s.Corners = static_cast<unsigned>(std::fabs(q0) <= half) |
+                        static_cast<unsigned>(std::fabs(q1) <= half) << 1 |
+                        static_cast<unsigned>(std::fabs(q2) <= half) << 2;
+            s.Edge0 = q1 - q0;
+            s.Edge1 = q2 - q1;
+        }
     for (int i = lo[0]; i <= hi[0]; ++i)
         for (int j = lo[1]; j <= hi[1]; ++j)
             for (int k = lo[2]; k <= hi[2]; ++k) {
-                const size_t index = (static_cast<size_t>(i) * m_ny + j) * m_nz + k;
-                double cellBox[6];
-                bounds(0, i, &cellBox[0], &cellBox[3]);
-                bounds(1, j, &cellBox[1], &cellBox[4]);
-                bounds(2, k, &cellBox[2], &cellBox[5]);
-                const bool inside = moderate && cellBox[0] <= box[0] && cellBox[1] <= box[1] &&
-                                    cellBox[2] <= box[2] && box[3] <= cellBox[3] && box[4] <= cellBox[4] &&
-                                    box[5] <= cellBox[5];
-                // Most cells a facet spans hold one of its corners, which settles the test on a few
-                // subtractions; the full test is left to the others.
-                if (inside || dntkl::TriangleCornerMeetsBox(cellBox, p0, p1, p2) ||
-                    dntkl::TriangleMeetsBox(cellBox, p0, p1, p2))
-                    cells.push_back(static_cast<std::uint32_t>(index));
+                const Along& x = along[0][i - lo[0]];
+                const Along& y = along[1][j - lo[1]];
+                const Along& z = along[2][k - lo[2]];
+                bool meets = moderate && x.Inside && y.Inside && z.Inside;
+                if (!meets && x.Small && y.Small && z.Small && (x.Corners & y.Corners & z.Corners)) {
+                    // The corner test's normal, (v1 - v0) x (v2 - v1), and its refusal of a component
+                    // in (0, 1e-8].
+                    const double n0 = y.Edge0 * z.Edge1 - z.Edge0 * y.Edge1;
+                    const double n1 = z.Edge0 * x.Edge1 - x.Edge0 * z.Edge1;
+                    const double n2 = x.Edge0 * y.Edge1 - y.Edge0 * x.Edge1;
+                    meets =
+                        !(n0 > 0.0 && n0 <= 1e-8) && !(n1 > 0.0 && n1 <= 1e-8) && !(n2 > 0.0 && n2 <= 1e-8);
+                }
+                if (!meets) {
+                    const double cellBox[6] = {x.Low, y.Low, z.Low, x.High, y.High, z.High};
+                    meets = dntkl::TriangleMeetsBox(cellBox, p0, p1, p2);
+                }
+                if (meets)
+                    cells.push_back(static_cast<std::uint32_t>((i * ny + j) * nz + k));
             }
 }
 

@@ -266,6 +266,9 @@ private:
     int m_nx = 0, m_ny = 0, m_nz = 0;
     double m_cellSize = 0.0;
     double m_inverseCellSize = 0.0;
+    /// In cells: more than the widest margin CellsMeeting takes around a facet of moderate coordinates,
+    /// with the roundings of a coordinate taken in cells (see CellsMeeting).
+    double m_rangeSlack = 0.0;
     double m_origin[3] = {0, 0, 0};
 
     /// The facets in the order they were added; the cells' lists again as positions in it (cell c's
