@@ -257,33 +257,20 @@ template <class List> void dntklUniformGrid::CellsMeeting(const dntklLibFacet* f
         return;
     }
     // A few cells along each axis: what the tests take of a cell's box along an axis depends on the
-    // cell's index along it alone, and is taken once per index, by the operations the corner test
-    // takes on the same numbers: the corners about the box's centre, the bound on them, which of them
-    // lie within the half extent, and the first two edges about the centre.
+    // cell's index along it alone, and is taken once per index.
     struct Along {
         double Low, High;
-        bool Inside, Small;
-        unsigned Corners;
-        double Edge0, Edge1;
+        bool Inside;
+        dntkl::CornerTestAxis Corner;
     };
     Along along[3][MaxSpan];
-    const double* corners[3] = {p0, p1, p2};
     for (int a = 0; a < 3; ++a)
         for (int n = 0; n <= hi[a] - lo[a]; ++n) {
             Along& s = along[a][n];
             s.Low = PlanePosition(a, lo[a] + n);
             s.High = PlanePosition(a, lo[a] + n + 1);
             s.Inside = s.Low <= box[a] && box[a + 3] <= s.High;
-            const double centre = (s.Low + s.High) / 2.0, half = (s.High - s.Low) / 2.0;
-            const double q0 = corners[0][a] - centre, q1 = corners[1][a] - centre,
-                         q2 = corners[2][a] - centre;
-            s.Small =
-                (half <= 32.0) & (std::fabs(q0) <= 32.0) & (std::fabs(q1) <= 32.0) & (std::fabs(q2) <= 32.0);
-            s.Corners = static_cast<unsigned>(std::fabs(q0) <= half) |
-                        static_cast<unsigned>(std::fabs(q1) <= half) << 1 |
-                        static_cast<unsigned>(std::fabs(q2) <= half) << 2;
-            s.Edge0 = q1 - q0;
-            s.Edge1 = q2 - q1;
+            s.Corner = dntkl::CornerTestAlong(s.Low, s.High, p0[a], p1[a], p2[a]);
         }
     for (int i = lo[0]; i <= hi[0]; ++i)
         for (int j = lo[1]; j <= hi[1]; ++j)
@@ -291,16 +278,8 @@ template <class List> void dntklUniformGrid::CellsMeeting(const dntklLibFacet* f
                 const Along& x = along[0][i - lo[0]];
                 const Along& y = along[1][j - lo[1]];
                 const Along& z = along[2][k - lo[2]];
-                bool meets = moderate && x.Inside && y.Inside && z.Inside;
-                if (!meets && x.Small && y.Small && z.Small && (x.Corners & y.Corners & z.Corners)) {
-                    // The corner test's normal, (v1 - v0) x (v2 - v1), and its refusal of a component
-                    // in (0, 1e-8].
-                    const double n0 = y.Edge0 * z.Edge1 - z.Edge0 * y.Edge1;
-                    const double n1 = z.Edge0 * x.Edge1 - x.Edge0 * z.Edge1;
-                    const double n2 = x.Edge0 * y.Edge1 - y.Edge0 * x.Edge1;
-                    meets =
-                        !(n0 > 0.0 && n0 <= 1e-8) && !(n1 > 0.0 && n1 <= 1e-8) && !(n2 > 0.0 && n2 <= 1e-8);
-                }
+                bool meets = (moderate && x.Inside && y.Inside && z.Inside) ||
+                             dntkl::CornerTestMeets(x.Corner, y.Corner, z.Corner);
                 if (!meets) {
                     const double cellBox[6] = {x.Low, y.Low, z.Low, x.High, y.High, z.High};
                     meets = dntkl::TriangleMeetsBox(cellBox, p0, p1, p2);

@@ -783,40 +783,20 @@ int TriangleMeetsBox(const double* box, const double* a, const double* b, const 
 }
 
 int TriangleCornerMeetsBox(const double* box, const double* a, const double* b, const double* c) {
-    // The numbers TriangleMeetsBox takes, computed as it computes them.
-    double h[3], v[3][3];
-    CornersAboutCentre(box, a, b, c, h, v);
-    // Coordinates within 32 of the centre and half extents within 32 (a NaN fails): every edge
-    // component is then below 64, which bounds every rounding below.
-    for (int i = 0; i < 3; ++i)
-        if (!(h[i] <= 32.0 && std::fabs(v[0][i]) <= 32.0 && std::fabs(v[1][i]) <= 32.0 &&
-              std::fabs(v[2][i]) <= 32.0))
-            return 0;
-    int corner = 0;
-    while (corner < 3 && !(std::fabs(v[corner][0]) <= h[0] && std::fabs(v[corner][1]) <= h[1] &&
-                           std::fabs(v[corner][2]) <= h[2]))
-        ++corner;
-    if (corner == 3)
-        return 0;
+    // The numbers TriangleMeetsBox takes, computed as it computes them, axis by axis. With coordinates
+    // within 32 of the centre and half extents within 32, every edge component is below 64, which
+    // bounds every rounding below.
     // A corner q within the half extents passes the box's own axes exactly. On each of the nine edge
     // axes q's projection is a sum of two products whose factors are at most those of the box's radius
     // on that axis, so it exceeds the radius by at most five roundings of a sum below 2 * 64 * 32, far
     // less than the 1e-8 slack.
-    double edges[3][3];
-    Sub(v[1], v[0], edges[0]);
-    Sub(v[2], v[1], edges[1]);
-    double n[3];
-    Cross3(edges[0], edges[1], n);
-    // For a normal component in (0, 1e-8] the plane test takes the box's corner at +h on that axis,
-    // which is not the lowest along n: such triangles are left to the full test.
-    for (int i = 0; i < 3; ++i)
-        if (n[i] > 0.0 && n[i] <= 1e-8)
-            return 0;
-    // Otherwise the plane test takes the box's lowest and highest corners along n, between which n . q
-    // lies. Its offset comes from the first corner rather than q, which moves it by the roundings of
-    // the edges and of the normal; with the dot products' own, all of them stay below
-    // 78 * 2^-53 * 64^3, under a quarter of the slack.
-    return 1;
+    // Where no normal component lies in (0, 1e-8] the plane test takes the box's lowest and highest
+    // corners along n, between which n . q lies. Its offset comes from the first corner rather than q,
+    // which moves it by the roundings of the edges and of the normal; with the dot products' own, all
+    // of them stay below 78 * 2^-53 * 64^3, under a quarter of the slack.
+    return CornerTestMeets(CornerTestAlong(box[0], box[3], a[0], b[0], c[0]),
+                           CornerTestAlong(box[1], box[4], a[1], b[1], c[1]),
+                           CornerTestAlong(box[2], box[5], a[2], b[2], c[2]));
 }
 
 int RayPlaneParameter(const double* origin, const double* dir, const double* n, double offset, double& t) {

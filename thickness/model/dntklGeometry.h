@@ -6,6 +6,7 @@
 #include "thickness/model/dntklPtrList.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdint>
 
 class dntklLibBody;
@@ -157,6 +158,41 @@ int TriangleMeetsBox(const double* box, const double* a, const double* b, const 
 /// within 32 of the box's centre, half extents within 32) that TriangleMeetsBox answers 1 whatever
 /// its roundings; 0 when that is not certain. Far cheaper than the full test it stands in for.
 int TriangleCornerMeetsBox(const double* box, const double* a, const double* b, const double* c);
+/// What TriangleCornerMeetsBox takes of the box along one axis, from the box's bounds there and the
+/// corners' coordinates along it, computed as TriangleMeetsBox computes them: whether the corners
+/// about the box's centre and the half extent are within 32, which corners lie within the half extent
+/// (bit k for corner k), and the first two edges about the centre. A grid whose cells share their
+/// bounds along an axis takes these once per cell index.
+struct CornerTestAxis {
+    bool Small;
+    unsigned Corners;
+    double Edge0, Edge1;
+};
+inline CornerTestAxis CornerTestAlong(double low, double high, double a, double b, double c) {
+    const double centre = (low + high) / 2.0, half = (high - low) / 2.0;
+    const double qa = a - centre, qb = b - centre, qc = c - centre;
+    // A NaN fails every comparison.
+    CornerTestAxis axis;
+    axis.Small = (half <= 32.0) & (std::fabs(qa) <= 32.0) & (std::fabs(qb) <= 32.0) & (std::fabs(qc) <= 32.0);
+    axis.Corners = static_cast<unsigned>(std::fabs(qa) <= half) |
+                   static_cast<unsigned>(std::fabs(qb) <= half) << 1 |
+                   static_cast<unsigned>(std::fabs(qc) <= half) << 2;
+    axis.Edge0 = qb - qa;
+    axis.Edge1 = qc - qb;
+    return axis;
+}
+/// TriangleCornerMeetsBox from what it takes of the box along its three axes.
+inline bool CornerTestMeets(const CornerTestAxis& x, const CornerTestAxis& y, const CornerTestAxis& z) {
+    if (!(x.Small && y.Small && z.Small && (x.Corners & y.Corners & z.Corners)))
+        return false;
+    // The normal (v1 - v0) x (v2 - v1); for a component in (0, 1e-8] the full test's plane check takes
+    // the box's corner at +h on that axis, which is not the lowest along n: such triangles are left to
+    // it.
+    const double n0 = y.Edge0 * z.Edge1 - z.Edge0 * y.Edge1;
+    const double n1 = z.Edge0 * x.Edge1 - x.Edge0 * z.Edge1;
+    const double n2 = x.Edge0 * y.Edge1 - y.Edge0 * x.Edge1;
+    return !(n0 > 0.0 && n0 <= 1e-8) && !(n1 > 0.0 && n1 <= 1e-8) && !(n2 > 0.0 && n2 <= 1e-8);
+}
 /// Nearest point of the box's boundary to p (box corners min and max); inside, p moved to the top face.
 void NearestBoxBoundaryPoint(const double* p, const double* min, const double* max, double* out);
 
