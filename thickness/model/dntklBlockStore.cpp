@@ -130,11 +130,13 @@ unsigned char* MapCleared(std::size_t need, int threads, std::size_t& length) {
         return nullptr;
     auto* chunk = static_cast<unsigned char*>(block);
     // The system clears each page on its first use: each thread has its own share of the pages cleared,
-    // whole huge pages, at least two of them, by writing to each page. Asking the system to fill the
-    // pages in (MADV_POPULATE_WRITE) keeps the threads waiting on each other: on fifteen threads it
-    // took five times as long as the writes.
+    // whole huge pages, by writing to each page. Asking the system to fill the pages in
+    // (MADV_POPULATE_WRITE) keeps the threads waiting on each other: on fifteen threads it took five
+    // times as long as the writes. A share is as little as one huge page: where the host has to find
+    // the memory afresh (after a pause, on a virtual machine) a huge page takes milliseconds, and a
+    // chunk of a dozen huge pages cleared two to a thread kept the build waiting for it.
     const std::size_t hugePages = length / HugePageSize, perHugePage = HugePageSize / PageSize;
-    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads > 1 ? threads : 1, hugePages / 2));
+    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads > 1 ? threads : 1, hugePages));
     dntkl::InParts(parts, [&](std::size_t part) {
         const std::size_t begin = hugePages * part / parts * perHugePage;
         const std::size_t end = hugePages * (part + 1) / parts * perHugePage;
