@@ -110,14 +110,13 @@ dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) : m_body
     // The cells are made on a thread per processor, each range in its run of one chunk, so that they
     // lie in memory in the order of their positions, as made one after the other.
     const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    void* chunk = dntklBlockStore::ReserveShared(sizeof(dntklCell), cellCount, threads);
+    void* chunk = dntklBlockStore::ReserveShared(sizeof(dntklCell), cellCount, threads, m_batches);
     const size_t parts = dntkl::RangeCount(cellCount, threads);
     const size_t perColumn = static_cast<size_t>(m_nz), perSlab = static_cast<size_t>(m_ny) * m_nz;
     dntkl::InParts(parts, [&](size_t part) {
         const size_t begin = cellCount * part / parts, end = cellCount * (part + 1) / parts;
-        if (chunk)
-            dntklBlockStore::Adopt(sizeof(dntklCell), chunk, begin, end - begin);
-        else
+        const dntklBlockStore::Adoption adopted(sizeof(dntklCell), chunk, begin, end - begin);
+        if (!chunk)
             dntklBlockStore::Reserve(sizeof(dntklCell), end - begin, 1);
         for (size_t c = begin; c < end; ++c)
             m_cells[c] = std::make_unique<dntklCell>(static_cast<int>(c / perSlab),

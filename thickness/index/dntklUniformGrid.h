@@ -262,6 +262,8 @@ private:
     dntklLibFacet* FacetHoldingInRayBox(std::uint32_t entry, const double* h,
                                         const dntklLibFacet* ignore) const;
 
+    /// The chunk the cells were made in; before them, so that it ends after them.
+    dntklBlockStore::Batches m_batches;
     std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
     int m_nx = 0, m_ny = 0, m_nz = 0;
     double m_cellSize = 0.0;

@@ -5,9 +5,11 @@
 #include <sys/mman.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <cstring>
 #include <mutex>
+#include <vector>
 
 namespace dntklBlockStore {
 namespace {
@@ -176,38 +178,87 @@ namespace {
 /// cutting them from what the large faces' chunk left.
 constexpr std::size_t SharedBatchSize = std::size_t{256} << 10;
 
-/// The cleared room each size class's last shared chunk leaves past its batch. A chunk is whole huge
-/// pages, and the batches after a large one (a face of ten thousand triangles after one of a million)
-/// fit in what it leaves: they take neither a mapping nor pages of their own, nor leave a chunk
-/// mostly unused.
-struct SharedTail {
-    unsigned char* Start = nullptr;
-    std::size_t Length = 0;
-};
+/// One bit for each huge page of the address space, set while the page belongs to a chunk of some
+/// Batches: Release asks it of every block. Mapped without reserve, so that only the words ever
+/// written take memory.
+constexpr unsigned HugePageShift = 21;
+constexpr std::uintptr_t AddressLimit = std::uintptr_t{1} << 47;
 
-struct SharedTails {
-    std::mutex Guard;
-    SharedTail Tails[ClassCount];
-};
+std::atomic<std::uint64_t>* BatchPages() {
+    static std::atomic<std::uint64_t>* const bits = [] {
+        const std::size_t bytes = (AddressLimit >> HugePageShift) / 8;
+        void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        return map == MAP_FAILED ? nullptr : static_cast<std::atomic<std::uint64_t>*>(map);
+    }();
+    return bits;
+}
 
-SharedTails& Tails() {
-    static SharedTails tails;
-    return tails;
+bool InBatchChunk(const void* block) {
+    const auto at = reinterpret_cast<std::uintptr_t>(block);
+    std::atomic<std::uint64_t>* bits = BatchPages();
+    if (!bits || at >= AddressLimit)
+        return false;
+    const std::uintptr_t page = at >> HugePageShift;
+    return (bits[page / 64].load(std::memory_order_relaxed) >> (page % 64)) & 1;
+}
+
+/// Marks the huge pages of a chunk (whole huge pages, on a huge-page boundary) as a batch chunk's, or
+/// no longer; false when the chunk lies beyond what the bits cover.
+bool MarkBatchChunk(const unsigned char* chunk, std::size_t length, bool on) {
+    std::atomic<std::uint64_t>* bits = BatchPages();
+    const auto start = reinterpret_cast<std::uintptr_t>(chunk);
+    if (!bits || start + length > AddressLimit)
+        return false;
+    for (std::uintptr_t page = start >> HugePageShift; page < (start + length) >> HugePageShift; ++page) {
+        const std::uint64_t bit = std::uint64_t{1} << (page % 64);
+        if (on)
+            bits[page / 64].fetch_or(bit, std::memory_order_relaxed);
+        else
+            bits[page / 64].fetch_and(~bit, std::memory_order_relaxed);
+    }
+    return true;
 }
 
 } // namespace
 
-void* ReserveShared(std::size_t size, std::size_t count, int threads) {
+struct Batches::State {
+    /// The cleared room each size class's last chunk leaves past its batch. A chunk is whole huge
+    /// pages, and the batches after a large one (a face of ten thousand triangles after one of a
+    /// million) fit in what it leaves: they take neither a mapping nor pages of their own, nor leave a
+    /// chunk mostly unused.
+    struct Tail {
+        unsigned char* Start = nullptr;
+        std::size_t Length = 0;
+    };
+    std::mutex Guard;
+    Tail Tails[ClassCount];
+    struct Chunk {
+        unsigned char* Start;
+        std::size_t Length;
+    };
+    std::vector<Chunk> Chunks;
+};
+
+Batches::Batches() : m_state(std::make_unique<State>()) {}
+
+Batches::~Batches() {
+    for (const State::Chunk& chunk : m_state->Chunks) {
+        MarkBatchChunk(chunk.Start, chunk.Length, false);
+        munmap(chunk.Start, chunk.Length);
+    }
+}
+
+void* ReserveShared(std::size_t size, std::size_t count, int threads, Batches& owner) {
     if (size == 0 || size > MaxBlock)
         return nullptr;
     const std::size_t index = ClassOf(size);
     const std::size_t need = count * (index + 1) * Granule;
     if (need < SharedBatchSize)
         return nullptr;
-    SharedTails& tails = Tails();
+    Batches::State& state = *owner.m_state;
     {
-        const std::lock_guard<std::mutex> lock(tails.Guard);
-        SharedTail& tail = tails.Tails[index];
+        const std::lock_guard<std::mutex> lock(state.Guard);
+        Batches::State::Tail& tail = state.Tails[index];
         if (tail.Length >= need) {
             unsigned char* chunk = tail.Start;
             tail.Start += need;
@@ -217,24 +268,43 @@ void* ReserveShared(std::size_t size, std::size_t count, int threads) {
     }
     std::size_t length = 0;
     unsigned char* chunk = MapCleared(need, threads, length);
-    if (chunk) {
-        // The new chunk's room replaces the older, smaller one.
-        const std::lock_guard<std::mutex> lock(tails.Guard);
-        SharedTail& tail = tails.Tails[index];
-        if (length - need >= tail.Length)
-            tail = {chunk + need, length - need};
+    if (!chunk)
+        return nullptr;
+    if (!MarkBatchChunk(chunk, length, true)) {
+        munmap(chunk, length);
+        return nullptr;
     }
+    // The new chunk's room replaces the older, smaller one.
+    const std::lock_guard<std::mutex> lock(state.Guard);
+    state.Chunks.push_back({chunk, length});
+    Batches::State::Tail& tail = state.Tails[index];
+    if (length - need >= tail.Length)
+        tail = {chunk + need, length - need};
     return chunk;
 }
 
-void Adopt(std::size_t size, void* chunk, std::size_t first, std::size_t count) {
+Adoption::Adoption(std::size_t size, void* chunk, std::size_t first, std::size_t count) {
     if (!chunk || count == 0 || size == 0 || size > MaxBlock)
         return;
     ThreadShelf& shelf = Shelf();
-    const std::size_t index = ClassOf(size);
-    const std::size_t rounded = (index + 1) * Granule;
-    shelf.Cursor[index] = static_cast<unsigned char*>(chunk) + first * rounded;
-    shelf.End[index] = shelf.Cursor[index] + count * rounded;
+    m_index = ClassOf(size);
+    const std::size_t rounded = (m_index + 1) * Granule;
+    m_start = static_cast<unsigned char*>(chunk) + first * rounded;
+    m_end = m_start + count * rounded;
+    m_cursorBefore = shelf.Cursor[m_index];
+    m_endBefore = shelf.End[m_index];
+    shelf.Cursor[m_index] = m_start;
+    shelf.End[m_index] = m_end;
+}
+
+Adoption::~Adoption() {
+    if (!m_start)
+        return;
+    ThreadShelf& shelf = Shelf();
+    if (shelf.Cursor[m_index] >= m_start && shelf.Cursor[m_index] <= m_end) {
+        shelf.Cursor[m_index] = m_cursorBefore;
+        shelf.End[m_index] = m_endBefore;
+    }
 }
 
 void Release(void* block, std::size_t size) {
@@ -244,6 +314,9 @@ void Release(void* block, std::size_t size) {
         ::operator delete(block);
         return;
     }
+    // A block of a batch's chunk comes back with the whole chunk.
+    if (InBatchChunk(block))
+        return;
     ThreadShelf& shelf = Shelf();
     const std::size_t index = ClassOf(size);
     auto* free = static_cast<FreeBlock*>(block);

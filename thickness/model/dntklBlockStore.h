@@ -7,11 +7,13 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <memory>
 #include <new>
 #include <utility>
 
 /// Blocks of up to MaxBlock bytes from chunks that live as long as the process, recycled through a
-/// free list per size and per thread; larger requests go to the general allocator.
+/// free list per size and per thread, or from the chunks of an owner's batches (Batches), which live as
+/// long as the owner; larger requests go to the general allocator.
 namespace dntklBlockStore {
 inline constexpr std::size_t MaxBlock = 512;
 void* Allocate(std::size_t size);
@@ -20,15 +22,48 @@ void Release(void* block, std::size_t size);
 /// to `threads` threads: for a build that then makes that many objects one after the other on this
 /// thread, which would otherwise wait for each chunk's pages in turn. Nothing for a small batch.
 void Reserve(std::size_t size, std::size_t count, int threads);
-/// Room for `count` blocks of the size in one chunk whose pages are cleared on up to `threads` threads,
-/// for threads that then make the blocks side by side, each taking its run of the chunk by Adopt: one
-/// mapping rather than one per thread, whose maps would wait for each other's clearing. The room may
-/// be what an earlier batch of the size left of its chunk. None for a small batch (the threads then
-/// take the usual chunks).
-void* ReserveShared(std::size_t size, std::size_t count, int threads);
-/// Makes blocks first .. first + count of a ReserveShared chunk (or none) the room this thread's next
-/// blocks of the size are cut from, in order; the rest of the room it had is left unused.
-void Adopt(std::size_t size, void* chunk, std::size_t first, std::size_t count);
+/// The chunks that the batches of one owner (a body, a grid) are cut from, unmapped when it ends: by
+/// then every object cut from them must be gone. A block of such a chunk is not kept for reuse when it
+/// is released, so that no free list holds a block of a chunk that is gone; its room comes back with
+/// the whole chunk. An owner made and ended over and over (a body built again for each run) so takes
+/// no more memory each time.
+class Batches {
+public:
+    Batches();
+    ~Batches();
+    Batches(const Batches&) = delete;
+    Batches& operator=(const Batches&) = delete;
+
+    struct State;
+
+private:
+    friend void* ReserveShared(std::size_t size, std::size_t count, int threads, Batches& owner);
+    std::unique_ptr<State> m_state;
+};
+/// Room for `count` blocks of the size in one chunk of the owner's whose pages are cleared on up to
+/// `threads` threads, for threads that then make the blocks side by side, each taking its run of the
+/// chunk by an Adoption: one mapping rather than one per thread, whose maps would wait for each other's
+/// clearing. The room may be what an earlier batch of the owner's of the size left of its chunk. None
+/// for a small batch (the threads then take the usual chunks).
+void* ReserveShared(std::size_t size, std::size_t count, int threads, Batches& owner);
+/// While it lives, blocks first .. first + count of a ReserveShared chunk (or none) are the room this
+/// thread's next blocks of the size are cut from, in order. At its end the thread takes up the room it
+/// had before again (unless it has moved on to other room), so that no later block of the thread lies
+/// in the batch's chunk, whose owner may end before that block.
+class Adoption {
+public:
+    Adoption(std::size_t size, void* chunk, std::size_t first, std::size_t count);
+    ~Adoption();
+    Adoption(const Adoption&) = delete;
+    Adoption& operator=(const Adoption&) = delete;
+
+private:
+    std::size_t m_index = 0;
+    unsigned char* m_start = nullptr;
+    unsigned char* m_end = nullptr;
+    unsigned char* m_cursorBefore = nullptr;
+    unsigned char* m_endBefore = nullptr;
+};
 /// Memory for an array of the size: a block when small, mapped in one go when large; given back by
 /// UnmapArray with the same size.
 void* MapArray(std::size_t size);

@@ -293,7 +293,7 @@ void dntklLibBody::ListFacetsAtVertices(const FacetList& facets, int threads) {
         // A vertex's first facet list holds eight facets. Those of each thread's vertices are cut side by
         // side from one chunk cleared beforehand on the threads, rather than from chunks each thread
         // maps and clears in turn, which would wait for each other's.
-        void* lists = dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, numbered, threads);
+        void* lists = dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, numbered, threads, m_batches);
         // The first number each thread takes, as owner() gives them out: the least n with n * scale at
         // least part * 2^32.
         auto firstOwned = [parts, numbered, scale](size_t part) -> size_t {
@@ -304,8 +304,8 @@ void dntklLibBody::ListFacetsAtVertices(const FacetList& facets, int threads) {
             return static_cast<size_t>(std::min<Wide>(numbered, ((Wide{part} << 32) + scale - 1) / scale));
         };
         dntkl::InParts(parts, [&](size_t part) {
-            dntklBlockStore::Adopt(dntklFacetRefs::FirstRoomBytes, lists, firstOwned(part),
-                                   firstOwned(part + 1) - firstOwned(part));
+            const dntklBlockStore::Adoption adopted(dntklFacetRefs::FirstRoomBytes, lists, firstOwned(part),
+                                                    firstOwned(part + 1) - firstOwned(part));
             auto vertexOf = [&](std::uint32_t c) { return facets[c / 3]->GetLibVertices()[c % 3]; };
             if (byNumber.load(std::memory_order_relaxed)) {
                 for (size_t id = firstOwned(part); id < firstOwned(part + 1); ++id)
@@ -712,11 +712,12 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
     };
     std::vector<std::vector<Listing>> listingBy(parts);
     dntkl::InParts(parts, [&](size_t part) {
-        dntklBlockStore::Adopt(sizeof(dntkl3DEdge), edgeChunk, edgeRoom * part / parts,
-                               edgeRoom * (part + 1) / parts - edgeRoom * part / parts);
-        if (lists.On && takenBefore[parts] <= lists.Room)
-            dntklBlockStore::Adopt(dntklFacetRefs::FirstRoomBytes, lists.Chunk, takenBefore[part],
-                                   takenBefore[part + 1] - takenBefore[part]);
+        const dntklBlockStore::Adoption edgesAdopted(sizeof(dntkl3DEdge), edgeChunk, edgeRoom * part / parts,
+                                                     edgeRoom * (part + 1) / parts - edgeRoom * part / parts);
+        const bool adoptLists = lists.On && takenBefore[parts] <= lists.Room;
+        const dntklBlockStore::Adoption listsAdopted(dntklFacetRefs::FirstRoomBytes,
+                                                     adoptLists ? lists.Chunk : nullptr, takenBefore[part],
+                                                     takenBefore[part + 1] - takenBefore[part]);
         std::vector<Listing> listing;
         // Filled as lists of this thread's own and handed over at the end: the lists' records lie side
         // by side, and a thread growing its list in place would keep taking its neighbours' cache line.
@@ -905,10 +906,11 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     void* edgeChunk = nullptr;
     void* listChunk = nullptr;
     auto clear = [&] {
-        facetChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), triangleCount, threads);
-        edgeChunk = dntklBlockStore::ReserveShared(sizeof(dntkl3DEdge), edgeRoom, threads);
+        facetChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), triangleCount, threads, m_batches);
+        edgeChunk = dntklBlockStore::ReserveShared(sizeof(dntkl3DEdge), edgeRoom, threads, m_batches);
         if (listingOnThreads)
-            listChunk = dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, pointCount, threads);
+            listChunk =
+                dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, pointCount, threads, m_batches);
     };
     std::optional<dntkl::BackgroundWork> clearing;
     if (parts > 1)
@@ -972,12 +974,11 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         const size_t base = m_vertices.size(), added = newBefore[cornerParts];
         newVertices = added;
         m_vertices.resize(base + added);
-        void* vertexChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibVertex), added, threads);
+        void* vertexChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibVertex), added, threads, m_batches);
         dntkl::InParts(cornerParts, [&](size_t part) {
             const size_t count = newBefore[part + 1] - newBefore[part];
-            if (vertexChunk)
-                dntklBlockStore::Adopt(sizeof(dntklLibVertex), vertexChunk, newBefore[part], count);
-            else
+            const dntklBlockStore::Adoption adopted(sizeof(dntklLibVertex), vertexChunk, newBefore[part], count);
+            if (!vertexChunk)
                 dntklBlockStore::Reserve(sizeof(dntklLibVertex), count, 1);
             size_t number = base + newBefore[part];
             for (size_t k = cornerCount * part / cornerParts; k < cornerCount * (part + 1) / cornerParts;
@@ -1064,9 +1065,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                 firstPlace = place[i];
             count += place[i] != NoFacet;
         }
-        if (chunk)
-            dntklBlockStore::Adopt(sizeof(dntklLibFacet), chunk, firstPlace, count);
-        else
+        const dntklBlockStore::Adoption adopted(sizeof(dntklLibFacet), chunk, firstPlace, count);
+        if (!chunk)
             dntklBlockStore::Reserve(sizeof(dntklLibFacet), count, 1);
         for (size_t i = begin; i < end; ++i) {
             if (place[i] == NoFacet)
@@ -1133,7 +1133,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     sides.resize(made);
     dntkl::InParts(parts + 1, [&](size_t part) {
         if (part == 0) {
-            dntklBlockStore::Adopt(sizeof(dntkl3DEdge), edgeChunk, 0, edgeRoom);
+            const dntklBlockStore::Adoption adopted(sizeof(dntkl3DEdge), edgeChunk, 0, edgeRoom);
             makeEdges([&](size_t at, dntkl3DEdge* const* edges) {
                 sides[at] = {{edges[0], edges[1], edges[2]}};
             });

@@ -1,6 +1,7 @@
 // A library body: one closed triangle mesh with its faces, merged vertices, edges and search grids.
 #pragma once
 
+#include "thickness/model/dntklBlockStore.h"
 #include "thickness/model/dntklBody.h"
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklPtrList.h"
@@ -160,6 +161,9 @@ public:
     int ReadBinary(std::FILE* file, int kindCode, int& facetCounter, int& sectionCounter);
 
 private:
+    /// The chunks the body's facets, vertices, edges and lists were made in side by side; first, so
+    /// that it ends after everything made in them.
+    dntklBlockStore::Batches m_batches;
     std::vector<std::unique_ptr<dntklGrid>> m_grids;
     int m_id;
     dntklUserData m_userData;

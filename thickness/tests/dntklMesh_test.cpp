@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
 #include <utility>
 #include <vector>
@@ -592,16 +593,61 @@ TEST(BlockStore, SharedBatchesTakeWhatTheLastChunkOfTheirSizeLeft) {
     // A block size no other test asks for. The first batch maps a chunk of whole huge pages; the next
     // of the size starts where it ended, the one after no longer fits and maps its own.
     const size_t size = 488, first = 3000, next = 1100;
-    auto* chunk = static_cast<unsigned char*>(dntklBlockStore::ReserveShared(size, first, 2));
+    dntklBlockStore::Batches owner;
+    auto* chunk = static_cast<unsigned char*>(dntklBlockStore::ReserveShared(size, first, 2, owner));
     ASSERT_NE(chunk, nullptr);
-    auto* after = static_cast<unsigned char*>(dntklBlockStore::ReserveShared(size, next, 2));
+    auto* after = static_cast<unsigned char*>(dntklBlockStore::ReserveShared(size, next, 2, owner));
     EXPECT_EQ(after, chunk + first * size);
-    auto* other = static_cast<unsigned char*>(dntklBlockStore::ReserveShared(size, next, 2));
+    auto* other = static_cast<unsigned char*>(dntklBlockStore::ReserveShared(size, next, 2, owner));
     ASSERT_NE(other, nullptr);
     EXPECT_TRUE(other < chunk || other >= chunk + (size_t{2} << 20));
-    EXPECT_EQ(dntklBlockStore::ReserveShared(size, 100, 2), nullptr);
+    EXPECT_EQ(dntklBlockStore::ReserveShared(size, 100, 2, owner), nullptr);
+    // Another owner's batch does not take this owner's room.
+    dntklBlockStore::Batches another;
+    auto* elsewhere = static_cast<unsigned char*>(dntklBlockStore::ReserveShared(size, next, 2, another));
+    ASSERT_NE(elsewhere, nullptr);
+    EXPECT_TRUE(elsewhere < other || elsewhere >= other + (size_t{2} << 20));
     // The room left is cleared, as a new chunk's is.
     EXPECT_EQ(std::count(after, after + size * next, 0), static_cast<std::ptrdiff_t>(size * next));
+}
+
+TEST(BlockStore, ABodyBuiltForEachRunHoldsTheMemoryOfOne) {
+    // A host builds a body for each run and ends it after. The chunks its facets, vertices, edges, lists
+    // and grid cells were cut from go with it, so the memory held stays that of one body, where it grew
+    // by a body's worth each time.
+    std::vector<dntklTriangleSet> sides(6);
+    for (int side = 0; side < 6; ++side)
+        BoxSideTriangles(side, 20, 20, 2, 0.1, sides[side]);
+    auto resident = [] {
+        long pages = 0, present = 0;
+        if (std::FILE* file = std::fopen("/proc/self/statm", "r")) {
+            if (std::fscanf(file, "%ld %ld", &pages, &present) != 2)
+                present = 0;
+            std::fclose(file);
+        }
+        return present * 4096L;
+    };
+    auto build = [&] {
+        auto body = std::make_unique<dntklLibBody>(0, 0);
+        for (const dntklTriangleSet& side : sides)
+            body->AddTriangles(side, 1.0);
+        body->BuildConnectivity();
+        int cancel = 0;
+        body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklUniformGridKind, nullptr, cancel, 4);
+        EXPECT_EQ(body->IsGridValid(), 1);
+        return body;
+    };
+    const long before = resident();
+    long held = 0;
+    {
+        auto body = build();
+        held = resident() - before;
+    }
+    ASSERT_GT(held, 20L << 20);
+    const long afterFirst = resident();
+    for (int run = 0; run < 3; ++run)
+        build();
+    EXPECT_LT(resident() - afterFirst, held / 4) << "one body holds " << held;
 }
 
 namespace {
