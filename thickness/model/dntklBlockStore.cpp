@@ -187,7 +187,8 @@ constexpr std::uintptr_t AddressLimit = std::uintptr_t{1} << 47;
 std::atomic<std::uint64_t>* BatchPages() {
     static std::atomic<std::uint64_t>* const bits = [] {
         const std::size_t bytes = (AddressLimit >> HugePageShift) / 8;
-        void* map = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        void* map =
+            mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
         return map == MAP_FAILED ? nullptr : static_cast<std::atomic<std::uint64_t>*>(map);
     }();
     return bits;

@@ -293,7 +293,8 @@ void dntklLibBody::ListFacetsAtVertices(const FacetList& facets, int threads) {
         // A vertex's first facet list holds eight facets. Those of each thread's vertices are cut side by
         // side from one chunk cleared beforehand on the threads, rather than from chunks each thread
         // maps and clears in turn, which would wait for each other's.
-        void* lists = dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, numbered, threads, m_batches);
+        void* lists =
+            dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, numbered, threads, m_batches);
         // The first number each thread takes, as owner() gives them out: the least n with n * scale at
         // least part * 2^32.
         auto firstOwned = [parts, numbered, scale](size_t part) -> size_t {
@@ -909,8 +910,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         facetChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), triangleCount, threads, m_batches);
         edgeChunk = dntklBlockStore::ReserveShared(sizeof(dntkl3DEdge), edgeRoom, threads, m_batches);
         if (listingOnThreads)
-            listChunk =
-                dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, pointCount, threads, m_batches);
+            listChunk = dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, pointCount, threads,
+                                                       m_batches);
     };
     std::optional<dntkl::BackgroundWork> clearing;
     if (parts > 1)
@@ -977,7 +978,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         void* vertexChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibVertex), added, threads, m_batches);
         dntkl::InParts(cornerParts, [&](size_t part) {
             const size_t count = newBefore[part + 1] - newBefore[part];
-            const dntklBlockStore::Adoption adopted(sizeof(dntklLibVertex), vertexChunk, newBefore[part], count);
+            const dntklBlockStore::Adoption adopted(sizeof(dntklLibVertex), vertexChunk, newBefore[part],
+                                                    count);
             if (!vertexChunk)
                 dntklBlockStore::Reserve(sizeof(dntklLibVertex), count, 1);
             size_t number = base + newBefore[part];

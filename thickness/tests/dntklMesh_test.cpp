@@ -615,6 +615,9 @@ TEST(BlockStore, ABodyBuiltForEachRunHoldsTheMemoryOfOne) {
     // A host builds a body for each run and ends it after. The chunks its facets, vertices, edges, lists
     // and grid cells were cut from go with it, so the memory held stays that of one body, where it grew
     // by a body's worth each time.
+#if defined(__SANITIZE_ADDRESS__)
+    GTEST_SKIP() << "the address sanitizer keeps freed memory aside for a while, which the resident size counts";
+#endif
     std::vector<dntklTriangleSet> sides(6);
     for (int side = 0; side < 6; ++side)
         BoxSideTriangles(side, 20, 20, 2, 0.1, sides[side]);
