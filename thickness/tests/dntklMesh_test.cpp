@@ -614,13 +614,22 @@ TEST(BlockStore, SharedBatchesTakeWhatTheLastChunkOfTheirSizeLeft) {
 TEST(BlockStore, ABodyBuiltForEachRunHoldsTheMemoryOfOne) {
     // A host builds a body for each run and ends it after. The chunks its facets, vertices, edges, lists
     // and grid cells were cut from go with it, so the memory held stays that of one body, where it grew
-    // by a body's worth each time.
+    // by a body's worth each time. Two bodies: a box, whose faces are made on threads, and a plate with
+    // two points too close to be merged there, whose vertices are made one by one on this thread.
 #if defined(__SANITIZE_ADDRESS__)
     GTEST_SKIP() << "the address sanitizer keeps freed memory aside for a while, which the resident size counts";
 #endif
-    std::vector<dntklTriangleSet> sides(6);
+    std::vector<dntklTriangleSet> box(6);
     for (int side = 0; side < 6; ++side)
-        BoxSideTriangles(side, 20, 20, 2, 0.1, sides[side]);
+        BoxSideTriangles(side, 20, 20, 2, 0.1, box[side]);
+    std::vector<dntklTriangleSet> plate(2);
+    BoxSideTriangles(0, 20, 20, 2, 0.1, plate[0]);
+    BoxSideTriangles(1, 20, 20, 2, 0.1, plate[1]);
+    plate[0].Points.insert(plate[0].Points.end(),
+                           {plate[0].Points[0] + 1e-5, plate[0].Points[1], plate[0].Points[2]});
+    plate[0].Triangles.insert(plate[0].Triangles.end(),
+                              {static_cast<int>(plate[0].Points.size() / 3) - 1, plate[0].Triangles[1],
+                               plate[0].Triangles[2]});
     auto resident = [] {
         long pages = 0, present = 0;
         if (std::FILE* file = std::fopen("/proc/self/statm", "r")) {
@@ -630,27 +639,30 @@ TEST(BlockStore, ABodyBuiltForEachRunHoldsTheMemoryOfOne) {
         }
         return present * 4096L;
     };
-    auto build = [&] {
-        auto body = std::make_unique<dntklLibBody>(0, 0);
-        for (const dntklTriangleSet& side : sides)
-            body->AddTriangles(side, 1.0);
-        body->BuildConnectivity();
-        int cancel = 0;
-        body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklUniformGridKind, nullptr, cancel, 4);
-        EXPECT_EQ(body->IsGridValid(), 1);
-        return body;
-    };
-    const long before = resident();
-    long held = 0;
-    {
-        auto body = build();
-        held = resident() - before;
+    for (const auto* sets : {&box, &plate}) {
+        auto build = [&] {
+            auto body = std::make_unique<dntklLibBody>(0, 0);
+            for (const dntklTriangleSet& set : *sets)
+                body->AddTriangles(set, 1.0);
+            body->BuildConnectivity();
+            int cancel = 0;
+            body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklUniformGridKind, nullptr, cancel, 4);
+            EXPECT_EQ(body->IsGridValid(), 1);
+            return body;
+        };
+        const long before = resident();
+        long held = 0;
+        {
+            auto body = build();
+            held = resident() - before;
+        }
+        ASSERT_GT(held, 20L << 20);
+        const long afterFirst = resident();
+        for (int run = 0; run < 3; ++run)
+            build();
+        EXPECT_LT(resident() - afterFirst, held / 4)
+            << (sets == &box ? "box" : "plate") << ": one body holds " << held;
     }
-    ASSERT_GT(held, 20L << 20);
-    const long afterFirst = resident();
-    for (int run = 0; run < 3; ++run)
-        build();
-    EXPECT_LT(resident() - afterFirst, held / 4) << "one body holds " << held;
 }
 
 namespace {
