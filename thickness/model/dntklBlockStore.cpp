@@ -33,6 +33,8 @@ struct FreeBlock {
 /// vertices, which keeps the facets of one grid cell on few cache lines.
 struct ThreadShelf {
     FreeBlock* Free[ClassCount] = {};
+    /// How many blocks each free list holds.
+    std::size_t FreeCount[ClassCount] = {};
     unsigned char* Cursor[ClassCount] = {};
     unsigned char* End[ClassCount] = {};
     std::size_t NextChunk[ClassCount] = {};
@@ -41,6 +43,56 @@ struct ThreadShelf {
 ThreadShelf& Shelf() {
     thread_local ThreadShelf shelf;
     return shelf;
+}
+
+/// Free blocks handed over between threads. A thread that gives back many more blocks of a size than
+/// it takes (the one that ends a body whose blocks the kept threads made) passes runs of them here, and
+/// a thread about to map a new chunk of the size takes a run instead: otherwise the blocks would wait
+/// on the first thread's list while the others took fresh memory for each body.
+constexpr std::size_t RunLength = 8192;
+
+struct FreeRun {
+    FreeBlock* First;
+    std::size_t Count;
+};
+
+struct SharedRuns {
+    std::mutex Guard;
+    std::vector<FreeRun> Runs[ClassCount];
+};
+
+SharedRuns& Shared() {
+    static SharedRuns runs;
+    return runs;
+}
+
+/// Passes the latest RunLength blocks of the thread's list for the class over, once it holds two runs.
+void PassOnSurplus(ThreadShelf& shelf, std::size_t index) {
+    if (shelf.FreeCount[index] < 2 * RunLength)
+        return;
+    FreeBlock* first = shelf.Free[index];
+    FreeBlock* last = first;
+    for (std::size_t k = 1; k < RunLength; ++k)
+        last = last->Next;
+    shelf.Free[index] = last->Next;
+    shelf.FreeCount[index] -= RunLength;
+    last->Next = nullptr;
+    SharedRuns& shared = Shared();
+    const std::lock_guard<std::mutex> lock(shared.Guard);
+    shared.Runs[index].push_back({first, RunLength});
+}
+
+/// Makes a run another thread passed over this thread's list for the class; false when there is none.
+bool TakeRun(ThreadShelf& shelf, std::size_t index) {
+    SharedRuns& shared = Shared();
+    const std::lock_guard<std::mutex> lock(shared.Guard);
+    std::vector<FreeRun>& runs = shared.Runs[index];
+    if (runs.empty())
+        return false;
+    shelf.Free[index] = runs.back().First;
+    shelf.FreeCount[index] = runs.back().Count;
+    runs.pop_back();
+    return true;
 }
 
 constexpr std::size_t PageSize = 4096;
@@ -101,11 +153,19 @@ void* Allocate(std::size_t size) {
     const std::size_t index = ClassOf(size);
     if (FreeBlock* block = shelf.Free[index]) {
         shelf.Free[index] = block->Next;
+        --shelf.FreeCount[index];
         return block;
     }
     const std::size_t rounded = (index + 1) * Granule;
     unsigned char*& cursor = shelf.Cursor[index];
     if (cursor == nullptr || static_cast<std::size_t>(shelf.End[index] - cursor) < rounded) {
+        // Blocks another thread passed over before a new chunk.
+        if (TakeRun(shelf, index)) {
+            FreeBlock* block = shelf.Free[index];
+            shelf.Free[index] = block->Next;
+            --shelf.FreeCount[index];
+            return block;
+        }
         std::size_t& size = shelf.NextChunk[index];
         size = size == 0 ? FirstChunkSize : std::min(2 * size, ChunkSize);
         cursor = NewChunk(size);
@@ -323,6 +383,8 @@ void Release(void* block, std::size_t size) {
     auto* free = static_cast<FreeBlock*>(block);
     free->Next = shelf.Free[index];
     shelf.Free[index] = free;
+    ++shelf.FreeCount[index];
+    PassOnSurplus(shelf, index);
 }
 
 void* MapArray(std::size_t size) {

@@ -15,6 +15,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -609,6 +610,31 @@ TEST(BlockStore, SharedBatchesTakeWhatTheLastChunkOfTheirSizeLeft) {
     EXPECT_TRUE(elsewhere < other || elsewhere >= other + (size_t{2} << 20));
     // The room left is cleared, as a new chunk's is.
     EXPECT_EQ(std::count(after, after + size * next, 0), static_cast<std::ptrdiff_t>(size * next));
+}
+
+TEST(BlockStore, BlocksGivenBackOnAnotherThreadServeTheThreadThatMadeThem) {
+    // A kept thread makes blocks, the thread that ends their owner gives them back: the next blocks
+    // the kept thread makes are those, not fresh memory. A block size no other test asks for.
+    constexpr size_t Size = 472, Count = 100000;
+    std::vector<void*> first(Count), second;
+    std::thread maker([&] {
+        for (void*& block : first)
+            block = dntklBlockStore::Allocate(Size);
+    });
+    maker.join();
+    for (void* block : first)
+        dntklBlockStore::Release(block, Size);
+    // This thread keeps up to two runs of 8192 for itself and passed the rest on.
+    std::thread again([&] {
+        for (size_t k = 0; k < Count - 2 * 8192; ++k)
+            second.push_back(dntklBlockStore::Allocate(Size));
+    });
+    again.join();
+    std::sort(first.begin(), first.end());
+    const auto reused = std::count_if(second.begin(), second.end(), [&](void* block) {
+        return std::binary_search(first.begin(), first.end(), block);
+    });
+    EXPECT_GE(reused, static_cast<std::ptrdiff_t>(Count - 3 * 8192));
 }
 
 TEST(BlockStore, ABodyBuiltForEachRunHoldsTheMemoryOfOne) {
