@@ -82,6 +82,14 @@ void PassOnSurplus(ThreadShelf& shelf, std::size_t index) {
     shared.Runs[index].push_back({first, RunLength});
 }
 
+/// The first block of the thread's free list for the class (which must hold one), taken off it.
+void* PopFree(ThreadShelf& shelf, std::size_t index) {
+    FreeBlock* block = shelf.Free[index];
+    shelf.Free[index] = block->Next;
+    --shelf.FreeCount[index];
+    return block;
+}
+
 /// Makes a run another thread passed over this thread's list for the class; false when there is none.
 bool TakeRun(ThreadShelf& shelf, std::size_t index) {
     SharedRuns& shared = Shared();
@@ -96,7 +104,8 @@ bool TakeRun(ThreadShelf& shelf, std::size_t index) {
 }
 
 constexpr std::size_t PageSize = 4096;
-constexpr std::size_t HugePageSize = std::size_t{2} << 20;
+constexpr unsigned HugePageShift = 21;
+constexpr std::size_t HugePageSize = std::size_t{1} << HugePageShift;
 
 /// Maps memory with its pages present; none when the system refuses. From a huge page on, the block
 /// starts on a huge-page boundary and asks for huge pages: on virtual machines the first write to
@@ -151,21 +160,14 @@ void* Allocate(std::size_t size) {
         return ::operator new(size);
     ThreadShelf& shelf = Shelf();
     const std::size_t index = ClassOf(size);
-    if (FreeBlock* block = shelf.Free[index]) {
-        shelf.Free[index] = block->Next;
-        --shelf.FreeCount[index];
-        return block;
-    }
+    if (shelf.Free[index])
+        return PopFree(shelf, index);
     const std::size_t rounded = (index + 1) * Granule;
     unsigned char*& cursor = shelf.Cursor[index];
     if (cursor == nullptr || static_cast<std::size_t>(shelf.End[index] - cursor) < rounded) {
         // Blocks another thread passed over before a new chunk.
-        if (TakeRun(shelf, index)) {
-            FreeBlock* block = shelf.Free[index];
-            shelf.Free[index] = block->Next;
-            --shelf.FreeCount[index];
-            return block;
-        }
+        if (TakeRun(shelf, index))
+            return PopFree(shelf, index);
         std::size_t& size = shelf.NextChunk[index];
         size = size == 0 ? FirstChunkSize : std::min(2 * size, ChunkSize);
         cursor = NewChunk(size);
@@ -241,7 +243,6 @@ constexpr std::size_t SharedBatchSize = std::size_t{256} << 10;
 /// One bit for each huge page of the address space, set while the page belongs to a chunk of some
 /// Batches: Release asks it of every block. Mapped without reserve, so that only the words ever
 /// written take memory.
-constexpr unsigned HugePageShift = 21;
 constexpr std::uintptr_t AddressLimit = std::uintptr_t{1} << 47;
 
 std::atomic<std::uint64_t>* BatchPages() {
