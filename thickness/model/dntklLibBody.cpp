@@ -1328,30 +1328,34 @@ void dntklLibBody::ClearSelection(int threads) {
     dntklForEachFacetInRanges(m_faces, threads, [](size_t, dntklLibFacet* facet) { facet->SetSelected(0); });
 }
 
+void dntklLibBody::ResetFacetResults(dntklLibFacet* facet, bool shared) {
+    facet->SetValue(dntklNotAnalysed);
+    facet->SetVisitedMark(0);
+    facet->SetSelected(0);
+    facet->SetDetails(nullptr);
+    facet->SetCornerFlag(0);
+    facet->SetCornerRecordFlag(0);
+    for (int k = 0; k < 3; ++k) {
+        dntklLibVertex* corner = facet->GetLibVertices()[k];
+        if (shared)
+            corner->SetValueShared(-1.0);
+        else
+            corner->SetValue(-1.0);
+    }
+}
+
+void dntklLibBody::ResetResultsButFacets() {
+    ClearCornerRecords();
+}
+
 void dntklLibBody::ResetResults(int threads) {
     ClearCornerRecords();
-    auto reset = [](dntklLibFacet* facet) {
-        facet->SetValue(dntklNotAnalysed);
-        facet->SetVisitedMark(0);
-        facet->SetSelected(0);
-        facet->SetDetails(nullptr);
-        facet->SetCornerFlag(0);
-        facet->SetCornerRecordFlag(0);
-    };
     if (threads <= 1) {
-        ForEachFacet(m_faces, [&](dntklLibFacet* facet) {
-            reset(facet);
-            for (int i = 0; i < 3; ++i)
-                facet->GetLibVertices()[i]->SetValue(-1.0);
-        });
+        ForEachFacet(m_faces, [](dntklLibFacet* facet) { ResetFacetResults(facet, false); });
         return;
     }
     // A vertex is shared by several facets, which may lie in different threads' ranges.
-    dntklForEachFacetInRanges(m_faces, threads, [&](size_t, dntklLibFacet* facet) {
-        reset(facet);
-        for (int k = 0; k < 3; ++k)
-            facet->GetLibVertices()[k]->SetValueShared(-1.0);
-    });
+    dntklForEachFacetInRanges(m_faces, threads, [](size_t, dntklLibFacet* facet) { ResetFacetResults(facet, true); });
 }
 
 void dntklLibBody::ScaleBox(double factor) {

@@ -147,6 +147,12 @@ public:
     /// Values -1, marks cleared, details and corner records dropped; geometry and grids stay. The
     /// facets are taken on up to `threads` threads.
     void ResetResults(int threads = 1);
+    /// What ResetResults resets but the facets and their corners' values (the corner records), for a
+    /// run that resets each facet with ResetFacetResults as it measures it.
+    void ResetResultsButFacets();
+    /// ResetResults for one facet and its corners' values; `shared` where other threads may reset the
+    /// same corners meanwhile.
+    static void ResetFacetResults(dntklLibFacet* facet, bool shared);
     /// Every facet of the faces in face order, listed on up to `threads` threads.
     FacetList AllFacets(int threads = 1) const;
     /// Scales the cached box; nothing when no box was cached.

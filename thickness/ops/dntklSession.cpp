@@ -155,10 +155,17 @@ public:
     /// Measures on the split an earlier run kept, when this run measures side by side over the same
     /// faces at the same links generation; false, with nothing done, otherwise. Measuring on it reads
     /// no selection: only a walk needs the faces selected.
-    bool MeasureOnKeptSplit(const std::vector<dntklLibFace*>& faces) {
+    bool MeasureOnKeptSplit(const std::vector<dntklLibFace*>& faces, bool reset = false) {
         if (!m_sideBySide || m_cancel)
             return false;
-        return MeasureKeptSplit(faces, dntklLinkWatch::Observe());
+        return MeasureKeptSplit(faces, dntklLinkWatch::Observe(), reset);
+    }
+
+    /// Whether an earlier run kept a split over these faces at this links generation.
+    bool KeptSplitFits(const std::vector<dntklLibFace*>& faces,
+                       std::uint64_t links = dntklLinkWatch::Observe()) const {
+        const dntklSession::PartsSplit& kept = (*m_handle)->Split;
+        return kept.Valid && kept.Links == links && kept.Faces == faces;
     }
 
     void Walk(const std::vector<dntklLibFace*>& faces) {
@@ -280,16 +287,18 @@ private:
     /// when it was kept over the same faces at the same links generation; false, with nothing done,
     /// when there is none such (the kept one is then dropped). The run reset every facet's mark before,
     /// so each is marked as it is measured, as SplitByParts would have marked it before.
-    bool MeasureKeptSplit(const std::vector<dntklLibFace*>& faces, std::uint64_t links) {
+    /// With reset, each facet's results are reset (ResetFacetResults) as it is taken, where the run
+    /// left them.
+    bool MeasureKeptSplit(const std::vector<dntklLibFace*>& faces, std::uint64_t links, bool reset = false) {
         dntklSession::PartsSplit& kept = (*m_handle)->Split;
-        if (!(kept.Valid && kept.Links == links && kept.Faces == faces)) {
+        if (!KeptSplitFits(faces, links)) {
             kept.Valid = false;
             return false;
         }
-        if (MeasureSideBySide(kept.First, true, true)) {
+        if (MeasureSideBySide(kept.First, true, true, reset)) {
             Report(2, static_cast<int>(kept.Second.size()));
             if (!m_cancel)
-                MeasureSideBySide(kept.Second, false, true);
+                MeasureSideBySide(kept.Second, false, true, reset);
         }
         return true;
     }
@@ -431,8 +440,9 @@ private:
 
     /// Measures the facets with m_threads threads, this one included, reporting stage 3 in order;
     /// false when cancelled. With sliverTest a sliver is valued as one instead, without a report; with
-    /// mark each facet is marked visited as it is taken.
-    bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets, bool sliverTest, bool mark = false) {
+    /// mark each facet is marked visited as it is taken, with reset its results are reset first.
+    bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets, bool sliverTest, bool mark = false,
+                           bool reset = false) {
         constexpr size_t Block = 256;
         const size_t blocks = (facets.size() + Block - 1) / Block;
         // Per block: 1 + the facets measured, once it is done.
@@ -458,6 +468,8 @@ private:
                     for (int k = 0; k < 3; ++k)
                         __builtin_prefetch(corners[k]->Position());
                 }
+                if (reset)
+                    dntklLibBody::ResetFacetResults(facets[i], m_threads > 1);
                 if (mark)
                     facets[i]->SetVisitedMark(1);
                 if (sliverTest && facets[i]->IsSliver()) {
@@ -607,8 +619,23 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
     Trace("\n<FACTOR>%lf</FACTOR>", traits.Factor);
 
     OperationRun run(handle, params, routine, regionBox);
+    // A run of a routine that measures side by side over every face of the body, on the split an
+    // earlier run kept, resets each facet as it measures it, where a pass over every facet would first
+    // bring each record in only to have the run bring it in again. Every facet is measured there, and
+    // no measure reads another facet's results; the grid is built from the geometry alone.
+    bool resetAsMeasured = false;
+    if (!traits.Section && !faceIds && !regionBox &&
+        (routine == dntklOneRayThicknessOp || routine == dntklFiveRayThicknessOp)) {
+        std::vector<dntklLibFace*> all;
+        for (int i = 0; i < body->GetFaceCount(); ++i)
+            all.push_back(body->GetFace(i));
+        resetAsMeasured = run.KeptSplitFits(all);
+    }
     if (!traits.Section) {
-        body->ResetResults(session->Threads);
+        if (resetAsMeasured)
+            body->ResetResultsButFacets();
+        else
+            body->ResetResults(session->Threads);
         // An empty mesh has no facet size to size a grid with: the run fails like an unusable grid.
         if (body->GetTotalFacetCount() == 0) {
             ResetAll(session);
@@ -663,7 +690,10 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
     }
     // The reset left every facet unselected; the faces are selected for a walk, which floods over
     // selected neighbours, and unselected after it.
-    const bool measured = !traits.Section && run.MeasureOnKeptSplit(faces);
+    const bool measured = !traits.Section && run.MeasureOnKeptSplit(faces, resetAsMeasured);
+    // The grid is not one to measure on side by side: the facets are reset before the walk selects them.
+    if (resetAsMeasured && !measured)
+        body->ResetResults(session->Threads);
     const bool select = !traits.Section && !measured;
     if (select) {
         if (session->Threads <= 1) {

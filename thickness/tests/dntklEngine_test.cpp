@@ -394,6 +394,52 @@ TEST(Engine, RayRunsSplitTheFacetsAgainOnceFacetsCame) {
     dntklDestroySession(handle);
 }
 
+TEST(Engine, ARayRunOnAKeptSplitLeavesEveryFacetAsAFullResetWould) {
+    // A later run over every face takes the split the first kept, and resets each facet as it measures
+    // it. Whatever an earlier run or a caller left on the facets and their corners must be gone after
+    // it, as after the reset of every facet before a run.
+    BoxSession box(30, 20, 2, 1);
+    for (int threads : {1, 4}) {
+        dntklSetThreadCount(box.handle, threads);
+        dntklOperationParams params;
+        ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 0);
+        std::vector<double> first;
+        box.ForEachFacet([&](const dntklLibFacet* facet) { first.push_back(facet->GetValue()); });
+        box.ForEachFacet([](const dntklLibFacet* facet) {
+            auto* left = const_cast<dntklLibFacet*>(facet);
+            left->SetValue(123.0);
+            left->SetSelected(1);
+            left->SetVisitedMark(0);
+            left->SetCornerFlag(1);
+            left->SetCornerRecordFlag(1);
+            left->SetDetails(std::make_unique<dntklFacetDetails>());
+            for (int k = 0; k < 3; ++k)
+                left->GetLibVertices()[k]->SetValue(7.0);
+        });
+        ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 0);
+        size_t i = 0;
+        box.ForEachFacet([&](const dntklLibFacet* facet) {
+            EXPECT_EQ(facet->GetValue(), first[i]) << threads << " threads, facet " << i;
+            EXPECT_EQ(facet->GetVisitedMark(), 1);
+            EXPECT_EQ(facet->GetSelected(), 0);
+            EXPECT_EQ(facet->GetCornerFlag(), 0);
+            EXPECT_EQ(facet->GetCornerRecordFlag(), 0);
+            EXPECT_EQ(facet->GetDetails(), nullptr);
+            for (int k = 0; k < 3; ++k)
+                EXPECT_EQ(facet->GetLibVertices()[k]->GetValue(), -1.0);
+            ++i;
+        });
+        // A run over some faces resets the others' facets, which it does not measure.
+        const int top[1] = {PlusZ};
+        ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, 1, top, nullptr), 0);
+        box.ForEachFacet([&](const dntklLibFacet* facet) {
+            if (facet->GetFace()->GetId() != PlusZ) {
+                EXPECT_EQ(facet->GetValue(), dntklNotAnalysed);
+            }
+        });
+    }
+}
+
 TEST(Engine, RayRunsTakeTheMeshAsItIsAtTheirStart) {
     // The run's casts read planes the grid takes at its start; single casts read the facets. After
     // moving the top and turning every normal, both must still answer alike, bit for bit.
