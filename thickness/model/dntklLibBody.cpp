@@ -1328,14 +1328,14 @@ void dntklLibBody::ClearSelection(int threads) {
     dntklForEachFacetInRanges(m_faces, threads, [](size_t, dntklLibFacet* facet) { facet->SetSelected(0); });
 }
 
-void dntklLibBody::ResetFacetResults(dntklLibFacet* facet, bool shared) {
+void dntklLibBody::ResetFacetResults(dntklLibFacet* facet, bool shared, bool corners) {
     facet->SetValue(dntklNotAnalysed);
     facet->SetVisitedMark(0);
     facet->SetSelected(0);
     facet->SetDetails(nullptr);
     facet->SetCornerFlag(0);
     facet->SetCornerRecordFlag(0);
-    for (int k = 0; k < 3; ++k) {
+    for (int k = 0; k < 3 && corners; ++k) {
         dntklLibVertex* corner = facet->GetLibVertices()[k];
         if (shared)
             corner->SetValueShared(-1.0);
@@ -1344,12 +1344,18 @@ void dntklLibBody::ResetFacetResults(dntklLibFacet* facet, bool shared) {
     }
 }
 
-void dntklLibBody::ResetResultsButFacets() {
+bool dntklLibBody::ResetResultsButFacets() {
     ClearCornerRecords();
+    // Observed before the run sets a corner: a value set after it moves the generation on.
+    const std::uint64_t now = dntklVertexValueWatch::Observe();
+    const bool clear = m_verticesReset == now;
+    m_verticesReset = now;
+    return clear;
 }
 
 void dntklLibBody::ResetResults(int threads) {
     ClearCornerRecords();
+    m_verticesReset = dntklVertexValueWatch::Observe();
     if (threads <= 1) {
         ForEachFacet(m_faces, [](dntklLibFacet* facet) { ResetFacetResults(facet, false); });
         return;

@@ -148,11 +148,13 @@ public:
     /// facets are taken on up to `threads` threads.
     void ResetResults(int threads = 1);
     /// What ResetResults resets but the facets and their corners' values (the corner records), for a
-    /// run that resets each facet with ResetFacetResults as it measures it.
-    void ResetResultsButFacets();
-    /// ResetResults for one facet and its corners' values; `shared` where other threads may reset the
-    /// same corners meanwhile.
-    static void ResetFacetResults(dntklLibFacet* facet, bool shared);
+    /// run that resets each facet with ResetFacetResults as it measures it; answers whether the
+    /// corners' values are -1 already (no value but -1 was set on a vertex since the last reset of
+    /// them all), so that the run leaves them. From the call on, they count as reset.
+    bool ResetResultsButFacets();
+    /// ResetResults for one facet, and with corners its corners' values; `shared` where other threads
+    /// may reset the same corners meanwhile.
+    static void ResetFacetResults(dntklLibFacet* facet, bool shared, bool corners = true);
     /// Every facet of the faces in face order, listed on up to `threads` threads.
     FacetList AllFacets(int threads = 1) const;
     /// Scales the cached box; nothing when no box was cached.
@@ -195,6 +197,8 @@ private:
         double Box[6];
     };
     std::optional<MeasuredMesh> m_measured;
+    /// The generation of dntklVertexValueWatch at which a reset set every vertex's value to -1.
+    std::optional<std::uint64_t> m_verticesReset;
     /// Whether the measures BuildConnectivity took still hold.
     bool MeasuresHold() const;
     /// When every vertex's facet list held each facet that uses it once, in the order of AllFacets

@@ -53,6 +53,9 @@ using dntklEdgeWatch = dntklChangeWatch<2>;
 /// Facets listed at a vertex or taken off its list (the lists AddTriangles makes as it goes, which
 /// BuildConnectivity keeps while no list changed and no facet was made or destroyed otherwise).
 using dntklListWatch = dntklChangeWatch<3>;
+/// Values other than -1 (what a reset leaves) set on vertices: a body whose vertices a reset left at -1
+/// needs no other while none was set.
+using dntklVertexValueWatch = dntklChangeWatch<4>;
 
 /// A triangle of a face: vertices V1, V2, V3, neighbours, edges and results.
 class dntklLibFacet final : public dntklFacet {

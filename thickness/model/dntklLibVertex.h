@@ -91,9 +91,15 @@ public:
     void GetMeanNormal(double* out) const override;
     /// Area-weighted thickness over the facets with a thickness above 1e-5; 0 when none.
     double GetWeightedThickness() const override;
-    void SetValue(double value) override { m_candidate = value; }
+    void SetValue(double value) override {
+        if (value != -1.0)
+            dntklVertexValueWatch::NoteChange();
+        m_candidate = value;
+    }
     /// SetValue for a pass in which several threads may set the same vertex to the same value.
     void SetValueShared(double value) {
+        if (value != -1.0)
+            dntklVertexValueWatch::NoteChange();
         std::atomic_ref<double>(m_candidate).store(value, std::memory_order_relaxed);
     }
     /// Candidate value in the caller's units before scale normalisation.

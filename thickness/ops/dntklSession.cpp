@@ -155,10 +155,10 @@ public:
     /// Measures on the split an earlier run kept, when this run measures side by side over the same
     /// faces at the same links generation; false, with nothing done, otherwise. Measuring on it reads
     /// no selection: only a walk needs the faces selected.
-    bool MeasureOnKeptSplit(const std::vector<dntklLibFace*>& faces, bool reset = false) {
+    bool MeasureOnKeptSplit(const std::vector<dntklLibFace*>& faces, bool reset = false, bool corners = true) {
         if (!m_sideBySide || m_cancel)
             return false;
-        return MeasureKeptSplit(faces, dntklLinkWatch::Observe(), reset);
+        return MeasureKeptSplit(faces, dntklLinkWatch::Observe(), reset, corners);
     }
 
     /// Whether an earlier run kept a split over these faces at this links generation.
@@ -287,18 +287,19 @@ private:
     /// when it was kept over the same faces at the same links generation; false, with nothing done,
     /// when there is none such (the kept one is then dropped). The run reset every facet's mark before,
     /// so each is marked as it is measured, as SplitByParts would have marked it before.
-    /// With reset, each facet's results are reset (ResetFacetResults) as it is taken, where the run
-    /// left them.
-    bool MeasureKeptSplit(const std::vector<dntklLibFace*>& faces, std::uint64_t links, bool reset = false) {
+    /// With reset, each facet's results are reset (ResetFacetResults, with its corners' values where
+    /// corners is set) as it is taken, where the run left them.
+    bool MeasureKeptSplit(const std::vector<dntklLibFace*>& faces, std::uint64_t links, bool reset = false,
+                          bool corners = true) {
         dntklSession::PartsSplit& kept = (*m_handle)->Split;
         if (!KeptSplitFits(faces, links)) {
             kept.Valid = false;
             return false;
         }
-        if (MeasureSideBySide(kept.First, true, true, reset)) {
+        if (MeasureSideBySide(kept.First, true, true, reset, corners)) {
             Report(2, static_cast<int>(kept.Second.size()));
             if (!m_cancel)
-                MeasureSideBySide(kept.Second, false, true, reset);
+                MeasureSideBySide(kept.Second, false, true, reset, corners);
         }
         return true;
     }
@@ -440,9 +441,10 @@ private:
 
     /// Measures the facets with m_threads threads, this one included, reporting stage 3 in order;
     /// false when cancelled. With sliverTest a sliver is valued as one instead, without a report; with
-    /// mark each facet is marked visited as it is taken, with reset its results are reset first.
+    /// mark each facet is marked visited as it is taken, with reset its results are reset first (and
+    /// with corners its corners' values).
     bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets, bool sliverTest, bool mark = false,
-                           bool reset = false) {
+                           bool reset = false, bool corners = true) {
         constexpr size_t Block = 256;
         const size_t blocks = (facets.size() + Block - 1) / Block;
         // Per block: 1 + the facets measured, once it is done.
@@ -469,7 +471,7 @@ private:
                         __builtin_prefetch(corners[k]->Position());
                 }
                 if (reset)
-                    dntklLibBody::ResetFacetResults(facets[i], m_threads > 1);
+                    dntklLibBody::ResetFacetResults(facets[i], m_threads > 1, corners);
                 if (mark)
                     facets[i]->SetVisitedMark(1);
                 if (sliverTest && facets[i]->IsSliver()) {
@@ -631,9 +633,11 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
             all.push_back(body->GetFace(i));
         resetAsMeasured = run.KeptSplitFits(all);
     }
+    // Corners a reset left at -1, on which no other value was set since, are left as they are.
+    bool cornersReset = false;
     if (!traits.Section) {
         if (resetAsMeasured)
-            body->ResetResultsButFacets();
+            cornersReset = body->ResetResultsButFacets();
         else
             body->ResetResults(session->Threads);
         // An empty mesh has no facet size to size a grid with: the run fails like an unusable grid.
@@ -690,7 +694,7 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
     }
     // The reset left every facet unselected; the faces are selected for a walk, which floods over
     // selected neighbours, and unselected after it.
-    const bool measured = !traits.Section && run.MeasureOnKeptSplit(faces, resetAsMeasured);
+    const bool measured = !traits.Section && run.MeasureOnKeptSplit(faces, resetAsMeasured, !cornersReset);
     // The grid is not one to measure on side by side: the facets are reset before the walk selects them.
     if (resetAsMeasured && !measured)
         body->ResetResults(session->Threads);
