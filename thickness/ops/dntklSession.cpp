@@ -155,10 +155,11 @@ public:
     /// Measures on the split an earlier run kept, when this run measures side by side over the same
     /// faces at the same links generation; false, with nothing done, otherwise. Measuring on it reads
     /// no selection: only a walk needs the faces selected.
-    bool MeasureOnKeptSplit(const std::vector<dntklLibFace*>& faces, bool reset = false, bool corners = true) {
+    bool MeasureOnKeptSplit(const std::vector<dntklLibFace*>& faces, bool reset = false,
+                            bool resetCorners = true) {
         if (!m_sideBySide || m_cancel)
             return false;
-        return MeasureKeptSplit(faces, dntklLinkWatch::Observe(), reset, corners);
+        return MeasureKeptSplit(faces, dntklLinkWatch::Observe(), reset, resetCorners);
     }
 
     /// Whether an earlier run kept a split over these faces at this links generation.
@@ -288,18 +289,18 @@ private:
     /// when there is none such (the kept one is then dropped). The run reset every facet's mark before,
     /// so each is marked as it is measured, as SplitByParts would have marked it before.
     /// With reset, each facet's results are reset (ResetFacetResults, with its corners' values where
-    /// corners is set) as it is taken, where the run left them.
+    /// resetCorners is set) as it is taken, where the run left them.
     bool MeasureKeptSplit(const std::vector<dntklLibFace*>& faces, std::uint64_t links, bool reset = false,
-                          bool corners = true) {
+                          bool resetCorners = true) {
         dntklSession::PartsSplit& kept = (*m_handle)->Split;
         if (!KeptSplitFits(faces, links)) {
             kept.Valid = false;
             return false;
         }
-        if (MeasureSideBySide(kept.First, true, true, reset, corners)) {
+        if (MeasureSideBySide(kept.First, true, true, reset, resetCorners)) {
             Report(2, static_cast<int>(kept.Second.size()));
             if (!m_cancel)
-                MeasureSideBySide(kept.Second, false, true, reset, corners);
+                MeasureSideBySide(kept.Second, false, true, reset, resetCorners);
         }
         return true;
     }
@@ -442,9 +443,9 @@ private:
     /// Measures the facets with m_threads threads, this one included, reporting stage 3 in order;
     /// false when cancelled. With sliverTest a sliver is valued as one instead, without a report; with
     /// mark each facet is marked visited as it is taken, with reset its results are reset first (and
-    /// with corners its corners' values).
+    /// with resetCorners its corners' values).
     bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets, bool sliverTest, bool mark = false,
-                           bool reset = false, bool corners = true) {
+                           bool reset = false, bool resetCorners = true) {
         constexpr size_t Block = 256;
         const size_t blocks = (facets.size() + Block - 1) / Block;
         // Per block: 1 + the facets measured, once it is done.
@@ -471,7 +472,7 @@ private:
                         __builtin_prefetch(corners[k]->Position());
                 }
                 if (reset)
-                    dntklLibBody::ResetFacetResults(facets[i], m_threads > 1, corners);
+                    dntklLibBody::ResetFacetResults(facets[i], m_threads > 1, resetCorners);
                 if (mark)
                     facets[i]->SetVisitedMark(1);
                 if (sliverTest && facets[i]->IsSliver()) {
