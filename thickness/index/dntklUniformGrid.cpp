@@ -675,13 +675,17 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
     // Taken afresh when a pass between runs moved a vertex or turned a normal.
     if (!PrepareRayFacets(threads))
         return;
+    // Every record is written below, each range's by its own thread.
     m_cellPlanes.resize(m_cells.size());
     dntkl::InRanges(m_cells.size(), threads, [this](size_t begin, size_t end) {
         for (size_t c = begin; c < end; ++c) {
             CellPlane& plane = m_cellPlanes[c];
             plane.Shared = m_cellStart[c] < m_cellStart[c + 1];
-            if (!plane.Shared)
+            if (!plane.Shared) {
+                std::fill(plane.Normal, plane.Normal + 3, 0.0);
+                plane.LowOffset = plane.HighOffset = 0.0;
                 continue;
+            }
             const double* first = m_rayPlanes[m_cellEntries[m_cellStart[c]]].Normal;
             std::copy(first, first + 3, plane.Normal);
             // Equal offsets leave the first facet's own in both bounds.
@@ -695,7 +699,7 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
             }
         }
     });
-    PreparePassableRuns();
+    PreparePassableRuns(threads);
     m_prepared = true;
     m_preparedGeneration = generation;
     m_rayRun = true;
@@ -796,9 +800,10 @@ bool dntklUniformGrid::PrepareRayFacets(int threads) {
     return true;
 }
 
-void dntklUniformGrid::PreparePassableRuns() {
+void dntklUniformGrid::PreparePassableRuns(int threads) {
     const size_t cells = m_cells.size();
-    m_passable.assign(6 * cells, 0);
+    // Every entry is written below: each line of cells along each axis by one thread.
+    m_passable.resize(6 * cells);
     const int counts[3] = {m_nx, m_ny, m_nz};
     const size_t strides[3] = {static_cast<size_t>(m_ny) * m_nz, static_cast<size_t>(m_nz), 1};
     for (int a = 0; a < 3; ++a) {
@@ -813,20 +818,23 @@ void dntklUniformGrid::PreparePassableRuns() {
         };
         std::uint32_t* down = m_passable.data() + (2 * a) * cells;
         std::uint32_t* up = m_passable.data() + (2 * a + 1) * cells;
-        for (size_t c = 0; c < cells; ++c) {
-            // Each line along the axis once, from its first cell.
-            const size_t along = c / strides[a] % counts[a];
-            if (along != 0)
-                continue;
-            for (int i = 0; i < counts[a]; ++i) {
-                const size_t cell = c + i * strides[a];
-                down[cell] = passable(cell) ? 1 + (i > 0 ? down[cell - strides[a]] : 0) : 0;
+        // The lines along the axis, by the indices of their first cell on the other two.
+        const int across[2] = {a == 0 ? 1 : 0, a == 2 ? 1 : 2};
+        const size_t lines = static_cast<size_t>(counts[across[0]]) * counts[across[1]];
+        dntkl::InRanges(lines, threads, 256, [&](size_t begin, size_t end) {
+            for (size_t line = begin; line < end; ++line) {
+                const size_t c = line / counts[across[1]] * strides[across[0]] +
+                                 line % counts[across[1]] * strides[across[1]];
+                for (int i = 0; i < counts[a]; ++i) {
+                    const size_t cell = c + i * strides[a];
+                    down[cell] = passable(cell) ? 1 + (i > 0 ? down[cell - strides[a]] : 0) : 0;
+                }
+                for (int i = counts[a] - 1; i >= 0; --i) {
+                    const size_t cell = c + i * strides[a];
+                    up[cell] = passable(cell) ? 1 + (i + 1 < counts[a] ? up[cell + strides[a]] : 0) : 0;
+                }
             }
-            for (int i = counts[a] - 1; i >= 0; --i) {
-                const size_t cell = c + i * strides[a];
-                up[cell] = passable(cell) ? 1 + (i + 1 < counts[a] ? up[cell + strides[a]] : 0) : 0;
-            }
-        }
+        });
     }
 }
 

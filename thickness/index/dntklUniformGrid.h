@@ -203,8 +203,8 @@ private:
     };
     /// This thread's entries, a few hundred, placed by the cells of the fixed axes.
     static WalkResume* ResumeEntries();
-    /// Fills m_passable from the cells' lists and planes.
-    void PreparePassableRuns();
+    /// Fills m_passable from the cells' lists and planes, on up to `threads` threads.
+    void PreparePassableRuns(int threads);
     /// For a ray that resumes from the entry on a coplanar cell, the last of the entry's sample: tests
     /// the cell as the walk would and answers whether the walk would stop there. Where it would go on,
     /// the walk takes up its next step with the best distance and hit so far.
@@ -307,11 +307,11 @@ private:
         double HighOffset;
         bool Shared;
     };
-    Array<CellPlane> m_cellPlanes;
+    FilledArray<CellPlane> m_cellPlanes;
     /// Per axis and direction (index 2 * axis + 1 for increasing), then per cell: how many cells from
     /// this one on, along that way, a ray along the axis passes without a test (empty cells, and
     /// cells whose shared normal is square to the axis); 0 for a cell it must test.
-    Array<std::uint32_t> m_passable;
+    FilledArray<std::uint32_t> m_passable;
     /// Set where the processor takes the point-in-triangle test's edge squares four-wide.
     bool m_fourWide = dntkl::HasFourWideDoubles();
     /// Set once Finish laid the lists out and no facet came after.

@@ -321,19 +321,14 @@ private:
                       std::vector<dntklLibFacet*>& second, size_t& rest) {
         if (!Distinct(faces))
             return false;
-        std::vector<dntklLibFacet*> all;
         std::vector<size_t> faceStart{0};
-        size_t total = 0;
         for (const dntklLibFace* face : faces)
-            total += static_cast<size_t>(face->GetFacetCount());
+            faceStart.push_back(faceStart.back() + static_cast<size_t>(face->GetFacetCount()));
+        const size_t total = faceStart.back();
         if (total >= static_cast<size_t>(INT_MAX) - 2)
             return false;
-        all.reserve(total);
-        for (const dntklLibFace* face : faces) {
-            for (int i = 0; i < face->GetFacetCount(); ++i)
-                all.push_back(face->GetFacet(i));
-            faceStart.push_back(all.size());
-        }
+        std::vector<dntklLibFacet*> all(total);
+        dntklForEachFacetInRanges(faces, m_threads, [&all](size_t i, dntklLibFacet* facet) { all[i] = facet; });
         // Each facet's place in the list is kept in its mark while the parts are found; a facet marked
         // already keeps its mark.
         std::atomic<bool> usable{true};
@@ -346,20 +341,22 @@ private:
             }
         });
         // Parts as trees of places whose root is the part's smallest place: a root is only ever
-        // hung under a smaller one.
-        std::vector<std::atomic<std::uint32_t>> parent(all.size());
+        // hung under a smaller one. The places are set on the threads, each range's by its own, and
+        // taken atomically from there on.
+        const std::unique_ptr<std::uint32_t[]> places(new std::uint32_t[all.size()]);
         dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i)
-                parent[i].store(static_cast<std::uint32_t>(i), std::memory_order_relaxed);
+                places[i] = static_cast<std::uint32_t>(i);
         });
+        auto parent = [&places](std::uint32_t x) { return std::atomic_ref<std::uint32_t>(places[x]); };
         auto find = [&parent](std::uint32_t x) {
             for (;;) {
-                std::uint32_t up = parent[x].load();
+                std::uint32_t up = parent(x).load();
                 if (up == x)
                     return x;
-                const std::uint32_t above = parent[up].load();
+                const std::uint32_t above = parent(up).load();
                 if (above != up)
-                    parent[x].compare_exchange_weak(up, above);
+                    parent(x).compare_exchange_weak(up, above);
                 x = above;
             }
         };
@@ -372,7 +369,7 @@ private:
                 if (a < b)
                     std::swap(a, b);
                 std::uint32_t expected = a;
-                if (parent[a].compare_exchange_strong(expected, b))
+                if (parent(a).compare_exchange_strong(expected, b))
                     return;
             }
         };
@@ -406,7 +403,7 @@ private:
         }
         dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i) {
-                parent[i].store(find(static_cast<std::uint32_t>(i)));
+                parent(static_cast<std::uint32_t>(i)).store(find(static_cast<std::uint32_t>(i)));
                 all[i]->SetVisitedMark(1);
             }
         });
@@ -417,16 +414,20 @@ private:
             if (faceStart[f] == faceStart[f + 1])
                 break;
             for (size_t i = faceStart[f]; i < faceStart[f + 1]; ++i) {
-                const std::uint32_t root = parent[i].load(std::memory_order_relaxed);
+                const std::uint32_t root = places[i];
                 if (!flooded[root]) {
                     flooded[root] = 1;
                     break;
                 }
             }
         }
-        size_t reached = 0;
-        for (size_t i = 0; i < all.size(); ++i)
-            reached += flooded[parent[i].load(std::memory_order_relaxed)];
+        std::atomic<size_t> reached{0};
+        dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
+            size_t here = 0;
+            for (size_t i = begin; i < end; ++i)
+                here += flooded[places[i]];
+            reached.fetch_add(here, std::memory_order_relaxed);
+        });
         if (reached == all.size()) {
             // One connected mesh, the common case: the first flood reaches everything.
             first.swap(all);
@@ -434,7 +435,7 @@ private:
             first.reserve(reached);
             second.reserve(all.size() - reached);
             for (size_t i = 0; i < all.size(); ++i)
-                (flooded[parent[i].load(std::memory_order_relaxed)] ? first : second).push_back(all[i]);
+                (flooded[places[i]] ? first : second).push_back(all[i]);
         }
         rest = second.size();
         return true;
