@@ -93,6 +93,8 @@ double SecondsNow() {
 /// One run of a routine over the chosen faces of a body.
 class OperationRun {
 public:
+    using FacetOrder = dntklSession::PartsSplit::Facets;
+
     OperationRun(dntklSession** handle, dntklOperationParams* params, dntklOperationRoutine routine,
                  const double* region)
         : m_handle(handle), m_params(params), m_routine(routine), m_region(region),
@@ -206,7 +208,7 @@ public:
 private:
     /// The breadth-first order of Flood without measuring: slivers get their value at once (when
     /// tested), the other facets are appended to the list in the order Flood would process them.
-    static void Order(dntklLibFacet* first, bool sliverTest, std::vector<dntklLibFacet*>& order) {
+    static void Order(dntklLibFacet* first, bool sliverTest, FacetOrder& order) {
         std::vector<dntklLibFacet*> queue{first};
         first->SetVisitedMark(1);
         for (size_t head = 0; head < queue.size(); ++head) {
@@ -238,11 +240,11 @@ private:
         if (MeasureKeptSplit(faces, links))
             return;
         dntklSession::PartsSplit& kept = (*m_handle)->Split;
-        std::vector<dntklLibFacet*> first, second;
+        FacetOrder first, second;
         size_t rest = 0;
         bool sliverTest = true;
-        const std::vector<dntklLibFacet*>* firstList = &first;
-        const std::vector<dntklLibFacet*>* secondList = &second;
+        const FacetOrder* firstList = &first;
+        const FacetOrder* secondList = &second;
         if (SplitByParts(faces, first, second, rest)) {
             kept.Faces = faces;
             kept.Links = links;
@@ -317,8 +319,8 @@ private:
     /// between selected neighbours runs both ways, so the parts are found by joining neighbours on the
     /// run's threads. Answers false, with every mark as it was, where that does not hold: a face
     /// given twice, a facet marked already, a link that runs one way or leaves the faces.
-    bool SplitByParts(const std::vector<dntklLibFace*>& faces, std::vector<dntklLibFacet*>& first,
-                      std::vector<dntklLibFacet*>& second, size_t& rest) {
+    bool SplitByParts(const std::vector<dntklLibFace*>& faces, FacetOrder& first, FacetOrder& second,
+                      size_t& rest) {
         if (!Distinct(faces))
             return false;
         std::vector<size_t> faceStart{0};
@@ -327,7 +329,8 @@ private:
         const size_t total = faceStart.back();
         if (total >= static_cast<size_t>(INT_MAX) - 2)
             return false;
-        std::vector<dntklLibFacet*> all(total);
+        // Sized without clearing: each range's thread writes its own.
+        FacetOrder all(total);
         dntklForEachFacetInRanges(faces, m_threads, [&all](size_t i, dntklLibFacet* facet) { all[i] = facet; });
         // Each facet's place in the list is kept in its mark while the parts are found; a facet marked
         // already keeps its mark.
@@ -445,7 +448,7 @@ private:
     /// false when cancelled. With sliverTest a sliver is valued as one instead, without a report; with
     /// mark each facet is marked visited as it is taken, with reset its results are reset first (and
     /// with resetCorners its corners' values).
-    bool MeasureSideBySide(const std::vector<dntklLibFacet*>& facets, bool sliverTest, bool mark = false,
+    bool MeasureSideBySide(const FacetOrder& facets, bool sliverTest, bool mark = false,
                            bool reset = false, bool resetCorners = true) {
         constexpr size_t Block = 256;
         const size_t blocks = (facets.size() + Block - 1) / Block;

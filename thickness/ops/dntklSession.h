@@ -27,7 +27,9 @@ struct dntklSession {
     struct PartsSplit {
         std::vector<dntklLibFace*> Faces;
         std::uint64_t Links = 0;
-        std::vector<dntklLibFacet*> First, Second;
+        /// Listed on the run's threads, which also bring in their pages (dntklUntouchedAllocator).
+        using Facets = std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>>;
+        Facets First, Second;
         bool Valid = false;
     } Split;
 };
