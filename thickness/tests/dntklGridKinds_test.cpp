@@ -157,9 +157,9 @@ TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
         const double size = body.GetMeanFacetSize() * f.cells;
         std::vector<double> reference;
         std::vector<int> referenceOpposite;
-        // Kind 0 twice: cell by cell, then over the data a run takes ahead (-1), which passes runs of
-        // cells and coplanar cells at once.
-        for (int kind : {0, -1, 1, 2, 3}) {
+        // Kind 0 three times: cell by cell, then over the data a run takes ahead (-1), which passes runs
+        // of cells and coplanar cells at once, taken on one thread and on four (-2).
+        for (int kind : {0, -1, -2, 1, 2, 3}) {
             if (kind > 0 && !f.everyKind)
                 continue;
             std::unique_ptr<dntklGrid> grid(CreateGrid(&body, size, std::max(kind, 0)));
@@ -167,7 +167,7 @@ TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
             Fill(*grid, body);
             ASSERT_EQ(grid->IsValid(), 1) << f.name << " kind " << kind;
             if (kind < 0)
-                static_cast<dntklUniformGrid*>(grid.get())->PrepareRayRun();
+                static_cast<dntklUniformGrid*>(grid.get())->PrepareRayRun(kind == -1 ? 1 : 4);
             dntklOperationParams params;
             std::vector<double> values;
             std::vector<int> opposite;
