@@ -308,7 +308,8 @@ private:
     }
 
     static bool Distinct(const std::vector<dntklLibFace*>& faces) {
-        std::vector<const dntklLibFace*> sorted(faces.begin(), faces.end());
+        std::vector<const dntklLibFace*> sorted(faces.size());
+        std::copy(faces.begin(), faces.end(), sorted.begin());
         std::sort(sorted.begin(), sorted.end());
         return std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end();
     }
@@ -626,18 +627,34 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
     Trace("\n<FACTOR>%lf</FACTOR>", traits.Factor);
 
     OperationRun run(handle, params, routine, regionBox);
+    std::vector<dntklLibFace*> faces;
+    if (traits.Section) {
+        // The section routine walks the section faces: all of them, or those at the given positions.
+        const int count = faceIds ? faceCount : body->GetSectionFaceCount();
+        for (int i = 0; i < count; ++i) {
+            const int index = faceIds ? faceIds[i] : i;
+            if (index >= 0 && index < body->GetSectionFaceCount())
+                faces.push_back(body->GetSectionFace(index));
+        }
+    } else {
+        if (faceIds) {
+            for (int i = 0; i < faceCount; ++i)
+                if (dntklLibFace* face = body->FindFace(faceIds[i]))
+                    faces.push_back(face);
+        } else {
+            for (int i = 0; i < body->GetFaceCount(); ++i)
+                faces.push_back(body->GetFace(i));
+        }
+    }
+    // Only routines whose result for a facet depends on nothing but the mesh, over a uniform grid,
+    // whose ray casts keep their walk to themselves, measure side by side.
+    const bool sideBySide = routine == dntklOneRayThicknessOp || routine == dntklFiveRayThicknessOp;
     // A run of a routine that measures side by side over every face of the body, on the split an
     // earlier run kept, resets each facet as it measures it, where a pass over every facet would first
     // bring each record in only to have the run bring it in again. Every facet is measured there, and
     // no measure reads another facet's results; the grid is built from the geometry alone.
-    bool resetAsMeasured = false;
-    if (!traits.Section && !faceIds && !regionBox &&
-        (routine == dntklOneRayThicknessOp || routine == dntklFiveRayThicknessOp)) {
-        std::vector<dntklLibFace*> all;
-        for (int i = 0; i < body->GetFaceCount(); ++i)
-            all.push_back(body->GetFace(i));
-        resetAsMeasured = run.KeptSplitFits(all);
-    }
+    const bool resetAsMeasured =
+        !traits.Section && !faceIds && !regionBox && sideBySide && run.KeptSplitFits(faces);
     // Corners a reset left at -1, on which no other value was set since, are left as they are.
     bool cornersReset = false;
     if (!traits.Section) {
@@ -663,36 +680,14 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
         }
     }
 
-    std::vector<dntklLibFace*> faces;
-    if (traits.Section) {
-        // The section routine walks the section faces: all of them, or those at the given positions.
-        const int count = faceIds ? faceCount : body->GetSectionFaceCount();
-        for (int i = 0; i < count; ++i) {
-            const int index = faceIds ? faceIds[i] : i;
-            if (index >= 0 && index < body->GetSectionFaceCount())
-                faces.push_back(body->GetSectionFace(index));
-        }
-    } else {
-        if (faceIds) {
-            for (int i = 0; i < faceCount; ++i)
-                if (dntklLibFace* face = body->FindFace(faceIds[i]))
-                    faces.push_back(face);
-        } else {
-            for (int i = 0; i < body->GetFaceCount(); ++i)
-                faces.push_back(body->GetFace(i));
-        }
-    }
     int total = 0;
     for (const dntklLibFace* face : faces)
         total += face->GetFacetCount();
     run.Report(2, total);
-    // Only routines whose result for a facet depends on nothing but the mesh, over a uniform grid,
-    // whose ray casts keep their walk to themselves, measure side by side.
     // These routines change no vertex and no normal, so their casts may read the planes the grid takes
     // at the start.
     dntklUniformGrid* rayGrid = nullptr;
-    if ((routine == dntklOneRayThicknessOp || routine == dntklFiveRayThicknessOp) && body->GetCurrentGrid() &&
-        body->GetCurrentGrid()->GetType() == dntklUniformGridKind) {
+    if (sideBySide && body->GetCurrentGrid() && body->GetCurrentGrid()->GetType() == dntklUniformGridKind) {
         run.SetThreads(session->Threads);
         rayGrid = static_cast<dntklUniformGrid*>(body->GetCurrentGrid());
         rayGrid->PrepareRayRun(session->Threads);
