@@ -17,9 +17,14 @@ namespace {
 
 /// How long a thread out of work keeps looking for more before it sleeps, and how long a caller
 /// whose parts are all taken looks for the last ones to end before it sleeps. A mesh build splits
-/// work dozens of times a face with a little of the caller's own work between, and waking a
-/// sleeping thread (or the caller) takes longer than many a split part.
-constexpr std::chrono::microseconds kSpin{100};
+/// work a hundred times with a little of the caller's own work between, and waking a sleeping thread
+/// (or the caller) takes longer than many a split part: on a virtual machine, waking fourteen threads
+/// took the caller a third of a millisecond before its own part could start. Threads that finish their
+/// parts early wait on the job's slowest part too, often for more than a tenth of a millisecond. Three
+/// tenths keep most of them looking until the next split comes, for a tenth more processor time in a
+/// mesh build; a longer wait gained little, and threads that kept looking all through a job slowed
+/// those still working where the machine's processors are shared.
+constexpr std::chrono::microseconds kSpin{300};
 
 /// Polls until `ready` answers true or kSpin has passed; answers whether it did.
 template <class Ready> bool SpinUntil(const Ready& ready) {
