@@ -98,6 +98,11 @@ void dnMultiProgressDlg::StepSpinner() {
 }
 
 void dnMultiProgressDlg::SetTextIfChanged(int id, const CString& text) {
+    // The four lines are written by this window alone: the text a line was last given here tells
+    // whether it changes, without reading it back. A run sets them for every entity it checks.
+    Line* known = id >= kOuterFirst && id <= kInnerSecond ? &m_lines[id - kOuterFirst] : nullptr;
+    if (known && known->Window && ::IsWindow(known->Window) && known->Text == text)
+        return;
     CWnd* line = GetDlgItem(id);
     if (!line)
         return;
@@ -105,6 +110,10 @@ void dnMultiProgressDlg::SetTextIfChanged(int id, const CString& text) {
     line->GetWindowText(shown);
     if (shown != text)
         line->SetWindowText(text.GetString());
+    if (known) {
+        known->Window = line->GetSafeHwnd();
+        known->Text = text;
+    }
 }
 
 bool dnMultiProgressDlg::SetTexts(int level, const CString& first, const CString& second) {

@@ -32,6 +32,13 @@ private:
     void PumpMessages();
     void StepSpinner();
     void SetTextIfChanged(int id, const CString& text);
+    /// A text line's window and the text it was last given, by line (outer first, inner first,
+    /// outer second, inner second).
+    struct Line {
+        HWND Window = nullptr;
+        CString Text;
+    };
+    Line m_lines[4];
 
     bool m_goOn = true;
     int m_stageCount;

@@ -184,6 +184,36 @@ TEST_F(SharedDialogs, StagesShareTheBarAndCancelStopsTheRun) {
     EXPECT_EQ(window, dnMultiProgressIndicator::Current()); // the window stays until the end
 }
 
+TEST_F(SharedDialogs, TheTextLinesShowTheTextsLastGivenWhenSomeRepeat) {
+    dnMultiProgressIndicator progress(1);
+    dnMultiProgressDlg* window = dnMultiProgressIndicator::Current();
+    ASSERT_NE(nullptr, window);
+    struct Step {
+        int level;
+        const wchar_t* first;
+        const wchar_t* second;
+    };
+    // A run's pattern: the same label again and again, the counts changing beside it.
+    const Step steps[] = {{1, L"Small edges", L"0 found"}, {1, L"Small edges", L"0 found"},
+                          {2, L"Processed:", L"1 of 4"},   {1, L"Small edges", L"1 found"},
+                          {2, L"Processed:", L"2 of 4"},   {1, L"Small faces", L"1 found"},
+                          {2, L"Processed:", L"2 of 4"},   {2, L"", L""},
+                          {2, L"Processed:", L""}};
+    // Lines 383 and 385 are the outer level's, 384 and 386 the inner one's.
+    std::wstring expected[4] = {L"", L"", L"", L""};
+    for (const Step& step : steps) {
+        EXPECT_TRUE(progress.SetTexts(step.level, step.first, step.second));
+        const int inner = step.level >= 2 ? 1 : 0;
+        expected[inner] = step.first;
+        expected[inner + 2] = step.second;
+        for (int line = 0; line < 4; ++line) {
+            CString shown;
+            window->GetDlgItemText(383 + line, shown);
+            EXPECT_EQ(expected[line], shown.GetString()) << "line " << 383 + line;
+        }
+    }
+}
+
 TEST_F(SharedDialogs, WithoutAWindowEveryCallIsHarmless) {
     dnMultiProgressIndicator progress(2);
     ASSERT_NE(nullptr, dnMultiProgressIndicator::Current());

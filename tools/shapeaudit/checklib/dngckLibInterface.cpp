@@ -7,6 +7,7 @@
 
 #include "host/api/IBody.h"
 
+#include <charconv>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -99,9 +100,17 @@ double Measure(int kind, void* record) {
     return value;
 }
 
+/// The number in decimal digits, as std::to_wstring writes it, without its trip through the C
+/// library's formatted output: a run writes two for every entity it checks.
+std::wstring DecimalText(int value) {
+    char digits[16];
+    const std::to_chars_result written = std::to_chars(digits, digits + sizeof digits, value);
+    return std::wstring(digits, written.ptr);
+}
+
 /// The two counts as text in a format's first and second place: "%1"/"%2" inserts, or two "%s".
 CString FormatCounts(const CString& format, int first, int second) {
-    const std::wstring a = std::to_wstring(first), b = std::to_wstring(second);
+    const std::wstring a = DecimalText(first), b = DecimalText(second);
     if (std::wstring_view(format.GetString()).find(L"%1") != std::wstring_view::npos)
         return kv::FormatInserts(format, {a.c_str(), b.c_str()});
     CString text;
