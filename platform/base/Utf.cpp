@@ -30,17 +30,32 @@ void AppendUtf8(std::string& out, char32_t c) {
 } // namespace
 
 std::string ToUtf8(std::wstring_view text) {
-    std::string out;
+    // Most texts are ASCII from the start, or all through: that run is copied in one step.
+    size_t ascii = 0;
+    while (ascii < text.size() && static_cast<char32_t>(text[ascii]) < 0x80)
+        ++ascii;
+    std::string out(ascii, '\0');
+    for (size_t i = 0; i < ascii; ++i)
+        out[i] = static_cast<char>(text[i]);
+    if (ascii == text.size())
+        return out;
     out.reserve(text.size());
-    for (wchar_t w : text)
+    for (wchar_t w : text.substr(ascii))
         AppendUtf8(out, static_cast<char32_t>(w));
     return out;
 }
 
 std::wstring FromUtf8(std::string_view text) {
-    std::wstring out;
-    out.reserve(text.size());
+    // The leading ASCII run as in ToUtf8: each of its bytes is its own character.
     size_t i = 0;
+    while (i < text.size() && static_cast<unsigned char>(text[i]) < 0x80)
+        ++i;
+    std::wstring out(i, L'\0');
+    for (size_t k = 0; k < i; ++k)
+        out[k] = static_cast<wchar_t>(static_cast<unsigned char>(text[k]));
+    if (i == text.size())
+        return out;
+    out.reserve(text.size());
     while (i < text.size()) {
         unsigned char b = static_cast<unsigned char>(text[i]);
         int extra = b < 0x80 ? 0 : (b >> 5) == 6 ? 1 : (b >> 4) == 14 ? 2 : (b >> 3) == 30 ? 3 : -1;
