@@ -1361,7 +1361,8 @@ void dntklLibBody::ResetResults(int threads) {
         return;
     }
     // A vertex is shared by several facets, which may lie in different threads' ranges.
-    dntklForEachFacetInRanges(m_faces, threads, [](size_t, dntklLibFacet* facet) { ResetFacetResults(facet, true); });
+    dntklForEachFacetInRanges(m_faces, threads,
+                              [](size_t, dntklLibFacet* facet) { ResetFacetResults(facet, true); });
 }
 
 void dntklLibBody::ScaleBox(double factor) {

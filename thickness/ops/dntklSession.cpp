@@ -156,9 +156,8 @@ public:
 
     /// Measures on the split an earlier run kept, when this run measures side by side over the same
     /// faces at the same links generation; false, with nothing done, otherwise. Measuring on it reads
-    /// no selection: only a walk needs the faces selected.
-    bool MeasureOnKeptSplit(const std::vector<dntklLibFace*>& faces, bool reset = false,
-                            bool resetCorners = true) {
+    /// no selection: only a walk needs the faces selected. Resets as MeasureKeptSplit does.
+    bool MeasureOnKeptSplit(const std::vector<dntklLibFace*>& faces, bool reset, bool resetCorners) {
         if (!m_sideBySide || m_cancel)
             return false;
         return MeasureKeptSplit(faces, dntklLinkWatch::Observe(), reset, resetCorners);
@@ -332,7 +331,8 @@ private:
             return false;
         // Sized without clearing: each range's thread writes its own.
         FacetOrder all(total);
-        dntklForEachFacetInRanges(faces, m_threads, [&all](size_t i, dntklLibFacet* facet) { all[i] = facet; });
+        dntklForEachFacetInRanges(faces, m_threads,
+                                  [&all](size_t i, dntklLibFacet* facet) { all[i] = facet; });
         // Each facet's place in the list is kept in its mark while the parts are found; a facet marked
         // already keeps its mark.
         std::atomic<bool> usable{true};
@@ -385,7 +385,8 @@ private:
                     if (!neighbour || !neighbour->GetSelected())
                         continue;
                     const long long place = static_cast<long long>(neighbour->GetVisitedMark()) - 2;
-                    const bool both = neighbour->GetNeighbour(0) == facet || neighbour->GetNeighbour(1) == facet ||
+                    const bool both = neighbour->GetNeighbour(0) == facet ||
+                                      neighbour->GetNeighbour(1) == facet ||
                                       neighbour->GetNeighbour(2) == facet;
                     if (place < 0 || place >= static_cast<long long>(all.size()) || all[place] != neighbour ||
                         !both) {
@@ -449,8 +450,8 @@ private:
     /// false when cancelled. With sliverTest a sliver is valued as one instead, without a report; with
     /// mark each facet is marked visited as it is taken, with reset its results are reset first (and
     /// with resetCorners its corners' values).
-    bool MeasureSideBySide(const FacetOrder& facets, bool sliverTest, bool mark = false,
-                           bool reset = false, bool resetCorners = true) {
+    bool MeasureSideBySide(const FacetOrder& facets, bool sliverTest, bool mark = false, bool reset = false,
+                           bool resetCorners = true) {
         constexpr size_t Block = 256;
         const size_t blocks = (facets.size() + Block - 1) / Block;
         // Per block: 1 + the facets measured, once it is done.

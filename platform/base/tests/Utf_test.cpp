@@ -17,19 +17,19 @@ TEST(Utf, BadInputBecomesReplacementCharacters) {
         std::string bytes;
         std::wstring expected;
     } cases[] = {
-        {"\xC3", L"\uFFFD"},             // truncated sequence at the end
-        {"\xC3(", L"\uFFFD("},           // bad continuation byte
-        {"\xC0\xAF", L"\uFFFD\uFFFD"},   // overlong encoding
+        {"\xC3", L"\uFFFD"},                     // truncated sequence at the end
+        {"\xC3(", L"\uFFFD("},                   // bad continuation byte
+        {"\xC0\xAF", L"\uFFFD\uFFFD"},           // overlong encoding
         {"\xED\xA0\x80", L"\uFFFD\uFFFD\uFFFD"}, // encoded surrogate
         {"\xFF", L"\uFFFD"},
-        {"ab\xC3", L"ab\uFFFD"},         // after a run of ASCII
-        {"ab\xE4\xB8\xAD" "c", L"ab\u4e2dc"},
+        {"ab\xC3", L"ab\uFFFD"},           // after a run of ASCII
+        {"ab\xE4\xB8\xADz", L"ab\u4e2dz"}, // and a character of three bytes after it
     };
     for (const auto& c : cases)
         EXPECT_EQ(kv::FromUtf8(c.bytes), c.expected) << c.bytes;
     EXPECT_EQ(kv::FromUtf16(std::u16string(1, u'\xD800')), L"\uFFFD");
     // A wide character that is no scalar value, alone and after ASCII.
     EXPECT_EQ(kv::ToUtf8(std::wstring(1, wchar_t(0xD800))), "\xEF\xBF\xBD");
-    EXPECT_EQ(kv::ToUtf8(L"ab" + std::wstring(1, wchar_t(0xD800)) + L"c"), "ab\xEF\xBF\xBD" "c");
+    EXPECT_EQ(kv::ToUtf8(L"ab" + std::wstring(1, wchar_t(0xD800)) + L"z"), "ab\xEF\xBF\xBDz");
     EXPECT_EQ(kv::ToUtf8(std::wstring(1, wchar_t(-1))), "\xEF\xBF\xBD");
 }
