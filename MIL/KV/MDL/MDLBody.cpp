@@ -12,13 +12,30 @@
 
 #include "host/api/IEnumFaces.h"
 #include "host/api/IMathUtility.h"
+#include <algorithm>
 #include <cmath>
-
 #include <vector>
 
 namespace {
 
 constexpr const char* kSource = "MIL/KV/MDL/MDLBody.cpp";
+
+/// Adds the objects of the host's array to list in array order, each once and none that the list
+/// already holds. An array without repeats, as the host gives, is checked once and added without
+/// the list's look-ups.
+void AddEachOnce(SAFEARRAY* array, mil_com_list* list) {
+    std::vector<IDispatch*> objects;
+    mdl_for_each_object(array, [&objects](IDispatch* object) { objects.push_back(object); });
+    std::vector<IDispatch*> sorted = objects;
+    std::sort(sorted.begin(), sorted.end());
+    if (list->GetCount() == 0 && std::adjacent_find(sorted.begin(), sorted.end()) == sorted.end()) {
+        for (IDispatch* object : objects)
+            list->Add(object);
+        return;
+    }
+    for (IDispatch* object : objects)
+        list->AddUnique(object);
+}
 
 } // namespace
 
@@ -205,16 +222,8 @@ mil_int_result MDLBody::GetAllEdges(mil_com_list* list) const {
         VARIANT edges;
         VariantInit(&edges);
         second->GetEdges(&edges);
-        if ((edges.vt & VT_ARRAY) && edges.parray) {
-            const LONG n = static_cast<LONG>(kv::com::SafeArrayCount(edges.parray));
-            for (LONG i = 0; i < n; ++i) {
-                VARIANT item;
-                VariantInit(&item);
-                if (kv::com::SafeArrayGetAs(edges.parray, i, VT_DISPATCH, &item) == S_OK && item.pdispVal)
-                    list->AddUnique(item.pdispVal);
-                VariantClear(&item);
-            }
-        }
+        if ((edges.vt & VT_ARRAY) && edges.parray)
+            AddEachOnce(edges.parray, list);
         VariantClear(&edges);
         result.value = list->GetCount();
     }

@@ -1,9 +1,12 @@
 // How the entity classes list the entities a host object enumerates (a body's faces, a face's
-// loops): the count, then the enumerator, then one Next for all of them. Used by the MDL sources only.
+// loops): the count, then the enumerator, then one Next for all of them; and how they read the
+// host's arrays of objects. Used by the MDL sources only.
 #pragma once
 
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/MilComList.h"
+#include "platform/com/SafeArray.h"
+#include "platform/com/Variant.h"
 
 #include <vector>
 
@@ -44,4 +47,36 @@ Result& mdl_enumerate(Result& result, Host* host, HRESULT (CountOwner::*count_ca
         return mdl_report(result, MIL_HOST_FAILURE, texts.next, source, line);
     result.value = count;
     return result;
+}
+
+/// Calls visit(IDispatch*) for each element of the host's one-dimensional array of objects that
+/// converts to a non-null object interface, in array order. The interface is borrowed: visit takes
+/// its own reference when it keeps it. An array of object interfaces, and the object variants of
+/// an array of variants, are read in place; any other element goes through the type conversion.
+template <class Visit> void mdl_for_each_object(SAFEARRAY* array, Visit visit) {
+    const LONG count = static_cast<LONG>(kv::com::SafeArrayCount(array));
+    VARTYPE type = VT_EMPTY;
+    void* data = nullptr;
+    if (count <= 0 || SafeArrayGetVartype(array, &type) != S_OK ||
+        (type != VT_DISPATCH && type != VT_VARIANT) || SafeArrayAccessData(array, &data) != S_OK)
+        data = nullptr;
+    for (LONG i = 0; i < count; ++i) {
+        if (data && type == VT_DISPATCH) {
+            if (IDispatch* object = static_cast<IDispatch**>(data)[i])
+                visit(object);
+            continue;
+        }
+        if (data && static_cast<VARIANT*>(data)[i].vt == VT_DISPATCH) {
+            if (IDispatch* object = static_cast<VARIANT*>(data)[i].pdispVal)
+                visit(object);
+            continue;
+        }
+        VARIANT item;
+        VariantInit(&item);
+        if (kv::com::SafeArrayGetAs(array, i, VT_DISPATCH, &item) == S_OK && item.pdispVal)
+            visit(item.pdispVal);
+        VariantClear(&item);
+    }
+    if (data)
+        SafeArrayUnaccessData(array);
 }

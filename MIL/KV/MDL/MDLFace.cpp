@@ -21,17 +21,8 @@ constexpr int kClosestPointSize = 5;
 
 // Adds the interfaces of the host's array of objects to list, each with the list's own reference.
 void add_objects(VARIANT* objects, mil_com_list* list) {
-    if (objects->vt & VT_ARRAY) {
-        SAFEARRAY* array = objects->parray;
-        const LONG count = static_cast<LONG>(kv::com::SafeArrayCount(array));
-        for (LONG i = 0; i < count; ++i) {
-            VARIANT item;
-            VariantInit(&item);
-            if (kv::com::SafeArrayGetAs(array, i, VT_DISPATCH, &item) == S_OK && item.pdispVal)
-                list->Add(item.pdispVal);
-            VariantClear(&item);
-        }
-    }
+    if (objects->vt & VT_ARRAY)
+        mdl_for_each_object(objects->parray, [list](IDispatch* object) { list->Add(object); });
     VariantClear(objects);
 }
 

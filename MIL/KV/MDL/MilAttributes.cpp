@@ -37,6 +37,8 @@ MOD_ATTRIB_DEF* g_diff_defs[4] = {};
 /// saved document from ever naming an object of this one.
 struct LinkTable {
     std::string token;
+    /// "MILLINK:" token ":", the start of every link of this run, as the host stores it.
+    std::wstring head;
     unsigned long long next = 1;
     std::map<unsigned long long, MILAttrib*> objects;
 };
@@ -48,6 +50,8 @@ LinkTable& Links() {
         char token[40];
         std::snprintf(token, sizeof token, "%08x%08x", device(), device());
         made.token = token;
+        const std::string head = kLinkPrefix + made.token + ":";
+        made.head.assign(head.begin(), head.end()); // ASCII
         return made;
     }();
     return table;
@@ -60,6 +64,35 @@ std::wstring OwnerTag(IEntity* entity) {
     _bstr_t title;
     entity->GetOwnerText(title.GetAddress());
     return L"/*" + std::wstring(title.GetBSTR() ? title.GetBSTR() : L"") + L"*/";
+}
+
+/// Stores value, followed by the entity's owner tag, as the text of the definition's attribute.
+void StoreText(const MDLEntity& entity, const MDLAttribDef* definition, std::wstring value) {
+    value += OwnerTag(entity.Get());
+    const BSTR text = SysAllocStringLen(value.c_str(), UINT(value.size()));
+    entity->SetAttributeText(LONG(definition->GetId()), text);
+    SysFreeString(text);
+}
+
+/// The stored text of the definition's attribute without the entity's owner tag; false when the
+/// entity has no such attribute or the text does not carry the tag of the entity's owner.
+bool StoredText(const MDLEntity& entity, const MDLAttribDef* definition, std::wstring* value) {
+    BSTR stored = nullptr;
+    const HRESULT hr = entity->GetAttributeText(LONG(definition->GetId()), &stored);
+    if (hr != S_OK || !stored) {
+        SysFreeString(stored);
+        return false;
+    }
+    value->assign(stored);
+    SysFreeString(stored);
+    const std::wstring tag = OwnerTag(entity.Get());
+    if (!tag.empty()) {
+        if (value->find(tag) == std::wstring::npos)
+            return false;
+        for (std::size_t at = value->find(tag); at != std::wstring::npos; at = value->find(tag, at))
+            value->erase(at, tag.size());
+    }
+    return true;
 }
 
 /// A copy of text that the caller frees with free().
@@ -165,27 +198,15 @@ MOD_ATTRIB_DEF* mil_create_attrib_def(const char* name, const MDLEntity& entity)
 void mil_entity_set_attrib_text(const char* text, const MDLEntity& entity, const MDLAttribDef* definition) {
     if (!entity.Get() || !definition)
         return;
-    std::wstring value = kv::FromUtf8(text ? text : "") + OwnerTag(entity.Get());
-    entity->SetAttributeText(LONG(definition->GetId()), _bstr_t(value.c_str()).GetBSTR());
+    StoreText(entity, definition, kv::FromUtf8(text ? text : ""));
 }
 
 char* mil_entity_get_attrib_text(const MDLEntity& entity, const MDLAttribDef* definition) {
     if (!entity.Get() || !definition)
         return nullptr;
     std::wstring value;
-    {
-        _bstr_t stored;
-        if (entity->GetAttributeText(LONG(definition->GetId()), stored.GetAddress()) != S_OK || !stored)
-            return nullptr;
-        value = stored.GetBSTR();
-    }
-    std::wstring tag = OwnerTag(entity.Get());
-    if (!tag.empty()) {
-        if (value.find(tag) == std::wstring::npos)
-            return nullptr;
-        for (std::size_t at = value.find(tag); at != std::wstring::npos; at = value.find(tag, at))
-            value.erase(at, tag.size());
-    }
+    if (!StoredText(entity, definition, &value))
+        return nullptr;
     return NewText(kv::ToUtf8(value));
 }
 
@@ -205,7 +226,7 @@ MILAttrib::MILAttrib(const MDLEntity& entity, const MDLAttribDef* definition) {
     links.objects[id] = this;
     m_link = kLinkPrefix + links.token + ":" + std::to_string(id);
     if (entity.Get() && definition)
-        mil_entity_set_attrib_text(m_link.c_str(), entity, definition);
+        StoreText(entity, definition, std::wstring(m_link.begin(), m_link.end())); // ASCII
 }
 
 MILAttrib::~MILAttrib() {
@@ -218,22 +239,18 @@ MILAttrib::~MILAttrib() {
 }
 
 MILAttrib* mil_entity_get_attrib(const MDLEntity& entity, const MDLAttribDef* definition) {
-    if (!definition)
+    std::wstring link;
+    if (!entity.Get() || !definition || !StoredText(entity, definition, &link))
         return nullptr;
-    char* text = mil_entity_get_attrib_text(entity, definition);
-    if (!text)
-        return nullptr;
-    std::string link = text;
-    std::free(text);
     LinkTable& links = Links();
-    const std::string head = kLinkPrefix + links.token + ":";
+    const std::wstring& head = links.head;
     if (link.compare(0, head.size(), head) != 0 || link.size() == head.size())
         return nullptr;
     unsigned long long id = 0;
     for (std::size_t i = head.size(); i < link.size(); ++i) {
-        if (link[i] < '0' || link[i] > '9' || id > (~0ull - 9) / 10)
+        if (link[i] < L'0' || link[i] > L'9' || id > (~0ull - 9) / 10)
             return nullptr;
-        id = id * 10 + unsigned(link[i] - '0');
+        id = id * 10 + unsigned(link[i] - L'0');
     }
     auto found = links.objects.find(id);
     return found == links.objects.end() ? nullptr : found->second;

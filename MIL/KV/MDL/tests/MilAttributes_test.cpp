@@ -193,7 +193,32 @@ TEST_F(MilAttributes, ALinkReadsItsObjectWhileItLivesAndNullAfterwards) {
     auto* link = new CountedLink(face, definition.get(), &deleted);
     EXPECT_EQ(mil_entity_get_attrib(face, definition.get()), link);
     EXPECT_EQ(mil_entity_get_attrib(face, nullptr), nullptr);
-    EXPECT_EQ(RawText(face, definition->GetId()).find(L"0x"), std::wstring::npos);
+    const std::wstring raw = RawText(face, definition->GetId());
+    EXPECT_EQ(raw.find(L"0x"), std::wstring::npos);
+
+    // The link's own text with anything after or in place of its last digit names nothing.
+    const std::wstring stem = raw.substr(0, raw.size() - 1);
+    for (const std::wstring& text : {raw + L"x", raw + L"\u00fc", stem + L"\u0661", raw + L"/*P*/"}) {
+        BSTR changed = SysAllocString(text.c_str());
+        face->SetAttributeText(LONG(definition->GetId()), changed);
+        SysFreeString(changed);
+        EXPECT_EQ(mil_entity_get_attrib(face, definition.get()), nullptr) << kv::ToUtf8(text);
+    }
+
+    // On an owned entity the link carries its owner's tag and reads only under it.
+    MDLBody owner = Block();
+    MDLBody owned = OwnedBlock(owner.Get(), L"P");
+    MDLEntity ownedFace = FaceEntity(owned, 0);
+    auto* ownedLink = new CountedLink(ownedFace, definition.get(), &deleted);
+    const std::wstring tagged = RawText(ownedFace, definition->GetId());
+    EXPECT_EQ(tagged.substr(tagged.size() - 5), L"/*P*/");
+    EXPECT_EQ(mil_entity_get_attrib(ownedFace, definition.get()), ownedLink);
+    BSTR untagged = SysAllocString(tagged.substr(0, tagged.size() - 5).c_str());
+    ownedFace->SetAttributeText(LONG(definition->GetId()), untagged);
+    SysFreeString(untagged);
+    EXPECT_EQ(mil_entity_get_attrib(ownedFace, definition.get()), nullptr);
+    delete ownedLink;
+
     delete link;
     EXPECT_EQ(mil_entity_get_attrib(face, definition.get()), nullptr);
 

@@ -175,6 +175,13 @@ TEST(MilTopology, EdgesVerticesAndTransformsOfABody) {
     mil_com_list edges, vertices;
     edges.Add(Faces(block)[0].Get()); // held before: counted, not an edge
     EXPECT_EQ(block.GetAllEdges(&edges).value, 13);
+    EXPECT_EQ(block.GetAllEdges(&edges).value, 13); // each edge once
+    mil_com_list fresh;
+    EXPECT_EQ(block.GetAllEdges(&fresh).value, 12);
+    for (int i = 0; i < fresh.GetCount(); ++i) {
+        EXPECT_EQ(edges.GetAt(i + 1), fresh.GetAt(i)); // the host's order
+        EXPECT_FALSE(fresh.AddUnique(fresh.GetAt(i)));
+    }
     EXPECT_EQ(block.GetAllVertices(&vertices).value, 8);
     EXPECT_EQ(block.GetAllVertices(&vertices).value, 8); // each vertex once
 
