@@ -463,8 +463,9 @@ TEST_F(BodyDiff, AModelBodyAgainstATemporaryCopyKeepsNoMarkAfterAnyRun) {
         RunProbe::liveMarks = 0;
         FaceResults r;
         EXPECT_EQ(r.Bodies(model, copy), !fail);
-        if (!fail)
+        if (!fail) {
             EXPECT_EQ(r.identical, 7);
+        }
         EXPECT_GT(RunProbe::liveMarks, 0);
         EXPECT_NE(RunProbe::ids[0], 0);
         EXPECT_TRUE(Unmarked(model));

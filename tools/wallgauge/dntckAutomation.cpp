@@ -82,15 +82,15 @@ LONG CodeOfStatus(bool thick, int status) {
     case kStatusNoTessellation:
         return kNoTessellation;
     case kStatus557:
-        return thick ? -1 : kThinStatus557;
+        return thick ? -1 : LONG(kThinStatus557);
     case kStatus561:
-        return thick ? -1 : kThinStatus561;
+        return thick ? -1 : LONG(kThinStatus561);
     case kStatus555:
-        return thick ? kThickStatus555 : -1;
+        return thick ? LONG(kThickStatus555) : -1;
     case kStatus556:
-        return thick ? kThickStatus556 : -1;
+        return thick ? LONG(kThickStatus556) : -1;
     case kStatusNone:
-        return thick ? kThickNoResult : -1;
+        return thick ? LONG(kThickNoResult) : -1;
     default:
         return -1;
     }

@@ -390,8 +390,9 @@ TEST_F(AutomationTest, TheExamplePartGivesItsConvexConcaveAndSurfaceCountsAndSel
         LONG status = -7;
         EXPECT_EQ(RunCounts(&status), c.counts) << c.what;
         EXPECT_EQ(status, kOk) << c.what;
-        if (&c != &cases.back())
+        if (&c != &cases.back()) {
             EXPECT_EQ(tool_->Close(), kOk) << c.what;
+        }
     }
     // A second Init while the session holds the tool refuses and keeps the session for Close.
     EXPECT_EQ(tool_->Init(), kRunning);

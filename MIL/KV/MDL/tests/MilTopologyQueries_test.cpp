@@ -394,8 +394,9 @@ TEST(MilTopology, ConvexityKindsOfBlockFilletKnifeAndSheetEdges) {
         EXPECT_EQ(r.status, MIL_OK);
         EXPECT_EQ(r.value, kind != 8);
         EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), kind), c.kinds.end()) << kind;
-        if (c.angle >= 0)
+        if (c.angle >= 0) {
             EXPECT_NEAR(angle, c.angle, 1e-6);
+        }
     }
     // A laminar edge has no face across: two reports, one per missing step.
     {
