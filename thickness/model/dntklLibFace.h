@@ -50,6 +50,8 @@ public:
     dntklLibFacet* FindFacet(int id) const override;
     dntklUserData GetUserData() const override { return m_userData; }
     void SetUserData(dntklUserData data) override { m_userData = data; }
+    /// The user data the face was made with, which a facet of it has unless it was given other.
+    dntklUserData GetFacetUserData() const { return m_facetUserData; }
     int GetSurfaceKind() const override { return m_surface.Kind; }
     int GetSurfaceTag() const override { return m_surface.Tag; }
     double GetSurfaceRadius() const override { return m_surface.Radius; }
@@ -95,6 +97,7 @@ private:
     int m_id;
     std::vector<std::unique_ptr<dntklLibFacet>, dntklBulkAllocator<std::unique_ptr<dntklLibFacet>>> m_facets;
     dntklUserData m_userData;
+    const dntklUserData m_facetUserData;
     dntklLibBody* m_body;
     std::unique_ptr<dntklKdTreeHash> m_vertexIndex;
     dntklFaceSurface m_surface;

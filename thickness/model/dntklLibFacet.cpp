@@ -24,18 +24,20 @@ void Cross(const double* a, const double* b, double* out) {
 
 dntklLibFacet::dntklLibFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,
                              dntklLibFace* face, dntklUserData userData)
-    : m_face(face), m_vertices{v1, v2, v3}, m_id(id), m_userData(userData) {
+    : m_face(face), m_vertices{v1, v2, v3}, m_id(id) {
     dntklLinkWatch::NoteChange();
+    if (userData != m_face->GetFacetUserData())
+        Extra().UserData = userData;
 }
 
-dntklLibFacet::SideRecord::SideRecord(dntklLibVertex* const* vertices)
-    : VertexSlots{vertices[0], vertices[1], vertices[2]} {}
+dntklLibFacet::SideRecord::SideRecord(dntklLibVertex* const* vertices, dntklUserData userData)
+    : VertexSlots{vertices[0], vertices[1], vertices[2]}, UserData(userData) {}
 
 dntklLibFacet::SideRecord& dntklLibFacet::Extra() const {
     SideRecord* side = m_side.load(std::memory_order_acquire);
     if (side)
         return *side;
-    auto* made = new SideRecord(m_vertices);
+    auto* made = new SideRecord(m_vertices, m_face->GetFacetUserData());
     if (m_side.compare_exchange_strong(side, made, std::memory_order_acq_rel, std::memory_order_acquire))
         return *made;
     // Another thread made one first.
@@ -47,6 +49,16 @@ const double* dntklLibFacet::CornerPoint() const {
     static constexpr double origin[3] = {0.0, 0.0, 0.0};
     const SideRecord* side = Side();
     return side ? side->CornerPoint : origin;
+}
+
+dntklUserData dntklLibFacet::GetUserData() const {
+    const SideRecord* side = Side();
+    return side ? side->UserData : m_face->GetFacetUserData();
+}
+
+void dntklLibFacet::SetUserData(dntklUserData data) {
+    if (data != m_face->GetFacetUserData() || Side())
+        Extra().UserData = data;
 }
 
 dntklFace* dntklLibFacet::GetFace() const {

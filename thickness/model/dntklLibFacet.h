@@ -86,8 +86,10 @@ public:
     void SetOppositeFacet(dntklFacet* facet) override;
     void SetOppositeFacet(dntklLibFacet* facet) { m_opposite = facet; }
     dntklLibFacet* GetOppositeFacet() const override { return m_opposite; }
-    dntklUserData GetUserData() const override { return m_userData; }
-    void SetUserData(dntklUserData data) override { m_userData = data; }
+    /// Kept in the side record when it is not the user data the face was made with, which most
+    /// facets take.
+    dntklUserData GetUserData() const override;
+    void SetUserData(dntklUserData data) override;
     const dntklFacetDetails* GetDetails() const override {
         const SideRecord* side = Side();
         return side ? side->Details.get() : nullptr;
@@ -182,14 +184,16 @@ public:
     void SetSphereCandidate(double value) { m_sphereCandidate = value; }
 
 private:
-    /// What few facets need: the detail record, the corner frame and flags, and the vertices seen
-    /// through the abstract interface. A mesh has a million facets, and these would add a third to
-    /// each; a facet makes its record when one of them is first set or the vertex slots are asked for.
+    /// What few facets need: the detail record, the corner frame and flags, the vertices seen through
+    /// the abstract interface, and user data other than the face's. A mesh has a million facets, and
+    /// these would add a third to each; a facet makes its record when one of them is first set or the
+    /// vertex slots are asked for.
     struct SideRecord {
-        explicit SideRecord(dntklLibVertex* const* vertices);
+        SideRecord(dntklLibVertex* const* vertices, dntklUserData userData);
         std::unique_ptr<dntklFacetDetails> Details;
         double CornerPoint[3] = {0.0, 0.0, 0.0};
         dntklVertex* VertexSlots[3];
+        dntklUserData UserData;
         int CornerFlag = 0;
         int CornerRecordFlag = 0;
 
@@ -216,7 +220,6 @@ private:
     dntklLibFacet* m_neighbours[3] = {nullptr, nullptr, nullptr};
     dntkl3DEdge* m_edges[3] = {nullptr, nullptr, nullptr};
     double m_sphereCandidate = -1.0;
-    dntklUserData m_userData;
 
     int MeasureSliver() const;
 };

@@ -90,6 +90,35 @@ TEST(Facet, FacetsOverTheSamePositionsAreEqualAndOutliveEachOther) {
     EXPECT_EQ(a->GetFacet(0), second);
 }
 
+TEST(Facet, KeepsTheUserDataItWasGivenWhateverItsFaceIsGivenLater) {
+    struct Case {
+        const char* name;
+        dntklUserData made, set;
+        bool cornerFlag;
+    };
+    // The face is made with 7; a facet made with other data, or given it, or given the face's again.
+    const Case cases[] = {
+        {"the face's", 7, 7, false},           {"its own", 9, 9, false},
+        {"own, then the face's", 9, 7, false}, {"given own", 7, 11, false},
+        {"with a side record", 7, 7, true},    {"own with a side record", 9, 9, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dntklLibBody body(0, 0);
+        dntklLibFace* face = body.CreateFace(0, 7);
+        dntklLibFacet* facet = face->CreateFacet(body.AddVertex(0, 0, 0, 0), body.AddVertex(1, 0, 0, 0),
+                                                 body.AddVertex(0, 1, 0, 0), 0, c.made);
+        ASSERT_NE(facet, nullptr);
+        if (c.cornerFlag)
+            facet->SetCornerFlag(1);
+        EXPECT_EQ(facet->GetUserData(), c.made);
+        facet->SetUserData(c.set);
+        face->SetUserData(13);
+        EXPECT_EQ(facet->GetUserData(), c.set);
+        EXPECT_EQ(face->GetUserData(), 13u);
+    }
+}
+
 TEST(Vertex, EdgeFoundFromEitherEnd) {
     dntklLibBody body(0, 0);
     dntklLibVertex* a = body.AddVertex(0, 0, 0, 0);
