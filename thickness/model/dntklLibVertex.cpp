@@ -18,7 +18,7 @@ void dntklSetScaleFactor(double factor) {
 }
 
 dntklLibVertex::dntklLibVertex(double x, double y, double z, int id, dntklUserData userData)
-    : m_id(id), m_position{x, y, z}, m_userData(userData) {}
+    : m_position{x, y, z}, m_userData(userData), m_id(id) {}
 
 int dntklLibVertex::Equals(const dntklEntity* other) const {
     if (other == this)
@@ -133,7 +133,6 @@ void dntklLibVertex::AttachEdge(dntkl3DEdge* edge) {
     for (dntkl3DEdge* e = m_firstEdge; e && !chained; e = NextEdge(e))
         chained = e == edge;
     if (chained || (edge->First != this && edge->Second != this)) {
-        ++m_edgeCount;
         if (!m_otherEdges)
             m_otherEdges = std::make_unique<dntklPtrList<dntkl3DEdge>>();
         m_otherEdges->Append(edge);
@@ -144,13 +143,18 @@ void dntklLibVertex::AttachEdge(dntkl3DEdge* edge) {
 
 void dntklLibVertex::ChainNewEdge(dntkl3DEdge* edge) {
     // AttachEdge for an edge that ends here and is in no chain yet: it goes to the end of the chain.
-    ++m_edgeCount;
     NextEdge(edge) = nullptr;
-    if (m_lastEdge)
-        NextEdge(m_lastEdge) = edge;
-    else
-        m_firstEdge = edge;
-    m_lastEdge = edge;
+    dntkl3DEdge** link = &m_firstEdge;
+    while (*link)
+        link = &NextEdge(*link);
+    *link = edge;
+}
+
+int dntklLibVertex::GetEdgeCount() const {
+    int count = m_otherEdges ? m_otherEdges->GetCount() : 0;
+    for (dntkl3DEdge* edge = m_firstEdge; edge; edge = NextEdge(edge))
+        ++count;
+    return count;
 }
 
 dntkl3DEdge* dntklLibVertex::FindEdge(const dntklLibVertex* other) const {

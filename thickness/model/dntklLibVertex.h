@@ -129,7 +129,8 @@ public:
     void AttachEdge(dntkl3DEdge* edge);
     /// AttachEdge for a new edge that ends here and is in no chain yet, without looking for it first.
     void ChainNewEdge(dntkl3DEdge* edge);
-    int GetEdgeCount() const { return m_edgeCount; }
+    /// The edges attached: the chain's and those kept aside.
+    int GetEdgeCount() const;
     void SetPosition(const double* position);
     /// Subtracts the offset from the position.
     void Translate(const double* offset);
@@ -137,19 +138,19 @@ public:
     DNTKL_STORED_IN_BLOCKS
 
 private:
-    int m_id;
+    // What a pass reads of every corner, the position and the value, comes first, together.
     double m_position[3];
+    double m_candidate = -1.0;
     dntklUserData m_userData;
     dntklFacetRefs m_facets;
     /// The edge list: edges ending here are chained through their own links, first to last; an
     /// edge attached that does not end here, or a second time, is kept aside (it can never be found
-    /// as an edge to another vertex).
+    /// as an edge to another vertex). A mesh has half a million vertices: the chain's end and the
+    /// count are found by walking it (a vertex has some six edges) rather than kept.
     dntkl3DEdge* m_firstEdge = nullptr;
-    dntkl3DEdge* m_lastEdge = nullptr;
     std::unique_ptr<dntklPtrList<dntkl3DEdge>> m_otherEdges;
-    int m_edgeCount = 0;
+    int m_id;
     int m_flag = 0;
-    double m_candidate = -1.0;
     /// The link after the edge in this vertex's chain.
     dntkl3DEdge*& NextEdge(dntkl3DEdge* edge) const {
         return edge->First == this ? edge->NextAtFirst : edge->NextAtSecond;
