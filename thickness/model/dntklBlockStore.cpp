@@ -283,6 +283,10 @@ bool MarkBatchChunk(const unsigned char* chunk, std::size_t length, bool on) {
 
 } // namespace
 
+bool InBatches(const void* block) {
+    return InBatchChunk(block);
+}
+
 struct Batches::State {
     /// The cleared room each size class's last chunk leaves past its batch. A chunk is whole huge
     /// pages, and the batches after a large one (a face of ten thousand triangles after one of a

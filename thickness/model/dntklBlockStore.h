@@ -40,6 +40,9 @@ private:
     friend void* ReserveShared(std::size_t size, std::size_t count, int threads, Batches& owner);
     std::unique_ptr<State> m_state;
 };
+/// Whether the block lies in a chunk of some owner's Batches: releasing it gives nothing back, as its
+/// room comes back with the whole chunk.
+bool InBatches(const void* block);
 /// Room for `count` blocks of the size in one chunk of the owner's whose pages are cleared on up to
 /// `threads` threads, for threads that then make the blocks side by side, each taking its run of the
 /// chunk by an Adoption: one mapping rather than one per thread, whose maps would wait for each other's

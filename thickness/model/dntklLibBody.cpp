@@ -66,9 +66,10 @@ dntklLibBody::~dntklLibBody() {
     m_currentGrid = nullptr;
     m_grids.clear();
     m_neighbourhoodGrid.reset();
-    for (dntkl3DEdge* edge : m_edges)
+    for (dntkl3DEdge* edge : m_looseEdges)
         delete edge;
-    m_edges.clear();
+    m_looseEdges.clear();
+    m_edgeCount = 0;
     ClearCornerRecords();
 }
 
@@ -423,7 +424,14 @@ void dntklLibBody::AlignWith(const dntklBody& other) {
 }
 
 void dntklLibBody::AddEdge(dntkl3DEdge* edge) {
-    m_edges.emplace_back(edge);
+    OwnEdges(&edge, 1);
+}
+
+void dntklLibBody::OwnEdges(dntkl3DEdge* const* edges, std::size_t count) {
+    m_edgeCount += count;
+    for (std::size_t e = 0; e < count; ++e)
+        if (!dntklBlockStore::InBatches(edges[e]))
+            m_looseEdges.push_back(edges[e]);
 }
 
 void dntklLibBody::BuildNeighbourhoodGrid() {
@@ -644,8 +652,8 @@ template <class FacetAt> struct CornerLists {
 /// that made them. `sidesOf(place)` is where a facet's three edges go.
 /// With `lists.On` each facet is listed at its corners on the way, as one pass over the facets in order
 /// would list it: at a vertex of the range's own on its thread, at the others afterwards on this one.
-template <class Edges, class CornersOf, class PlaceFacets, class SidesOf, class FacetAt>
-void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, const std::uint32_t* place,
+template <class OwnEdges, class CornersOf, class PlaceFacets, class SidesOf, class FacetAt>
+void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, const std::uint32_t* place,
                         std::uint32_t noFacet, CornersOf cornersOf, size_t firstNew, size_t newCount,
                         void* edgeChunk, size_t edgeRoom, PlaceFacets placeFacets, SidesOf sidesOf,
                         const CornerLists<FacetAt>& lists) {
@@ -775,13 +783,6 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
         deferredBy[part].swap(deferred);
         listingBy[part].swap(listing);
     });
-    // The body owns the new edges, each range's after those of the ranges before it and those of the
-    // sides settled here (below) last. The ranges' are handed over on the other threads meanwhile.
-    std::vector<size_t> ownedBefore(parts + 1, 0);
-    for (size_t part = 0; part < parts; ++part)
-        ownedBefore[part + 1] = ownedBefore[part] + madeBy[part].size();
-    const size_t had = bodyEdges.size();
-    bodyEdges.resize(had + ownedBefore[parts]);
     // The sides between shared vertices in order: an edge the body had, one made by an earlier such
     // side, or a new one.
     auto settleShared = [&] {
@@ -825,18 +826,13 @@ void MakeEdgesOnThreads(Edges& bodyEdges, size_t triangleCount, size_t parts, co
         for (; next != late.end(); ++next)
             next->Vertex->ChainNewEdge(next->Edge);
     };
-    dntkl::InParts(parts + 1, [&](size_t part) {
-        if (part == 0) {
-            settleShared();
-            for (const std::vector<Listing>& listing : listingBy)
-                for (const Listing& corner : listing)
-                    corner.Vertex->AttachFacet(lists.At(corner.Place));
-            return;
-        }
-        std::copy(madeBy[part - 1].begin(), madeBy[part - 1].end(),
-                  bodyEdges.begin() + static_cast<std::ptrdiff_t>(had + ownedBefore[part - 1]));
-    });
-    bodyEdges.insert(bodyEdges.end(), madeBy[parts].begin(), madeBy[parts].end());
+    settleShared();
+    for (const std::vector<Listing>& listing : listingBy)
+        for (const Listing& corner : listing)
+            corner.Vertex->AttachFacet(lists.At(corner.Place));
+    // The body owns the new edges: each range's, then those of the sides settled here.
+    for (const std::vector<dntkl3DEdge*>& made : madeBy)
+        ownEdges(made.data(), made.size());
 }
 
 } // namespace
@@ -881,10 +877,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         std::fill(merged.begin() + static_cast<std::ptrdiff_t>(begin),
                   merged.begin() + static_cast<std::ptrdiff_t>(end), nullptr);
     });
-    // Room for what a closed mesh makes (about 1.5 edges per triangle), and for the border of an open
-    // face (half an edge more for each of its edges), so that the large arrays are not copied while they
-    // grow: a 32nd of the triangles covers the border of any but a long thin strip.
-    dntklMakeRoom(m_edges, m_edges.size() + triangleCount * 3 / 2 + triangleCount / 32 + 3);
+    // Room for a vertex per point, so that the large array is not copied while it grows.
     dntklMakeRoom(m_vertices, m_vertices.size() + pointCount);
     face->ReserveFacets(static_cast<int>(std::min<size_t>(triangleCount, 1u << 30)));
     // The corners merged one after the other, as a single pass would, and each triangle that makes a
@@ -1118,12 +1111,13 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     if (onThreads) {
         // The facets are placed before any edge is made: each takes its edges straight into its slots.
         auto facetAt = [&](size_t at) { return face->GetFacet(static_cast<int>(first + at)); };
-        MakeEdgesOnThreads(
-            m_edges, triangleCount, parts, place.data(), NoFacet, [&](size_t i) { return facetCorners[i].V; },
-            m_vertices.size() - newVertices, newVertices, edgeChunk, edgeRoom,
-            [&](size_t begin, size_t end) { placeFacets(begin, end); },
-            [&](size_t at) { return facetAt(at)->EdgeSlots(); },
-            CornerLists<decltype(facetAt)>{listingOnThreads, facetAt, listChunk, pointCount});
+        MakeEdgesOnThreads([this](dntkl3DEdge* const* edges, size_t count) { OwnEdges(edges, count); },
+                           triangleCount, parts, place.data(), NoFacet,
+                           [&](size_t i) { return facetCorners[i].V; }, m_vertices.size() - newVertices,
+                           newVertices, edgeChunk, edgeRoom,
+                           [&](size_t begin, size_t end) { placeFacets(begin, end); },
+                           [&](size_t at) { return facetAt(at)->EdgeSlots(); },
+                           CornerLists<decltype(facetAt)>{listingOnThreads, facetAt, listChunk, pointCount});
         return finish(listingOnThreads);
     }
     // This thread makes the edges while the others make the facets (the edges change the vertices'

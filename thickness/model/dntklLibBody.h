@@ -87,7 +87,7 @@ public:
     /// The edges from each corner to the next (corner 2 to corner 0 last) into `edges`, each found
     /// at its first vertex or made and added.
     void FindOrAddEdges(dntklLibVertex* const* corners, dntkl3DEdge** edges);
-    int GetEdgeCount() const { return static_cast<int>(m_edges.size()); }
+    int GetEdgeCount() const { return static_cast<int>(m_edgeCount); }
     int GetVertexCount() const override { return static_cast<int>(m_vertices.size()); }
     dntklLibVertex* GetVertex(int index) const override { return m_vertices[index].get(); }
     void BuildNeighbourhoodGrid() override;
@@ -180,9 +180,13 @@ private:
     std::vector<std::unique_ptr<dntklSectionFace>> m_sectionFaces;
     std::unique_ptr<dntklVertexGrid> m_vertexIndex;
     dntklVertexArray m_vertices;
-    /// The body's edges, which it deletes at its end; sized without clearing where the threads write
-    /// every new entry.
-    std::vector<dntkl3DEdge*, dntklUntouchedAllocator<dntkl3DEdge*>> m_edges;
+    /// The number of edges the body owns, and those of them it deletes at its end: the ones made outside
+    /// the chunks of its batches (or any), which end with their chunks. A mesh has one and a half edges
+    /// per triangle, nearly all made in a batch.
+    std::size_t m_edgeCount = 0;
+    std::vector<dntkl3DEdge*> m_looseEdges;
+    /// Counts the edges as the body's, and keeps those it deletes.
+    void OwnEdges(dntkl3DEdge* const* edges, std::size_t count);
     mutable std::optional<std::vector<double>> m_box;
     /// The mean facet size and the box BuildConnectivity took on its way through the facets, and what
     /// they hold for: the generations of the positions and of the facets (no vertex moved, no facet made
