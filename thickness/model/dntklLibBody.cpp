@@ -632,7 +632,7 @@ bool PointsApart(const Coordinates& positions, int threads) {
 }
 
 /// Whether MakeEdgesOnThreads lists the facets at their corners, the facet at each place, and a chunk
-/// with room for the first lists of `Room` vertices, which the new vertices' lists are cut from.
+/// with room for `Room` entries of facet lists, which the new vertices' first lists are cut from.
 template <class FacetAt> struct CornerLists {
     bool On;
     FacetAt At;
@@ -652,6 +652,9 @@ template <class FacetAt> struct CornerLists {
 /// that made them. `sidesOf(place)` is where a facet's three edges go.
 /// With `lists.On` each facet is listed at its corners on the way, as one pass over the facets in order
 /// would list it: at a vertex of the range's own on its thread, at the others afterwards on this one.
+/// Each new vertex's first list is then the run of the chunk that holds exactly its facets, the runs
+/// in the order of the vertices' numbers: a vertex has some six facets, which a first list of a fixed
+/// size either leaves room over or does not hold.
 template <class OwnEdges, class CornersOf, class PlaceFacets, class SidesOf, class FacetAt>
 void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, const std::uint32_t* place,
                         std::uint32_t noFacet, CornersOf cornersOf, size_t firstNew, size_t newCount,
@@ -660,20 +663,23 @@ void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, c
     constexpr std::uint16_t Unused = UINT16_MAX, Shared = UINT16_MAX - 1;
     std::vector<std::uint16_t, dntklUntouchedAllocator<std::uint16_t>> rangeOf;
     rangeOf.resize(newCount);
+    // Per new vertex the facets it is a corner of, then where its run of the list chunk starts.
+    std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> listStart;
+    listStart.resize(lists.On ? newCount + 1 : 0);
     dntkl::InRanges(newCount, static_cast<int>(parts), [&](size_t begin, size_t end) {
         std::fill(rangeOf.begin() + static_cast<std::ptrdiff_t>(begin),
                   rangeOf.begin() + static_cast<std::ptrdiff_t>(end), Unused);
+        if (lists.On)
+            std::fill(listStart.begin() + static_cast<std::ptrdiff_t>(begin),
+                      listStart.begin() + static_cast<std::ptrdiff_t>(end), 0u);
     });
     auto range = [&](size_t part) {
         return std::make_pair(triangleCount * part / parts, triangleCount * (part + 1) / parts);
     };
-    // The vertices each range took first, which it may come to own: room for their first lists.
-    std::vector<size_t> takenBefore(parts + 1, 0);
     dntkl::InParts(parts, [&](size_t part) {
         const auto [begin, end] = range(part);
         placeFacets(begin, end);
         const auto own = static_cast<std::uint16_t>(part);
-        size_t taken = 0;
         for (size_t i = begin; i < end; ++i) {
             if (place[i] == noFacet)
                 continue;
@@ -681,21 +687,40 @@ void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, c
                 const auto id = static_cast<size_t>(cornersOf(i)[c]->GetId());
                 if (id < firstNew)
                     continue;
+                if (lists.On)
+                    std::atomic_ref<std::uint32_t>(listStart[id - firstNew])
+                        .fetch_add(1, std::memory_order_relaxed);
                 std::atomic_ref<std::uint16_t> mark(rangeOf[id - firstNew]);
                 std::uint16_t seen = mark.load(std::memory_order_relaxed);
                 while (seen != own && seen != Shared) {
                     const std::uint16_t next = seen == Unused ? own : Shared;
-                    if (mark.compare_exchange_weak(seen, next, std::memory_order_relaxed)) {
-                        taken += next == own;
+                    if (mark.compare_exchange_weak(seen, next, std::memory_order_relaxed))
                         break;
-                    }
                 }
             }
         }
-        takenBefore[part + 1] = taken;
     });
-    for (size_t part = 0; part < parts; ++part)
-        takenBefore[part + 1] += takenBefore[part];
+    // The runs side by side, when the chunk holds them all.
+    auto** room = static_cast<dntklLibFacet**>(lists.On ? lists.Chunk : nullptr);
+    if (room) {
+        size_t at = 0;
+        for (size_t v = 0; v < newCount; ++v) {
+            const size_t count = listStart[v];
+            listStart[v] = static_cast<std::uint32_t>(at);
+            at += count;
+        }
+        listStart[newCount] = static_cast<std::uint32_t>(at);
+        if (at > lists.Room || at >= UINT32_MAX)
+            room = nullptr;
+    }
+    // Lists the facet at the vertex, a new vertex's first list taking its run.
+    auto attach = [&](dntklLibVertex* vertex, dntklLibFacet* facet) {
+        const auto id = static_cast<size_t>(vertex->GetId());
+        if (room && id >= firstNew)
+            vertex->OfferFacetRoom(room + listStart[id - firstNew],
+                                   static_cast<int>(listStart[id - firstNew + 1] - listStart[id - firstNew]));
+        vertex->AttachFacet(facet);
+    };
     auto shared = [&](const dntklLibVertex* vertex) {
         const auto id = static_cast<size_t>(vertex->GetId());
         return id < firstNew || rangeOf[id - firstNew] == Shared;
@@ -723,10 +748,6 @@ void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, c
     dntkl::InParts(parts, [&](size_t part) {
         const dntklBlockStore::Adoption edgesAdopted(sizeof(dntkl3DEdge), edgeChunk, edgeRoom * part / parts,
                                                      edgeRoom * (part + 1) / parts - edgeRoom * part / parts);
-        const bool adoptLists = lists.On && takenBefore[parts] <= lists.Room;
-        const dntklBlockStore::Adoption listsAdopted(dntklFacetRefs::FirstRoomBytes,
-                                                     adoptLists ? lists.Chunk : nullptr, takenBefore[part],
-                                                     takenBefore[part + 1] - takenBefore[part]);
         std::vector<Listing> listing;
         // Filled as lists of this thread's own and handed over at the end: the lists' records lie side
         // by side, and a thread growing its list in place would keep taking its neighbours' cache line.
@@ -747,7 +768,7 @@ void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, c
                     if (shared(v[k]))
                         listing.push_back({v[k], place[i]});
                     else
-                        v[k]->AttachFacet(facet);
+                        attach(v[k], facet);
                 }
             }
             for (int k = 0; k < 3; ++k) {
@@ -829,7 +850,7 @@ void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, c
     settleShared();
     for (const std::vector<Listing>& listing : listingBy)
         for (const Listing& corner : listing)
-            corner.Vertex->AttachFacet(lists.At(corner.Place));
+            attach(corner.Vertex, lists.At(corner.Place));
     // The body owns the new edges: each range's, then those of the sides settled here.
     for (const std::vector<dntkl3DEdge*>& made : madeBy)
         ownEdges(made.data(), made.size());
@@ -892,7 +913,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     place.resize(triangleCount);
     // While this thread merges the corners, the pages of the facets and edges to come are cleared on the
     // others: room for a facet per triangle and for the edges a closed mesh makes (about 1.5 a triangle),
-    // and, where the facets are listed on threads, for the first lists of as many new vertices as points.
+    // and, where the facets are listed on threads, for the first lists of the vertices at every corner.
     const size_t parts = dntkl::RangeCount(triangleCount, threads);
     const size_t edgeRoom = triangleCount * 3 / 2;
     const bool listingOnThreads = listing && onThreads && parts > 1;
@@ -903,8 +924,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         facetChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), triangleCount, threads, m_batches);
         edgeChunk = dntklBlockStore::ReserveShared(sizeof(dntkl3DEdge), edgeRoom, threads, m_batches);
         if (listingOnThreads)
-            listChunk = dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, pointCount, threads,
-                                                       m_batches);
+            listChunk =
+                dntklBlockStore::ReserveShared(sizeof(dntklLibFacet*), 3 * triangleCount, threads, m_batches);
     };
     std::optional<dntkl::BackgroundWork> clearing;
     if (parts > 1)
@@ -1111,13 +1132,13 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     if (onThreads) {
         // The facets are placed before any edge is made: each takes its edges straight into its slots.
         auto facetAt = [&](size_t at) { return face->GetFacet(static_cast<int>(first + at)); };
-        MakeEdgesOnThreads([this](dntkl3DEdge* const* edges, size_t count) { OwnEdges(edges, count); },
-                           triangleCount, parts, place.data(), NoFacet,
-                           [&](size_t i) { return facetCorners[i].V; }, m_vertices.size() - newVertices,
-                           newVertices, edgeChunk, edgeRoom,
-                           [&](size_t begin, size_t end) { placeFacets(begin, end); },
-                           [&](size_t at) { return facetAt(at)->EdgeSlots(); },
-                           CornerLists<decltype(facetAt)>{listingOnThreads, facetAt, listChunk, pointCount});
+        MakeEdgesOnThreads(
+            [this](dntkl3DEdge* const* edges, size_t count) { OwnEdges(edges, count); }, triangleCount, parts,
+            place.data(), NoFacet, [&](size_t i) { return facetCorners[i].V; },
+            m_vertices.size() - newVertices, newVertices, edgeChunk, edgeRoom,
+            [&](size_t begin, size_t end) { placeFacets(begin, end); },
+            [&](size_t at) { return facetAt(at)->EdgeSlots(); },
+            CornerLists<decltype(facetAt)>{listingOnThreads, facetAt, listChunk, 3 * triangleCount});
         return finish(listingOnThreads);
     }
     // This thread makes the edges while the others make the facets (the edges change the vertices'

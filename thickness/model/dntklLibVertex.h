@@ -48,6 +48,14 @@ public:
     void Clear() { Release(); }
     /// Room for that many entries in all, so that a list filled in one go is allocated once.
     void Reserve(int count);
+    /// Takes the room (of a batch's chunk) when the list has none and the room is a block's size.
+    void Adopt(dntklLibFacet** room, int count) {
+        if (!m_items && count > 0 &&
+            static_cast<std::size_t>(count) * sizeof(dntklLibFacet*) <= dntklBlockStore::MaxBlock) {
+            m_items = room;
+            m_capacity = count;
+        }
+    }
     int Contains(const dntklLibFacet* facet) const;
     int GetCount() const { return m_count; }
     bool IsEmpty() const { return m_count == 0; }
@@ -119,6 +127,10 @@ public:
     }
     /// Room for that many facets in all.
     void ReserveFacets(int count) { m_facets.Reserve(count); }
+    /// Room for a list that has none yet: `count` entries of a batch's chunk, which the list then
+    /// holds until it needs more (nothing is given back for it). Nothing for a list that has room, or
+    /// more entries than the block store serves blocks for.
+    void OfferFacetRoom(dntklLibFacet** room, int count) { m_facets.Adopt(room, count); }
     /// Removes the facet's entry; nothing when it is not there.
     void DetachFacet(const dntklLibFacet* facet);
     void ClearFacets() {
