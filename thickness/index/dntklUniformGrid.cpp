@@ -380,7 +380,10 @@ void dntklUniformGrid::FillPendingLists() {
 void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cells, size_t count) {
     FillPendingLists();
     if (m_laidOut) {
-        // A facet after the lay-out: the ray casts keep to the cells' own lists from now on.
+        // A facet after the lay-out: the ray casts keep to the cells' own lists from now on, which
+        // take what they shared of the arrays dropped here.
+        for (const auto& cell : m_cells)
+            cell->OwnList();
         m_laidOut = false;
         m_pairsComplete = false;
         m_rayRun = false;
@@ -568,17 +571,12 @@ void dntklUniformGrid::Finish() {
     }
     decltype(m_pairs)().swap(m_pairs);
     if (m_listsPending) {
-        // The cells' lists from the entries: each cell's facets in the order they came, as AddToCells
-        // would have listed them.
-        m_cellFacets.resize(pairCount);
+        // The cells' lists are their runs of the entries: each cell's facets in the order they came, as
+        // AddToCells would have listed them.
         const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        dntkl::InRanges(pairCount, threads, [this](size_t begin, size_t end) {
-            for (size_t e = begin; e < end; ++e)
-                m_cellFacets[e] = m_added[m_cellEntries[e]];
-        });
         dntkl::InRanges(cells, threads, [this](size_t begin, size_t end) {
             for (size_t c = begin; c < end; ++c)
-                m_cells[c]->ShareList(m_cellFacets.data() + m_cellStart[c],
+                m_cells[c]->ShareList(m_cellEntries.data() + m_cellStart[c], m_added.data(),
                                       static_cast<int>(m_cellStart[c + 1] - m_cellStart[c]));
         });
         m_listsPending = false;
@@ -624,19 +622,16 @@ void dntklUniformGrid::LayOutWaitingFacets() {
     }
     m_cellStart[cells] = end;
     m_cellEntries.resize(total);
-    m_cellFacets.resize(total);
     dntkl::InParts(found.Parts, [&](size_t p) {
         const std::uint32_t* cellsOf = found.Cells[p].data();
         size_t next = found.Cells[p].size();
         for (size_t i = found.Bounds[p + 1]; i-- > found.Bounds[p];) {
             const std::uint32_t n = found.Counts[p][i - found.Bounds[p]];
             next -= n;
-            dntklLibFacet* facet = m_added[i];
             for (std::uint32_t c = 0; c < n; ++c) {
                 std::atomic_ref<std::uint32_t> cellEnd(m_cellStart[cellsOf[next + c]]);
                 const std::uint32_t slot = cellEnd.fetch_sub(1, std::memory_order_relaxed) - 1;
                 m_cellEntries[slot] = static_cast<std::uint32_t>(i);
-                m_cellFacets[slot] = facet;
             }
         }
     });
@@ -647,13 +642,9 @@ void dntklUniformGrid::LayOutWaitingFacets() {
         for (size_t c = begin; c < end; ++c) {
             std::uint32_t* first = m_cellEntries.data() + m_cellStart[c];
             std::uint32_t* last = m_cellEntries.data() + m_cellStart[c + 1];
-            if (!std::is_sorted(first, last)) {
+            if (!std::is_sorted(first, last))
                 std::sort(first, last);
-                for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1]; ++e)
-                    m_cellFacets[e] = m_added[m_cellEntries[e]];
-            }
-            m_cells[c]->ShareList(m_cellFacets.data() + m_cellStart[c],
-                                  static_cast<int>(m_cellStart[c + 1] - m_cellStart[c]));
+            m_cells[c]->ShareList(first, m_added.data(), static_cast<int>(last - first));
         }
     });
     m_paired = count;
@@ -898,10 +889,9 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
     const double* origin = walk.Origin;
     const double* direction = walk.Direction;
     // The grid makes its cells itself, all of the base class, so their lists are read directly.
-    dntklLibFacet* const* facets = cell->StoredFacets();
     const int count = cell->StoredCount();
     for (int f = 0; f < count; ++f) {
-        dntklLibFacet* facet = facets[f];
+        dntklLibFacet* facet = cell->StoredFacet(f);
         if (facet == ignore)
             continue;
         const double* n = facet->Normal();

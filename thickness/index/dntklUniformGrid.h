@@ -27,22 +27,38 @@ public:
             m_facets.reserve(std::max(count, 2 * m_facets.capacity()));
     }
     virtual int GetCount() const { return StoredCount(); }
-    virtual dntklLibFacet* GetFacet(int index) const { return StoredFacets()[index]; }
+    virtual dntklLibFacet* GetFacet(int index) const { return StoredFacet(index); }
     virtual void Clear() {
         m_shared = nullptr;
+        m_sharedFacets = nullptr;
         m_sharedCount = 0;
         decltype(m_facets)().swap(m_facets);
     }
     virtual int IsEmpty() const { return StoredCount() == 0; }
     /// The list this class keeps, for a grid whose cells are all of this class.
-    dntklLibFacet* const* StoredFacets() const { return m_shared ? m_shared : m_facets.data(); }
+    dntklLibFacet* StoredFacet(int index) const {
+        return m_shared ? m_sharedFacets[m_shared[index]] : m_facets[static_cast<size_t>(index)];
+    }
     int StoredCount() const { return m_shared ? m_sharedCount : static_cast<int>(m_facets.size()); }
-    /// Makes the cell's list the run of an array that its grid keeps as long as the cell: the whole list,
-    /// the facets it held first. A facet added later copies the run into a list of the cell's own.
-    void ShareList(dntklLibFacet* const* run, int count) {
+    /// Makes the cell's list a run of positions in an array of facets, both of which its grid keeps as
+    /// long as the cell shares them: the whole list, the facets it held first. A facet added later
+    /// copies the list into one of the cell's own.
+    void ShareList(const std::uint32_t* run, dntklLibFacet* const* facets, int count) {
         decltype(m_facets)().swap(m_facets);
         m_shared = run;
+        m_sharedFacets = facets;
         m_sharedCount = count;
+    }
+    /// Copies a shared list into one of the cell's own, for a grid about to drop the arrays it shares.
+    void OwnList() {
+        if (!m_shared)
+            return;
+        m_facets.resize(static_cast<size_t>(m_sharedCount));
+        for (int i = 0; i < m_sharedCount; ++i)
+            m_facets[static_cast<size_t>(i)] = m_sharedFacets[m_shared[i]];
+        m_shared = nullptr;
+        m_sharedFacets = nullptr;
+        m_sharedCount = 0;
     }
 
     int I, J, K;
@@ -52,15 +68,9 @@ public:
     DNTKL_STORED_IN_BLOCKS
 
 private:
-    void OwnList() {
-        if (!m_shared)
-            return;
-        m_facets.assign(m_shared, m_shared + m_sharedCount);
-        m_shared = nullptr;
-        m_sharedCount = 0;
-    }
     std::vector<dntklLibFacet*, dntklBulkAllocator<dntklLibFacet*>> m_facets;
-    dntklLibFacet* const* m_shared = nullptr;
+    const std::uint32_t* m_shared = nullptr;
+    dntklLibFacet* const* m_sharedFacets = nullptr;
     int m_sharedCount = 0;
 };
 
@@ -282,9 +292,6 @@ private:
     FilledArray<std::uint64_t> m_pairs;
     Array<std::uint32_t> m_cellStart;
     FilledArray<std::uint32_t> m_cellEntries;
-    /// The cells' lists side by side, cell c's at m_cellStart[c], when Finish laid them out (the cells
-    /// read their runs of it as long as the grid lives, however the rest changes).
-    FilledArray<dntklLibFacet*> m_cellFacets;
     /// Set while the cells' lists are the pairs alone: AddFacets left them to Finish.
     bool m_listsPending = false;
     /// The facets of m_added before this position have their pairs (or, once laid out, their entries);
