@@ -18,7 +18,21 @@ void dntklSetScaleFactor(double factor) {
 }
 
 dntklLibVertex::dntklLibVertex(double x, double y, double z, int id, dntklUserData userData)
-    : m_position{x, y, z}, m_userData(userData), m_id(id) {}
+    : m_position{x, y, z}, m_id(id) {
+    if (userData != 0)
+        Side().UserData = userData;
+}
+
+dntklLibVertex::SideRecord& dntklLibVertex::Side() {
+    if (!m_side)
+        m_side = std::make_unique<SideRecord>();
+    return *m_side;
+}
+
+void dntklLibVertex::SetUserData(dntklUserData data) {
+    if (data != 0 || m_side)
+        Side().UserData = data;
+}
 
 int dntklLibVertex::Equals(const dntklEntity* other) const {
     if (other == this)
@@ -133,9 +147,7 @@ void dntklLibVertex::AttachEdge(dntkl3DEdge* edge) {
     for (dntkl3DEdge* e = m_firstEdge; e && !chained; e = NextEdge(e))
         chained = e == edge;
     if (chained || (edge->First != this && edge->Second != this)) {
-        if (!m_otherEdges)
-            m_otherEdges = std::make_unique<dntklPtrList<dntkl3DEdge>>();
-        m_otherEdges->Append(edge);
+        Side().OtherEdges.Append(edge);
         return;
     }
     ChainNewEdge(edge);
@@ -151,7 +163,7 @@ void dntklLibVertex::ChainNewEdge(dntkl3DEdge* edge) {
 }
 
 int dntklLibVertex::GetEdgeCount() const {
-    int count = m_otherEdges ? m_otherEdges->GetCount() : 0;
+    int count = m_side ? m_side->OtherEdges.GetCount() : 0;
     for (dntkl3DEdge* edge = m_firstEdge; edge; edge = NextEdge(edge))
         ++count;
     return count;

@@ -90,8 +90,9 @@ public:
     void GetPosition(double* out) const override;
     /// The position as a raw triple.
     const double* Position() const { return m_position; }
-    dntklUserData GetUserData() const override { return m_userData; }
-    void SetUserData(dntklUserData data) override { m_userData = data; }
+    /// Kept in the side record unless it is 0: a body made without owner data gives its vertices none.
+    dntklUserData GetUserData() const override { return m_side ? m_side->UserData : 0; }
+    void SetUserData(dntklUserData data) override;
     int GetFacetCount() const override { return m_facets.GetCount(); }
     dntklLibFacet* GetFacet(int index) const override { return m_facets.GetAt(index); }
     const dntklFacetRefs& Facets() const { return m_facets; }
@@ -153,14 +154,19 @@ private:
     // What a pass reads of every corner, the position and the value, comes first, together.
     double m_position[3];
     double m_candidate = -1.0;
-    dntklUserData m_userData;
     dntklFacetRefs m_facets;
     /// The edge list: edges ending here are chained through their own links, first to last; an
     /// edge attached that does not end here, or a second time, is kept aside (it can never be found
     /// as an edge to another vertex). A mesh has half a million vertices: the chain's end and the
     /// count are found by walking it (a vertex has some six edges) rather than kept.
     dntkl3DEdge* m_firstEdge = nullptr;
-    std::unique_ptr<dntklPtrList<dntkl3DEdge>> m_otherEdges;
+    /// What few vertices have: user data, and edges kept aside.
+    struct SideRecord {
+        dntklUserData UserData = 0;
+        dntklPtrList<dntkl3DEdge> OtherEdges;
+    };
+    std::unique_ptr<SideRecord> m_side;
+    SideRecord& Side();
     int m_id;
     int m_flag = 0;
     /// The link after the edge in this vertex's chain.

@@ -119,6 +119,42 @@ TEST(Facet, KeepsTheUserDataItWasGivenWhateverItsFaceIsGivenLater) {
     }
 }
 
+TEST(Vertex, KeepsTheUserDataItWasMadeWithOrGivenBesideEdgesKeptAside) {
+    struct Case {
+        const char* name;
+        dntklUserData made, set;
+        bool edgeAside;
+    };
+    const Case cases[] = {
+        {"none", 0, 0, false},
+        {"made with some", 5, 5, false},
+        {"given some", 0, 6, false},
+        {"given none again", 5, 0, false},
+        {"beside an edge kept aside", 5, 7, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        dntklLibBody body(0, 0);
+        dntklLibVertex* a = body.AddVertex(0, 0, 0, c.made);
+        dntklLibVertex* b = body.AddVertex(1, 0, 0, 0);
+        dntklLibVertex* d = body.AddVertex(2, 0, 0, 0);
+        EXPECT_EQ(a->GetUserData(), c.made);
+        int found = 0;
+        dntkl3DEdge* edge = a->FindOrAddEdge(b, found);
+        body.AddEdge(edge);
+        if (c.edgeAside) {
+            // An edge between two other vertices is kept aside, and counted.
+            dntkl3DEdge* other = b->FindOrAddEdge(d, found);
+            body.AddEdge(other);
+            a->AttachEdge(other);
+        }
+        a->SetUserData(c.set);
+        EXPECT_EQ(a->GetUserData(), c.set);
+        EXPECT_EQ(a->GetEdgeCount(), c.edgeAside ? 2 : 1);
+        EXPECT_EQ(b->GetUserData(), 0u);
+    }
+}
+
 TEST(Vertex, EdgeFoundFromEitherEnd) {
     dntklLibBody body(0, 0);
     dntklLibVertex* a = body.AddVertex(0, 0, 0, 0);
