@@ -239,15 +239,37 @@ dntklLibFacet* dntklLibFacet::FindAdjacentFacet(const dntklLibVertex* a, const d
 }
 
 int dntklLibFacet::IsNeighbour(const dntklFacet* facet) const {
-    return std::find(std::begin(m_neighbours), std::end(m_neighbours), facet) != std::end(m_neighbours);
+    for (int i = 0; i < 3; ++i)
+        if (GetNeighbour(i) == facet)
+            return 1;
+    return 0;
+}
+
+void dntklLibFacet::SetNeighbour(int index, dntklLibFacet* facet) {
+    std::int32_t steps = 0;
+    if (facet) {
+        const std::intptr_t bytes =
+            reinterpret_cast<std::intptr_t>(facet) - reinterpret_cast<std::intptr_t>(this);
+        const std::intptr_t count = bytes / NeighbourStep;
+        if (bytes % NeighbourStep == 0 && count != 0 && count > FarNeighbour && count <= INT32_MAX) {
+            steps = static_cast<std::int32_t>(count);
+        } else {
+            SideRecord& side = Extra();
+            if (!side.FarNeighbours)
+                side.FarNeighbours = std::make_unique<dntklLibFacet*[]>(3);
+            side.FarNeighbours[index] = facet;
+            steps = FarNeighbour;
+        }
+    }
+    m_neighbourSteps[index] = steps;
 }
 
 int dntklLibFacet::TouchesFace(const dntklFace* face) const {
     const int id = face->GetId();
     if (m_face->GetId() == id)
         return 0;
-    for (const dntklLibFacet* n : m_neighbours)
-        if (n && n->m_face->GetId() == id)
+    for (int i = 0; i < 3; ++i)
+        if (const dntklLibFacet* n = GetNeighbour(i); n && n->m_face->GetId() == id)
             return 1;
     for (const dntklLibVertex* v : m_vertices)
         for (const dntklLibFacet* f : v->Facets())
@@ -258,8 +280,8 @@ int dntklLibFacet::TouchesFace(const dntklFace* face) const {
 
 int dntklLibFacet::IsFaceBoundary() const {
     const int id = m_face->GetId();
-    for (const dntklLibFacet* n : m_neighbours)
-        if (!n || n->m_face->GetId() != id)
+    for (int i = 0; i < 3; ++i)
+        if (const dntklLibFacet* n = GetNeighbour(i); !n || n->m_face->GetId() != id)
             return 1;
     for (const dntklLibVertex* v : m_vertices)
         for (const dntklLibFacet* f : v->Facets())
@@ -329,9 +351,9 @@ void dntklLibFacet::SetFrame(const double* cornerPoint, const double* normal) {
 
 void dntklLibFacet::ComputeNeighbours() {
     dntklLinkWatch::NoteChange();
-    m_neighbours[0] = FindAdjacentFacet(m_vertices[1], m_vertices[2]);
-    m_neighbours[1] = FindAdjacentFacet(m_vertices[2], m_vertices[0]);
-    m_neighbours[2] = FindAdjacentFacet(m_vertices[0], m_vertices[1]);
+    SetNeighbour(0, FindAdjacentFacet(m_vertices[1], m_vertices[2]));
+    SetNeighbour(1, FindAdjacentFacet(m_vertices[2], m_vertices[0]));
+    SetNeighbour(2, FindAdjacentFacet(m_vertices[0], m_vertices[1]));
 }
 
 void dntklLibFacet::ComputeNeighboursFromCompleteLists() {
@@ -344,9 +366,9 @@ void dntklLibFacet::ComputeNeighboursFromCompleteLists() {
         }
         return nullptr;
     };
-    m_neighbours[0] = adjacent(m_vertices[1], m_vertices[2]);
-    m_neighbours[1] = adjacent(m_vertices[2], m_vertices[0]);
-    m_neighbours[2] = adjacent(m_vertices[0], m_vertices[1]);
+    SetNeighbour(0, adjacent(m_vertices[1], m_vertices[2]));
+    SetNeighbour(1, adjacent(m_vertices[2], m_vertices[0]));
+    SetNeighbour(2, adjacent(m_vertices[0], m_vertices[1]));
 }
 
 int dntklLibFacet::IsSliver() const {
@@ -374,8 +396,8 @@ int dntklLibFacet::SharesFaceWith(const dntklLibFace* face) const {
     const int id = face->GetId();
     if (m_face->GetId() == id)
         return 1;
-    for (const dntklLibFacet* n : m_neighbours)
-        if (n && n->m_face->GetId() == id)
+    for (int i = 0; i < 3; ++i)
+        if (const dntklLibFacet* n = GetNeighbour(i); n && n->m_face->GetId() == id)
             return 1;
     return 0;
 }

@@ -115,7 +115,15 @@ public:
     dntklLibFacet* FindAdjacentFacet(const dntklVertex* a, const dntklVertex* b) const override;
     dntklLibFacet* FindAdjacentFacet(const dntklLibVertex* a, const dntklLibVertex* b) const;
     /// Neighbour i shares the edge opposite vertex i.
-    dntklLibFacet* GetNeighbour(int index) const override { return m_neighbours[index]; }
+    dntklLibFacet* GetNeighbour(int index) const override {
+        const std::int32_t steps = m_neighbourSteps[index];
+        if (steps == FarNeighbour)
+            return Side()->FarNeighbours[index];
+        if (steps == 0)
+            return nullptr;
+        return reinterpret_cast<dntklLibFacet*>(reinterpret_cast<std::intptr_t>(this) +
+                                                static_cast<std::intptr_t>(steps) * NeighbourStep);
+    }
     int IsNeighbour(const dntklFacet* facet) const override;
     int TouchesFace(const dntklFace* face) const override;
     int GetVisitedMark() const override { return m_visited; }
@@ -178,22 +186,25 @@ public:
     void CollectVertexNeighbours(dntklPtrList<dntklLibFacet>& list) const;
     int TouchesPlaneAtCoplanarFacet(const double* point, const double* normal);
 
+    /// 1 for any flag but 0.
     int GetSelected() const { return m_selected; }
-    void SetSelected(int flag) { m_selected = flag; }
+    void SetSelected(int flag) { m_selected = flag != 0; }
     double GetSphereCandidate() const { return m_sphereCandidate; }
     void SetSphereCandidate(double value) { m_sphereCandidate = value; }
 
 private:
     /// What few facets need: the detail record, the corner frame and flags, the vertices seen through
-    /// the abstract interface, and user data other than the face's. A mesh has a million facets, and
-    /// these would add a third to each; a facet makes its record when one of them is first set or the
-    /// vertex slots are asked for.
+    /// the abstract interface, user data other than the face's and neighbours too far for the steps.
+    /// A mesh has a million facets, and these would add a third to each; a facet makes its record when
+    /// one of them is first set or the vertex slots are asked for.
     struct SideRecord {
         SideRecord(dntklLibVertex* const* vertices, dntklUserData userData);
         std::unique_ptr<dntklFacetDetails> Details;
         double CornerPoint[3] = {0.0, 0.0, 0.0};
         dntklVertex* VertexSlots[3];
         dntklUserData UserData;
+        /// The neighbours too far from the facet for its steps (in practice none).
+        std::unique_ptr<dntklLibFacet*[]> FarNeighbours;
         int CornerFlag = 0;
         int CornerRecordFlag = 0;
 
@@ -212,14 +223,21 @@ private:
     dntklLibFacet* m_opposite = nullptr;
     mutable std::atomic<SideRecord*> m_side{nullptr};
     int m_visited = 0;
-    int m_selected = 0;
+    int m_id;
+    /// The neighbours as their distances from this facet in steps of 8 bytes (every facet lies on such
+    /// a boundary), 0 for none; a neighbour farther than the steps reach is kept in the side record.
+    /// The facets of a body lie within a few gigabytes of each other, and a pointer would take twice
+    /// the room.
+    std::int32_t m_neighbourSteps[3] = {0, 0, 0};
+    unsigned char m_selected = 0;
     /// -1 until IsSliver has measured the facet's shape, then 0 or 1.
     mutable signed char m_sliver = -1;
     unsigned char m_code = 85;
-    int m_id;
-    dntklLibFacet* m_neighbours[3] = {nullptr, nullptr, nullptr};
     dntkl3DEdge* m_edges[3] = {nullptr, nullptr, nullptr};
     double m_sphereCandidate = -1.0;
 
     int MeasureSliver() const;
+    static constexpr std::int32_t FarNeighbour = INT32_MIN;
+    static constexpr std::intptr_t NeighbourStep = 8;
+    void SetNeighbour(int index, dntklLibFacet* facet);
 };

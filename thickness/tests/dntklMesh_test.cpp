@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/mman.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
@@ -117,6 +119,73 @@ TEST(Facet, KeepsTheUserDataItWasGivenWhateverItsFaceIsGivenLater) {
         EXPECT_EQ(facet->GetUserData(), c.set);
         EXPECT_EQ(face->GetUserData(), 13u);
     }
+}
+
+/// While it lives, new mappings lie more than 64 GB below every mapping made before: the space below is
+/// reserved, and every hole left above is taken.
+class FarMappings {
+public:
+    FarMappings() {
+        m_gap = Map(GapSize);
+        // Fillers from large to small, each size until one lands below the reservation.
+        for (std::size_t size = std::size_t{1} << 30; size >= PageSize && m_gap; size /= 4)
+            while (void* filler = Map(size)) {
+                if (filler < m_gap) {
+                    munmap(filler, size);
+                    break;
+                }
+                m_fillers.emplace_back(filler, size);
+            }
+    }
+    ~FarMappings() {
+        for (auto [filler, size] : m_fillers)
+            munmap(filler, size);
+        if (m_gap)
+            munmap(m_gap, GapSize);
+    }
+    bool Ready() const { return m_gap != nullptr; }
+
+private:
+    static constexpr std::size_t GapSize = std::size_t{64} << 30;
+    static constexpr std::size_t PageSize = 4096;
+    static void* Map(std::size_t size) {
+        void* at = mmap(nullptr, size, PROT_NONE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+        return at == MAP_FAILED ? nullptr : at;
+    }
+    void* m_gap = nullptr;
+    std::vector<std::pair<void*, std::size_t>> m_fillers;
+};
+
+TEST(Facet, FindsNeighboursLyingFarFromItInMemory) {
+    // Two sides of a box sharing an edge, the second made far below the first in memory: its facets
+    // are cut from a chunk of their own, farther from the first side's than a facet's steps to its
+    // neighbours reach.
+    dntklTriangleSet first, second;
+    BoxSideTriangles(MinusY, 20, 20, 2, 0.1, first);
+    BoxSideTriangles(MinusZ, 20, 20, 2, 0.1, second);
+    dntklLibBody body(0, 0);
+    body.AddTriangles(first, 1.0);
+    {
+        const FarMappings far;
+        if (!far.Ready())
+            GTEST_SKIP() << "64 GB of address space could not be reserved";
+        body.AddTriangles(second, 1.0);
+    }
+    body.BuildConnectivity();
+    const auto at = [](const void* p) { return static_cast<long long>(reinterpret_cast<std::intptr_t>(p)); };
+    int far = 0;
+    for (int f = 0; f < 2; ++f)
+        for (int i = 0; i < body.GetFace(f)->GetFacetCount(); ++i) {
+            const dntklLibFacet* facet = body.GetFace(f)->GetFacet(i);
+            dntklLibVertex* const* v = facet->GetLibVertices();
+            for (int k = 0; k < 3; ++k) {
+                const dntklLibFacet* neighbour = facet->GetNeighbour(k);
+                ASSERT_EQ(neighbour, facet->FindAdjacentFacet(v[(k + 1) % 3], v[(k + 2) % 3]));
+                far += neighbour && std::llabs(at(neighbour) - at(facet)) > (16ll << 30);
+            }
+        }
+    // At least both ways along the shared edge: 200 facets on each side.
+    EXPECT_GE(far, 400);
 }
 
 TEST(Vertex, KeepsTheUserDataItWasMadeWithOrGivenBesideEdgesKeptAside) {
