@@ -240,10 +240,11 @@ void dntklLibBody::ListFacetsAtVertices(const FacetList& facets, int threads) {
         auto range = [&](size_t part) {
             return std::make_pair(facets.size() * part / parts, facets.size() * (part + 1) / parts);
         };
-        // Whether every corner is the body's vertex of its number, and which of them the facets use:
-        // then each thread clears its vertices' lists by their numbers, without reading the facets.
+        // Whether every corner is the body's vertex of its number, and how many of the facets use each:
+        // then each thread clears its vertices' lists by their numbers, without reading the facets, and
+        // gives each the room its facets take.
         std::atomic<bool> byNumber{true};
-        std::vector<unsigned char, dntklUntouchedAllocator<unsigned char>> used;
+        std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> used;
         used.resize(m_vertices.size());
         dntkl::InRanges(used.size(), threads, [&](size_t begin, size_t end) {
             std::fill(used.begin() + static_cast<std::ptrdiff_t>(begin),
@@ -260,8 +261,8 @@ void dntklLibBody::ListFacetsAtVertices(const FacetList& facets, int threads) {
                     owners[3 * f + i] = taker;
                     ++own[taker];
                     if (dntklIsNumberedVertexOf(*this, v[i]))
-                        std::atomic_ref<unsigned char>(used[static_cast<size_t>(v[i]->GetId())])
-                            .store(1, std::memory_order_relaxed);
+                        std::atomic_ref<std::uint32_t>(used[static_cast<size_t>(v[i]->GetId())])
+                            .fetch_add(1, std::memory_order_relaxed);
                     else
                         allNumbered = false;
                 }
@@ -291,11 +292,16 @@ void dntklLibBody::ListFacetsAtVertices(const FacetList& facets, int threads) {
             for (size_t c = 3 * begin; c < 3 * end; ++c)
                 listed[next[owners[c]]++] = static_cast<std::uint32_t>(c);
         });
-        // A vertex's first facet list holds eight facets. Those of each thread's vertices are cut side by
-        // side from one chunk cleared beforehand on the threads, rather than from chunks each thread
-        // maps and clears in turn, which would wait for each other's.
-        void* lists =
-            dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes, numbered, threads, m_batches);
+        // The vertices' first facet lists are cut side by side from one chunk cleared beforehand on the
+        // threads, rather than from chunks each thread maps and clears in turn, which would wait for each
+        // other's. Where every corner is numbered, each list is a run that holds exactly the vertex's
+        // facets, the runs of each thread's vertices in the order of their numbers in the thread's part
+        // of the chunk (as long as the thread's corners); else a first list holds eight facets.
+        const bool numberedCorners = byNumber.load(std::memory_order_relaxed);
+        void* lists = numberedCorners ? dntklBlockStore::ReserveShared(sizeof(dntklLibFacet*), cornerCount,
+                                                                       threads, m_batches)
+                                      : dntklBlockStore::ReserveShared(dntklFacetRefs::FirstRoomBytes,
+                                                                       numbered, threads, m_batches);
         // The first number each thread takes, as owner() gives them out: the least n with n * scale at
         // least part * 2^32.
         auto firstOwned = [parts, numbered, scale](size_t part) -> size_t {
@@ -306,19 +312,41 @@ void dntklLibBody::ListFacetsAtVertices(const FacetList& facets, int threads) {
             return static_cast<size_t>(std::min<Wide>(numbered, ((Wide{part} << 32) + scale - 1) / scale));
         };
         dntkl::InParts(parts, [&](size_t part) {
-            const dntklBlockStore::Adoption adopted(dntklFacetRefs::FirstRoomBytes, lists, firstOwned(part),
-                                                    firstOwned(part + 1) - firstOwned(part));
+            const size_t low = firstOwned(part), high = firstOwned(part + 1);
+            const dntklBlockStore::Adoption adopted(dntklFacetRefs::FirstRoomBytes,
+                                                    numberedCorners ? nullptr : lists, low, high - low);
             auto vertexOf = [&](std::uint32_t c) { return facets[c / 3]->GetLibVertices()[c % 3]; };
-            if (byNumber.load(std::memory_order_relaxed)) {
-                for (size_t id = firstOwned(part); id < firstOwned(part + 1); ++id)
-                    if (used[id])
-                        m_vertices[id]->ClearFacets();
-            } else {
+            if (!numberedCorners) {
                 for (size_t k = starts[part]; k < starts[part + 1]; ++k)
                     vertexOf(listed[k])->ClearFacets();
+                for (size_t k = starts[part]; k < starts[part + 1]; ++k)
+                    vertexOf(listed[k])->AttachFacet(facets[listed[k] / 3]);
+                return;
             }
-            for (size_t k = starts[part]; k < starts[part + 1]; ++k)
-                vertexOf(listed[k])->AttachFacet(facets[listed[k] / 3]);
+            // Each used vertex's count becomes one past where its run starts (none stays 0).
+            size_t at = starts[part];
+            for (size_t id = low; id < high; ++id) {
+                if (!used[id])
+                    continue;
+                m_vertices[id]->ClearFacets();
+                const size_t count = used[id];
+                used[id] = static_cast<std::uint32_t>(at + 1);
+                at += count;
+            }
+            auto* room = static_cast<dntklLibFacet**>(lists);
+            for (size_t k = starts[part]; k < starts[part + 1]; ++k) {
+                dntklLibVertex* vertex = vertexOf(listed[k]);
+                if (room && vertex->Facets().IsEmpty()) {
+                    // The run ends where the next used vertex's starts, or where the thread's part does.
+                    const auto id = static_cast<size_t>(vertex->GetId());
+                    size_t next = id + 1;
+                    while (next < high && !used[next])
+                        ++next;
+                    const size_t start = used[id] - 1, end = next < high ? used[next] - 1 : starts[part + 1];
+                    vertex->OfferFacetRoom(room + start, static_cast<int>(end - start));
+                }
+                vertex->AttachFacet(facets[listed[k] / 3]);
+            }
         });
     }
 }
