@@ -16,6 +16,7 @@
 #include <cmath>
 #include <cstdint>
 #include <thread>
+#include <type_traits>
 #include <unordered_map>
 
 namespace {
@@ -456,6 +457,9 @@ void dntklLibBody::AddEdge(dntkl3DEdge* edge) {
 }
 
 void dntklLibBody::OwnEdges(dntkl3DEdge* const* edges, std::size_t count) {
+    // An edge of a batch's chunk is never deleted, only its chunk given back: it must hold nothing of
+    // its own.
+    static_assert(std::is_trivially_destructible_v<dntkl3DEdge>);
     m_edgeCount += count;
     for (std::size_t e = 0; e < count; ++e)
         if (!dntklBlockStore::InBatches(edges[e]))

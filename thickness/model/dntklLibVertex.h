@@ -11,7 +11,7 @@
 
 class dntklLibVertex;
 
-/// A mesh edge between two vertices; owned by the body's edge list.
+/// A mesh edge between two vertices; owned by the body.
 class dntkl3DEdge final {
 public:
     // Not polymorphic: a mesh has a million edges, and a table pointer would add a sixth to each.
