@@ -92,26 +92,29 @@ TEST(Facet, FacetsOverTheSamePositionsAreEqualAndOutliveEachOther) {
     EXPECT_EQ(a->GetFacet(0), second);
 }
 
+/// User data an entity is made with and then given, with or without the side record that keeps what
+/// few entities have (a facet's corner flag, a vertex's edge kept aside).
+struct UserDataCase {
+    const char* name;
+    dntklUserData made, set;
+    bool sideRecord;
+};
+
 TEST(Facet, KeepsTheUserDataItWasGivenWhateverItsFaceIsGivenLater) {
-    struct Case {
-        const char* name;
-        dntklUserData made, set;
-        bool cornerFlag;
-    };
     // The face is made with 7; a facet made with other data, or given it, or given the face's again.
-    const Case cases[] = {
+    const UserDataCase cases[] = {
         {"the face's", 7, 7, false},           {"its own", 9, 9, false},
         {"own, then the face's", 9, 7, false}, {"given own", 7, 11, false},
         {"with a side record", 7, 7, true},    {"own with a side record", 9, 9, true},
     };
-    for (const Case& c : cases) {
+    for (const UserDataCase& c : cases) {
         SCOPED_TRACE(c.name);
         dntklLibBody body(0, 0);
         dntklLibFace* face = body.CreateFace(0, 7);
         dntklLibFacet* facet = face->CreateFacet(body.AddVertex(0, 0, 0, 0), body.AddVertex(1, 0, 0, 0),
                                                  body.AddVertex(0, 1, 0, 0), 0, c.made);
         ASSERT_NE(facet, nullptr);
-        if (c.cornerFlag)
+        if (c.sideRecord)
             facet->SetCornerFlag(1);
         EXPECT_EQ(facet->GetUserData(), c.made);
         facet->SetUserData(c.set);
@@ -189,19 +192,14 @@ TEST(Facet, FindsNeighboursLyingFarFromItInMemory) {
 }
 
 TEST(Vertex, KeepsTheUserDataItWasMadeWithOrGivenBesideEdgesKeptAside) {
-    struct Case {
-        const char* name;
-        dntklUserData made, set;
-        bool edgeAside;
-    };
-    const Case cases[] = {
+    const UserDataCase cases[] = {
         {"none", 0, 0, false},
         {"made with some", 5, 5, false},
         {"given some", 0, 6, false},
         {"given none again", 5, 0, false},
         {"beside an edge kept aside", 5, 7, true},
     };
-    for (const Case& c : cases) {
+    for (const UserDataCase& c : cases) {
         SCOPED_TRACE(c.name);
         dntklLibBody body(0, 0);
         dntklLibVertex* a = body.AddVertex(0, 0, 0, c.made);
@@ -211,7 +209,7 @@ TEST(Vertex, KeepsTheUserDataItWasMadeWithOrGivenBesideEdgesKeptAside) {
         int found = 0;
         dntkl3DEdge* edge = a->FindOrAddEdge(b, found);
         body.AddEdge(edge);
-        if (c.edgeAside) {
+        if (c.sideRecord) {
             // An edge between two other vertices is kept aside, and counted.
             dntkl3DEdge* other = b->FindOrAddEdge(d, found);
             body.AddEdge(other);
@@ -219,7 +217,7 @@ TEST(Vertex, KeepsTheUserDataItWasMadeWithOrGivenBesideEdgesKeptAside) {
         }
         a->SetUserData(c.set);
         EXPECT_EQ(a->GetUserData(), c.set);
-        EXPECT_EQ(a->GetEdgeCount(), c.edgeAside ? 2 : 1);
+        EXPECT_EQ(a->GetEdgeCount(), c.sideRecord ? 2 : 1);
         EXPECT_EQ(b->GetUserData(), 0u);
     }
 }
