@@ -707,6 +707,8 @@ TEST(Toolkit, FacetPolylinesGoOnlyToTheGivenRegularFile) {
 
     const std::string target = TempPath("kept.txt"), link = TempPath("link.txt");
     std::ofstream(target) << "kept";
+    // A repeated run of the program (--gtest_repeat) finds the link the run before made.
+    ::unlink(link.c_str());
     ASSERT_EQ(::symlink(target.c_str(), link.c_str()), 0);
     EXPECT_EQ(dntkl::WriteFacetPolylines(facets, link.c_str()), 0);
     std::ifstream kept(target);
