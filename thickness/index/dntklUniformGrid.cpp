@@ -32,7 +32,7 @@ std::uint64_t NextRunStamp() {
 }
 
 /// Entries of the walks' resume table per thread (a power of two).
-constexpr size_t kResumeEntries = 512;
+constexpr size_t kResumeEntries = 2048;
 
 /// Offset of the facet's plane through its centre, the centre taken as GetCentroid takes it; every ray
 /// test takes it here, so that the planes a run takes ahead are those a single cast computes.
@@ -654,7 +654,7 @@ void dntklUniformGrid::LayOutWaitingFacets() {
 
 void dntklUniformGrid::PrepareRayRun(int threads) {
     m_rayRun = false;
-    if (!m_laidOut)
+    if (!m_laidOut || !IsValid())
         return;
     const std::uint64_t generation = dntklGeometryWatch::Observe();
     m_runStamp = NextRunStamp();
@@ -1079,12 +1079,15 @@ void dntklUniformGrid::StartWalk(RayWalk& walk) const {
 dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir, const dntklOperationParams*,
                                          double& squared, const dntklLibFacet* ignore) {
     squared = 1e9;
-    if (!IsValid())
-        return nullptr;
-    FillPendingLists();
     RayWalk walk;
     std::copy(origin, origin + 3, walk.Origin);
     std::copy(dir, dir + 3, walk.Direction);
+    // PrepareRayRun found the grid valid, and a run keeps the lists it laid out.
+    if (m_rayRun && !m_listsPending)
+        return WalkPrepared(walk, ignore, squared);
+    if (!IsValid())
+        return nullptr;
+    FillPendingLists();
     if (m_rayRun)
         return WalkPrepared(walk, ignore, squared);
     StartWalk(walk);
@@ -1109,15 +1112,21 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
 }
 
 dntklUniformGrid::WalkResume* dntklUniformGrid::ResumeEntries() {
-    // Made on a thread's first walk of a run, as most threads of a process never walk a grid.
-    static thread_local std::unique_ptr<WalkResume[]> entries;
-    if (!entries)
-        entries = std::make_unique<WalkResume[]>(kResumeEntries);
-    return entries.get();
+    // Made on a thread's first walk of a run, as most threads of a process never walk a grid. Every walk
+    // asks: the plain pointer is read without the owner's guard.
+    static thread_local WalkResume* entries = nullptr;
+    if (!entries) [[unlikely]] {
+        static thread_local std::unique_ptr<WalkResume[]> owner;
+        owner = std::make_unique<WalkResume[]>(kResumeEntries);
+        entries = owner.get();
+    }
+    return entries;
 }
 
-dntklLibFacet* dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore,
-                                              double& squared) const {
+// Flattened: the walk and the tests it makes run in one frame. A ray made five nested calls, each saving
+// and restoring registers, which came to a tenth of its instructions.
+__attribute__((flatten)) dntklLibFacet*
+dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, double& squared) const {
     const double* d = walk.Direction;
     // Along an axis the ray does not move on, every sample keeps the origin's coordinate (origin plus
     // zero times a finite parameter), so that axis's cells are found once. A ray along an axis (the

@@ -211,7 +211,7 @@ private:
         bool Coplanar = false;
         double CoplanarAt = 0.0;
     };
-    /// This thread's entries, a few hundred, placed by the cells of the fixed axes.
+    /// This thread's entries, a couple of thousand (some 360 KB), placed by the cells of the fixed axes.
     static WalkResume* ResumeEntries();
     /// Fills m_passable from the cells' lists and planes, on up to `threads` threads.
     void PreparePassableRuns(int threads);

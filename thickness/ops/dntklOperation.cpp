@@ -24,6 +24,35 @@ std::unique_ptr<dntklFacetDetails> NewDetails(const dntklLibFacet* facet, const 
     return details;
 }
 
+/// The detail record of the nearest ray, number `winner` along dir; second is the second ray's direction,
+/// if there is one. Apart from KeepNearest, which a run calls for every facet, as few keep details.
+__attribute__((noinline)) void KeepDetails(dntklLibFacet* facet, const double* origin, const double* dir,
+                                           int winner, const double* second, const dntklLibFacet* opposite,
+                                           double thickness) {
+    auto details = NewDetails(facet, origin);
+    details->RayIndex = winner;
+    details->Value = thickness;
+    details->Angle = 180.0 - dntkl::AngleBetween(facet->Normal(), opposite->Normal());
+    for (int i = 0; i < 3; ++i) {
+        details->HitPoint[i] = origin[i] + thickness * dir[i];
+        details->Direction[i] = dir[i];
+        if (second)
+            details->SecondDirection[i] = second[i];
+    }
+    facet->SetDetails(std::move(details));
+}
+
+/// Writes the facet's thickness (the root of best), its opposite facet and, when asked, its details.
+inline void KeepNearest(const dntklOperationParams& params, dntklLibFacet* facet, const double* origin,
+                        const double* dir, int winner, const double* second, dntklLibFacet* opposite,
+                        double best) {
+    const double thickness = std::sqrt(best);
+    facet->SetValue(thickness);
+    facet->SetOppositeFacet(opposite);
+    if (params.KeepDetails == 1)
+        KeepDetails(facet, origin, dir, winner, second, opposite, thickness);
+}
+
 bool CountsAsUnit(double c) {
     return 0.99999 < std::fabs(c) && std::fabs(c) < 1.00001;
 }
@@ -73,23 +102,23 @@ int dntklRayFiring::Run(const dntklOperationParams& params, dntklGrid* grid, dnt
         facet->SetValue(dntklNoOppositeWall);
         return 0;
     }
-    const double thickness = std::sqrt(best);
-    facet->SetValue(thickness);
-    facet->SetOppositeFacet(opposite);
-    if (params.KeepDetails == 1) {
-        auto details = NewDetails(facet, origin);
-        const double* dir = directions[winner].data();
-        details->RayIndex = winner;
-        details->Value = thickness;
-        details->Angle = 180.0 - dntkl::AngleBetween(facet->Normal(), opposite->Normal());
-        for (int i = 0; i < 3; ++i) {
-            details->HitPoint[i] = origin[i] + thickness * dir[i];
-            details->Direction[i] = dir[i];
-            if (directions.size() >= 2)
-                details->SecondDirection[i] = directions[1][i];
-        }
-        facet->SetDetails(std::move(details));
+    KeepNearest(params, facet, origin, directions[winner].data(), winner,
+                directions.size() >= 2 ? directions[1].data() : nullptr, opposite, best);
+    return 0;
+}
+
+int dntkl1RayThickness::Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) {
+    facet->SetDetails(nullptr);
+    const double* normal = facet->Normal();
+    double origin[3];
+    facet->GetCentroid(origin);
+    double squared = 1e9;
+    dntklLibFacet* hit = grid ? grid->RayCast(origin, normal, &params, squared, facet) : nullptr;
+    if (!hit || !(squared < 1e9)) {
+        facet->SetValue(dntklNoOppositeWall);
+        return 0;
     }
+    KeepNearest(params, facet, origin, normal, 0, nullptr, hit, squared);
     return 0;
 }
 

@@ -55,6 +55,10 @@ public:
 /// One ray along the normal.
 class dntkl1RayThickness : public dntklRayFiring {
 public:
+    /// dntklRayFiring::Run for its one ray, without the list of directions: the same value, opposite
+    /// facet and details. It drops the details and takes the centre itself, as Prepare and GetOrigin do;
+    /// a class that changes either measures through a Run of its own.
+    int Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) override;
     void GetDirections(const dntklLibFacet* facet, dntklDirections& out) const override;
 };
 
