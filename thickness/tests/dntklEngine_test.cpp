@@ -57,11 +57,18 @@ TEST(Engine, OneRayOnAThinBoxMeasuresItsThicknessOnTheLargeFaces) {
         });
     }
     box.ForEachFacet(MinusX, [](const dntklLibFacet* facet) { ASSERT_NEAR(facet->GetValue(), 100.0, 1e-6); });
-    const dntklFacetDetails* details = box.body->FindFace(PlusZ)->GetFacet(0)->GetDetails();
+    const dntklLibFacet* top = box.body->FindFace(PlusZ)->GetFacet(0);
+    const dntklFacetDetails* details = top->GetDetails();
     ASSERT_NE(details, nullptr);
     EXPECT_EQ(details->RayIndex, 0);
     EXPECT_NEAR(details->Angle, 0.0, 1e-9);
     EXPECT_NEAR(details->HitPoint[2], 0.0, 1e-9);
+    EXPECT_DOUBLE_EQ(details->Value, top->GetValue());
+    // The one ray runs along the normal; there is no second one.
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(details->Direction[i], top->Normal()[i]);
+        EXPECT_EQ(details->SecondDirection[i], 1e9);
+    }
 }
 
 TEST(Engine, FiveRaysAgreeOnTheThinBox) {
