@@ -30,15 +30,6 @@ void Put(double* out, const mil_vector& v) {
     out[2] = v.z;
 }
 
-/// The extended body interface of a temporary body (null when it answers none).
-kv::ComPtr<IBody2> Extended(const MDLBody& body) {
-    kv::ComPtr<IBody2> second;
-    IBody2* asked = nullptr;
-    if (body.Get() && body->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&asked)) == S_OK)
-        mdl_take(second, asked);
-    return second;
-}
-
 /// The first n host pointers of list into an array.
 template <class T> std::vector<T*> Pointers(const mil_com_list& list) {
     std::vector<T*> array;

@@ -19,6 +19,8 @@ struct dnComponentInfo {
     CString path;
     CString configuration; ///< the component's referenced configuration
 
+    dnComponentInfo() = default;
+    dnComponentInfo(const dnComponentInfo&) = default;
     /// Equal when all three texts are equal ignoring case.
     bool operator==(const dnComponentInfo& other) const;
     dnComponentInfo& operator=(const dnComponentInfo& other);

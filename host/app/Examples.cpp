@@ -250,7 +250,8 @@ DocumentData BracketDrawingExample(const std::wstring& folder) {
     data.currentSheet = L"Sheet1";
     data.noteGroups = {{L"Title Block",
                         {{builder::MakeNote(L"Note1", L"DRAWN BY"), builder::MakeNote(L"Note2", L"CHECKED")},
-                         {builder::MakeNote(L"Note1", L"DRAWN BY"), builder::MakeNote(L"Note2", L"CHECKED")}}}};
+                         {builder::MakeNote(L"Note1", L"DRAWN BY"), builder::MakeNote(L"Note2", L"CHECKED")}},
+                        {}}};
     builder::TableBuilder bom(L"Bill of Materials1");
     bom.Columns({L"ITEM NO.", L"PART NUMBER", L"DESCRIPTION", L"QTY."}, {column_type::kItemNumber})
         .Row({L"1", L"BR-100", L"Mounting bracket", L"2"})

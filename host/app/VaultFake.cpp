@@ -154,7 +154,7 @@ private:
 };
 
 /// A file of the vault: its versions, their enumeration and their copies.
-class File : public IKvVaultFile, public IKvVaultVersionEnum, public IKvVaultFileCopy {
+class File final : public IKvVaultFile, public IKvVaultVersionEnum, public IKvVaultFileCopy {
 public:
     File(std::wstring path, std::vector<VersionRecord> versions)
         : m_path(std::move(path)), m_versions(std::move(versions)) {}

@@ -150,7 +150,9 @@ HRESULT DocumentObject<Chain>::SaveAssemblyAsPart(const std::wstring& target, LO
                     if (GeometryShapePtr shape = ShapeOfBody(body))
                         shapes.push_back(shape);
     DocumentData part = Application::ImportedPart(shapes);
-    part.configurations = {ConfigurationData{L"Default"}};
+    ConfigurationData configuration;
+    configuration.name = L"Default";
+    part.configurations = {configuration};
     part.activeConfiguration = L"Default";
     FileError error;
     const bool written = WriteDocumentFile(target, part, &error);

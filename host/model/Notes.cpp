@@ -335,7 +335,10 @@ Note* NoteCabinet::Add(const std::wstring& text) {
     LONG highest = 0;
     for (const kv::ComPtr<Note>& note : notes_)
         highest = std::max(highest, NoteNumber(note->Data().name));
-    return Adopt(new Note(this, {L"Note" + std::to_wstring(highest + 1), text}));
+    NoteData data;
+    data.name = L"Note" + std::to_wstring(highest + 1);
+    data.text = text;
+    return Adopt(new Note(this, std::move(data)));
 }
 
 Note* NoteCabinet::Find(const std::wstring& name) const {

@@ -44,7 +44,10 @@ constexpr int kAllTenKinds = dnFraNote | dnFraBalloon | dnFraDimension | dnFraHo
                              dnFraTable;
 
 bool IsKindBox(int id) {
-    return (id >= kNotes && id <= kDatumTargets) || id == kAllKinds || id == kHoleCallouts || id == kTables;
+    // The controls' numbers are unsigned: a negative id is none of them.
+    const unsigned control = static_cast<unsigned>(id);
+    return (control >= kNotes && control <= kDatumTargets) || control == kAllKinds ||
+           control == kHoleCallouts || control == kTables;
 }
 
 IPropertyManagerPageGroup* GroupOf(const dnPMPageGroupCtrl& group) {
@@ -567,7 +570,7 @@ void dnPMPropPageFindRplAnnot::ShowTakenTexts() {
 void dnPMPropPageFindRplAnnot::TakeFilter(int filter) {
     m_filter = filter;
     ShowKindState();
-    OnKindCheckChanged((filter & dnFraAllTypes) ? kAllKinds : -1);
+    OnKindCheckChanged((filter & dnFraAllTypes) ? static_cast<int>(kAllKinds) : -1);
 }
 
 void dnPMPropPageFindRplAnnot::TakeOptions(int options) {

@@ -101,7 +101,7 @@ private:
 /// The tool document of one host document: its Find/Replace page and the visited-annotation
 /// stack of the backward walk. It makes the typed wrapper of its host document; the framework
 /// keeps and deletes that wrapper.
-class dnfraKvDoc {
+class dnfraKvDoc final {
 public:
     explicit dnfraKvDoc(IModelDoc* doc);
     ~dnfraKvDoc();

@@ -94,7 +94,7 @@ mil_bool_result AxisExtent(const MDLFace& face, int kind, mil_vector* first, mil
     if (a.type != kind)
         return {MIL_OK, false};
     const mil_vector& axis = a.direction;
-    mil_vector e{1.0, 1.0, 1.0};
+    [[maybe_unused]] mil_vector e{1.0, 1.0, 1.0};
     if (std::fabs(axis.x) >= sr_zero_tol)
         e.x = (-axis.y - axis.z) / axis.x;
     else if (std::fabs(axis.y) >= sr_zero_tol)

@@ -819,7 +819,7 @@ public:
                 // A fixed-size array starts with every element its type's zero; it is handed to
                 // members as a SAFEARRAY of that type.
                 SAFEARRAYBOUND bound{ULONG(LONGLONG(s.high) - s.low + 1), s.low};
-                VARTYPE element = s.type == VT_VARIANT ? VT_VARIANT : s.type;
+                const VARTYPE element = s.type;
                 SAFEARRAY* array = SafeArrayCreate(element, 1, &bound);
                 if (!array)
                     throw RuntimeError{"the array " + kv::ToUtf8(s.target) + " cannot be made"};

@@ -519,6 +519,9 @@ HRESULT PropertyManagerPage::Act(const kv::ui::Action& action) {
         Finish(action.value == IDOK ? page_close::kOkay : page_close::kCancel, false);
         return S_OK;
     case kv::ui::Action::Type::Page:
+    case kv::ui::Action::Type::MouseMove:
+    case kv::ui::Action::Type::MouseClick:
+    case kv::ui::Action::Type::Read:
         break;
     }
     return E_INVALIDARG;

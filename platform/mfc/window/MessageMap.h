@@ -62,7 +62,7 @@ protected:                                                                      
         return GetThisMessageMap();                                                                          \
     }                                                                                                        \
     const AFX_MSGMAP* theClass::GetThisMessageMap() {                                                        \
-        typedef theClass ThisClass;                                                                          \
+        [[maybe_unused]] typedef theClass ThisClass;                                                         \
         typedef baseClass TheBaseClass;                                                                      \
         static const AFX_MSGMAP_ENTRY entries[] = {
 
