@@ -818,7 +818,10 @@ TEST(BlockStore, ABodyBuiltForEachRunHoldsTheMemoryOfOne) {
         const long afterFirst = resident();
         for (int run = 0; run < 3; ++run)
             build();
-        EXPECT_LT(resident() - afterFirst, held / 4)
+        // What the three builds leave is the threads' own chunks, not whole bodies: a tenth of a body
+        // when this test runs alone, up to a quarter after the program's other tests on a busy machine.
+        // Bodies kept would leave three times one.
+        EXPECT_LT(resident() - afterFirst, held / 2)
             << (sets == &box ? "box" : "plate") << ": one body holds " << held;
     }
 }
