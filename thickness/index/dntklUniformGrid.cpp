@@ -1082,12 +1082,12 @@ dntklLibFacet* dntklUniformGrid::RayCast(const double* origin, const double* dir
     RayWalk walk;
     std::copy(origin, origin + 3, walk.Origin);
     std::copy(dir, dir + 3, walk.Direction);
-    // PrepareRayRun found the grid valid, and a run keeps the lists it laid out.
-    if (m_rayRun && !m_listsPending)
-        return WalkPrepared(walk, ignore, squared);
-    if (!IsValid())
-        return nullptr;
-    FillPendingLists();
+    // PrepareRayRun found the grid valid: a run whose lists are laid out needs neither step.
+    if (!m_rayRun || m_listsPending) {
+        if (!IsValid())
+            return nullptr;
+        FillPendingLists();
+    }
     if (m_rayRun)
         return WalkPrepared(walk, ignore, squared);
     StartWalk(walk);

@@ -25,7 +25,7 @@ std::unique_ptr<dntklFacetDetails> NewDetails(const dntklLibFacet* facet, const 
 }
 
 /// The detail record of the nearest ray, number `winner` along dir; second is the second ray's direction,
-/// if there is one. Apart from KeepNearest, which a run calls for every facet, as few keep details.
+/// if there is one. Kept out of KeepNearest, which a run calls for every facet, as few runs keep details.
 __attribute__((noinline)) void KeepDetails(dntklLibFacet* facet, const double* origin, const double* dir,
                                            int winner, const double* second, const dntklLibFacet* opposite,
                                            double thickness) {
