@@ -470,6 +470,9 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     data.preferences.textFormats = preferences_.TextFormats();
     bool notesWritten = false;
     for (const kv::ComPtr<Feature>& feature : features_) {
+        // Lights read and never changed are made again when the file is read: it keeps none.
+        if (feature.Get() == madeLights_ && lights::HoldsDefaults(*feature))
+            continue;
         data.features.push_back(feature->Data());
         if (!notesWritten && feature->TypeName() == NoteCabinet::kCabinetType) {
             data.features.back().notes = notes_->Data();
@@ -509,7 +512,8 @@ kv::ComPtr<IDispatch> DocumentObject<Chain>::ResolveReference(const EntityRef& r
         return found;
     using namespace kv::host::selection_type;
     const SketchReferenceHooks& hooks = SketchHooks();
-    if (reference.kind == kSketchType || reference.kind == kSketchSegmentType || reference.kind == kSketchPointType) {
+    if (reference.kind == kSketchType || reference.kind == kSketchSegmentType ||
+        reference.kind == kSketchPointType) {
         Feature* sketch = FindFeature(reference.feature);
         if (sketch && hooks.resolve)
             found = hooks.resolve(this, sketch, reference);

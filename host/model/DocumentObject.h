@@ -455,9 +455,13 @@ private:
     Feature* FindFeature(const std::wstring& name) const;
     /// The first top-level "EnvFolder" feature, or null.
     Feature* LightFolder() const;
-    /// That folder, appended with the default lights when the document has none (parts and
-    /// assemblies only); null for a drawing or a closed document.
+    /// That folder, added to the tree with the default lights when the document has
+    /// none (parts and assemblies only); null for a drawing or a closed document.
     Feature* MakeLightFolder();
+    /// Takes a folder MakeLightFolder made out of the tree again once its lights are the defaults
+    /// once more: a tool that dims the lights for a while and puts them back leaves the tree and
+    /// the file as they were.
+    void DropDefaultLights();
     /// The light sub-feature `name` of that folder, or null.
     Feature* FindLight(const std::wstring& name);
     /// Switches the selected lights off or on; true when one was switched.
@@ -561,6 +565,8 @@ private:
     std::array<double, 9> appearance_ = kDefaultAppearance;
     bool ownAppearance_ = false; ///< set by the user or the file, so the file keeps it
     std::vector<SelectionItem> selection_;
+    /// The light folder MakeLightFolder made (the file had none), while it is in the tree.
+    Feature* madeLights_ = nullptr;
     std::vector<kv::ComPtr<ModelView>> views_;
     std::vector<ShownBody> shownBodies_;
     LONG displayMode_ = 2;

@@ -79,6 +79,7 @@ HRESULT DocumentObject<Chain>::ReloadFromFile(VARIANT_BOOL readOnly, BSTR path, 
         DetachContent();
         configurations_.clear();
         features_.clear();
+        madeLights_ = nullptr;
         bodies_.clear();
         failed_.clear();
         previousRollback_.clear();

@@ -188,7 +188,26 @@ template <class Chain> Feature* DocumentObject<Chain>::MakeLightFolder() {
     kv::ComPtr<Feature> object;
     object.Attach(new Feature(this, nullptr, folder));
     features_.push_back(object);
+    madeLights_ = object.Get();
     return object.Get();
+}
+
+template <class Chain> void DocumentObject<Chain>::DropDefaultLights() {
+    if (!madeLights_ || !lights::HoldsDefaults(*madeLights_))
+        return;
+    Feature* folder = std::exchange(madeLights_, nullptr);
+    auto inFolder = [folder](const SelectionItem& item) {
+        kv::ComPtr<IFeature> selected;
+        if (!item.object ||
+            item.object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(selected.GetAddressOf())) != S_OK)
+            return false;
+        const auto& lights = folder->Children();
+        return std::any_of(lights.begin(), lights.end(), [&](const kv::ComPtr<Feature>& light) {
+            return dynamic_cast<Feature*>(selected.Get()) == light.Get();
+        });
+    };
+    std::erase_if(selection_, inFolder);
+    std::erase_if(features_, [folder](const kv::ComPtr<Feature>& feature) { return feature.Get() == folder; });
 }
 
 template <class Chain> Feature* DocumentObject<Chain>::FindLight(const std::wstring& name) {
@@ -262,6 +281,7 @@ HRESULT DocumentObject<Chain>::SetLightProperties(BSTR name, double ambient, dou
         return this->Log("SetLightProperties", S_OK, name, LONG(0));
     lights::SetProperties(*light, values);
     modified_ = true;
+    DropDefaultLights();
     if (ok)
         *ok = 1;
     this->Log("SetLightProperties", S_OK, name, ambient, diffuse, specular, colour, LONG(enabled),
@@ -304,6 +324,7 @@ HRESULT DocumentObject<Chain>::SetAmbientLight(double intensity, double second, 
                 lights::SetProperties(
                     *light, {intensity, second, third, double(colour), double(first), double(last)});
                 modified_ = true;
+                DropDefaultLights();
                 if (ok)
                     *ok = 1;
                 this->Log("SetAmbientLight", S_OK, intensity, second, third, colour, LONG(first), LONG(last));
@@ -334,8 +355,10 @@ template <class Chain> bool DocumentObject<Chain>::SwitchSelectedLights(bool hid
         lights::SetHidden(*feature, hidden);
         switched = true;
     }
-    if (switched)
+    if (switched) {
         modified_ = true;
+        DropDefaultLights();
+    }
     return switched;
 }
 

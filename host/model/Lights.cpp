@@ -47,6 +47,23 @@ FeatureData DefaultFolder() {
     return folder;
 }
 
+bool HoldsDefaults(const Feature& folder) {
+    const FeatureData defaults = DefaultFolder();
+    const std::vector<kv::ComPtr<Feature>>& lights = folder.Children();
+    if (lights.size() != defaults.children.size())
+        return false;
+    for (std::size_t i = 0; i < lights.size(); ++i) {
+        const FeatureData& expected = defaults.children[i];
+        if (lights[i]->TypeName() != expected.typeName || lights[i]->Name() != expected.name ||
+            IsHidden(*lights[i]))
+            return false;
+        const auto* values = std::get_if<std::vector<double>>(&expected.values.at(kPropertiesValue));
+        if (!values || Properties(*lights[i]) != *values)
+            return false;
+    }
+    return true;
+}
+
 bool IsLightType(const std::wstring& type) {
     return type == kAmbientType || type == kDirectionType || type == kSpotType || type == kPointType;
 }

@@ -33,6 +33,9 @@ inline constexpr std::size_t kAmbientValueCount = 6;
 /// and "Directional2", which together light a view as views were lit before documents kept
 /// lights of their own.
 FeatureData DefaultFolder();
+/// True when `folder` holds the default lights as DefaultFolder makes them, none changed or
+/// switched off.
+bool HoldsDefaults(const Feature& folder);
 /// True for the type of a light sub-feature.
 bool IsLightType(const std::wstring& type);
 bool IsAmbient(const Feature& light);

@@ -1,10 +1,12 @@
 // Scripts driving the analysis through IThicknessAnalysis: argument checks, the run on the
 // housing and its statistics, the body rules and the codes of a session that is gone.
 #include "host/api/IEntity.h"
+#include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
 #include "host/app/Examples.h"
+#include "host/files/DocumentFile.h"
 #include "platform/com/SafeArray.h"
 #include "platform/testing/TestText.h"
 #include "tools/wallgauge/dntckApp.h"
@@ -15,6 +17,8 @@
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
 
 #include <limits>
+#include <string>
+#include <vector>
 
 namespace wallgauge_test {
 namespace {
@@ -30,15 +34,17 @@ protected:
     LONG Thin(double target, LONG level, LONG option, const fs::path& report = {}) {
         LONG code = -1;
         const std::wstring path = report.wstring();
-        tool_->RunThinAnalysis2(target, level, option, report.empty() ? BSTR(nullptr) : BSTR(kv::testing::Text(path)), 0, 0,
-                                -1, &code);
+        tool_->RunThinAnalysis2(target, level, option,
+                                report.empty() ? BSTR(nullptr) : BSTR(kv::testing::Text(path)), 0, 0, -1,
+                                &code);
         return code;
     }
     LONG Thick(double target, double limit, LONG level, LONG option, const fs::path& report = {}) {
         LONG code = -1;
         const std::wstring path = report.wstring();
-        tool_->RunThickAnalysis2(target, limit, 0, level, option, report.empty() ? BSTR(nullptr) : BSTR(kv::testing::Text(path)),
-                                 0, 0, -1, &code);
+        tool_->RunThickAnalysis2(target, limit, 0, level, option,
+                                 report.empty() ? BSTR(nullptr) : BSTR(kv::testing::Text(path)), 0, 0, -1,
+                                 &code);
         return code;
     }
     LONG Close() {
@@ -196,6 +202,53 @@ TEST_F(WallGaugeAutomation, OptionTwoEndsThePageAndAFreshSessionKeepsTheResult) 
     EXPECT_EQ(kOk, Close());
     EXPECT_EQ(nullptr, ActiveSession());
     EXPECT_EQ(kNotInitialised, Close());
+}
+
+/// The top-level features of the document's tree, as "name [type]" with their sub-features.
+std::vector<std::wstring> Tree(IModelDoc2* doc) {
+    std::vector<std::wstring> tree;
+    kv::ComPtr<IFeature> feature;
+    doc->FirstFeature(feature.GetAddressOf());
+    while (feature) {
+        BSTR name = nullptr, type = nullptr;
+        feature->get_Name(&name);
+        feature->GetTypeName(&type);
+        tree.push_back(std::wstring(name ? name : L"") + L" [" + (type ? type : L"") + L"]");
+        SysFreeString(name);
+        SysFreeString(type);
+        kv::ComPtr<IFeature> next;
+        feature->GetNextFeature(next.GetAddressOf());
+        feature = next;
+    }
+    return tree;
+}
+
+/// The type names of the features a saved part file holds.
+std::vector<std::wstring> SavedFeatures(IModelDoc2* doc, const fs::path& path) {
+    LONG errors = -1, warnings = -1;
+    VARIANT_BOOL saved = 0;
+    doc->SaveAs(kv::testing::Text(path.wstring()), 0, 1, &errors, &warnings, &saved);
+    kv::host::DocumentData data;
+    kv::host::FileError error;
+    std::vector<std::wstring> types;
+    if (saved && kv::host::ReadDocumentFile(path.wstring(), kv::host::DocumentKind::Part, &data, &error))
+        for (const kv::host::FeatureData& feature : data.features)
+            types.push_back(feature.name + L" [" + feature.typeName + L"]");
+    return types;
+}
+
+TEST_F(WallGaugeAutomation, ARunAndCloseLeaveThePartsTreeAndFileAsTheyWere) {
+    // The run dims the lights of a part that kept none and puts them back when it closes.
+    const kv::ComPtr<IModelDoc2> doc = Open(kv::host::HousingExample(), "housing.kvlprt");
+    ASSERT_TRUE(doc);
+    const std::vector<std::wstring> tree = Tree(doc.Get());
+    const std::vector<std::wstring> file = SavedFeatures(doc.Get(), folder_ / "before.kvlprt");
+    ASSERT_FALSE(file.empty());
+    ASSERT_EQ(kOk, Init());
+    ASSERT_EQ(kOk, Thin(0.003, 1, 2, folder_ / "run"));
+    ASSERT_EQ(kOk, Close());
+    EXPECT_EQ(Tree(doc.Get()), tree);
+    EXPECT_EQ(SavedFeatures(doc.Get(), folder_ / "after.kvlprt"), file);
 }
 
 TEST_F(WallGaugeAutomation, APartWithoutBodyEndsTheSessionWithCode19) {
