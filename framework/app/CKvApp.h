@@ -126,6 +126,10 @@ public:
     /// As OpenDocument for part files; other files are imported as a new part.
     CKvModelDoc* OpenOrImportPart(const CString& path, int& errors, int& status, const CString& configuration,
                                   bool noActivate, int* warnings = nullptr);
+    /// As OpenDocument; a file of no document kind (a STEP model) is imported as a new part, as
+    /// the host's own open does, so that every tool that opens a part opens it.
+    CKvModelDoc* OpenDocumentOrImport(const CString& path, int& errors, int& status,
+                                      const CString& configuration);
     /// 0 no conflict; 28 a wrapped document at this path in the configuration (or any when it is
     /// empty); 4 at this path in another configuration; 7 another path with the same file name.
     int CheckDocumentConflict(const CString& path, const CString& configuration) const;

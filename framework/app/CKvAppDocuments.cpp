@@ -65,14 +65,24 @@ CString WithoutNameSeparators(CString text) {
     return text;
 }
 
-CKvModelDoc* CKvApp::OpenDocument(const CString& path, int& errors, int& status,
-                                  const CString& configuration, int* warnings) {
+CKvModelDoc* CKvApp::OpenDocument(const CString& path, int& errors, int& status, const CString& configuration,
+                                  int* warnings) {
     return OpenWrapped(path, errors, status, configuration, false, false, warnings);
 }
 
 CKvModelDoc* CKvApp::OpenOrImportPart(const CString& path, int& errors, int& status,
                                       const CString& configuration, bool noActivate, int* warnings) {
     return OpenWrapped(path, errors, status, configuration, true, noActivate, warnings);
+}
+
+CKvModelDoc* CKvApp::OpenDocumentOrImport(const CString& path, int& errors, int& status,
+                                          const CString& configuration) {
+    constexpr int kNoDocumentKind = 3;
+    CKvModelDoc* doc = OpenDocument(path, errors, status, configuration);
+    if (doc || status != kNoDocumentKind)
+        return doc;
+    status = 0;
+    return OpenOrImportPart(path, errors, status, configuration, false);
 }
 
 CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, const CString& configuration,

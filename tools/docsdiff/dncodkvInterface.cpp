@@ -133,7 +133,7 @@ CKvModelDoc* OpenCompareDocument(CString path, const CString& configuration, int
             return nullptr;
     }
     int errors = -1, openStatus = 0;
-    CKvModelDoc* doc = g_pCODApp->OpenDocument(path, errors, openStatus, configuration);
+    CKvModelDoc* doc = g_pCODApp->OpenDocumentOrImport(path, errors, openStatus, configuration);
     if (!doc)
         return nullptr;
     if (!asked.IsEmpty())

@@ -101,7 +101,7 @@ Opened OpenForRun(CString path, const CString& configuration) {
     }
     int errors = -1;
     int status = 0;
-    CKvModelDoc* doc = g_pFDFApp->OpenDocument(path, errors, status, configuration);
+    CKvModelDoc* doc = g_pFDFApp->OpenDocumentOrImport(path, errors, status, configuration);
     if (!doc) {
         result.code = dnErrFileNotFound;
         return result;

@@ -115,7 +115,9 @@ public:
     HRESULT ExitApp() override { return inner->ExitApp(); }
     HRESULT RevisionNumber(BSTR* revision) override { return inner->RevisionNumber(revision); }
     HRESULT GetCurrentLanguage(BSTR* language) override { return inner->GetCurrentLanguage(language); }
-    HRESULT GetCurrentMacroPathFolder(BSTR* folder) override { return inner->GetCurrentMacroPathFolder(folder); }
+    HRESULT GetCurrentMacroPathFolder(BSTR* folder) override {
+        return inner->GetCurrentMacroPathFolder(folder);
+    }
     HRESULT GetExecutablePath(BSTR* folder) override { return inner->GetExecutablePath(folder); }
     HRESULT GetProductName(BSTR* name) override { return inner->GetProductName(name); }
     HRESULT GetUserPreferenceToggle(LONG id, VARIANT_BOOL* on) override {
@@ -400,6 +402,11 @@ TEST_F(OpeningTest, OtherFilesAreImportedWithTheTogglesRestored) {
     EXPECT_TRUE(Toggle(host.Get(), 97));
     EXPECT_FALSE(Toggle(host.Get(), 111));
     EXPECT_EQ(CallLog::Instance().Find("LoadFile").size(), 1u);
+    // A tool's plain open imports it too, and a document of no kind is still refused.
+    EXPECT_EQ(app->OpenDocument(step.wstring().c_str(), errors, status, L""), nullptr);
+    EXPECT_EQ(status, 3);
+    EXPECT_EQ(app->OpenDocumentOrImport(step.wstring().c_str(), errors, status, L""), doc);
+    EXPECT_EQ(status, 0);
 }
 
 TEST(FileSize, KilobytesRoundDownAndSizesBeyondTwoGigabytesStayPositive) {

@@ -16,6 +16,7 @@
 #include "host/app/KelvaneCommand.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
+#include "host/geometry/StepExport.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
 #include "host/ui/view/tests/JpegPicture.h"
@@ -301,6 +302,22 @@ TEST_F(DocsDiffAutomation, EveryCheckAndStepOfTheScriptedRunAnswersItsCode) {
              return result;
          },
          kAutoGeometryBusy},
+        {"the first bracket as a STEP model",
+         [&](auto& t) {
+             const fs::path step = t.folder_ / "bracket.stp";
+             kv::host::DocumentData data;
+             std::vector<kv::host::GeometryShapePtr> shapes;
+             std::string error;
+             if (kv::host::ReadDocumentFile(bracket, kv::host::DocumentKind::Part, &data, nullptr))
+                 for (const kv::host::BodyData& body : data.bodies)
+                     shapes.push_back(body.shape);
+             EXPECT_TRUE(kv::host::ExportStep(shapes, step.string(), &error)) << error;
+             const LONG result = t.Compare2(step.wstring(), L"", version2, L"",
+                                            kCompareFaces | kCompareFeatures, report, false, true);
+             t.Close();
+             return result;
+         },
+         kAutoDone},
         {"saving volume results before a volume comparison",
          [&](auto& t) {
              EXPECT_EQ(t.Compare2(bracket, L"", version2, L"", 7, report, false, true), kAutoDone);

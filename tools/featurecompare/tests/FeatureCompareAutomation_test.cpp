@@ -6,6 +6,8 @@
 #include "comparebase/dnfdfValueText.h"
 #include "framework/app/dnResLoader.h"
 #include "host/app/KelvaneCommand.h"
+#include "host/files/DocumentFile.h"
+#include "host/geometry/StepExport.h"
 #include "pageframework/report/dnReportElement.h"
 #include "platform/base/Text.h"
 #include "platform/base/Utf.h"
@@ -149,6 +151,26 @@ TEST_F(FeatureCompareAutomation, OptionsZeroWriteTheReportAndTheSamePathWithoutO
     ASSERT_NE(set, nullptr);
     for (dnfdfDoc* doc : {set->GetDocument1(), set->GetDocument2()})
         EXPECT_FALSE(doc->HasBinderAttachment(L"blocked.ruz"));
+}
+
+TEST_F(FeatureCompareAutomation, AStepModelIsImportedAsAPartAndCompared) {
+    ASSERT_NE(Tool(), nullptr);
+    const fs::path step = folder_ / "bracket.stp";
+    kv::host::DocumentData data;
+    ASSERT_TRUE(
+        kv::host::ReadDocumentFile(Example("bracket.kvlprt"), kv::host::DocumentKind::Part, &data, nullptr));
+    std::vector<kv::host::GeometryShapePtr> shapes;
+    for (const kv::host::BodyData& body : data.bodies)
+        shapes.push_back(body.shape);
+    std::string error;
+    ASSERT_TRUE(kv::host::ExportStep(shapes, step.string(), &error)) << error;
+    EXPECT_EQ(Compare(step.wstring(), L"", Example("bracket-v2.kvlprt"), L"Default", 2,
+                      (folder_ / "step-features").wstring()),
+              dnErrNone);
+    EXPECT_TRUE(fs::exists(folder_ / "step-features" / "dnReport" / "details.htm"));
+    LONG closed = -1;
+    ASSERT_EQ(Tool()->Close(&closed), S_OK);
+    EXPECT_EQ(closed, dnErrNone);
 }
 
 TEST_F(FeatureCompareAutomation, TheLightConfigurationIsComparedOnATemporaryCopyDeletedAtTheEnd) {
