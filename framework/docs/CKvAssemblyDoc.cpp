@@ -510,36 +510,6 @@ bool CKvAssemblyDoc::HasDocumentObject(bool deep) {
     return deep && HasDocumentObjectBelow(GetRootComponent());
 }
 
-bool CKvAssemblyDoc::ConfirmComponentChange(IComponent2* component, const CString& configuration,
-                                            const CString& warning) {
-    if (!component)
-        return true;
-    VARIANT_BOOL locked = 0;
-    if (SUCCEEDED(component->IsChangeLocked(&locked)) && locked)
-        return true;
-    kv::ComPtr<IAssemblyDoc> assembly;
-    if (!GetModelDoc() || FAILED(GetModelDoc()->QueryInterface(
-                              IID_IAssemblyDoc, reinterpret_cast<void**>(assembly.GetAddressOf()))))
-        return true;
-    const LONG state = StateOf(component);
-    VARIANT_BOOL changeFlag = 0;
-    component->GetChangeFlag(&changeFlag);
-    VARIANT_BOOL selected = 0;
-    component->Select(0, 0, &selected);
-    const bool askNow = !m_asked;
-    if (askNow && MessageBoxW(nullptr, warning.GetString(), L"Warning", MB_YESNO | MB_ICONWARNING) != IDYES)
-        return false;
-    const _bstr_t name(configuration.GetString());
-    VARIANT_BOOL done = 0;
-    const bool applied =
-        SUCCEEDED(assembly->SetComponentConfigProperties(state, 0, -1, -1, name, changeFlag, &done)) && done;
-    m_asked = true;
-    if (!askNow && GetModelDoc2())
-        GetModelDoc2()->ClearSelection();
-    // The caller goes on as if the component changed; a change the host refused must stop it.
-    return applied;
-}
-
 int CKvAssemblyDoc::OnAssemblyEvent11() {
     return 1;
 }

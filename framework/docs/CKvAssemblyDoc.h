@@ -106,11 +106,6 @@ public:
     /// True when the document (and, with `deep`, a document of an unsuppressed leaf component)
     /// holds an open edit object.
     bool HasDocumentObject(bool deep);
-    /// Applies `configuration` to the component, asking the user with `warning` the first time
-    /// only; false when the user declines.
-    bool ConfirmComponentChange(IComponent2* component, const CString& configuration, const CString& warning);
-    /// The next ConfirmComponentChange asks again.
-    void ForgetComponentAnswer() { m_asked = false; }
 
     /// Assembly event hooks; each answers 1 here and tools override them.
     virtual int OnAssemblyEvent11();
@@ -160,7 +155,6 @@ private:
     int m_featureCount = 0;
     int m_depth = 0;
     CList<dnComponentInfo, const dnComponentInfo&> m_components{10};
-    bool m_asked = false;
     bool m_collectBodies;
     DNFpArray<IBody2*> m_allBodies;
     DNFpArray<IBody2*> m_solidBodies;

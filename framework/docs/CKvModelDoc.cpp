@@ -9,6 +9,8 @@
 #include "framework/app/CKvApp.h"
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/package/FolderPackage.h"
+#include "host/api/IAssemblyDoc.h"
+#include "host/api/IComponent.h"
 #include "host/api/IConfiguration.h"
 #include "host/api/IConfigurationManager.h"
 #include "host/api/IDocExtension.h"
@@ -16,11 +18,11 @@
 #include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
 #include "host/api/iids.h"
-#include "platform/ui/UiDriver.h"
-#include "platform/win32/FileSystem.h"
 #include "platform/base/FsPath.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
+#include "platform/ui/UiDriver.h"
+#include "platform/win32/FileSystem.h"
 
 namespace {
 
@@ -142,8 +144,9 @@ void CKvModelDoc::AddView(IModelView* view) {
 }
 
 void CKvModelDoc::RemoveView(CKvGraphicsView* view) {
-    auto found = std::find_if(m_views.begin(), m_views.end(),
-                              [view](const std::unique_ptr<CKvGraphicsView>& held) { return held.get() == view; });
+    auto found =
+        std::find_if(m_views.begin(), m_views.end(),
+                     [view](const std::unique_ptr<CKvGraphicsView>& held) { return held.get() == view; });
     if (found == m_views.end())
         return;
     // Out of the list before it goes, as a handler the view runs may look for it.
@@ -731,4 +734,35 @@ int CKvModelDoc::AttachPackageFile(const CString& packagePath) {
     const HRESULT hr = m_extension->AddItem(Text(packagePath), 0, &added);
     m_packageAttached = SUCCEEDED(hr) && added != 0;
     return m_packageAttached ? 1 : 0;
+}
+
+bool CKvModelDoc::PrepareComponentConfiguration(IComponent2* component, const CString& configuration,
+                                                const CString& question) {
+    if (!component)
+        return true;
+    VARIANT_BOOL locked = 0;
+    if (SUCCEEDED(component->IsChangeLocked(&locked)) && locked)
+        return true;
+    kv::ComPtr<IAssemblyDoc> assembly;
+    if (!GetModelDoc() || FAILED(GetModelDoc()->QueryInterface(
+                              IID_IAssemblyDoc, reinterpret_cast<void**>(assembly.GetAddressOf()))))
+        return true;
+    LONG state = -1;
+    component->GetSuppression(&state);
+    VARIANT_BOOL changeFlag = 0;
+    component->GetChangeFlag(&changeFlag);
+    VARIANT_BOOL selected = 0;
+    component->Select(0, 0, &selected);
+    const bool askNow = !m_componentAnswerKept;
+    if (askNow && MessageBoxW(nullptr, question.GetString(), L"Warning", MB_YESNO | MB_ICONWARNING) != IDYES)
+        return false;
+    const _bstr_t name(configuration.GetString());
+    VARIANT_BOOL done = 0;
+    const bool applied =
+        SUCCEEDED(assembly->SetComponentConfigProperties(state, 0, -1, -1, name, changeFlag, &done)) && done;
+    m_componentAnswerKept = true;
+    if (!askNow && GetModelDoc2())
+        GetModelDoc2()->ClearSelection();
+    // The caller goes on as if the component changed; a change the host refused must stop it.
+    return applied;
 }

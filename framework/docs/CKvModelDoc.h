@@ -5,6 +5,8 @@
 #include <vector>
 
 #include "host/api/IModelDoc.h"
+
+struct IComponent2;
 #include "platform/mfc/Afx.h"
 
 class CKvApp;
@@ -210,6 +212,13 @@ public:
     /// The tool's own record of this document (not owned); null unless the tool set one.
     void* GetToolData() const { return m_toolData; }
     void SetToolData(void* data) { m_toolData = data; }
+    /// Makes `component` of this assembly ready to show `configuration`: the user is asked with
+    /// `question` the first time only, and a yes holds for the components that follow; false when
+    /// the user declines or the host refuses the change.
+    bool PrepareComponentConfiguration(IComponent2* component, const CString& configuration,
+                                       const CString& question);
+    /// The next PrepareComponentConfiguration asks again.
+    void ForgetComponentAnswer() { m_componentAnswerKept = false; }
 
 private:
     CKvApp* m_app = nullptr;
@@ -224,6 +233,7 @@ private:
     bool m_packageAttached = false;
     CString m_pathText;
     void* m_toolData = nullptr;
+    bool m_componentAnswerKept = false;
 
     /// One text of the active configuration; empty when there is none.
     CString ActiveConfigurationText(HRESULT (IConfiguration::*read)(BSTR*)) const;

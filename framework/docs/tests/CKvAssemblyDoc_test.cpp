@@ -288,17 +288,17 @@ TEST_F(AssemblyDocTest, DocumentObjectIsLookedForInLeafDocumentsOnlyWhenDeep) {
 TEST_F(AssemblyDocTest, ComponentChangeAsksUntilTheUserAgrees) {
     kv::ComPtr<IModelDoc2> document = Open(files.assembly);
     CKvAssemblyDoc wrapper(document.Get(), false);
-    EXPECT_TRUE(wrapper.ConfirmComponentChange(nullptr, L"", L"Change it?"));
+    EXPECT_TRUE(wrapper.PrepareComponentConfiguration(nullptr, L"", L"Change it?"));
     kv::ComPtr<IComponent2> block = Children(wrapper)[0];
 
     kv::ui::ScopedScript script;
     script.strict();
     script.msgbox().caption(L"Warning").text(L"Change it?").answer(IDNO);
     script.msgbox().caption(L"Warning").text(L"Change it?").answer(IDYES);
-    EXPECT_FALSE(wrapper.ConfirmComponentChange(block.Get(), L"Default", L"Change it?"));
-    EXPECT_TRUE(wrapper.ConfirmComponentChange(block.Get(), L"Default", L"Change it?"));
+    EXPECT_FALSE(wrapper.PrepareComponentConfiguration(block.Get(), L"Default", L"Change it?"));
+    EXPECT_TRUE(wrapper.PrepareComponentConfiguration(block.Get(), L"Default", L"Change it?"));
     // After a yes the change goes through without a question (strict: one would be an error).
-    EXPECT_TRUE(wrapper.ConfirmComponentChange(block.Get(), L"Default", L"Change it?"));
+    EXPECT_TRUE(wrapper.PrepareComponentConfiguration(block.Get(), L"Default", L"Change it?"));
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     EXPECT_TRUE(kv::ui::Errors().empty());
     LONG state = -1;

@@ -618,7 +618,8 @@ bool dnfrsKvAssemblyDoc::ApplySuppression(bool suppress, bool all, bool newConfi
                 if (!component)
                     continue;
                 const CString configuration = ConfigurationOf(component.Get());
-                const bool ready = ConfirmComponentChange(component.Get(), configuration, dnfrsText(3048));
+                const bool ready =
+                    PrepareComponentConfiguration(component.Get(), configuration, dnfrsText(3048));
                 if (g_pFRSSheet && g_pFRSSheet->GetSafeHwnd())
                     g_pFRSSheet->RedrawWindow();
                 if (!ready)
