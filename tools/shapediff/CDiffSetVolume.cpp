@@ -104,6 +104,17 @@ DiffStatus CDiffSet::CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transf
     const GdfBodyList solidsB = Solids(b);
     if (solidsA.empty() || solidsB.empty())
         return kDiffNoSolid;
+    // Faces that all matched within the tolerances leave no volume to either part, and the
+    // Booleans, which the kernel often fails where every face of one body lies on the other's,
+    // are not run: each part is all common volume.
+    if (m_FaceStatus == kDiffIdentical) {
+        m_pDocA = a;
+        m_pDocB = b;
+        m_dVolumeSeconds = 0.0;
+        m_nAMinusBError = m_nBMinusAError = kGdfOperationEmpty;
+        m_nIntersectError = kGdfOperationDone;
+        return m_VolumeStatus = kDiffIdentical;
+    }
 
     std::optional<dnMultiProgressIndicator> progress;
     if (dngdfIsProgressVisible()) {
@@ -122,7 +133,8 @@ DiffStatus CDiffSet::CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transf
     if (host) {
         host->GetModeler(&modeler);
         double density = 0.0;
-        if (SUCCEEDED(host->GetUserPreferenceDoubleValue(kv::host::app_double::kDensity, &density)) && density > 0)
+        if (SUCCEEDED(host->GetUserPreferenceDoubleValue(kv::host::app_double::kDensity, &density)) &&
+            density > 0)
             context.density = density;
     }
     context.modeler = modeler.Get();
@@ -171,8 +183,9 @@ DiffStatus CDiffSet::CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transf
         const Step& step = steps[i];
         if (!goOn)
             break;
-        *step.error = shared ? sharedCodes[i]
-                             : RunBodyOperation(*step.targets, *step.tools, step.code, context, step.output, &goOn);
+        *step.error =
+            shared ? sharedCodes[i]
+                   : RunBodyOperation(*step.targets, *step.tools, step.code, context, step.output, &goOn);
         ApplyGdfResultHook(step.code, step.output);
         goOn = goOn && ReportComparisonProgress(6, step.percent);
     }

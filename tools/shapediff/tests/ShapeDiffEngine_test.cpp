@@ -154,6 +154,21 @@ TEST_F(ShapeDiffEngine, BracketVolumesByConfigurationAndEqualParts) {
         EXPECT_FALSE(equal->GetVolumeStatusText().IsEmpty());
     }
     delete equal;
+
+    // Parts whose faces all matched need no Boolean: they are equal even where the kernel's
+    // Booleans would fail on them.
+    kv::host::SetBooleanExtentLimit(1e-6);
+    auto* matched = new CDiffSet(true, nullptr);
+    matched->m_FaceStatus = kDiffIdentical;
+    EXPECT_EQ(matched->CompareVolumes(a_, b_, nullptr), kDiffIdentical);
+    EXPECT_EQ(matched->m_nAMinusBError, kGdfOperationEmpty);
+    EXPECT_EQ(matched->m_nBMinusAError, kGdfOperationEmpty);
+    EXPECT_FALSE(IsOperationError(matched->m_nIntersectError));
+    delete matched;
+    auto* unmatched = new CDiffSet(true, nullptr);
+    EXPECT_EQ(unmatched->CompareVolumes(a_, b_, nullptr), kDiffFailed) << "the Booleans were refused";
+    delete unmatched;
+    kv::host::SetBooleanExtentLimit(0);
 }
 
 TEST(ShapeDiffVolumeCheck, ResultsMustAddUpToEachPart) {
@@ -228,7 +243,8 @@ TEST_F(ShapeDiffEngine, VolumesThatDoNotAddUpFailTheVolumeComparison) {
         const CString text = set->GetVolumeStatusText();
         const CString failure = CAddInApp::LoadResourceText(2845);
         EXPECT_FALSE(failure.IsEmpty());
-        EXPECT_NE(text.Find(CAddInApp::LoadResourceText(112) + L": " + failure), -1) << kv::ToUtf8(LPCWSTR(text));
+        EXPECT_NE(text.Find(CAddInApp::LoadResourceText(112) + L": " + failure), -1)
+            << kv::ToUtf8(LPCWSTR(text));
         // Every host code the volume comparison reports has its message.
         for (int code : {1, 2, 3, 4, 5, 7, 96, 543, 545, 547, 972, 1040, 1058, 1067, -1})
             EXPECT_FALSE(CDiffSet::GetOperationErrorText(code).IsEmpty()) << code;
