@@ -42,13 +42,14 @@ dnAutoPartSimpInterface::~dnAutoPartSimpInterface() {
 
 int dnAutoPartSimpInterface::Collect(double fillet, double chamfer, double hole, double extrusion, int flag,
                                      int* error, dnHostFeatureList& features) {
+    // 0 leaves a kind out; a negative factor is a mistake, not a second way of saying 0.
     const double factors[] = {fillet, chamfer, hole, extrusion};
-    bool finite = true, anyKind = flag != 0;
+    bool valid = true, anyKind = flag != 0;
     for (double factor : factors) {
-        finite = finite && std::isfinite(factor);
+        valid = valid && std::isfinite(factor) && factor >= 0;
         anyKind = anyKind || factor > 0;
     }
-    if (!finite || !anyKind) {
+    if (!valid || !anyKind) {
         ReleaseFeatureList(features);
         if (error)
             *error = static_cast<int>(kAutoSimpBadFactors);
