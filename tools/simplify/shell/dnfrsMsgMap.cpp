@@ -4,8 +4,10 @@
 
 namespace {
 
-/// Message id and the resource string it holds, in fill order. String 2983 sits under 719, the
-/// id between its neighbours' 716 and 718.
+/// Message id and the resource string it holds, in fill order. The texts name what the feature
+/// wrappers show under these ids: the kind of a pattern's seed (716, 197, 718, 717) and of the
+/// entity a direction, a point or a mirror references (197 to 202, 721, 867). String 2983 sits
+/// under 719, the label the wrappers give the seed's kind.
 constexpr struct {
     int message;
     UINT resource;

@@ -2,8 +2,12 @@
 // the tool's settings, the main window's find, suppression and simplify runs on the plate example,
 // and the automatic simplification through the export and through a kelvane macro.
 #include "adminlink/dnkvAdminInterface.h"
+#include "featurewrappers/modParamLabelMaps.h"
+#include "featurewrappers/modPatternSeeds.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/CAlphaToolBar.h"
+#include "framework/controls/dnDialogHelpers.h"
+#include "framework/docs/dnMessageMap.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IFeature.h"
@@ -437,6 +441,22 @@ TEST_F(SimplifyToolTest, AnEmptyKeyGivesTheDefaultsAndValuesOutOfRangeFallBackTo
     EXPECT_EQ(option, 0);
     EXPECT_EQ(tolerance, 0.0);
     EXPECT_EQ(children, 1) << "a value in range stays";
+}
+
+TEST_F(SimplifyToolTest, TheMessageMapNamesTheKindsTheFeatureWrappersShow) {
+    ASSERT_TRUE(Start());
+    ASSERT_NE(dnfrskvMsgMap, nullptr);
+    // The kind of a pattern's seed, and of the entity a direction, a point or a mirror references.
+    const struct {
+        int message;
+        const wchar_t* text;
+    } cases[] = {{197, L"Face"},   {198, L"Plane"},     {199, L"Edge"},         {200, L"Axis"},
+                 {201, L"Vertex"}, {202, L"Point"},     {716, L"Feature"},      {718, L"Feature and face"},
+                 {717, L"Body"},   {719, L"Seed type"}, {721, L"Other entity"}, {867, L"Sketch segment"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(dnfrskvMsgMap->GetText(c.message), CString(c.text)) << c.message;
+    EXPECT_EQ(GetEnumText(1, GetParamLabelMap(kMapSeedKind)), CString(L"Face")) << "a seed of faces";
+    EXPECT_EQ(GetEnumText(1, GetParamLabelMap(kMapAxisKind)), CString(L"Edge")) << "a pattern about an edge";
 }
 
 // ---- the main window --------------------------------------------------------------------
