@@ -275,7 +275,19 @@ long CountValue(const std::map<std::wstring, FeatureValue>& values, const std::w
     return fallback;
 }
 
-/// Renumbers one skipped-instance list of a c1 × c2 linear pattern from i + j × c1 to i × c2 + j.
+/// A definition's flag (bool or LONG), `fallback` when absent or of another kind.
+bool FlagValue(const std::map<std::wstring, FeatureValue>& values, const std::wstring& name, bool fallback) {
+    const auto at = values.find(name);
+    if (at == values.end())
+        return fallback;
+    if (const bool* flag = std::get_if<bool>(&at->second))
+        return *flag;
+    if (const LONG* number = std::get_if<LONG>(&at->second))
+        return *number != 0;
+    return fallback;
+}
+
+/// Renumbers one skipped-instance list of a c1 × c2 pattern from i + j × c1 to i × c2 + j.
 void RenumberSkipped(FeatureValue& value, long c1, long c2) {
     std::vector<double>* numbers = std::get_if<std::vector<double>>(&value);
     if (!numbers || c1 < 1 || c2 < 1)
@@ -288,22 +300,48 @@ void RenumberSkipped(FeatureValue& value, long c1, long c2) {
     }
 }
 
+/// The grid of a two-direction pattern as the builder reads it: the counts along both directions
+/// and, for a curve-driven pattern, whether the second direction is there at all.
+struct PatternGrid {
+    long first = 1;
+    long second = 1;
+    bool hasSecond = true;
+
+    long SecondCount() const { return hasSecond ? second : 1; }
+};
+
+/// `values`' own grid, `base`'s where they have none.
+PatternGrid ReadGrid(const std::map<std::wstring, FeatureValue>& values, const PatternGrid& base,
+                     bool curve) {
+    PatternGrid grid = base;
+    grid.first = CountValue(values, L"InstanceCount[0]", base.first);
+    grid.second = CountValue(values, L"InstanceCount[1]", base.second);
+    if (curve)
+        grid.hasSecond = FlagValue(values, L"HasDirection2", base.hasSecond);
+    return grid;
+}
+
 /// Files before schema version 4 numbered a linear pattern's skipped instances i + j × first
-/// count; the builder and every tool number them i × second count + j. The same instances stay
-/// skipped, in every configuration that has its own counts or list.
-void RenumberOldSkippedInstances(FeatureData& feature) {
+/// count, and before version 5 a curve-driven pattern's; the builder and every tool number them
+/// i × second count + j. The same instances stay skipped, in every configuration that has its own
+/// counts or list.
+void RenumberOldSkippedInstances(FeatureData& feature, std::uint64_t version) {
     for (FeatureData& child : feature.children)
-        RenumberOldSkippedInstances(child);
-    if (feature.typeName != L"LPattern")
+        RenumberOldSkippedInstances(child, version);
+    const bool linear = feature.typeName == L"LPattern" && version < 4;
+    const bool curve = feature.typeName == L"CurvePattern" && version < 5;
+    if (!linear && !curve)
         return;
-    const long c1 = CountValue(feature.values, L"InstanceCount[0]", 1);
-    const long c2 = CountValue(feature.values, L"InstanceCount[1]", 1);
+    // A curve-driven pattern without its counts has two instances along each path.
+    const PatternGrid defaults = curve ? PatternGrid{2, 2, false} : PatternGrid{};
+    const PatternGrid grid = ReadGrid(feature.values, defaults, curve);
     if (auto at = feature.values.find(L"SkippedInstances"); at != feature.values.end())
-        RenumberSkipped(at->second, c1, c2);
+        RenumberSkipped(at->second, grid.first, grid.SecondCount());
     for (auto& [configuration, values] : feature.configurationValues)
-        if (auto at = values.find(L"SkippedInstances"); at != values.end())
-            RenumberSkipped(at->second, CountValue(values, L"InstanceCount[0]", c1),
-                            CountValue(values, L"InstanceCount[1]", c2));
+        if (auto at = values.find(L"SkippedInstances"); at != values.end()) {
+            const PatternGrid own = ReadGrid(values, grid, curve);
+            RenumberSkipped(at->second, own.first, own.SecondCount());
+        }
 }
 
 std::vector<NoteGroupData> ReadNoteGroups(const json& root) {
@@ -1408,9 +1446,9 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
     const json& features = Array(root, "features", "document");
     for (std::size_t i = 0; i < features.size(); ++i)
         data.features.push_back(ReadFeature(features[i], "features[" + std::to_string(i) + "]", reading));
-    if (version.get<std::uint64_t>() < 4)
+    if (version.get<std::uint64_t>() < 5)
         for (FeatureData& feature : data.features)
-            RenumberOldSkippedInstances(feature);
+            RenumberOldSkippedInstances(feature, version.get<std::uint64_t>());
     data.rollbackBefore = Text(root, "rollbackBefore", "document");
     if (!data.rollbackBefore.empty() &&
         std::none_of(data.features.begin(), data.features.end(),

@@ -14,8 +14,9 @@ namespace kv::host {
 /// so it refuses these files as newer instead. Version 3 added the features' definitions, sketches
 /// and stored bodies (entries under "stored/") for the same reason. Version 4 numbers a linear
 /// pattern's skipped instances i × second count + j (i along the first direction, j along the
-/// second); older files, numbered i + j × first count, are renumbered when read.
-inline constexpr int kDocumentSchemaVersion = 4;
+/// second); older files, numbered i + j × first count, are renumbered when read. Version 5 numbers
+/// a curve-driven pattern's skipped instances the same way, and renumbers those of older files.
+inline constexpr int kDocumentSchemaVersion = 5;
 
 /// Why a file did not open or save: an open error bit (kv::host::open_error) and a message.
 struct FileError {

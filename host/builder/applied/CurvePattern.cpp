@@ -81,13 +81,14 @@ std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData& definit
         second = DirectionSteps(definition, context, 1);
     if (!second)
         return std::nullopt;
-    // Instance i along the first path and j along the second has index i + j × first count.
+    // Instance i along the first path and j along the second has the number i × second count + j
+    // (the seed 0), the numbering of the skipped instances, as a linear pattern's.
     const std::set<int> skipped = Indices(definition, L"SkippedInstances");
-    const int columns = static_cast<int>(first->size());
+    const int rows = static_cast<int>(second->size());
     std::vector<gp_Trsf> placements;
     for (std::size_t j = 0; j < second->size(); ++j) {
         for (std::size_t i = 0; i < first->size(); ++i) {
-            const int index = static_cast<int>(i) + static_cast<int>(j) * columns;
+            const int index = static_cast<int>(i) * rows + static_cast<int>(j);
             if (index == 0 || skipped.count(index) != 0)
                 continue;
             placements.push_back((*second)[j] * (*first)[i]);

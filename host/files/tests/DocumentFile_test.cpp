@@ -217,20 +217,30 @@ TEST(DocumentFile, OlderVersionsStillOpen) {
     }
 }
 
-TEST(DocumentFile, ALinearPatternsSkippedInstancesFromBeforeVersion4AreRenumberedOntoTheSameInstances) {
-    // A 3 × 2 pattern (a folder's child, to show nesting) whose version 3 file skips the instances
-    // (1, 0) and (1, 1) as 1 and 4, and in configuration "E", a 2 × 3 grid, (1, 1) as 3; 7 names
-    // no instance and stays. Version 4 numbers them i × second count + j: 2, 3 and 4.
-    const std::string pattern =
-        R"({"name":"P","type":"LPattern","values":{"InstanceCount[0]":3,"InstanceCount[1]":2,
-            "SkippedInstances":[1,4,7]},"configurationValues":{"E":{"InstanceCount[0]":2,
-            "InstanceCount[1]":3,"SkippedInstances":[3]}}})";
+TEST(DocumentFile, APatternsSkippedInstancesFromBeforeItsVersionAreRenumberedOntoTheSameInstances) {
+    // A 3 × 2 pattern (a folder's child, to show nesting) whose old file skips the instances (1, 0)
+    // and (1, 1) as 1 and 4, and in configuration "E", a 2 × 3 grid, (1, 1) as 3; 7 names no
+    // instance and stays. Linear patterns from version 4 on, and curve-driven ones from version 5
+    // on, number them i × second count + j: 2, 3 and 4. A curve-driven pattern without its second
+    // direction is one row, numbered alike before and after.
     const struct {
+        const char* type;
         int version;
+        bool secondDirection;
         std::vector<double> skipped, inE;
-    } cases[] = {{3, {2, 3, 7}, {4}}, {4, {1, 4, 7}, {3}}};
+    } cases[] = {{"LPattern", 3, true, {2, 3, 7}, {4}},
+                 {"LPattern", 4, true, {1, 4, 7}, {3}},
+                 {"CurvePattern", 4, true, {2, 3, 7}, {4}},
+                 {"CurvePattern", 5, true, {1, 4, 7}, {3}},
+                 {"CurvePattern", 4, false, {1, 4, 7}, {3}}};
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.version);
+        SCOPED_TRACE(std::string(c.type) + " " + std::to_string(c.version));
+        const std::string pattern =
+            R"({"name":"P","type":")" + std::string(c.type) +
+            R"(","values":{"InstanceCount[0]":3,"InstanceCount[1]":2,"HasDirection2":)" +
+            (c.secondDirection ? "true" : "false") +
+            R"(,"SkippedInstances":[1,4,7]},"configurationValues":{"E":{"InstanceCount[0]":2,
+            "InstanceCount[1]":3,"SkippedInstances":[3]}}})";
         fs::path path = Folder() / ("pattern" + std::to_string(c.version) + ".kvlprt");
         WriteZip(path, {{"document.json", R"({"format":"kelvane-document","version":)" + std::to_string(c.version) +
                                               R"(,"kind":"part","activeConfiguration":"D",

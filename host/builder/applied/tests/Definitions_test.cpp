@@ -7,6 +7,7 @@
 #include "host/builder/applied/Shell.h"
 #include "host/builder/applied/tests/Bodies.h"
 #include "host/builder/applied/tests/ShapeLookup.h"
+#include "platform/base/Utf.h"
 
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeVertex.hxx>
@@ -292,35 +293,50 @@ TEST(AppliedDefinitions, PatternsCopyTheSeedHoleToTheirPlacements) {
     }
 }
 
-TEST(AppliedDefinitions, ALinearPatternSkipsInstanceKAtRowKDivSecondCountAndColumnKModSecondCount) {
-    // A 3 × 2 grid of the seed hole (20 mm along x, 25 mm along y). Instance i along the first
-    // direction and j along the second is number i × 2 + j; the skipped one keeps its material.
+TEST(AppliedDefinitions, TwoDirectionPatternsSkipInstanceKAtRowKDivSecondCountAndColumnKModSecondCount) {
+    // A 3 × 2 grid of the seed hole (20 mm along x, 25 mm along y), by directions and by the
+    // plate's top edges. Instance i along the first direction and j along the second is number
+    // i × 2 + j; the skipped one keeps its material.
     const std::vector<SeedMaterial> seeds{MaterialBetween(kPlate, kHoled)};
     const gp_Pnt centre = CentreOf(seeds);
-    for (int k = 1; k < 6; ++k) {
-        SCOPED_TRACE(k);
-        const FeatureData definition =
-            Definition(L"LPattern",
-                       {{L"InstanceCount[0]", LONG{3}},
-                        {L"Spacing[0]", 20.0},
-                        {L"InstanceCount[1]", LONG{2}},
-                        {L"Spacing[1]", 25.0},
-                        {L"SkippedInstances", std::vector<double>{double(k)}}},
-                       {{L"Direction[0]", {At(1, 50, 0, 0)}}, {L"Direction[1]", {At(1, 0, 25, 0)}}});
-        const std::optional<std::vector<gp_Trsf>> placements =
-            LinearPlacementsOf(definition, ContextOn(kHoled), centre);
-        ASSERT_TRUE(placements.has_value());
-        const std::optional<ShapeEdit> edit = CopyMaterial(kHoled, seeds, *placements);
-        ASSERT_TRUE(edit.has_value());
-        EXPECT_NEAR(VolumeOf(edit->shape), 50000 - 5 * kHole, 1e-6);
-        std::vector<int> solid;
-        for (int i = 0; i < 3; ++i)
-            for (int j = 0; j < 2; ++j) {
-                BRepClass3d_SolidClassifier inside(edit->shape, gp_Pnt(10 + 20 * i, 10 + 25 * j, 5), 1e-6);
-                if (inside.State() == TopAbs_IN)
-                    solid.push_back(i * 2 + j);
-            }
-        EXPECT_EQ(solid, std::vector<int>{k}) << "the hole left out is at column " << k / 2 << ", row " << k % 2;
+    const struct {
+        const wchar_t* type;
+        PlacementReader read;
+        const wchar_t* reference; ///< the key of a direction's entity, without its index
+    } kinds[] = {{L"LPattern", LinearPlacementsOf, L"Direction"},
+                 {L"CurvePattern", CurvePlacementsOf, L"Path"}};
+    for (const auto& kind : kinds) {
+        for (int k = 1; k < 6; ++k) {
+            SCOPED_TRACE(kv::ToUtf8(kind.type) + " " + std::to_string(k));
+            const std::wstring reference = kind.reference;
+            const FeatureData definition = Definition(
+                kind.type,
+                {{L"InstanceCount[0]", LONG{3}},
+                 {L"Spacing[0]", 20.0},
+                 {L"EqualSpacing[0]", false},
+                 {L"HasDirection2", true},
+                 {L"InstanceCount[1]", LONG{2}},
+                 {L"Spacing[1]", 25.0},
+                 {L"EqualSpacing[1]", false},
+                 {L"SkippedInstances", std::vector<double>{double(k)}}},
+                {{reference + L"[0]", {At(1, 50, 0, 10)}}, {reference + L"[1]", {At(1, 0, 25, 10)}}});
+            const std::optional<std::vector<gp_Trsf>> placements =
+                kind.read(definition, ContextOn(kHoled), centre);
+            ASSERT_TRUE(placements.has_value());
+            const std::optional<ShapeEdit> edit = CopyMaterial(kHoled, seeds, *placements);
+            ASSERT_TRUE(edit.has_value());
+            EXPECT_NEAR(VolumeOf(edit->shape), 50000 - 5 * kHole, 1e-6);
+            std::vector<int> solid;
+            for (int i = 0; i < 3; ++i)
+                for (int j = 0; j < 2; ++j) {
+                    BRepClass3d_SolidClassifier inside(edit->shape, gp_Pnt(10 + 20 * i, 10 + 25 * j, 5),
+                                                       1e-6);
+                    if (inside.State() == TopAbs_IN)
+                        solid.push_back(i * 2 + j);
+                }
+            EXPECT_EQ(solid, std::vector<int>{k})
+                << "the hole left out is at column " << k / 2 << ", row " << k % 2;
+        }
     }
 }
 

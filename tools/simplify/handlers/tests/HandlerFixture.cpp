@@ -58,19 +58,33 @@ void HandlerTest::OpenBuilt(kv::host::DocumentData data, const std::wstring& nam
 
 namespace {
 
-double VolumeOf(IModelDoc2* doc) {
+/// The host's mass properties of `doc`: [0..2] centre of mass, [3] volume; all -1 on a failure.
+std::array<double, 4> MassOf(IModelDoc2* doc) {
+    std::array<double, 4> mass{-1, -1, -1, -1};
+    if (!doc)
+        return mass;
     LONG status = -1;
     VARIANT values;
     VariantInit(&values);
-    double volume = -1;
     if (SUCCEEDED(doc->GetMassProperties(0, &status, &values)) && status == 0) {
         double* data = nullptr;
         SafeArrayAccessData(V_ARRAY(&values), reinterpret_cast<void**>(&data));
-        volume = data[3];
+        std::copy(data, data + 4, mass.begin());
         SafeArrayUnaccessData(V_ARRAY(&values));
     }
     VariantClear(&values);
-    return volume;
+    return mass;
+}
+
+double VolumeOf(IModelDoc2* doc) {
+    return MassOf(doc)[3];
+}
+
+std::array<double, 4> MomentsOf(IModelDoc2* doc) {
+    const std::array<double, 4> mass = MassOf(doc);
+    if (mass[3] < 0)
+        return mass;
+    return {mass[0] * mass[3], mass[1] * mass[3], mass[2] * mass[3], mass[3]};
 }
 
 } // namespace
@@ -79,24 +93,38 @@ double HandlerTest::Volume() const {
     return VolumeOf(doc.Get());
 }
 
-double HandlerTest::BuiltVolume(kv::host::DocumentData data, const std::wstring& name) const {
+std::array<double, 4> HandlerTest::Moments() const {
+    return MomentsOf(doc.Get());
+}
+
+kv::ComPtr<IModelDoc2> HandlerTest::OpenReference(kv::host::DocumentData data,
+                                                  const std::wstring& name) const {
     const char* tmp = std::getenv("TMPDIR");
     const std::filesystem::path path =
         std::filesystem::path(tmp ? tmp : "/tmp") / "simplify-handlers" / (name + L".kvlprt");
     std::filesystem::create_directories(path.parent_path());
     data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
     data.activeConfiguration = L"Default";
-    if (!kv::host::WriteDocumentFile(path.wstring(), data, nullptr))
-        return -1;
-    LONG errors = 0, warnings = 0;
     kv::ComPtr<IModelDoc2> reference;
+    if (!kv::host::WriteDocumentFile(path.wstring(), data, nullptr))
+        return reference;
+    LONG errors = 0, warnings = 0;
     host->OpenDocument(kv::testing::Text(path.wstring()), 1, 1, kv::testing::Text(L""), &errors, &warnings,
                        reference.GetAddressOf());
     if (!reference)
-        return -1;
+        return reference;
     VARIANT_BOOL done = 0;
     reference->ForceRebuild(0, &done);
-    return VolumeOf(reference.Get());
+    return reference;
+}
+
+double HandlerTest::BuiltVolume(kv::host::DocumentData data, const std::wstring& name) const {
+    kv::ComPtr<IModelDoc2> reference = OpenReference(std::move(data), name);
+    return reference ? VolumeOf(reference.Get()) : -1;
+}
+
+std::array<double, 4> HandlerTest::BuiltMoments(kv::host::DocumentData data, const std::wstring& name) const {
+    return MomentsOf(OpenReference(std::move(data), name).Get());
 }
 
 std::vector<std::wstring> HandlerTest::RowTexts() const {

@@ -9,6 +9,8 @@
 #include "tools/simplify/handlers/dnFeatureList.h"
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 
+#include <array>
+
 namespace kv::test {
 
 class HandlerTest : public CriteriaTest {
@@ -25,6 +27,11 @@ public:
     /// The solid volume of a part built from `data` and regenerated, opened beside the tool's part
     /// (a reference for what a replacement should have made); -1 when it cannot be opened.
     double BuiltVolume(kv::host::DocumentData data, const std::wstring& name) const;
+    /// The first moments of the part's solids about the origin (volume × centre of mass, m⁴) and
+    /// their volume, as the host measures them: where material is, independent of feature order.
+    std::array<double, 4> Moments() const;
+    /// Moments() of a part built from `data` as BuiltVolume opens it; all -1 when it cannot be opened.
+    std::array<double, 4> BuiltMoments(kv::host::DocumentData data, const std::wstring& name) const;
     /// The handler of a part handler row.
     dnFeatureList* Handler(int row) const { return part->GetHandler(row); }
     /// The texts of the result rows.
@@ -36,6 +43,11 @@ public:
     dnfrsPartDoc* part = nullptr;
     CWnd window;
     CTreeCtrl tree;
+
+private:
+    /// A part built from `data`, written beside the tool's part, opened and regenerated; null when
+    /// it cannot be written or opened.
+    kv::ComPtr<IModelDoc2> OpenReference(kv::host::DocumentData data, const std::wstring& name) const;
 };
 
 /// A message box whose text matches `glob`, answered with OK, as many times as listed.

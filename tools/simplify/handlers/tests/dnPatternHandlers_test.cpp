@@ -411,6 +411,47 @@ TEST_F(PatternTest, CurveDrivenCriteriaFitEitherDirection) {
     }
 }
 
+TEST_F(PatternTest, CurveDrivenSkippedInstancesStayTheSamePegsWhenAColumnIsAdded) {
+    // "Along" leaves out its instances 1 and 4 (numbered i × 2 + j over the 3 × 2 grid). A fourth
+    // column along the first path keeps the same two pegs out: the material missing against the
+    // full grid, its volume and its first moments, is the same before and after.
+    auto withAlong = [](LONG columns, std::vector<double> skipped) {
+        kv::host::DocumentData data = CurvePatternBox();
+        for (kv::host::FeatureData& feature : data.features)
+            if (feature.name == L"Along") {
+                feature.values[L"InstanceCount[0]"] = columns;
+                feature.values[L"SkippedInstances"] = std::move(skipped);
+            }
+        return data;
+    };
+    auto missing = [](const std::array<double, 4>& full, const std::array<double, 4>& part) {
+        return std::array<double, 4>{full[0] - part[0], full[1] - part[1], full[2] - part[2],
+                                     full[3] - part[3]};
+    };
+    const std::array<double, 4> fullBefore = BuiltMoments(withAlong(3, {}), L"curve-full-3");
+    const std::array<double, 4> fullAfter = BuiltMoments(withAlong(4, {}), L"curve-full-4");
+    ASSERT_GT(fullBefore[3], 0);
+    ASSERT_GT(fullAfter[3], 0);
+    OpenBuilt(withAlong(3, {1, 4}), L"curve-skipping");
+    const std::array<double, 4> before = missing(fullBefore, Moments());
+    EXPECT_NEAR(before[3], 2 * kPi * 0.003 * 0.003 * 0.005, kVolumeTolerance) << "two pegs left out";
+
+    auto* curves = static_cast<dnCurveDrivenPatternList*>(Handler(kCurvePatterns));
+    ASSERT_EQ(curves->CriteriaFromSelection(Feature(L"Along").Get()), 1);
+    curves->Find(true, true);
+    ASSERT_EQ(RowTexts(), std::vector<std::wstring>{L"Along"});
+    curves->SelectRow(0, 0);
+    kv::ui::ScopedScript script;
+    script.strict();
+    script.dialog(kvUIModifyCurveDrivenPattern::kTemplateId).set(621, L"4").click(IDOK);
+    ASSERT_EQ(curves->EditReplaceValues(), 1);
+    curves->ReplaceSelected();
+    ExpectNoErrors();
+    const std::array<double, 4> after = missing(fullAfter, Moments());
+    for (int k = 0; k < 4; ++k)
+        EXPECT_NEAR(after[k], before[k], 1e-13) << (k < 3 ? "moment " : "volume ") << k;
+}
+
 TEST(PatternSkippedInstances, CurveDrivenKeptCountsAreTheFeaturesOwn) {
     struct Case {
         int newC1, newC2; ///< 0 keeps the feature's own count
