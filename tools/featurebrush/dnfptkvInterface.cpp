@@ -21,8 +21,6 @@ namespace {
 
 dnfptkvInterface* g_automation = nullptr;
 
-/// Host error bits of an open that did not give a usable document.
-constexpr int kOpenErrorBits = 0x12411;
 using kv::host::selection_type::kBodyFeatureType;
 
 /// A "Feature@Document" text split at its first "@"; false without one.
@@ -41,10 +39,15 @@ long FindDocument(const CString& name, CKvPartDoc*& wrapper) {
     int errors = -1;
     int warnings = 0;
     CKvModelDoc* doc = g_pFPTApp->OpenDocument(name, errors, warnings, CString());
-    if (doc && errors != -1 && (errors & kOpenErrorBits) != 0)
+    const bool openFailed = errors != -1 && (errors & kv::host::open_error::kFailureMask) != 0;
+    if (doc && openFailed)
         return fptResultOpenError;
     if (!doc)
         doc = g_pFPTApp->FindDocByFileName(name);
+    // A name no open document answers to is a file the host could not open (one that does not
+    // exist, say): the host's open error, not "no document", tells the script why.
+    if (!doc && openFailed)
+        return fptResultOpenError;
     wrapper = dynamic_cast<CKvPartDoc*>(doc);
     return wrapper ? fptResultPainted : fptResultNoDocument;
 }
