@@ -245,10 +245,18 @@ void dnHoleWzdList::FillGridFromHole(int page, modFeature* hole) {
     // Drilled types have a drill angle of their own.
     const std::vector<CString> names = NamesOf(t);
     const bool drilled = std::find(names.begin(), names.end(), CString(L"Drill Angle")) != names.end();
+    // Types 23 and 26 to 28 are plain holes with a countersink at an end, sent here from a
+    // selection: the page's countersink cells stay open (0, any value above) rather than asking
+    // for the size of a countersink the page's own types do not have.
+    const bool plainHoleSink = page == kWzdCounterSinkPage && (t == 23 || (t >= 26 && t <= 28));
     for (const dnWzdCell& cell : m_find->Cells(page)) {
         if (cell.name == L"Drill Angle") {
             const modParam<double>* value = p->ValueOf(cell.name);
             m_find->SetCell(page, cell.name, value ? value->value : 0.0, kModeEqual, drilled ? 3 : 2);
+            continue;
+        }
+        if (plainHoleSink && cell.name.Find(L"C'Sink") >= 0) {
+            m_find->SetCell(page, cell.name, 0.0, kModeEqual, 2);
             continue;
         }
         if (IsDepthName(cell.name) && code != 0)

@@ -693,8 +693,30 @@ TEST_F(AppliedTest, HoleWizardCriteriaFromTheTypesWithFillsOfTheirOwn) {
                     false);
     part.WizardHole(L"Sunk Through", SketchPlane::Front(0.04), {{0.08, 0.03}}, 44,
                     {{L"Thru Hole Dia.", 0.007}, {L"C'Sink Dia.", 0.012}, {L"C'Sink Angle", kPi / 3}}, true);
+    // Plain holes with a countersink at an end (types 23, 26, 27, 28).
+    part.WizardHole(L"Near Sunk", SketchPlane::Front(0.04), {{0.02, 0.012}}, 23,
+                    {{L"Hole Dia.", 0.004},
+                     {L"Hole Depth", 0.01},
+                     {L"Near C'Sink Dia.", 0.007},
+                     {L"Near C'Sink Angle", kPi / 2},
+                     {L"Drill Angle", 2.0}},
+                    false);
+    const std::map<std::wstring, double> farSink{
+        {L"Thru Hole Dia.", 0.004}, {L"Far C'Sink Dia.", 0.007}, {L"Far C'Sink Angle", kPi / 2}};
+    const std::map<std::wstring, double> nearSink{
+        {L"Thru Hole Dia.", 0.004}, {L"Near C'Sink Dia.", 0.007}, {L"Near C'Sink Angle", kPi / 2}};
+    std::map<std::wstring, double> bothSinks = nearSink;
+    bothSinks.insert(farSink.begin(), farSink.end());
+    part.WizardHole(L"Far Sunk", SketchPlane::Front(0.04), {{0.04, 0.048}}, 26, farSink, true);
+    part.WizardHole(L"Near Sunk Through", SketchPlane::Front(0.04), {{0.06, 0.012}}, 27, nearSink, true);
+    part.WizardHole(L"Both Sunk", SketchPlane::Front(0.04), {{0.08, 0.048}}, 28, bothSinks, true);
     OpenBuilt(part.Document(), L"special-holes");
     auto* holes = Get<dnHoleWzdList>(kWzdHoles);
+    const std::vector<dnWzdCell> kThroughPlainSinkCells{{L"Thru Hole Depth", 0.0, 3, 2},
+                                                        {L"Thru Hole Dia.", 0.004, 3, 3},
+                                                        {L"Drill Angle", 0.0, 3, 2},
+                                                        {L"Near C'Sink Dia.", 0.0, 3, 2},
+                                                        {L"Near C'Sink Angle", 0.0, 3, 2}};
     const struct {
         const wchar_t* hole;
         int page;
@@ -725,6 +747,17 @@ TEST_F(AppliedTest, HoleWizardCriteriaFromTheTypesWithFillsOfTheirOwn) {
           {L"Drill Angle", 0.0, 3, 2},
           {L"Near C'Sink Dia.", 0.012, 3, 3},
           {L"Near C'Sink Angle", kPi / 3, 3, 3}}},
+        // Types 23 and 26 to 28 come to the countersink page with its countersink cells open.
+        {L"Near Sunk",
+         kWzdCounterSinkPage,
+         {{L"Hole Depth", 0.01, 3, 3},
+          {L"Hole Dia.", 0.004, 3, 3},
+          {L"Drill Angle", 2.0, 3, 3},
+          {L"Near C'Sink Dia.", 0.0, 3, 2},
+          {L"Near C'Sink Angle", 0.0, 3, 2}}},
+        {L"Far Sunk", kWzdCounterSinkPage, kThroughPlainSinkCells},
+        {L"Near Sunk Through", kWzdCounterSinkPage, kThroughPlainSinkCells},
+        {L"Both Sunk", kWzdCounterSinkPage, kThroughPlainSinkCells},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(kv::ToUtf8(c.hole));
