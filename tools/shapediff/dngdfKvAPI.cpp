@@ -25,6 +25,9 @@
 #include "tools/shapediff/dngdfkvInterface.h"
 #include "tools/shapediff/gdfSmallDialogs.h"
 
+#include <algorithm>
+#include <optional>
+
 namespace {
 
 /// Host open warning bits that leave no usable document.
@@ -593,6 +596,15 @@ dnError_e SilentSaveVolDiff(bool save, CString path) {
         return dnErrNone;
     }
     set->m_bCloseResultDoc = 0;
+    // One window for the whole save, the host's save-as included, one step per result body; the
+    // features' own steps share it. A still spinner and no leftover text before their captions.
+    std::optional<dnMultiProgressIndicator> progress;
+    if (dngdfIsProgressVisible()) {
+        progress.emplace(std::max(set->CountResultBodies(), 1));
+        CenterProgressWindow();
+        if (dnMultiProgressDlg* shown = dnMultiProgressIndicator::Current())
+            shown->SetSpinner(false);
+    }
     const int answer = set->SaveToResultDocument();
     switch (answer) {
     case 0:
@@ -640,7 +652,9 @@ dnError_e ProposeSavingVolDiff(dnDialogOptions_e& answer) {
         return saved;
     }
     case CSaveVolDiffResults::kDoNotSave:
+        // The results go with the comparison, even those a save before made into features.
         answer = dnDialogDoNotSave;
+        set->m_bResultsSaved = 0;
         set->m_bCloseResultDoc = 1;
         return dnErrNone;
     case IDCANCEL:

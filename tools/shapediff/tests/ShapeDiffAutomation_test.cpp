@@ -4,24 +4,27 @@
 #include "tools/shapediff/tests/ShapeDiffFixture.h"
 
 #include "framework/app/dnResLoader.h"
+#include "framework/docs/CKvGraphicsView.h"
+#include "host/api/IModelView.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/model/Document.h"
 #include "journal/JournalManager.h"
+#include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
-#include "framework/docs/CKvGraphicsView.h"
-#include "host/api/IModelView.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
 #include "tools/shapediff/GdfVolumeEngine.h"
 #include "tools/shapediff/dngdfKvAPI.h"
+#include "tools/shapediff/dngdfProgress.h"
 #include "tools/shapediff/dngdfkvInterface.h"
 #include "tools/shapediff/gdfSmallDialogs.h"
 
 #include <fstream>
+#include <optional>
 #include <set>
 #include <sstream>
 
@@ -242,6 +245,38 @@ TEST_F(ShapeDiffAutomation, VolumeResultsAreSavedOnceAndNeverOverAnExistingFile)
     EXPECT_EQ(Close(), dnErrNone);
 }
 
+TEST_F(ShapeDiffAutomation, TheSilentSaveStopsTheSpinnerOfTheWindowItShows) {
+    ASSERT_NE(Tool(), nullptr);
+    ASSERT_EQ(Compare(Example("bracket.kvlprt"), L"Default", Example("bracket-v2.kvlprt"), L"Default", 1),
+              dnErrNone);
+    const bool visible = dngdfIsProgressVisible();
+    dngdfSetProgressVisible(true);
+    const fs::path saved = folder_ / "saved-results.kvlprt";
+    {
+        // A window the caller shows with its spinner turning: the save shares it, and stops and
+        // clears the spinner before its own captions.
+        std::optional<dnResLoader> resources(std::in_place); // the window's template
+        dnMultiProgressIndicator outer(1);
+        resources.reset();
+        dnMultiProgressDlg* window = dnMultiProgressIndicator::Current();
+        ASSERT_NE(window, nullptr);
+        window->SetSpinner(true);
+        window->SetStepPercent(10);
+        CWnd* spinner = window->GetDlgItem(387);
+        ASSERT_NE(spinner, nullptr);
+        CString text;
+        spinner->GetWindowText(text);
+        ASSERT_FALSE(text.IsEmpty()) << "turning";
+        EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, saved.wstring().c_str()), dnErrNone);
+        spinner->GetWindowText(text);
+        EXPECT_TRUE(text.IsEmpty());
+        EXPECT_FALSE(window->SetSpinner(false)) << "stopped";
+    }
+    dngdfSetProgressVisible(visible);
+    EXPECT_TRUE(fs::exists(saved));
+    EXPECT_EQ(Close(), dnErrNone);
+}
+
 TEST_F(ShapeDiffAutomation, TheSaveQuestionLeavesTheResultsToCloseOrSavesThemIntoTheResultDocument) {
     ASSERT_NE(Tool(), nullptr);
     ASSERT_EQ(Compare(Example("bracket.kvlprt"), L"Default", Example("bracket-v2.kvlprt"), L"Default", 1),
@@ -249,24 +284,30 @@ TEST_F(ShapeDiffAutomation, TheSaveQuestionLeavesTheResultsToCloseOrSavesThemInt
     CDiffSet* set = m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
     ASSERT_NE(set, nullptr);
     ASSERT_NE(set->m_pResultDoc, nullptr);
+    // "Do not save" after a save records the results as not saved: they go with the comparison.
     struct Case {
         int button;
         dnDialogOptions_e answer;
         bool saved;
-    } cases[] = {{IDCANCEL, dnDialogCancel, false}, {7, dnDialogDoNotSave, false}, {IDOK, dnDialogSave, true}};
+        int closes; ///< the result document is closed with the comparison: 1, 0, or -1 as before
+    } cases[] = {{IDCANCEL, dnDialogCancel, false, -1},
+                 {7, dnDialogDoNotSave, false, 1},
+                 {IDOK, dnDialogSave, true, 0},
+                 {7, dnDialogDoNotSave, false, 1}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.button);
         kv::ui::ScopedScript script;
         script.strict();
         script.dialog(CSaveVolDiffResults::kTemplateId).click(c.button);
         dnDialogOptions_e answer = dnDialogNotShown;
+        const int closedBefore = set->m_bCloseResultDoc != 0;
         // A save with no file to go to keeps the results as features of the result document.
         EXPECT_EQ(dngdfKvAPI::ProposeSavingVolDiff(answer), c.saved ? dnErrNoFileName : dnErrNone);
         EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
         EXPECT_EQ(answer, c.answer);
         EXPECT_EQ(set->m_bResultsSaved != 0, c.saved);
+        EXPECT_EQ(int(set->m_bCloseResultDoc != 0), c.closes < 0 ? closedBefore : c.closes);
     }
-    EXPECT_EQ(set->m_bCloseResultDoc, 0) << "the saved result document stays open";
     // Each result body is a body feature; the intersection's are in a folder of their own.
     EXPECT_EQ(set->m_IntersectFeatures.GetSize(), 1);
     EXPECT_EQ(set->m_AMinusBFeatures.GetSize(), set->m_AMinusBBodies.GetCount());
