@@ -423,6 +423,34 @@ void CAnnotationEngine::DropCurrent() {
     Reset();
 }
 
+void CAnnotationEngine::ForgetDocument(dnfraKvDoc* document) {
+    if (!document)
+        return;
+    // The page made for scripts goes with its document, as a document's own page does.
+    if (m_page && m_ownsPage && m_page->GetDocument() == document) {
+        delete m_page;
+        m_page = nullptr;
+        m_ownsPage = false;
+    }
+    if (document != m_document)
+        return;
+    m_match.Clear();
+    m_current.reset();
+    ReleaseGroups();
+    m_lastTaken = nullptr;
+    m_redrawOwed = nullptr;
+    m_currentText.Empty();
+    m_document = nullptr;
+    m_hostDocument = nullptr;
+    m_documentKind = -1;
+}
+
+bool CAnnotationEngine::HasDocumentToSearch() {
+    if (!m_document)
+        Restart();
+    return m_document != nullptr;
+}
+
 // ---- the automation path ----------------------------------------------------------------------
 
 bool CAnnotationEngine::FindInCurrentText(bool forward) {
@@ -451,6 +479,8 @@ long CAnnotationEngine::FindNext() {
         m_page->FindNext(true);
         return dnfra::kOk;
     }
+    if (!HasDocumentToSearch())
+        return dnfra::kNoDocument;
     while (!FindInCurrentText(true)) {
         m_currentText = GetNextText();
         if (m_walkEnded)
@@ -520,15 +550,18 @@ void CAnnotationEngine::HoldRedraws(bool hold) {
 }
 
 long CAnnotationEngine::ReplaceAll() {
+    // No kind chosen, nothing searched: no match was there to replace.
     if (m_filter == 0) {
         ShowToolMessage(dnfra::kIdsNoKind);
-        return dnfra::kOk;
+        return dnfra::kNoCurrentMatch;
     }
     if (IsPageOpen()) {
         m_page->ReplaceAll();
         return dnfra::kOk;
     }
     Restart();
+    if (!m_document)
+        return dnfra::kNoDocument;
     if (m_findText.IsEmpty())
         return dnfra::kEmptyFindText;
     HoldRedraws(true);

@@ -74,6 +74,9 @@ public:
     /// Starts the search again from the beginning, keeping filter and options.
     void Restart();
     void DropCurrent();
+    /// `document` is closing: when the search works on it, the search lets go of it, its current
+    /// annotation and its match, keeping texts, filter and options for a document that comes next.
+    void ForgetDocument(dnfraKvDoc* document);
 
     // ---- the automation path ----
     long OpenPage();
@@ -100,6 +103,9 @@ private:
     void EndBackwardWalk();
     /// The document wrapper and document kind the walk uses now.
     void ResolveDocument();
+    /// True when there is a document to search; a search whose document was closed starts again
+    /// on the document active now, if any.
+    bool HasDocumentToSearch();
 
     std::unique_ptr<CAnnotation> m_current;
     dnfraKvDoc* m_document = nullptr;

@@ -52,8 +52,8 @@ END_INTERFACE_MAP()
 namespace {
 
 /// What a member answers when the object has no engine (made without an active document, or
-/// after a start that failed): a failure that names no match and no page.
-constexpr LONG kNoEngine = dnfra::kNoOpenPage;
+/// after a start that failed): there is no document to search.
+constexpr LONG kNoEngine = dnfra::kNoDocument;
 
 BSTR NewText(const CString& text) {
     return SysAllocString(text.GetString());

@@ -2,6 +2,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "pageframework/dialogs/ResourceHandles.h"
+#include "tools/notereplace/dnFrakvInterface.h"
 #include "tools/notereplace/dnPMPropPageFindRplAnnot.h"
 #include "tools/notereplace/dnfraDefs.h"
 #include "tools/notereplace/dnfraKvDoc.h"
@@ -106,6 +107,9 @@ int dnfraKvApp::OnDocDestroyNotify(CKvModelDoc* doc) {
     if (!tool)
         return 0;
     const int result = CKvApp::OnDocDestroyNotify(doc);
+    // The scripts' search must not walk on in a document that is gone.
+    if (g_pFraEngine)
+        g_pFraEngine->ForgetDocument(tool);
     tool->ForgetTypedWrapper();
     delete tool;
     return result;

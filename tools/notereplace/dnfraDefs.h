@@ -43,6 +43,10 @@ enum Code : long {
     kPageAlreadyOpen = 12021,
     kNoOpenPage = 12022,
     kNoCurrentMatch = 12023,
+    /// No document to search: none was active when the search was to start, or the one searched
+    /// was closed and none took its place. Told with the code of the missing page, the other
+    /// thing a search cannot go on without.
+    kNoDocument = kNoOpenPage,
 };
 
 /// Answers of the extended message box beyond the standard button ids.

@@ -4,8 +4,8 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IAnnotation.h"
-#include "host/api/IKelvane.h"
 #include "host/api/IFeature.h"
+#include "host/api/IKelvane.h"
 #include "host/api/INote.h"
 #include "host/api/ISelectionManager.h"
 #include "host/app/Examples.h"
@@ -114,9 +114,10 @@ protected:
         return dnfraInitUserDLL3(host_.Get()) == 0 && g_pFraApp && g_pFraApp->IsInitialised();
     }
     /// A part holding one note per text, opened in the host.
-    kv::ComPtr<IModelDoc2> PartWithNotes(std::initializer_list<const wchar_t*> texts) {
+    kv::ComPtr<IModelDoc2> PartWithNotes(std::initializer_list<const wchar_t*> texts,
+                                         const std::string& name = "notes.kvlprt") {
         kv::ComPtr<IModelDoc2> doc;
-        const fs::path path = folder_ / "notes.kvlprt";
+        const fs::path path = folder_ / name;
         if (!kv::host::WriteDocumentFile(path.wstring(), kv::host::SpacerExample(), nullptr))
             return doc;
         LONG errors = 0, warnings = 0;
@@ -164,6 +165,62 @@ TEST_F(FindReplaceToolTest, TheEnginesCodesTellAnEmptyFindTextNoMatchAndNoPage) 
     EXPECT_EQ(engine->Replace(), dnfra::kNoCurrentMatch);
 }
 
+TEST_F(FindReplaceToolTest, SearchesWithoutADocumentOrWithoutAKindAnswerTheirCodesAndReplaceNothing) {
+    ASSERT_TRUE(Start());
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+    const struct {
+        const char* what;
+        bool closeDocument;
+        long (CAnnotationEngine::*member)();
+        long expected;
+    } cases[] = {
+        {"find next after the document closed", true, &CAnnotationEngine::FindNext, dnfra::kNoDocument},
+        {"replace all after the document closed", true, &CAnnotationEngine::ReplaceAll, dnfra::kNoDocument},
+        {"replace after the document closed", true, &CAnnotationEngine::Replace, dnfra::kNoCurrentMatch},
+        {"find previous after the document closed", true, &CAnnotationEngine::FindPrevious,
+         dnfra::kNoCurrentMatch},
+        {"replace all with no kind chosen", false, &CAnnotationEngine::ReplaceAll, dnfra::kNoCurrentMatch},
+    };
+    // One automation engine for every case: each new document is active when the search starts.
+    CAnnotationEngine* engine = nullptr;
+    int number = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const fs::path path = folder_ / ("notes" + std::to_string(++number) + ".kvlprt");
+        kv::ComPtr<IModelDoc2> doc = PartWithNotes({L"the cat sat"}, path.filename().string());
+        ASSERT_TRUE(doc);
+        if (!engine)
+            engine = AutomationEngine();
+        ASSERT_NE(engine, nullptr);
+        engine->SetFilter(dnFraNote);
+        engine->SetFindText(L"cat", false);
+        engine->SetReplaceText(L"dog");
+        ASSERT_EQ(engine->FindNext(), dnfra::kOk);
+        ASSERT_EQ(engine->GetMatchRange().GetStart(), 4);
+        if (c.closeDocument) {
+            host_->CloseDocument(Text(path.wstring()));
+        } else {
+            engine->SetFilter(0);
+        }
+        EXPECT_EQ((engine->*c.member)(), c.expected);
+        if (!c.closeDocument)
+            EXPECT_EQ(NoteTexts(doc.Get()), std::vector<std::wstring>{L"the cat sat"});
+    }
+
+    // The page scripts opened goes with its document; the next one opens on the document active then.
+    ASSERT_EQ(engine->OpenPage(), dnfra::kOk);
+    ASSERT_EQ(engine->ClosePage(), dnfra::kOk);
+    host_->CloseDocument(Text((folder_ / ("notes" + std::to_string(number) + ".kvlprt")).wstring()));
+    EXPECT_EQ(engine->GetPage(), nullptr);
+    ASSERT_TRUE(PartWithNotes({L"a cat"}, "later.kvlprt"));
+    engine->SetFilter(dnFraNote);
+    EXPECT_EQ(engine->FindNext(), dnfra::kOk);
+    EXPECT_EQ(engine->GetMatchRange().GetStart(), 2);
+    EXPECT_EQ(engine->OpenPage(), dnfra::kOk);
+    EXPECT_EQ(engine->ClosePage(), dnfra::kOk);
+}
+
 TEST_F(FindReplaceToolTest, FindNextTakesNonOverlappingMatchesAndFindPreviousWalksBackThroughVisitedNotes) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(PartWithNotes({L"aaaa", L"x cat y cat"}));
@@ -197,7 +254,8 @@ TEST_F(FindReplaceToolTest, ReplaceAllNeverSearchesItsOwnReplacementAndTheNextSe
     ASSERT_NE(engine, nullptr);
     kv::ui::ScopedScript script;
     script.msgbox().answer(IDOK).repeat().optional();
-    EXPECT_EQ(engine->ReplaceAll(), dnfra::kOk) << "no kind chosen: message 1108";
+    EXPECT_EQ(engine->ReplaceAll(), dnfra::kNoCurrentMatch)
+        << "no kind chosen: message 1108, nothing replaced";
     EXPECT_EQ(NoteTexts(doc.Get()), (std::vector<std::wstring>{L"a", L"b a a", L"c"}));
     engine->SetFilter(dnFraNote);
     engine->SetFindText(L"a", false);
