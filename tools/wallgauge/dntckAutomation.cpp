@@ -379,14 +379,20 @@ const dntckRunStatistics* dntckkvInterface::Statistics(LONG* code, bool needsCri
     dntckKvDoc* session = g_pTCKApp ? g_pTCKApp->GetActiveSession() : nullptr;
     LONG result = kOk;
     const dntckRunStatistics* statistics = nullptr;
-    if (!g_bTCKInitialised)
+    if (!g_bTCKInitialised) {
         result = kNotInitialised;
-    else if (!session)
+    } else if (!session) {
         result = kNoSession;
-    else if (needsCritical && !(session->GetStoredStatistics().CriticalArea > kTolerance))
-        result = kNoCriticalArea;
-    else
-        statistics = &session->GetStoredStatistics();
+    } else {
+        const dntckRunStatistics& stored = session->GetStoredStatistics();
+        // Before a run has analysed any area there is no figure to give, not even the area
+        // figures a result without critical area still has.
+        const double needed = needsCritical ? stored.CriticalArea : stored.AnalysedArea;
+        if (needed > kTolerance)
+            statistics = &stored;
+        else
+            result = kNoCriticalArea;
+    }
     if (code)
         *code = result;
     return statistics;
@@ -395,8 +401,7 @@ const dntckRunStatistics* dntckkvInterface::Statistics(LONG* code, bool needsCri
 namespace {
 
 /// One figure of the statistics a query reads, 0 when there are none.
-template <class T>
-T StatisticOf(const dntckRunStatistics* statistics, T dntckRunStatistics::*figure) {
+template <class T> T StatisticOf(const dntckRunStatistics* statistics, T dntckRunStatistics::*figure) {
     return statistics ? statistics->*figure : T{};
 }
 

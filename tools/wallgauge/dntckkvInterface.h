@@ -118,8 +118,9 @@ private:
     /// The active session made script-driven, found or made for the active part; null with
     /// `code` set (12001, 8).
     dntckKvDoc* ScriptSession(LONG& code);
-    /// The statistics a query reads: null with `code` set when not initialised or no session, or
-    /// (with `needsCritical`) when the last result has no critical area.
+    /// The statistics a query reads: null with `code` set when not initialised or no session, when
+    /// no run has analysed any area yet (12016), or (with `needsCritical`) when the last result
+    /// has no critical area.
     const struct dntckRunStatistics* Statistics(LONG* code, bool needsCritical);
 };
 

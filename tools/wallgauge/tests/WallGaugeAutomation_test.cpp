@@ -142,6 +142,48 @@ TEST_F(WallGaugeAutomation, AThinRunOnTheHousingAnswersItsStatisticsAndBands) {
     EXPECT_EQ(kNotInitialised, Close());
 }
 
+TEST_F(WallGaugeAutomation,
+       QueriesAnswer12016WithoutAResultAndOnlyTheAreaFiguresAfterARunWithoutCriticalArea) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    ASSERT_EQ(kOk, Init());
+    const struct {
+        const char* name;
+        HRESULT (IThicknessAnalysis::*get)(LONG*, double*);
+        LONG withoutCriticalArea;
+    } queries[] = {
+        {"total area", &IThicknessAnalysis::GetTotalSurfaceAreaAnalyzed, kOk},
+        {"critical area", &IThicknessAnalysis::GetCriticalSurfaceArea, kOk},
+        {"least thickness", &IThicknessAnalysis::GetMinTckOnAnalArea, kOk},
+        {"greatest thickness", &IThicknessAnalysis::GetMaxTckOnAnalArea, kOk},
+        {"deviation", &IThicknessAnalysis::GetMaxDeviationfromTargetThickness, kNoCriticalArea},
+        {"average on the critical area", &IThicknessAnalysis::GetAvgWeightedTckOnCritArea, kNoCriticalArea},
+        {"average on the analysed area", &IThicknessAnalysis::GetAvgWeightedTckOnAnalArea, kNoCriticalArea},
+    };
+    for (const auto& q : queries) {
+        LONG code = -1;
+        double value = -7;
+        (tool_.Get()->*q.get)(&code, &value);
+        EXPECT_EQ(kNoCriticalArea, code) << q.name << " before any run";
+        EXPECT_EQ(0, value) << q.name << " before any run";
+    }
+    // Every wall of the housing is thicker than the smallest target: a result without critical area.
+    ASSERT_EQ(kThinStatus557, Thin(1e-4, 3, 1));
+    for (const auto& q : queries) {
+        LONG code = -1;
+        double value = -7;
+        (tool_.Get()->*q.get)(&code, &value);
+        EXPECT_EQ(q.withoutCriticalArea, code) << q.name;
+        if (code != kOk)
+            EXPECT_EQ(0, value) << q.name;
+    }
+    LONG code = -1;
+    double value = 0;
+    tool_->GetTotalSurfaceAreaAnalyzed(&code, &value);
+    EXPECT_NEAR(0.036352, value, 1e-9);
+    tool_->GetCriticalSurfaceArea(&code, &value);
+    EXPECT_EQ(0, value);
+}
+
 TEST_F(WallGaugeAutomation, AThickRunWithALimitAboveEveryWallMarksOnlyTheRim) {
     ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
     ASSERT_EQ(kOk, Init());
