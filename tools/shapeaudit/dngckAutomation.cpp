@@ -70,7 +70,8 @@ int RunCount(const CountKind& check, dngckKvDoc* doc, double value, LONG& status
                                 &options->CheckKnifeEdge, &options->CheckKnifeVertex};
                 *flags[check.kind] = 0;
             }
-            return 0;
+            // A refused limit counted nothing: no count of 0 that reads as a clean part.
+            return dngck::kNotCounted;
         }
     }
     DNFpArray<IBody2*> bodies;

@@ -12,6 +12,9 @@ inline constexpr long kToolId = dnGeometryAnalysis;
 /// The tool's own key name below the suite's settings root (kSettingsBasePath).
 inline constexpr const wchar_t* kSettingsName = L"ShapeAudit";
 
+/// What a count method answers when it was refused before counting; the reason is its status.
+inline constexpr long kNotCounted = -1;
+
 /// Result codes of IGeometryAnalysis.
 enum Code : long {
     kOk = 0,

@@ -89,7 +89,7 @@ LONG dngckkvInterface::Count(CountFn run, double value, LONG* status) {
     if (!doc) {
         if (status)
             *status = code;
-        return -1;
+        return dngck::kNotCounted;
     }
     LONG result = dngck::kOk;
     const int count = run(doc, value, result);

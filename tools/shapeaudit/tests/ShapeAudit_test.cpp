@@ -158,7 +158,7 @@ TEST_F(ShapeAuditTest, TheAutomationAnswersItsCodes) {
         const LONG count = (tool->*c.method)(c.value, &status);
         EXPECT_EQ(status, c.status) << c.what;
         if (c.status == dngck::kOutOfRange)
-            EXPECT_EQ(count, 0) << c.what;
+            EXPECT_EQ(count, -1) << c.what << ": a refused limit counts nothing";
     }
     EXPECT_EQ(g_pGCKApp->GetCheckKnifeEdge(), 0) << "an angle out of range clears its check";
 
