@@ -2,6 +2,8 @@
 
 #include "framework/base/dnSplitPath.h"
 
+#include <string>
+
 namespace {
 
 /// The name text with the drawing extension, which it keeps when it has it already and
@@ -52,7 +54,11 @@ bool dnSingleDrawingFileName(int option, const CString& nameText, const CString&
 }
 
 bool dnIsValidDrawingNameText(const CString& text) {
-    return text.FindOneOf(kRefusedNameCharacters) < 0;
+    if (text.FindOneOf(kRefusedNameCharacters) >= 0)
+        return false;
+    // Dots and blanks alone name no file of their own: with the extension they give a hidden
+    // file ("...kvldrw"), or a name the file system does not keep as written.
+    return text.IsEmpty() || text.Str().find_first_not_of(kEmptyNameCharacters) != std::wstring::npos;
 }
 
 CString dnWithTrailingSeparator(const CString& folder) {

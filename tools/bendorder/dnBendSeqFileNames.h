@@ -8,6 +8,8 @@
 inline constexpr const wchar_t* kDrawingExtension = L".kvldrw";
 /// The characters a name text may not hold.
 inline constexpr const wchar_t* kRefusedNameCharacters = L"/:*?\"<>|";
+/// The characters a name text may not be made of alone.
+inline constexpr const wchar_t* kEmptyNameCharacters = L". ";
 
 /// The drawing file name of one body: option 0 "N_body_model.kvldrw", 1 "body_model_N.kvldrw",
 /// 2 "body_N.kvldrw" (with `testExtension`, N keeps an extension ".kvldrw" of any letter case
@@ -20,7 +22,8 @@ CString dnBodyDrawingFileName(int option, const CString& nameText, const CString
 /// other than 0, 1 and 2, which leaves `name` alone.
 bool dnSingleDrawingFileName(int option, const CString& nameText, const CString& modelTitle,
                              bool testExtension, CString& name);
-/// Whether the name text holds none of kRefusedNameCharacters.
+/// Whether the name text holds none of kRefusedNameCharacters and, unless empty, is not made of
+/// kEmptyNameCharacters alone.
 bool dnIsValidDrawingNameText(const CString& text);
 /// `folder` with a trailing separator ("/" unless it already ends with "/" or "\").
 CString dnWithTrailingSeparator(const CString& folder);

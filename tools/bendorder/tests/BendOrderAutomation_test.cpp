@@ -82,6 +82,7 @@ protected:
 };
 
 TEST_F(BendOrderAutomationTest, InitRefusesWhileAToolRunsOnAnAssemblyAndOnAPartNeverSaved) {
+    EXPECT_EQ(Call(tool_, 1, {}), dnbs_code::kNoActivePart) << "nothing active";
     // Another tool of the suite runs: 24, whatever the document.
     kv::ComPtr<IModelDoc2> part;
     host_->NewPart(part.GetAddressOf());

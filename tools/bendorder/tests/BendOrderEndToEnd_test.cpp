@@ -13,9 +13,9 @@
 #include "host/builder/PartBuilder.h"
 #include "host/model/tests/TestEventSink.h"
 #include "host/ui/pages/PropertyManagerPage.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ConnectionPoint.h"
-#include "platform/com/ArrayVariant.h"
 #include "platform/com/Variant.h"
 #include "tools/bendorder/dnBendSeqApp.h"
 #include "tools/bendorder/dnBendSeqDrawingMaker.h"
@@ -336,6 +336,15 @@ TEST_F(BendOrderEndToEndTest, AScriptThatReversesTheBendsGetsTheStepsInThatOrder
               0);
     ASSERT_EQ(V_VT(&drawings), VT_ARRAY | VT_DISPATCH);
     EXPECT_EQ(kv::com::SafeArrayCount(V_ARRAY(&drawings)), 1u);
+    // The drawing made is the active document now: another run needs the part active again.
+    EXPECT_EQ(automation->Init(), dnbs_code::kNoActivePart);
+    kv::ComPtr<IDispatch> activated;
+    LONG errors = 0;
+    ASSERT_EQ(host_->ActivateDocument(Text((folder_ / "channel.kvlprt").wstring()), 0, &errors,
+                                      activated.GetAddressOf()),
+              S_OK);
+    ASSERT_TRUE(activated);
+    EXPECT_EQ(automation->Init(), dnbs_code::kDone);
     kv::ComPtr<IDrawingDoc> drawing = OpenDrawing(folder_ / "reversed.kvldrw");
     ASSERT_TRUE(drawing);
     const std::vector<SheetSummary> sheets = Summary(drawing);
@@ -356,7 +365,7 @@ TEST_F(BendOrderEndToEndTest, AScriptsDrawingNameIsCheckedAsThePageChecksItAndNo
     const fs::path output = folder_ / "sub";
     fs::create_directories(output);
     std::ofstream(folder_ / "precious.kvldrw") << "kept";
-    for (const wchar_t* name : {L"../precious", L"steps/one", L"a|b", L"c:d"}) {
+    for (const wchar_t* name : {L"../precious", L"steps/one", L"a|b", L"c:d", L"..", L"..."}) {
         SCOPED_TRACE(kv::ToUtf8(name));
         ASSERT_FALSE(dnIsValidDrawingNameText(name)) << "the page refuses it too";
         kv::ComPtr<IDispatch> tool;

@@ -256,7 +256,10 @@ TEST(BendOrderNames, DrawingFileNamesFollowTheChosenScheme) {
         EXPECT_EQ(single, CString(c.single ? c.single : L"kept"));
     }
     EXPECT_TRUE(dnIsValidDrawingNameText(L"Steps\\2"));
-    for (const wchar_t* refused : {L"a:b", L"a/b", L"a*", L"a?", L"a\"", L"a<", L"a>", L"a|"})
+    EXPECT_TRUE(dnIsValidDrawingNameText(L"")) << "the default names";
+    EXPECT_TRUE(dnIsValidDrawingNameText(L"v1.2"));
+    for (const wchar_t* refused :
+         {L"a:b", L"a/b", L"a*", L"a?", L"a\"", L"a<", L"a>", L"a|", L".", L"..", L"...", L". .", L" "})
         EXPECT_FALSE(dnIsValidDrawingNameText(refused)) << kv::ToUtf8(refused);
     EXPECT_EQ(dnWithTrailingSeparator(L"/work"), CString(L"/work/"));
     EXPECT_EQ(dnWithTrailingSeparator(L"/work/"), CString(L"/work/"));
