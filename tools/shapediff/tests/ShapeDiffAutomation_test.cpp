@@ -164,6 +164,7 @@ TEST_F(ShapeDiffAutomation, ArgumentsThatCannotRunAnswerTheirCodesAndCompareNoth
         {"same path and configuration", a, L"Default", a, L"default", 2, 2, dnErrSameFileAndConfig},
         {"operation 3", a, L"", b, L"", 3, 2, dnErrOperation},
         {"options 4", a, L"", b, L"", 2, 4, dnErrGdfOptions},
+        {"options -1", a, L"", b, L"", 2, -1, dnErrGdfOptions},
         {"missing file", folder_ / "none.kvlprt", L"", b, L"", 2, 2, dnErrGdfFile1},
         {"an assembly, faces only", a, L"", Example("bracket-assembly.kvlasm"), L"", 0, 2,
          dnErrAssemblyFaces},
@@ -186,6 +187,16 @@ TEST_F(ShapeDiffAutomation, ArgumentsThatCannotRunAnswerTheirCodesAndCompareNoth
     EXPECT_EQ(SaveVolumes(""), dnErrNoFileName);
     EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, (folder_ / "x.kvlprt").wstring().c_str()),
               dnErrNoVolumeRun);
+}
+
+TEST_F(ShapeDiffAutomation, OptionsZeroWriteTheReportAndShowNoResult) {
+    ASSERT_NE(Tool(), nullptr);
+    EXPECT_EQ(Compare(Example("bracket.kvlprt"), L"", Example("bracket-v2.kvlprt"), L"", 0, 0), dnErrNone);
+    EXPECT_TRUE(fs::exists(folder_ / "report" / "dnReport" / "details.htm"));
+    CDiffSet* set = m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
+    ASSERT_NE(set, nullptr);
+    EXPECT_EQ(set->m_pResultWnd, nullptr) << "options 0 stand for 2: no result shown";
+    EXPECT_EQ(Close(), dnErrNone);
 }
 
 TEST_F(ShapeDiffAutomation, AReportPageThatCannotBeWrittenAnswersTheReportsCodeAndIsNotPacked) {
@@ -319,8 +330,8 @@ TEST_F(ShapeDiffAutomation, TheSaveQuestionLeavesTheResultsToCloseOrSavesThemInt
         intersection = CAddInApp::LoadResourceText(31);
     }
     kv::ComPtr<IPartDoc> part;
-    ASSERT_EQ(set->m_pResultDoc->GetModelDoc2()->QueryInterface(IID_IPartDoc,
-                                                                 reinterpret_cast<void**>(part.GetAddressOf())),
+    ASSERT_EQ(set->m_pResultDoc->GetModelDoc2()->QueryInterface(
+                  IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())),
               S_OK);
     for (const CString& name : {intersection, intersection + L"1"}) {
         kv::ComPtr<IFeature> feature;

@@ -239,6 +239,11 @@ TEST_F(WallGaugeAutomation, OptionTwoEndsThePageAndAFreshSessionKeepsTheResult) 
     EXPECT_NEAR(0.002, value, 1e-6);
     // A second run is not refused: no page is left open.
     EXPECT_EQ(kOk, Thick(0.003, 0.05, 3, 2, folder_ / "thick"));
+    // Option 0 stands for 2: the report, and the page ended.
+    EXPECT_EQ(kOk, Thin(0.003, 3, 0, folder_ / "zero"));
+    EXPECT_TRUE(fs::exists(folder_ / "zero" / "dnReport" / "details.htm"));
+    ASSERT_NE(nullptr, ActiveSession());
+    EXPECT_EQ(nullptr, ActiveSession()->GetPageHolder());
     // A report asked for without a name that can be one is not written: the run says so.
     EXPECT_EQ(kBadReportName, Thick(0.003, 0.05, 3, 2));
     EXPECT_EQ(kOk, Close());
