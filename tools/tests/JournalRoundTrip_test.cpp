@@ -116,6 +116,15 @@ const Session kSessions[] = {
          {"kind": "dialog", "id": 326, "actions": [["set", 400, "ta-report"], ["click", 1]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
      {"kvUtilThicknessAnalysis.RunThinAnalysis2("}, "ta-report", 2},
+    // A script's run is recorded with the folder its report went to: the replay writes it again.
+    {"Thickness Analysis (script)",
+     {"housing.kvlprt"},
+     "Set part = kvApp.OpenDocument(\"housing.kvlprt\", 1, 1, \"\", errors, warnings)\n"
+     "Set thickness = kvUtil.ThicknessAnalysis\n"
+     "longstatus = thickness.Init()\n"
+     "longstatus = thickness.RunThinAnalysis2(0.003, 3, 2, \"reports/j1\", False, False, True)\n",
+     "[]", {"kvUtilThicknessAnalysis.RunThinAnalysis2(0.00300000000000,3, 2, \""}, nullptr, 0,
+     "longstatus = kvUtilThicknessAnalysis.RunThinAnalysis2(", "reports/j1"},
     {"Find/Replace Annotations",
      {"bracket.kvldrw", "bracket.kvlprt"},
      "Set drawing = kvApp.OpenDocument(\"bracket.kvldrw\", 3, 1, \"\", errors, warnings)\n"

@@ -8,11 +8,13 @@
 #include "host/api/IModelDoc.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/win32/FileSystem.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckDefs.h"
 #include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckKvJournalManager.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckParameters.h"
 #include "tools/wallgauge/dntckReport.h"
@@ -73,6 +75,19 @@ LONG Validate(bool thick, double target, double limit, LONG level, LONG& option)
     if (!targetOk)
         return kBadTarget;
     return levelAndOption();
+}
+
+/// Records a run that wrote its report as the report generator records one from the page: with
+/// the folder the report went to, absolute so that a replay from any working folder writes that
+/// same folder, and with the run's package and viewer choices. The page's close that follows
+/// records nothing more.
+void RecordScriptRun(dntckKvDoc* session, const CString& reportPath, bool package, bool viewer) {
+    if (dntckKvJournalManager* journal = g_pTCKApp ? g_pTCKApp->GetJournalManager() : nullptr) {
+        journal->SetPackageFlag(package);
+        journal->SetViewerFlag(viewer);
+    }
+    session->RecordJournal(CString(kv::fs::AbsolutePath(reportPath.Str())));
+    session->MarkRunRecorded();
 }
 
 LONG CodeOfStatus(bool thick, int status) {
@@ -245,8 +260,11 @@ LONG dntckkvInterface::Run(bool thick, double target, double limit, bool corners
 
     const int status = session->GetLastStatus();
     // The report is written while the page is still open: the colour band is captured from it.
-    if ((option & 2) && status != kStatusNoBody && status != kStatusNoTessellation && status != kStatusNone)
+    bool reported = false;
+    if ((option & 2) && status != kStatusNoBody && status != kStatusNoTessellation && status != kStatusNone) {
         code = dntckReportGenerator(session).WriteScriptReport(path, overwrite);
+        reported = code == kOk;
+    }
     // Each step asked for and not done answers its code: a package that was not made and
     // attached, or a viewer file that was not written, is a failure of its own.
     if (package && code == kOk) {
@@ -264,6 +282,9 @@ LONG dntckkvInterface::Run(bool thick, double target, double limit, bool corners
         else if (!written)
             code = kFailed;
     }
+
+    if (reported)
+        RecordScriptRun(session, path, package, viewer);
 
     dntckRunStatistics statistics;
     session->FillResultsSummary(statistics);

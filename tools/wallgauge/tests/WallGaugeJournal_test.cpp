@@ -1,10 +1,13 @@
 // The macro lines of Thickness Analysis runs: their argument texts, the quoting of names and
 // paths, and what a session on the housing leaves in the host's journal.
 #include "host/app/Examples.h"
+#include "platform/base/Utf.h"
+#include "platform/testing/TestText.h"
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckKvJournalManager.h"
+#include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckParameters.h"
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
 
@@ -68,9 +71,11 @@ TEST(WallGaugeJournalText, RunAndBodyStatementsCarryTheirArgumentsAsReplayReadsT
         EXPECT_EQ(L"boolstatus = kvApp.GetActiveDocument().SelectByID(" + quoted +
                       L", \"SOLIDBODY\", 0, 0, 0, False, 0, Nothing, 0)",
                   std::wstring(lines[0].GetString()));
-        EXPECT_EQ(L"Set kvThicknessBody = kvApp.GetActiveDocument().GetSelectionManager().GetSelectedObject(1, -1)",
-                  std::wstring(lines[1].GetString()));
-        EXPECT_EQ(L"longstatus = kvUtilThicknessAnalysis.SetThicknessAnalysisBody(kvThicknessBody)", Line(body));
+        EXPECT_EQ(
+            L"Set kvThicknessBody = kvApp.GetActiveDocument().GetSelectionManager().GetSelectedObject(1, -1)",
+            std::wstring(lines[1].GetString()));
+        EXPECT_EQ(L"longstatus = kvUtilThicknessAnalysis.SetThicknessAnalysisBody(kvThicknessBody)",
+                  Line(body));
         thin.m_reportPath = c.name;
         EXPECT_NE(std::wstring::npos, Line(thin).find(std::wstring(c.argument + 1, wcslen(c.argument) - 2)));
     }
@@ -127,6 +132,53 @@ TEST_F(WallGaugeJournal, AHousingSessionRecordsTheInterfaceTheRunAndTheClose) {
     EXPECT_NE(std::find(Lines().begin() + long(before), Lines().end(),
                         L"longstatus = kvUtilThicknessAnalysis.Close()"),
               Lines().end());
+}
+
+/// The run statements of the journal, each once however the host's journal reads it.
+std::vector<std::wstring> RunLines(const std::vector<std::wstring>& lines) {
+    std::vector<std::wstring> runs;
+    for (const std::wstring& line : lines)
+        if (line.find(L"kvUtilThicknessAnalysis.RunThinAnalysis2(") != std::wstring::npos ||
+            line.find(L"kvUtilThicknessAnalysis.RunThickAnalysis2(") != std::wstring::npos)
+            runs.push_back(line);
+    return runs;
+}
+
+class WallGaugeScriptJournal : public WallGaugeScriptTest {};
+
+TEST_F(WallGaugeScriptJournal, AScriptedRunRecordsTheFolderItsReportWentToOnce) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    ASSERT_EQ(dntck::kOk, Init());
+    const struct {
+        bool thick;
+        LONG option;
+        const char* report;
+    } runs[] = {
+        {false, 2, "thin"},
+        {true, 0, "thick"},
+        // The page stays open: its close records nothing more.
+        {false, 3, "shown"},
+    };
+    size_t recorded = RunLines(host_->MacroJournal().Lines()).size();
+    for (const auto& c : runs) {
+        SCOPED_TRACE(c.report);
+        const fs::path report = folder_ / c.report;
+        LONG code = -1;
+        if (c.thick)
+            tool_->RunThickAnalysis2(0.003, 0.05, 0, 3, c.option, kv::testing::Text(report.wstring()), 0, 0,
+                                     -1, &code);
+        else
+            tool_->RunThinAnalysis2(0.003, 3, c.option, kv::testing::Text(report.wstring()), 0, 0, -1, &code);
+        ASSERT_EQ(dntck::kOk, code);
+        ASSERT_TRUE(fs::exists(report / "dnReport" / "details.htm"));
+        if (dntckKvDoc* session = ActiveSession(); session && session->GetPageHolder())
+            session->GetPageHolder()->PageClosed();
+        const std::vector<std::wstring> lines = RunLines(host_->MacroJournal().Lines());
+        ASSERT_EQ(recorded + 1, lines.size()) << "one statement for the run";
+        recorded = lines.size();
+        EXPECT_NE(std::wstring::npos, lines.back().find(L", 2, \"" + report.wstring() + L"\", "))
+            << kv::ToUtf8(lines.back());
+    }
 }
 
 TEST_F(WallGaugeJournal, ASessionStillOpenWhenTheApplicationEndsRecordsItsClose) {
