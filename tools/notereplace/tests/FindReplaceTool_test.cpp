@@ -208,13 +208,15 @@ TEST_F(FindReplaceToolTest, SearchesWithoutADocumentOrWithoutAKindAnswerTheirCod
             EXPECT_EQ(NoteTexts(doc.Get()), std::vector<std::wstring>{L"the cat sat"});
     }
 
-    // The page scripts opened goes with its document; the next one opens on the document active then.
+    // The page scripts opened goes with its document; the next search and the next page work on
+    // the document active then.
     ASSERT_EQ(engine->OpenPage(), dnfra::kOk);
     ASSERT_EQ(engine->ClosePage(), dnfra::kOk);
+    // The page handed the search the kinds it remembered: the search is told its kind again.
+    engine->SetFilter(dnFraNote);
     host_->CloseDocument(Text((folder_ / ("notes" + std::to_string(number) + ".kvlprt")).wstring()));
     EXPECT_EQ(engine->GetPage(), nullptr);
     ASSERT_TRUE(PartWithNotes({L"a cat"}, "later.kvlprt"));
-    engine->SetFilter(dnFraNote);
     EXPECT_EQ(engine->FindNext(), dnfra::kOk);
     EXPECT_EQ(engine->GetMatchRange().GetStart(), 2);
     EXPECT_EQ(engine->OpenPage(), dnfra::kOk);
