@@ -3,6 +3,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/MessageQueue.h"
+#include "platform/ui/Activity.h"
 #include "platform/win32/SystemInfo.h"
 
 namespace {
@@ -191,6 +192,9 @@ void CProgressWnd::Hide() {
 void CProgressWnd::PumpMessages() {
     if (!GetSafeHwnd())
         return;
+    // Ctrl-C at the terminal is the user's Cancel, wherever the focus is.
+    if (!m_cancelled && kv::ui::StopRequested())
+        Cancel();
     if (m_modal && GetFocus() != this)
         SetFocus();
     MSG msg;

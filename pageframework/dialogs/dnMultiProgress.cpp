@@ -3,6 +3,7 @@
 #include "platform/mfc/CWinApp.h"
 #include "platform/mfc/window/MessageQueue.h"
 #include "platform/mfc/window/Messages.h"
+#include "platform/ui/Activity.h"
 
 #include <algorithm>
 #include <memory>
@@ -71,6 +72,9 @@ void dnMultiProgressDlg::PumpMessages() {
 }
 
 bool dnMultiProgressDlg::Check() {
+    // Ctrl-C at the terminal is the user's Cancel, wherever the focus is.
+    if (kv::ui::StopRequested())
+        OnCancel();
     bool goOn;
     {
         std::lock_guard<std::mutex> guard(g_lock);
@@ -189,7 +193,8 @@ dnMultiProgressDlg* dnMultiProgressIndicator::Current() {
 }
 
 bool dnMultiProgressIndicator::Continue() {
-    return g_dialog ? g_dialog->Check() : true;
+    // Without a window the user's only stop is Ctrl-C.
+    return g_dialog ? g_dialog->Check() : !kv::ui::StopRequested();
 }
 
 void dnMultiProgressIndicator::SetStage(int stage) {

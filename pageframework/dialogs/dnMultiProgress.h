@@ -69,6 +69,6 @@ public:
 };
 
 /// The module-wide progress display switch (on at start): while it is off, new indicators open no
-/// window, so a script-driven run shows nothing and cannot be stopped.
+/// window, so a script-driven run shows nothing and only Ctrl-C stops it.
 void dnSetProgressDisplay(bool on);
 bool dnGetProgressDisplay();

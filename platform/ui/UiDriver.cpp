@@ -18,6 +18,7 @@ namespace kv::ui {
 /// The process-wide driver state; a struct so that Entry and Script can befriend it.
 struct Driver {
     static constexpr size_t kKept = 10000; ///< log lines and requests kept in memory
+    static constexpr const char* kLogOff = "off";
 
     std::recursive_mutex mutex;
     std::vector<Script*> scripts; ///< innermost last
@@ -26,7 +27,9 @@ struct Driver {
     std::vector<std::wstring> errors;
     std::FILE* logFile = nullptr;
     bool logToStderr = false;
+    bool boxesToStderr = false;
     bool environmentRead = false;
+    bool logOff = false; ///< KV_UI_LOG=off: not even message boxes reach stderr
     bool spawn = false;
     bool openShell = false;
     std::FILE* progressStream = nullptr;
@@ -49,7 +52,9 @@ struct Driver {
         const char* target = std::getenv("KV_UI_LOG");
         if (!target || !*target || logFile || logToStderr)
             return;
-        if (std::string(target) == "-")
+        if (std::string(target) == kLogOff)
+            logOff = true;
+        else if (std::string(target) == "-")
             logToStderr = true;
         else
             logFile = std::fopen(target, "a");
@@ -489,7 +494,10 @@ Answer Driver::Ask(const Request& request) {
     } else if (d.Strict()) {
         d.Error(L"UI error: unscripted request: " + DescribeRequest(request));
     }
-    d.Record(request, LogLine(request, answer));
+    const std::wstring line = LogLine(request, answer);
+    d.Record(request, line);
+    if (request.kind == Kind::MsgBox && d.boxesToStderr && !d.logToStderr && !d.logOff)
+        std::fputs((ToUtf8(line) + "\n").c_str(), stderr);
     return answer;
 }
 
@@ -571,6 +579,13 @@ void SetLogToStderr(bool on) {
     d.logToStderr = on;
 }
 
+void SetMessageBoxesToStderr(bool on) {
+    Driver& d = Driver::Get();
+    std::lock_guard lock(d.mutex);
+    d.ReadEnvironment();
+    d.boxesToStderr = on;
+}
+
 void SetSpawnProcesses(bool on) {
     Driver& d = Driver::Get();
     std::lock_guard lock(d.mutex);
@@ -605,6 +620,8 @@ void ResetForTests() {
         std::fclose(d.logFile);
     d.logFile = nullptr;
     d.logToStderr = false;
+    d.boxesToStderr = false;
+    d.logOff = false;
     d.environmentRead = false;
     d.spawn = false;
     d.openShell = false;
@@ -626,13 +643,23 @@ namespace {
 
 /// The stream progress lines go to, or nullptr when it is not a terminal.
 std::FILE* ProgressTerminal() {
-    Driver& d = Driver::Get();
-    if (d.progressStream)
-        return d.progressTerminal ? d.progressStream : nullptr;
-    return isatty(STDERR_FILENO) ? stderr : nullptr;
+    bool terminal = false;
+    std::FILE* out = ProgressStream(terminal);
+    return terminal ? out : nullptr;
 }
 
 } // namespace
+
+std::FILE* ProgressStream(bool& terminal) {
+    Driver& d = Driver::Get();
+    std::lock_guard lock(d.mutex);
+    if (d.progressStream) {
+        terminal = d.progressTerminal;
+        return d.progressStream;
+    }
+    terminal = isatty(STDERR_FILENO);
+    return stderr;
+}
 
 Progress::Progress(std::wstring title, int total, bool logged)
     : title_(std::move(title)), total_(std::max(0, total)), logged_(logged) {

@@ -246,10 +246,16 @@ std::vector<Request> Requests();
 
 /// Writes every log line to `path` too (UTF-8, appended); "" stops. Returns false when the
 /// file cannot be opened. Without a file and without SetLogToStderr, lines stay in memory
-/// unless the environment variable KV_UI_LOG names a file or is "-" for stderr.
+/// unless the environment variable KV_UI_LOG names a file or is "-" for stderr ("off" keeps even
+/// the message-box lines of SetMessageBoxesToStderr in memory).
 bool SetLogFile(const std::wstring& path);
 /// Writes every log line to stderr too (the host's default).
 void SetLogToStderr(bool on);
+
+/// Writes each message box's line (caption, text, the answer taken) to stderr too, unless the log
+/// already goes there or KV_UI_LOG is "off": what a user at a terminal sees of a box when no
+/// script answers it.
+void SetMessageBoxesToStderr(bool on);
 
 /// Whether CreateProcessW really starts programs (default: record only).
 void SetSpawnProcesses(bool on);
@@ -285,6 +291,8 @@ private:
 /// Sends progress lines to `stream` as if it were (or were not) a terminal; nullptr restores
 /// stderr with its real terminal state.
 void SetProgressOutput(std::FILE* stream, bool terminal);
+/// Where progress lines go, and whether that is a terminal (lines redrawn in place).
+std::FILE* ProgressStream(bool& terminal);
 
 /// Uninstalls nothing, but clears the log, the errors, the settings and the pump counters.
 void ResetForTests();

@@ -1,5 +1,6 @@
 #include "framework/controls/CProgressWnd.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "platform/ui/Activity.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,15 @@ TEST_F(ProgressTextTest, LongTextIsCutAndNullFormatLeavesTheText) {
     const std::wstring along(700, L'é');
     progress_.SetText(L"%s", along.c_str());
     EXPECT_EQ(Shown().GetLength(), 511);
+}
+
+TEST_F(ProgressTextTest, CtrlCCancelsAtTheNextPump) {
+    progress_.PumpMessages();
+    EXPECT_FALSE(progress_.IsCancelled());
+    kv::ui::RequestStop();
+    progress_.PumpMessages();
+    kv::ui::ClearStopRequest();
+    EXPECT_TRUE(progress_.IsCancelled());
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "pageframework/dialogs/CAddViewInRep.h"
 #include "pageframework/dialogs/CReportNameDlg.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
+#include "platform/ui/Activity.h"
 #include "pageframework/report/dnRepWriter.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/window/Messages.h"
@@ -223,6 +224,19 @@ TEST_F(SharedDialogs, WithoutAWindowEveryCallIsHarmless) {
     EXPECT_FALSE(progress.SetStepPercent(50));
     EXPECT_FALSE(progress.SetTexts(1, L"a", L"b"));
     EXPECT_FALSE(progress.SetSpinner(true));
+}
+
+TEST_F(SharedDialogs, CtrlCStopsTheRunWithAndWithoutAWindow) {
+    for (const bool window : {true, false}) {
+        dnSetProgressDisplay(window);
+        dnMultiProgressIndicator progress(2);
+        EXPECT_EQ(window, dnMultiProgressIndicator::Current() != nullptr);
+        EXPECT_TRUE(progress.Continue());
+        kv::ui::RequestStop();
+        EXPECT_FALSE(progress.Continue()) << window;
+        kv::ui::ClearStopRequest();
+    }
+    dnSetProgressDisplay(true);
 }
 
 /// A document with its named views and its chosen ones.

@@ -1,6 +1,7 @@
 #include "platform/mfc/window/CProgressCtrl.h"
 
 #include "platform/mfc/window/Internal.h"
+#include "platform/ui/Activity.h"
 
 #include <algorithm>
 
@@ -18,6 +19,31 @@ struct ProgressData : ControlData {
 
 int Clamp(const ProgressData& data, int value) {
     return std::clamp(value, std::min(data.lower, data.upper), std::max(data.lower, data.upper));
+}
+
+/// Tells the long-work line what the bar's window shows: the texts beside the bar (or, without
+/// any, the window's caption) and the bar's percentage.
+void ReportToActivity(HWND bar, const ProgressData& data) {
+    if (!kv::ui::ProgressWanted())
+        return;
+    const HWND window = GetParent(bar);
+    std::wstring text;
+    for (HWND child = window ? GetWindow(window, GW_CHILD) : nullptr; child;
+         child = GetWindow(child, GW_HWNDNEXT)) {
+        if (!IsClass(child, L"Static") || !IsWindowVisible(child))
+            continue;
+        const std::wstring shown = TextOf(child);
+        if (!shown.empty())
+            text += (text.empty() ? L"" : L" ") + shown;
+    }
+    if (text.empty() && window)
+        text = TextOf(TopLevel(window));
+    for (wchar_t& c : text)
+        if (c == L'\n' || c == L'\r' || c == L'\t')
+            c = L' ';
+    const int span = data.upper - data.lower;
+    const int percent = span > 0 ? int(int64_t(data.position - data.lower) * 100 / span) : -1;
+    kv::ui::ReportProgress(std::move(text), percent);
 }
 
 } // namespace
@@ -51,10 +77,12 @@ LRESULT ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     case PBM_SETPOS:
         data.position = Clamp(data, static_cast<int>(static_cast<intptr_t>(wParam)));
         window->dirty = true;
+        ReportToActivity(hwnd, data);
         return old;
     case PBM_DELTAPOS:
         data.position = Clamp(data, data.position + static_cast<int>(static_cast<intptr_t>(wParam)));
         window->dirty = true;
+        ReportToActivity(hwnd, data);
         return old;
     case PBM_GETPOS:
         return data.position;
@@ -73,6 +101,7 @@ LRESULT ProgressProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
             next = data.upper - (data.lower - next) % span;
         data.position = Clamp(data, next);
         window->dirty = true;
+        ReportToActivity(hwnd, data);
         return old;
     }
     default:

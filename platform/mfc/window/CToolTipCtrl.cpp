@@ -3,6 +3,7 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/Internal.h"
+#include "platform/res/Resources.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "platform/mfc/window/Hooks.h"
 #include "platform/mfc/window/Internal.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "platform/ui/Activity.h"
 #include "platform/ui/UiDriver.h"
 
 #include <deque>
@@ -128,7 +129,10 @@ void ResetQueueForTests() {
 }
 
 void PumpPoint() {
-    const std::vector<kv::ui::Action> actions = kv::ui::OnPump();
+    std::vector<kv::ui::Action> actions = kv::ui::OnPump();
+    // Ctrl-C is the user's Escape: the window in front sees the key the tools' stops listen for.
+    if (kv::ui::TakeStopKey())
+        actions.push_back({kv::ui::Action::Type::Key, 0, kv::ui::kKeyEscape, L""});
     if (actions.empty())
         return;
     HWND target = GetActiveWindow();
