@@ -30,10 +30,11 @@ namespace kv::host {
 namespace {
 
 constexpr const wchar_t* kProgId = L"Kelvane.Application";
+const std::string kHelp = "--help";
 
 const char* kUsageText =
     "usage: kelvane [--journal FILE] [--click ITEM]... [--language NAME] [--ui-script FILE] "
-    "[--open-reports]\n"
+    "[--open-reports] [--quiet]\n"
     "               VERB\n"
     "       kelvane info FILE...          print each document's kind, configurations, features, "
     "properties, bodies, components, annotations and sheets\n"
@@ -41,13 +42,24 @@ const char* kUsageText =
     "       kelvane register MODULE       run the module's own DllRegisterServer\n"
     "       kelvane unregister MODULE     run the module's own DllUnregisterServer\n"
     "       kelvane --version\n"
-    "       kelvane --help                print this text\n"
+    "       kelvane -h, --help            print this text\n"
     "  --journal FILE    write the session's macro journal to FILE at exit\n"
     "  --click ITEM      click the add-in command ITEM once the add-ins have started\n"
     "  --language NAME   the host's language (a plain folder name below lang/; default english)\n"
     "  --ui-script FILE  answer the session's message boxes, dialogs and pages from a UI-driver "
     "script\n"
-    "  --open-reports    open the reports the session shows with the desktop's handler (xdg-open)\n";
+    "  --open-reports    open the reports the session shows with the desktop's handler (xdg-open)\n"
+    "  --quiet           show no progress of long work (a step running over 2 s) on standard error\n"
+    "Ctrl-C stops the tool's work as its Cancel does and ends the macro before its next line; a "
+    "second Ctrl-C ends the program at once.\n"
+    "environment:\n"
+    "  KV_UI_LOG         the UI log of every message box, dialog and picker: a FILE, \"-\" for "
+    "standard error, or \"off\"; without a UI script each message box's line goes to standard error "
+    "unless it is \"off\"\n"
+    "exit codes:\n"
+    "  0 done; 2 wrong usage; 3 a file or module could not be opened; 4 the macro failed; 5 a "
+    "--click command failed or a UI-script entry could not be played; 6 the journal could not be "
+    "written; 130 stopped with Ctrl-C\n";
 
 std::string Utf8(const std::wstring& text) {
     return kv::ToUtf8(text);
@@ -325,6 +337,7 @@ int Info(Application* application, const std::vector<std::string>& files, std::o
          std::ostream& error) {
     int result = exit_code::kOk;
     for (const std::string& file : files) {
+        kv::ui::Step step(L"info " + kv::FromUtf8(file));
         LONG errors = -1, warnings = -1;
         kv::ComPtr<IModelDoc2> document;
         application->OpenDocument(_bstr_t(kv::FromUtf8(file).c_str()), 0, 1, _bstr_t(L""), &errors, &warnings,
@@ -358,6 +371,11 @@ int Run(Application* application, const std::string& macro, std::ostream& out, s
     application->SetRunningMacro(L"");
     started = played.started;
     PlayOpenWindows();
+    // A statement the stop made fail is still the user's stop, whatever the failure says.
+    if (kv::ui::StopRequested()) {
+        error << "kelvane: " << macro << ":" << played.line << ": " << kStoppedByUser << "\n";
+        return exit_code::kInterrupted;
+    }
     if (played.ok)
         return exit_code::kOk;
     error << "kelvane: " << macro;
@@ -374,6 +392,7 @@ struct Options {
     std::optional<std::string> language;
     std::string uiScript;
     bool openReports = false;
+    bool quiet = false;
     std::vector<std::string> verb;
 };
 
@@ -386,9 +405,13 @@ bool IsOption(const std::string& argument) {
 /// value or is unknown. Options may also follow the verb "run" before its macro.
 bool ParseOptions(const std::vector<std::string>& arguments, Options& options, std::string& problem) {
     for (size_t at = 0; at < arguments.size(); ++at) {
-        const std::string& argument = arguments[at];
+        const std::string& argument = arguments[at] == "-h" ? kHelp : arguments[at];
         if (argument == "--open-reports") {
             options.openReports = true;
+            continue;
+        }
+        if (argument == "--quiet") {
+            options.quiet = true;
             continue;
         }
         if (!IsOption(argument)) {
@@ -448,9 +471,32 @@ int RunRegistration(const std::string& module, const char* exportName, std::ostr
     return exit_code::kOpenFailed;
 }
 
+int Played(const Options& options, std::ostream& out, std::ostream& error);
+
 /// One session of the application: published, its registered add-ins started, the verb run, then
-/// the application exited (which shuts the add-ins down) and the journal written.
+/// the application exited (which shuts the add-ins down) and the journal written; a UI script
+/// that could not be played whole fails the session.
 int Session(const Options& options, std::ostream& out, std::ostream& error) {
+    kv::ui::ClearStopRequest();
+    kv::ui::InstallInterruptHandler();
+    // What a user at the terminal would have seen of the session's boxes and long work.
+    kv::ui::SetMessageBoxesToStderr(options.uiScript.empty());
+    kv::ui::SetProgressQuiet(options.quiet);
+    const size_t uiErrorsBefore = kv::ui::Errors().size();
+    const int result = Played(options, out, error);
+    kv::ui::SetMessageBoxesToStderr(false);
+    kv::ui::SetProgressQuiet(false);
+    // The script's unused entries are reported when it is uninstalled, inside Played.
+    const std::vector<std::wstring> uiErrors = kv::ui::Errors();
+    if (!options.uiScript.empty() && uiErrors.size() > uiErrorsBefore && result == exit_code::kOk) {
+        error << "kelvane: the UI script " << options.uiScript
+              << " could not be played: " << Utf8(uiErrors[uiErrorsBefore]) << "\n";
+        return exit_code::kUiScriptFailed;
+    }
+    return result;
+}
+
+int Played(const Options& options, std::ostream& out, std::ostream& error) {
     std::unique_ptr<kv::ui::ScopedScript> script;
     if (!options.uiScript.empty()) {
         kv::ui::Script loaded;
@@ -474,7 +520,11 @@ int Session(const Options& options, std::ostream& out, std::ostream& error) {
 
     int result = exit_code::kOk;
     for (const std::string& item : options.clicks) {
-        HRESULT hr = addIns.ClickItem(kv::FromUtf8(item));
+        HRESULT hr = S_OK;
+        {
+            kv::ui::Step step(L"command " + kv::FromUtf8(item));
+            hr = addIns.ClickItem(kv::FromUtf8(item));
+        }
         // The user works on the pages the command opened before the next command.
         PlayOpenWindows();
         if (hr == S_OK)
@@ -485,6 +535,10 @@ int Session(const Options& options, std::ostream& out, std::ostream& error) {
                                      : "failed")
               << "\n";
         result = exit_code::kCommandFailed;
+    }
+    if (result == exit_code::kOk && kv::ui::StopRequested()) {
+        error << "kelvane: " << kStoppedByUser << "\n";
+        result = exit_code::kInterrupted;
     }
     const std::string& verb = options.verb.front();
     // A session whose macro never started (missing, unreadable or not valid) leaves the journal

@@ -1,9 +1,10 @@
 // The kelvane program's command line: `kelvane [--journal FILE] [--click ITEM]… info FILE…`,
-// `kelvane … run MACRO`, `--version`. Every session starts the registered add-ins and shuts
+// `kelvane … run MACRO`, `--version`, `--help`. Every session starts the registered add-ins and shuts
 // them down at exit.
 #pragma once
 
 #include "host/api/IKelvane.h"
+#include "platform/ui/Activity.h"
 
 #include <ostream>
 #include <string>
@@ -19,8 +20,13 @@ inline constexpr int kOpenFailed = 3;
 inline constexpr int kMacroFailed = 4;
 /// A command asked for with --click does not exist, is disabled or failed.
 inline constexpr int kCommandFailed = 5;
+/// An entry of the --ui-script file could not be played: the user's part of the run failed as a
+/// command does.
+inline constexpr int kUiScriptFailed = kCommandFailed;
 /// The journal asked for with --journal could not be written.
 inline constexpr int kJournalFailed = 6;
+/// The user stopped the run with Ctrl-C.
+inline constexpr int kInterrupted = kv::ui::kInterruptedStatus;
 } // namespace exit_code
 
 /// Publishes `application` as "Kelvane.Application" (its ProgID key under HKCR and a weak entry in

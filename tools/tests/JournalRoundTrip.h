@@ -241,7 +241,11 @@ inline void PlayRoundTrip(const Session& session) {
     std::ofstream(replay, std::ios::binary) << played << (session.compared > 0 ? Probe(session, folder) : "")
                                              << text.substr(end);
     std::string replayed;
-    ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "run '" + replay.string() + "'", replayed), 0)
+    // The replay answers no box from a script: the lines the boxes write to standard error are not
+    // what the macro printed.
+    ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "run '" + replay.string() + "'", replayed,
+                                          "KV_UI_LOG=off"),
+              0)
         << replayed << "\n"
         << text;
     if (session.call) {

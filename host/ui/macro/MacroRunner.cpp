@@ -9,7 +9,9 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
+#include "platform/ui/Activity.h"
 
+#include <algorithm>
 #include <charconv>
 #include <climits>
 #include <cstdio>
@@ -1231,6 +1233,22 @@ private:
 
 } // namespace
 
+namespace {
+
+/// The long-work line's name for each 1-based line: its number and its text without indentation.
+std::vector<std::wstring> StepNames(std::wstring_view text) {
+    std::vector<std::wstring> names{L""};
+    for (std::size_t start = 0; start <= text.size();) {
+        const std::size_t end = std::min(text.find(L'\n', start), text.size());
+        names.push_back(L"line " + std::to_wstring(names.size()) + L": " +
+                        std::wstring(Trim(text.substr(start, end - start))));
+        start = end + 1;
+    }
+    return names;
+}
+
+} // namespace
+
 MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::ostream* output,
                          AfterStatement afterStatement) {
     Program program;
@@ -1238,8 +1256,12 @@ MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::os
     if (!checked.ok)
         return checked;
     Player player(application, output ? *output : std::cout);
+    const std::vector<std::wstring> names = StepNames(text);
     for (std::size_t at = 0; at < program.statements.size();) {
         const Statement& statement = program.statements[at];
+        if (kv::ui::StopRequested())
+            return {false, statement.line, kStoppedByUser, true};
+        kv::ui::Step step(std::size_t(statement.line) < names.size() ? names[statement.line] : L"");
         try {
             if (statement.kind == StmtKind::Jump) {
                 at = statement.jump;

@@ -21,6 +21,9 @@ struct MacroResult {
     bool started = false;
 };
 
+/// The message of a macro the user stopped with Ctrl-C before its next statement.
+inline constexpr const char* kStoppedByUser = "stopped by the user (Ctrl-C)";
+
 /// Called after each statement that ran to its end: the user's turn between two lines, such as
 /// playing the pages the statement opened.
 using AfterStatement = void (*)();
