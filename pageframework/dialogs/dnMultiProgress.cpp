@@ -202,6 +202,11 @@ void dnMultiProgressIndicator::SetStage(int stage) {
         g_dialog->SetStage(stage);
 }
 
+void dnMultiProgressIndicator::ClearDetail(int flag) {
+    if (g_dialog)
+        g_dialog->ClearDetail(flag);
+}
+
 bool dnMultiProgressIndicator::SetSpinner(bool on) {
     return g_dialog ? g_dialog->SetSpinner(on) : false;
 }

@@ -19,6 +19,8 @@ public:
     bool Check();
     void SetStage(int stage) { m_currentStage = stage; }
     bool SetSpinner(bool on);
+    /// Stores the detail line's flag (the spinner shown on it); 0 also empties the line.
+    void ClearDetail(int flag) { SetSpinner(flag != 0); }
     /// Sets the two lines of `level` (level 2 or more: the deeper lines), then as Check.
     bool SetTexts(int level, const CString& first, const CString& second);
     /// Moves the bar to `percent` of the current stage, then as Check.
@@ -59,6 +61,8 @@ public:
     bool Continue();
     void SetStage(int stage);
     bool SetSpinner(bool on);
+    /// As the window's ClearDetail; nothing without a window.
+    void ClearDetail(int flag);
     bool SetTexts(int level, const CString& first, const CString& second);
     /// The first line from string `firstId` of the current resource library (0: empty).
     bool SetTexts(int level, UINT firstId, const CString& second);

@@ -56,6 +56,9 @@ bool dnsckShowProgress(int code, int value, const wchar_t* text) {
     if (!progress.Continue())
         return false;
     const CString label = text ? CString(text) : CString();
+    // Every step starts without the previous step's detail, so none is left at the end.
+    if (code >= 0 && code <= 4)
+        progress.ClearDetail(0);
     int position = -1;
     switch (code) {
     case 0:

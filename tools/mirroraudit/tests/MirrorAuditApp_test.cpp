@@ -1,7 +1,7 @@
 // The Symmetry Check library in a test host: its exports, the enable rule, the settings key
 // across a start and a shutdown, and a start without the resource library.
-#include "adminlink/dnkvAdminInterface.h"
 #include "MIL/MilStatus.h"
+#include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
@@ -216,10 +216,14 @@ TEST_F(MirrorAuditAppTest, ProgressMovesThroughTheSixStagesAndTheBodyDifferenceP
     EXPECT_EQ(line(386), L"6 of 10");
     EXPECT_TRUE(dnsckBodyDiffProgress(12345, 3)) << "another module's event changes nothing";
     EXPECT_EQ(bar(), 42);
-    // The end (stage 5, the last 15 percent).
+    // The end (stage 5, the last 15 percent) leaves no detail of the steps before it.
+    check.SetSpinner(true);
+    check.SetStepPercent(50);
+    ASSERT_NE(line(387), L"");
     EXPECT_TRUE(dnsckShowProgress(4, 100, L"Done"));
     EXPECT_EQ(bar(), 100);
     EXPECT_EQ(line(383), L"Done");
+    EXPECT_EQ(line(387), L"");
     // A cancelled dialog stops the check at the next report.
     dialog->SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_FALSE(dnsckShowProgress(1, 0, nullptr));
