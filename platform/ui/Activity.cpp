@@ -64,18 +64,29 @@ struct Activity {
             ticker.join();
     }
 
-    std::wstring Line(Clock::time_point now) const {
+    /// The line for now, at most `most` characters (0: any length): a long name is cut, never
+    /// the progress and the time after it.
+    std::wstring Line(Clock::time_point now, size_t most) const {
         const Running& step = steps.back();
         const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - step.start).count();
-        std::wstring line = step.what;
+        std::wstring after;
         if (!progressText.empty() || percent >= 0) {
-            line += L":";
+            after += L":";
             if (!progressText.empty())
-                line += L" " + progressText;
+                after += L" " + progressText;
             if (percent >= 0)
-                line += L" " + std::to_wstring(percent) + L"%";
+                after += L" " + std::to_wstring(percent) + L"%";
         }
-        return line + L" (" + std::to_wstring(seconds) + L" s)";
+        after += L" (" + std::to_wstring(seconds) + L" s)";
+        std::wstring what = step.what;
+        if (most > 0 && what.size() + after.size() > most) {
+            const size_t room = most > after.size() + 3 ? most - after.size() - 3 : 0;
+            what = what.substr(0, room) + L"...";
+        }
+        std::wstring line = what + after;
+        if (most > 0 && line.size() > most)
+            line.resize(most);
+        return line;
     }
 
     static int Columns(std::FILE* out) {
@@ -96,12 +107,9 @@ struct Activity {
         std::FILE* out = ProgressStream(terminal);
         if (!out)
             return;
-        std::wstring line = Line(now);
         if (terminal) {
             // A line wider than the terminal would wrap, and '\r' could no longer cover it.
-            const size_t most = size_t(Columns(out) - 1);
-            if (line.size() > most)
-                line.resize(most);
+            const std::wstring line = Line(now, size_t(Columns(out) - 1));
             if (line == drawn)
                 return;
             const std::string text = ToUtf8(line);
@@ -111,7 +119,7 @@ struct Activity {
         } else {
             if (lineWritten && now - lastLine < std::chrono::milliseconds(kProgressLineMilliseconds))
                 return;
-            std::fprintf(out, "%s\n", ToUtf8(line).c_str());
+            std::fprintf(out, "%s\n", ToUtf8(Line(now, 0)).c_str());
             lineWritten = true;
             lastLine = now;
         }

@@ -68,18 +68,23 @@ TEST_F(Activity, ALongStepShowsWhatItDoesAwayFromATerminalAQuickOneNothing) {
     EXPECT_EQ(written.find('\r'), std::string::npos) << "a file gets whole lines: " << written;
 }
 
-TEST_F(Activity, OnATerminalTheLineIsRedrawnInPlaceAndClearedAtTheEnd) {
+TEST_F(Activity, OnATerminalTheLineIsRedrawnInPlaceCutToItsWidthAndClearedAtTheEnd) {
     SetProgressOutput(output_, true);
+    // A name wider than the terminal (80 columns when it does not say) is cut, not the time.
+    const std::wstring name = L"command Thickness Analysis " + std::wstring(100, L'x');
     {
-        Step step(L"command Thickness Analysis");
-        ASSERT_TRUE(WaitForText("command Thickness Analysis (2 s)"));
+        Step step(name);
+        ASSERT_TRUE(WaitForText(" s)"));
     }
     const std::string written = Written();
-    EXPECT_EQ(written.rfind("\rcommand Thickness Analysis (", 0), 0u) << written;
+    EXPECT_EQ(written.rfind("\rcommand Thickness Analysis xxx", 0), 0u) << written;
     EXPECT_EQ(written.find('\n'), std::string::npos) << written;
+    const std::string first = written.substr(1, written.find('\r', 1) - 1);
+    EXPECT_EQ(first.size(), 79u) << first;
+    EXPECT_EQ(first.substr(first.size() - 3), " s)") << first;
+    EXPECT_NE(first.find("xxx... ("), std::string::npos) << first;
     // The last thing written covers the line with spaces and puts the cursor back.
-    const std::string blank =
-        "\r" + std::string(std::string("command Thickness Analysis (2 s)").size(), ' ') + "\r";
+    const std::string blank = "\r" + std::string(79, ' ') + "\r";
     EXPECT_EQ(written.substr(written.size() - blank.size()), blank) << written;
 }
 
