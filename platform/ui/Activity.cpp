@@ -49,6 +49,12 @@ struct Activity {
     Clock::time_point lastLine;
     std::atomic<bool> wanted{false};
 
+    /// The UI driver, whose progress output the ticker writes to, is made first and so outlives it.
+    Activity() {
+        bool terminal = false;
+        ProgressStream(terminal);
+    }
+
     static Activity& Get() {
         static Activity activity;
         return activity;

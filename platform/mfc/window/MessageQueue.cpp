@@ -128,16 +128,26 @@ void ResetQueueForTests() {
     queue.now = 0;
 }
 
+namespace {
+
+/// The window the user's keys go to: the active one, else the top level of the focus.
+HWND FrontWindow() {
+    HWND front = GetActiveWindow();
+    return front ? front : TopLevel(GetFocus());
+}
+
+} // namespace
+
 void PumpPoint() {
-    std::vector<kv::ui::Action> actions = kv::ui::OnPump();
-    // Ctrl-C is the user's Escape: the window in front sees the key the tools' stops listen for.
+    // Ctrl-C is the user's Escape: the window in front, when there is one, sees the key the tools'
+    // stops listen for.
     if (kv::ui::TakeStopKey())
-        actions.push_back({kv::ui::Action::Type::Key, 0, kv::ui::kKeyEscape, L""});
+        if (HWND front = FrontWindow(); front && Find(front))
+            ApplyAction(front, {kv::ui::Action::Type::Key, 0, kv::ui::kKeyEscape, L""});
+    const std::vector<kv::ui::Action> actions = kv::ui::OnPump();
     if (actions.empty())
         return;
-    HWND target = GetActiveWindow();
-    if (!target)
-        target = TopLevel(GetFocus());
+    HWND target = FrontWindow();
     for (const kv::ui::Action& action : actions) {
         const bool mouse =
             action.type == kv::ui::Action::Type::MouseMove || action.type == kv::ui::Action::Type::MouseClick;

@@ -1,6 +1,7 @@
 #include "platform/mfc/window/CWnd.h"
 #include "platform/mfc/window/MessageQueue.h"
 #include "platform/mfc/window/WindowDriver.h"
+#include "platform/ui/Activity.h"
 #include "platform/ui/UiDriver.h"
 
 #include <gtest/gtest.h>
@@ -192,6 +193,39 @@ TEST_F(QueueTest, ScriptedMouseInputReachesTheNamedWindowThroughItsSubclasses) {
     EXPECT_TRUE(script.AllUsed());
     RemoveWindowSubclass(view, &MouseWatch, 0);
     DestroyWindow(view);
+}
+
+namespace {
+
+/// Escape presses a subclass of a window saw.
+int g_escapesSeen = 0;
+
+LRESULT CALLBACK EscapeWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam, UINT_PTR, DWORD_PTR) {
+    if (message == WM_KEYDOWN && wParam == VK_ESCAPE)
+        ++g_escapesSeen;
+    return DefSubclassProc(hwnd, message, wParam, lParam);
+}
+
+} // namespace
+
+TEST_F(QueueTest, CtrlCReachesTheWindowInFrontAsOneEscape) {
+    HWND front = CreateWindowExW(0, L"Static", L"Progress", WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr,
+                                 nullptr, nullptr);
+    ASSERT_NE(front, nullptr);
+    SetActiveWindow(front);
+    SetFocus(front);
+    ASSERT_TRUE(SetWindowSubclass(front, &EscapeWatch, 0, 0));
+    g_escapesSeen = 0;
+    kv::wnd::PumpPoint();
+    EXPECT_EQ(g_escapesSeen, 0);
+    kv::ui::RequestStop();
+    kv::wnd::PumpPoint();
+    kv::wnd::PumpPoint();
+    EXPECT_TRUE(kv::ui::StopRequested());
+    kv::ui::ClearStopRequest();
+    EXPECT_EQ(g_escapesSeen, 1);
+    RemoveWindowSubclass(front, &EscapeWatch, 0);
+    DestroyWindow(front);
 }
 
 namespace {
