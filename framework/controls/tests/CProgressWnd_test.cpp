@@ -1,8 +1,13 @@
 #include "framework/controls/CProgressWnd.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/ui/Activity.h"
+#include "platform/ui/UiDriver.h"
 
 #include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdio>
+#include <thread>
 
 namespace {
 
@@ -64,6 +69,42 @@ TEST_F(ProgressTextTest, CtrlCCancelsAtTheNextPump) {
     progress_.PumpMessages();
     kv::ui::ClearStopRequest();
     EXPECT_TRUE(progress_.IsCancelled());
+}
+
+/// What `file` holds, once it holds `text` (polled for at most ten seconds).
+std::string WaitForText(std::FILE* file, const std::string& text) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    std::string written;
+    while (written.find(text) == std::string::npos && std::chrono::steady_clock::now() < end) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        std::fflush(file);
+        std::rewind(file);
+        written.clear();
+        for (int c; (c = std::fgetc(file)) != EOF;)
+            written += char(c);
+    }
+    return written;
+}
+
+TEST_F(ProgressTextTest, ALongStepShowsTheWindowsTextAndPercentage) {
+    std::FILE* output = std::tmpfile();
+    ASSERT_NE(output, nullptr);
+    kv::ui::SetProgressOutput(output, true);
+    {
+        kv::ui::Step step(L"line 4: st = paint.FeaturePaint2(...)");
+        progress_.SetRange(0, 200);
+        progress_.SetText(L"Painting %s", L"Fillet1");
+        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        while (!kv::ui::ProgressWanted() && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        progress_.SetPos(80);
+        const std::string written = WaitForText(output, "Painting Fillet1 40% (");
+        EXPECT_NE(written.find("\rline 4: st = paint.FeaturePaint2(...): Painting Fillet1 40% ("),
+                  std::string::npos)
+            << written;
+    }
+    kv::ui::SetProgressOutput(nullptr, false);
+    std::fclose(output);
 }
 
 } // namespace
