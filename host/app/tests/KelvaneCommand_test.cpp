@@ -133,6 +133,8 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
         {{"run", "--frobnicate", "m.kvb"}, exit_code::kUsage, "unknown option --frobnicate"},
         {{"run", "a.kvb", "b.kvb"}, exit_code::kUsage, "run takes one MACRO"},
         {{"--help"}, exit_code::kOk, ""},
+        {{"-h"}, exit_code::kOk, ""},
+        {{"-h", "run"}, exit_code::kUsage, "--help takes nothing else"},
         {{"--help", "run"}, exit_code::kUsage, "--help takes nothing else"},
         {{"--journal", "j.kvb", "--version"}, exit_code::kUsage, "--version takes no options"},
         {{"--language", "french", "run", "m.kvb"}, exit_code::kUsage, "unknown language \"french\""},
@@ -179,8 +181,15 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
         EXPECT_EQ(run.error.find(".dll"), std::string::npos) << run.error;
     }
     // Help is asked for, not a mistake: it goes to standard output.
-    Outcome help = Kelvane({"--help"});
-    EXPECT_EQ(help.out.rfind("usage: kelvane", 0), 0u) << help.out;
+    for (const char* asked : {"--help", "-h"}) {
+        Outcome help = Kelvane({asked});
+        EXPECT_EQ(help.out.rfind("usage: kelvane", 0), 0u) << help.out;
+        // What a user cannot find out otherwise: the quiet switch, the UI log and the exit codes.
+        for (const char* listed : {"--quiet", "KV_UI_LOG", "\"off\"", "exit codes:",
+                                   "5 a --click command failed or a UI-script entry could not be played",
+                                   "130 stopped with Ctrl-C"})
+            EXPECT_NE(help.out.find(listed), std::string::npos) << listed;
+    }
 }
 
 TEST(Kelvane, OpenReportsTurnsTheDesktopHandlerOnForTheSession) {
