@@ -47,7 +47,7 @@ struct Activity {
     std::wstring drawn;
     bool lineWritten = false; ///< away from a terminal: a line of the current step went out
     Clock::time_point lastLine;
-    std::atomic<bool> wanted{false};
+    std::atomic<bool> wanted{false}; ///< a step runs and the line is not quiet
 
     /// The UI driver, whose progress output the ticker writes to, is made first and so outlives it.
     Activity() {
@@ -108,7 +108,6 @@ struct Activity {
             return;
         if (now - steps.back().start < std::chrono::milliseconds(kProgressDelayMilliseconds))
             return;
-        wanted = true;
         bool terminal = false;
         std::FILE* out = ProgressStream(terminal);
         if (!out)
@@ -145,8 +144,10 @@ struct Activity {
         lineWritten = false;
         progressText.clear();
         percent = -1;
-        wanted = false;
     }
+
+    /// Whether progress reports can show; called with the lock held.
+    void UpdateWanted() { wanted = !steps.empty() && !quiet; }
 
     void RunTicker() {
         std::unique_lock lock(mutex);
@@ -175,6 +176,7 @@ Step::Step(std::wstring what) {
     if (!a.steps.empty())
         a.EndLine();
     a.steps.push_back({std::move(what), Clock::now()});
+    a.UpdateWanted();
     // One ticker for the process: a macro's every statement is a step, most of them short.
     if (!a.ticker.joinable())
         a.ticker = std::thread([&a] { a.RunTicker(); });
@@ -186,6 +188,7 @@ Step::~Step() {
     a.EndLine();
     if (!a.steps.empty())
         a.steps.pop_back();
+    a.UpdateWanted();
 }
 
 bool ProgressWanted() {
@@ -205,6 +208,7 @@ void SetProgressQuiet(bool on) {
     Activity& a = Activity::Get();
     std::lock_guard lock(a.mutex);
     a.quiet = on;
+    a.UpdateWanted();
 }
 
 void InstallInterruptHandler() {

@@ -25,8 +25,9 @@ public:
     Step& operator=(const Step&) = delete;
 };
 
-/// Whether a step is running long enough that its progress shows (a cheap test, so that a window
-/// gathers its texts only when they are shown).
+/// Whether a step is running whose line may show what a window reports (a cheap test, so that a
+/// window gathers its texts only while they can be shown). A window's report before the two
+/// seconds are up is kept: the work it names may be what takes the time.
 bool ProgressWanted();
 /// What a progress window shows now: its text and its percentage (-1 for none).
 void ReportProgress(std::wstring text, int percent);

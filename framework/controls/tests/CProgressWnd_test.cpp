@@ -92,11 +92,9 @@ TEST_F(ProgressTextTest, ALongStepShowsTheWindowsTextAndPercentage) {
     kv::ui::SetProgressOutput(output, true);
     {
         kv::ui::Step step(L"line 4: st = paint.FeaturePaint2(...)");
+        // Reported at once, shown once the step has run two seconds.
         progress_.SetRange(0, 200);
         progress_.SetText(L"Painting %s", L"Fillet1");
-        const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-        while (!kv::ui::ProgressWanted() && std::chrono::steady_clock::now() < end)
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
         progress_.SetPos(80);
         const std::string written = WaitForText(output, "Painting Fillet1 40% (");
         EXPECT_NE(written.find("\rline 4: st = paint.FeaturePaint2(...): Painting Fillet1 40% ("),
