@@ -136,6 +136,22 @@ TEST(KelvaneProgram, CtrlCStopsTheMacroKeepsTheReportWholeAndExits130) {
         EXPECT_EQ(after.count(file), 1u) << file;
 }
 
+// A second Ctrl-C is the user insisting: the program ends at once, still with its own status 130
+// rather than killed by the signal.
+TEST(KelvaneProgram, ASecondCtrlCEndsTheProgramAtOnceWith130) {
+    const fs::path folder = FreshFolder("insist");
+    std::ofstream(folder / "many.kvb") << ThicknessRuns(200);
+    const pid_t child = StartKelvane(folder, {"run", "many.kvb"});
+    ASSERT_GT(child, 0);
+    EXPECT_TRUE(WaitFor([&] { return fs::exists(folder / "thin" / "dnReportIndex.htm"); }));
+    kill(child, SIGINT);
+    kill(child, SIGINT);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status)) << "ended by signal " << WTERMSIG(status);
+    EXPECT_EQ(WEXITSTATUS(status), exit_code::kInterrupted);
+}
+
 // Without a UI script the user would have seen the box: its caption, text and the answer taken go
 // to standard error as one line each, unless KV_UI_LOG is "off"; a macro that shows none is silent.
 TEST(KelvaneProgram, MessageBoxesReachStandardErrorWithoutAUiScript) {
