@@ -11,5 +11,11 @@ namespace kv::host::builder {
 /// B-spline curve identity. Its entities report `body`'s owner. Null when `body` is not a host
 /// body or the conversion fails.
 IBody2* CreateSplineCopy(IBody2* body);
+/// As CreateSplineCopy, but on every face with control points inside its boundary rows (the
+/// curved ones) those points are moved `offset` metres along the face's normal at its middle:
+/// faces that meet tangentially in `body` meet at an angle of about offset / radius, as the
+/// approximated blends of parts from other systems do. The edges stay where they are. Null when
+/// `body` is not a host body, `offset` is not finite, or the conversion fails.
+IBody2* CreateSplineCopyOffTangent(IBody2* body, double offset);
 
 } // namespace kv::host::builder

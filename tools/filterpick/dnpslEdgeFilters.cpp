@@ -30,6 +30,11 @@ constexpr UINT IDS_PSL_NO_BODY = 2689;
 constexpr double kAngleTolerance = 1e-9;
 /// Tolerance of the convexity classification.
 constexpr double kConvexityTolerance = 1e-9;
+/// Faces whose normals at an edge differ by no more than this angle (radians, 0.1 degree) meet
+/// tangentially there, on every kind of surface: approximated (B-spline) blends of parts from
+/// other systems leave smooth edges some thousandths of a degree off, which the sign test would
+/// classify by rounding noise. Sharper edges keep the sign test.
+constexpr double kTangentNormalAngle = 0.1 * std::numbers::pi / 180;
 
 struct ComparatorRow {
     int comparator;
@@ -115,6 +120,15 @@ Vector FaceNormalAt(IFace2* face, ISurface* surface, const Vector& point) {
     if (SUCCEEDED(face->FaceInSurfaceSense(&reversed)) && reversed)
         normal = {-normal.x, -normal.y, -normal.z};
     return normal;
+}
+
+/// True when both normals are there and point the same way within kTangentNormalAngle.
+bool MeetTangentially(const Vector& n1, const Vector& n2) {
+    const Vector u1 = Unit(n1), u2 = Unit(n2);
+    if (Dot(u1, u1) == 0 || Dot(u2, u2) == 0)
+        return false;
+    const Vector across = Cross(u1, u2);
+    return std::atan2(std::sqrt(Dot(across, across)), Dot(u1, u2)) <= kTangentNormalAngle;
 }
 
 } // namespace
@@ -266,6 +280,10 @@ int dnpslEdgeConvexityFilter::ClassifyEdge(IEdge* edge) {
         return 0;
     const Vector n1 = FaceNormalAt(f1.Get(), s1.Get(), p1);
     const Vector n2 = FaceNormalAt(f2.Get(), s2.Get(), p2);
+    if (MeetTangentially(n1, n2)) {
+        m_tangentList.Add(edge);
+        return 1;
+    }
     const Vector b = Unit(Add(Cross(n1, t1), Cross(n2, t2)));
     const Vector m = Unit(Add(n1, n2));
     const double s = Dot(b, m);

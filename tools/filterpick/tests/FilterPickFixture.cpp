@@ -5,6 +5,7 @@
 #include "host/api/IFace.h"
 #include "host/app/Examples.h"
 #include "host/builder/PartBuilder.h"
+#include "host/builder/SplineCopy.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
 #include "platform/base/Utf.h"
@@ -17,6 +18,7 @@
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslSettings.h"
 
+#include <cmath>
 #include <cstdlib>
 
 namespace filterpick_test {
@@ -43,6 +45,51 @@ DocumentData LPrism() {
                  Sketch(SketchPlane::Front())
                      .Polygon({{0, 0}, {0.04, 0}, {0.04, 0.01}, {0.01, 0.01}, {0.01, 0.03}, {0, 0.03}}),
                  0.01);
+    return part.Document();
+}
+
+namespace {
+
+/// The fillets' radius (metres).
+constexpr double kFilletRadius = 0.003;
+
+PartBuilder FilletedBlockBuilder() {
+    PartBuilder part;
+    part.Extrude(L"L",
+                 Sketch(SketchPlane::Front())
+                     .Polygon({{0, 0}, {0.04, 0}, {0.04, 0.01}, {0.01, 0.01}, {0.01, 0.03}, {0, 0.03}}),
+                 0.01);
+    part.Fillet(L"Inner", {EdgeAt(0.01, 0.01, 0.005)}, kFilletRadius);
+    part.Fillet(L"Outer", {EdgeAt(0.04, 0, 0.005)}, kFilletRadius);
+    // Sharp concave edges where a boss stands on the top face.
+    part.Extrude(L"Boss", Sketch(SketchPlane::Front(0.01)).Rectangle(0.002, 0.016, 0.008, 0.026), 0.004);
+    return part;
+}
+
+} // namespace
+
+DocumentData FilletedBlock() {
+    return FilletedBlockBuilder().Document();
+}
+
+DocumentData SplineFilletedBlock(double degrees) {
+    // A quarter arc's middle control point moved by d along the bisector turns its end tangents
+    // by about d sin 45° / r.
+    const double offset = std::tan(degrees * 3.14159265358979 / 180) * kFilletRadius / std::sqrt(0.5);
+    const std::vector<BodyData> solids = FilletedBlockBuilder().Bodies();
+    BodyData splines;
+    splines.name = L"Splines";
+    if (!solids.empty()) {
+        kv::ComPtr<IBody2> solid;
+        solid.Attach(CreateTemporaryBody(solids.front().shape, nullptr, L""));
+        kv::ComPtr<IBody2> copy;
+        if (solid)
+            copy.Attach(CreateSplineCopyOffTangent(solid.Get(), offset));
+        if (copy)
+            splines.shape = ShapeOfBody(copy.Get());
+    }
+    PartBuilder part;
+    part.StoredFeature(L"Imported", L"Splines").storedBodies = {splines};
     return part.Document();
 }
 

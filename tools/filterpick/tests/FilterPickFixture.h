@@ -26,6 +26,13 @@ kv::host::DocumentData Box();
 kv::host::DocumentData FilletedPlate();
 /// An L-shaped prism: two of its side faces meet at a concave edge.
 kv::host::DocumentData LPrism();
+/// The L-shaped prism with a fillet in its inner corner (concave), one on an outer corner
+/// (convex) and a boss on its top: convex, concave and tangent edges.
+kv::host::DocumentData FilletedBlock();
+/// The filleted block as a stored body whose every face and edge is a B-spline, its fillets
+/// meeting their neighbours about `degrees` off tangent, as blends of parts made in other systems
+/// often do.
+kv::host::DocumentData SplineFilletedBlock(double degrees);
 /// A part whose only body is an open sheet (one square face).
 kv::host::DocumentData Sheet();
 /// The example part: a 100 x 40 x 10 mm base with two cylindrical bosses (10 faces, 16 edges).

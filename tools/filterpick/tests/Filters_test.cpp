@@ -63,6 +63,51 @@ TEST_F(Filters, EdgeConvexityKeepsTheAskedKindsAndNeverTangentOrOpenEdges) {
     }
 }
 
+TEST_F(Filters, SmoothEdgesOfSplineFacesAreTangentAsOnAnalyticFaces) {
+    // The same filleted block, analytic and as B-splines throughout: the fillets' edges, whose
+    // faces meet tangentially within rounding, are neither convex nor concave on both; the sharp
+    // edges keep their kind.
+    ASSERT_TRUE(Start());
+    struct Counts {
+        int convex, concave, neither;
+    };
+    auto countsOf = [&](const DocumentData& data, const std::string& name) {
+        EXPECT_TRUE(Open(data, name) && Doc());
+        auto* filter = static_cast<dnpslEdgeConvexityFilter*>(Filter(PSL_ROW_EDGE_CONVEXITY));
+        auto run = [&](int convex, int concave) {
+            filter->m_convexEdges = convex;
+            filter->m_concaveEdges = concave;
+            filter->m_mixedLoops = 0;
+            return Run({PSL_ROW_EDGE_CONVEXITY}, kEdges).edges;
+        };
+        const int convex = run(1, 0), concave = run(0, 1), either = run(1, 1);
+        // Every edge between two faces meets them at 0 degrees or more.
+        auto* angle = static_cast<dnpslEdgeAngleFilter*>(Filter(PSL_ROW_EDGE_ANGLE));
+        angle->m_comparator = ANGLE_GREATER_EQUAL;
+        angle->m_angle = 0;
+        return Counts{convex, concave, Run({PSL_ROW_EDGE_ANGLE}, kEdges).edges - either};
+    };
+    const struct {
+        const char* what;
+        std::function<DocumentData()> build;
+        Counts counts;
+    } cases[] = {
+        {"analytic", FilletedBlock, {28, 4, 4}},
+        {"B-splines 0.002 degrees off tangent", [] { return SplineFilletedBlock(0.002); }, {28, 4, 4}},
+        {"B-splines 0.05 degrees off tangent", [] { return SplineFilletedBlock(0.05); }, {28, 4, 4}},
+        // Well beyond rounding: the fillets' edges are sharp, the bulging one's concave.
+        {"B-splines 2 degrees off tangent", [] { return SplineFilletedBlock(2); }, {30, 6, 0}},
+    };
+    int part = 0;
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const Counts counts = countsOf(c.build(), "block" + std::to_string(++part) + ".kvlprt");
+        EXPECT_EQ(counts.convex, c.counts.convex);
+        EXPECT_EQ(counts.concave, c.counts.concave);
+        EXPECT_EQ(counts.neither, c.counts.neither);
+    }
+}
+
 TEST_F(Filters, MixedLoopsDropTheLoopsWithConvexAndConcaveEdges) {
     ASSERT_TRUE(StartOn(LPrism(), "l.kvlprt"));
     auto* filter = static_cast<dnpslEdgeConvexityFilter*>(Filter(PSL_ROW_EDGE_CONVEXITY));
