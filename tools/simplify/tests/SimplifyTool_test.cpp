@@ -756,6 +756,44 @@ TEST_F(SimplifyToolTest, TheTreeMenuSuppressesTheFilletAndUnsuppressesItAgain) {
     EXPECT_EQ(IsNthRootItemMarked(0), 0);
 }
 
+TEST_F(SimplifyToolTest, TheResultTreeShowsEachRowsPictureInColourAndInGreyWhenSuppressed) {
+    auto plate = OpenExample("plate.kvlprt");
+    ASSERT_TRUE(plate);
+    ASSERT_TRUE(Start());
+    CMyPropertySheet* sheet = OpenSheet(dnfrsModeSuppress);
+    ASSERT_NE(sheet, nullptr);
+    // Pictures 0 to 41 (the root's and one per feature kind), each in colour at 2i and in grey
+    // at 2i + 1; the rows are two pixels taller than a plain tree's.
+    const HIMAGELIST images = sheet->GetTreeImages().GetSafeHandle();
+    ASSERT_NE(images, nullptr);
+    EXPECT_EQ(ImageList_GetImageCount(images), 84);
+    CTreeCtrl plain;
+    ASSERT_TRUE(plain.Create(WS_CHILD, CRect(0, 0, 100, 100), sheet, 4711));
+    EXPECT_EQ(sheet->GetResultTree().GetItemHeight(), plain.GetItemHeight() + 2);
+    plain.DestroyWindow();
+
+    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
+    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_EQ(Rows().size(), 1u);
+    MyTreeCtrl& tree = sheet->GetResultTree();
+    HTREEITEM row = tree.GetChildItem(tree.GetRootItem());
+    int image = -1, selected = -1;
+    ASSERT_TRUE(tree.GetItemImage(row, image, selected));
+    ASSERT_EQ(image % 2, 0) << "an unsuppressed feature shows the colour picture";
+    ASSERT_LT(image + 1, ImageList_GetImageCount(images));
+    kv::ctl::ImagePixel colour, grey;
+    ASSERT_TRUE(kv::ctl::GetImagePixel(images, image, 8, 8, colour));
+    ASSERT_TRUE(kv::ctl::GetImagePixel(images, image + 1, 8, 8, grey));
+    EXPECT_FALSE(colour.transparent);
+    EXPECT_NE(GetRValue(colour.colour), GetGValue(colour.colour));
+    EXPECT_FALSE(grey.transparent);
+    EXPECT_EQ(GetRValue(grey.colour), GetGValue(grey.colour));
+    EXPECT_EQ(GetGValue(grey.colour), GetBValue(grey.colour));
+    ASSERT_TRUE(kv::ctl::GetImagePixel(images, image, 0, 0, colour));
+    EXPECT_TRUE(colour.transparent) << "the corner lies outside the picture";
+}
+
 TEST_F(SimplifyToolTest, TheTreeMenuIsGreyedForSuppressedAndUnsuppressedRowsTogether) {
     ASSERT_TRUE(OpenExample("bracket.kvlprt"));
     ASSERT_TRUE(Start());

@@ -22,6 +22,8 @@
 #include "tools/simplify/ui/CSimplifyPage.h"
 #include "tools/simplify/ui/MyTreeCtrl.h"
 
+#include <vector>
+
 CMyPropertySheet* g_pFRSSheet = nullptr;
 
 namespace {
@@ -34,6 +36,13 @@ constexpr UINT kIdsHelpFile = 2679;
 constexpr UINT kCmdClose = 8;
 constexpr UINT kCmdHelp = 9;
 constexpr UINT kToolBar = 458;
+/// The result tree's images: 16 by 16 pixels, from these bitmaps in this order.
+constexpr UINT kTreeBitmaps[] = {488, 485, 486, 487};
+constexpr int kTreeImageSize = 16;
+/// The colour the tree's list leaves out of its images.
+constexpr COLORREF kTreeMaskColour = 0;
+/// The tree's normal image list (not its state images).
+constexpr WPARAM kTreeNormalImages = 0;
 
 /// The busy guard's owner and nesting count.
 CMyPropertySheet* g_busyOwner = nullptr;
@@ -148,6 +157,7 @@ BOOL CMyPropertySheet::OnInitDialog() {
             m_findPage->ModifyStyleEx(WS_EX_DLGMODALFRAME, 0, 0);
         }
     }
+    BuildTreeImages();
     if (!m_progress->GetSafeHwnd())
         m_progress->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 8909);
     m_progress->SetRange(0, 100);
@@ -181,6 +191,76 @@ BOOL CMyPropertySheet::OnInitDialog() {
     GetClientRect(&client);
     OnSize(SIZE_RESTORED, client.Width(), client.Height());
     return result;
+}
+
+namespace {
+
+/// Image `index` of `list` as a bitmap of its own, its masked pixels in the mask colour; null
+/// when no bitmap can be made.
+HBITMAP ImageBitmap(HIMAGELIST list, int index) {
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(BITMAPINFOHEADER);
+    info.bmiHeader.biWidth = kTreeImageSize;
+    info.bmiHeader.biHeight = -kTreeImageSize; // top row first
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> bits(std::size_t(kTreeImageSize) * kTreeImageSize, kTreeMaskColour);
+    for (int y = 0; y < kTreeImageSize; ++y)
+        for (int x = 0; x < kTreeImageSize; ++x) {
+            kv::ctl::ImagePixel pixel;
+            if (kv::ctl::GetImagePixel(list, index, x, y, pixel) && !pixel.transparent)
+                bits[std::size_t(y) * kTreeImageSize + x] = DWORD(GetRValue(pixel.colour)) << 16 |
+                                                            DWORD(GetGValue(pixel.colour)) << 8 |
+                                                            GetBValue(pixel.colour);
+        }
+    HBITMAP image = CreateDIBSection(nullptr, &info, DIB_RGB_COLORS, nullptr, nullptr, 0);
+    if (!image)
+        return nullptr;
+    HDC screen = GetDC(nullptr);
+    const bool copied = SetDIBits(screen, image, 0, kTreeImageSize, bits.data(), &info, DIB_RGB_COLORS) > 0;
+    ReleaseDC(nullptr, screen);
+    if (!copied) {
+        DeleteObject(image);
+        return nullptr;
+    }
+    return image;
+}
+
+} // namespace
+
+void CMyPropertySheet::BuildTreeImages() {
+    if (!m_tree->GetSafeHwnd())
+        return;
+    // Every image comes twice, in colour and in grey: a row shows the grey one, the odd image
+    // number, for a suppressed feature.
+    CAlphaImageList source;
+    if (!source.Create(kTreeImageSize, kTreeImageSize, 0))
+        return;
+    for (UINT id : kTreeBitmaps)
+        if (!source.AddBitmap(id))
+            return;
+    const HIMAGELIST colour = source.GetList(CAlphaImageList::Normal);
+    const HIMAGELIST grey = source.GetList(CAlphaImageList::Disabled);
+    const int count = ImageList_GetImageCount(colour);
+    m_treeImages.DeleteImageList();
+    if (!m_treeImages.Create(kTreeImageSize, kTreeImageSize, ILC_COLOR32 | ILC_MASK, 2 * count, 0))
+        return;
+    for (int i = 0; i < count; ++i)
+        for (HIMAGELIST list : {colour, grey}) {
+            HBITMAP image = ImageBitmap(list, i);
+            const bool added = image && ImageList_AddMasked(m_treeImages, image, kTreeMaskColour) >= 0;
+            if (image)
+                DeleteObject(image);
+            // A picture missing would give every later row another's: better none at all.
+            if (!added) {
+                m_treeImages.DeleteImageList();
+                return;
+            }
+        }
+    m_tree->SendMessage(TVM_SETIMAGELIST, kTreeNormalImages,
+                        reinterpret_cast<LPARAM>(m_treeImages.GetSafeHandle()));
+    m_tree->SetItemHeight(static_cast<SHORT>(m_tree->GetItemHeight() + 2));
 }
 
 void CMyPropertySheet::OnSize(UINT type, int cx, int cy) {

@@ -83,6 +83,8 @@ public:
     /// The toolbar with the close (8) and help (9) buttons; null before the window exists.
     CAlphaToolBar* GetToolBar() const { return m_toolbar.get(); }
     CProgressCtrl& GetProgressBar() { return *m_progress; }
+    /// The result tree's images: image 2i is the colour and 2i + 1 the grey form of picture i.
+    const CImageList& GetTreeImages() const { return m_treeImages; }
     /// The menu-check bitmaps of the result tree's popup menu (suppress, unsuppress).
     CBitmap& GetMenuBitmap(int index) { return index ? m_menuBitmap2 : m_menuBitmap1; }
 
