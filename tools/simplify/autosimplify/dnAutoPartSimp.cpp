@@ -42,14 +42,13 @@ dnAutoPartSimpInterface::~dnAutoPartSimpInterface() {
 
 int dnAutoPartSimpInterface::Collect(double fillet, double chamfer, double hole, double extrusion, int flag,
                                      int* error, dnHostFeatureList& features) {
-    // 0 leaves a kind out; a negative factor is a mistake, not a second way of saying 0.
     const double factors[] = {fillet, chamfer, hole, extrusion};
-    bool valid = true, anyKind = flag != 0;
+    bool finite = true, anyKind = flag != 0;
     for (double factor : factors) {
-        valid = valid && std::isfinite(factor) && factor >= 0;
+        finite = finite && std::isfinite(factor);
         anyKind = anyKind || factor > 0;
     }
-    if (!valid || !anyKind) {
+    if (!finite || !anyKind) {
         ReleaseFeatureList(features);
         if (error)
             *error = static_cast<int>(kAutoSimpBadFactors);

@@ -7,8 +7,8 @@
 #include "platform/com/Variant.h"
 #include "tools/simplify/handlers/dnSimplifyCandidates.h"
 
-/// The error code of a run refused for its factors: one of them is negative or not a finite
-/// number, or none is above 0 and the extrusion flag is clear (a run that could select nothing).
+/// The error code of a run refused for its factors: one of them is not a finite number, or none
+/// is above 0 and the extrusion flag is clear (a run that could select nothing).
 inline constexpr long kAutoSimpBadFactors = 22;
 
 class dnAutoPartSimpInterface {

@@ -229,16 +229,15 @@ protected:
     }
     /// Clicks row `row`'s label with `modifiers` held.
     bool ClickRowWith(int row, unsigned modifiers) const {
-        return kv::wnd::ClickAt(g_pFRSSheet->GetResultTree().GetSafeHwnd(), RowLabel(row).CenterPoint(),
-                                false, modifiers);
+        return kv::wnd::ClickAt(g_pFRSSheet->GetResultTree().GetSafeHwnd(), RowLabel(row).CenterPoint(), false,
+                                modifiers);
     }
     /// The selected state of each result row, as a string of 0 and 1.
     std::string SelectedRows() const {
         std::string states;
         MyTreeCtrl& tree = g_pFRSSheet->GetResultTree();
         HTREEITEM root = tree.GetRootItem();
-        for (HTREEITEM item = root ? tree.GetChildItem(root) : nullptr; item;
-             item = tree.GetNextSiblingItem(item))
+        for (HTREEITEM item = root ? tree.GetChildItem(root) : nullptr; item; item = tree.GetNextSiblingItem(item))
             states += (tree.GetItemState(item, TVIS_SELECTED) & TVIS_SELECTED) ? '1' : '0';
         return states;
     }
@@ -500,10 +499,7 @@ TEST_F(SimplifyToolTest, TheFilletCriteriaDialogOfTheWindowNarrowsTheFindByKindA
             kv::ui::ScopedScript script;
             script.strict();
             // The kind is picked in the dialog's type tree as a user clicks it.
-            script.dialog(kvUISimpleFillet::kTemplateId)
-                .select(658, std::wstring(ToolText(c.kind).GetString()))
-                .set(401, c.radius)
-                .click(IDOK);
+            script.dialog(kvUISimpleFillet::kTemplateId).select(658, std::wstring(ToolText(c.kind).GetString())).set(401, c.radius).click(IDOK);
             ASSERT_TRUE(kv::wnd::Click(Control(1019)));
             EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
         }
@@ -1118,8 +1114,8 @@ TEST_F(SimplifyToolTest, TheExportMakesTheApplicationAndCountsThePlate) {
                   S_OK);
         return answer.lVal;
     };
-    // A factor of 0 leaves its kinds out; a run that could select nothing, a negative factor or a
-    // factor that is no number is refused.
+    // A factor of 0 or less leaves its kinds out; a run that could select nothing, or a factor
+    // that is no number, is refused.
     const LONG kAny = -2;
     struct Case {
         const char* name;
@@ -1130,10 +1126,7 @@ TEST_F(SimplifyToolTest, TheExportMakesTheApplicationAndCountsThePlate) {
     for (const Case& c :
          {Case{"the hole", 2.0, 2.0, false, 1, 0}, Case{"a larger hole factor", 2.0, 2.3, false, 2, 0},
           Case{"the holes left out by 0", 2.0, 0.0, false, kAny, 0},
-          Case{"a hole factor of -1", 2.0, -1.0, false, -1, kAutoSimpBadFactors},
-          Case{"a hole factor of -2", 2.0, -2.0, false, -1, kAutoSimpBadFactors},
-          Case{"a fillet factor of -0.5", -0.5, 2.3, false, -1, kAutoSimpBadFactors},
-          Case{"a negative factor beside the flag", 0.0, -1.0, true, -1, kAutoSimpBadFactors},
+          Case{"the holes left out by -1", 2.0, -1.0, false, kAny, 0},
           Case{"the extrusion flag alone", 0.0, 0.0, true, kAny, 0},
           Case{"every factor 0", 0.0, 0.0, false, -1, kAutoSimpBadFactors},
           Case{"every factor negative", -1.0, -1.0, false, -1, kAutoSimpBadFactors},
@@ -1148,6 +1141,8 @@ TEST_F(SimplifyToolTest, TheExportMakesTheApplicationAndCountsThePlate) {
             EXPECT_EQ(found, c.count) << c.name;
         EXPECT_EQ(error, c.error) << c.name;
     }
+    LONG error0 = -1, errorNegative = -1;
+    EXPECT_EQ(countOf(2.0, 0.0, false, error0), countOf(2.0, -1.0, false, errorNegative));
     kv::ComPtr<IAutoPartSimp> custom;
     ASSERT_EQ(object->QueryInterface(IID_IAutoPartSimp, reinterpret_cast<void**>(custom.GetAddressOf())),
               S_OK);
