@@ -556,7 +556,10 @@ int Played(const Options& options, std::ostream& out, std::ostream& error) {
     RevokeActiveObject(registration, nullptr);
     if (!options.journal.empty() && recorded &&
         !application->MacroJournal().Save(kv::FromUtf8(options.journal))) {
-        error << "kelvane: cannot write the journal " << options.journal << "\n";
+        error << "kelvane: cannot write the journal " << options.journal;
+        if (!kv::fs::IsReplaceableTarget(options.journal))
+            error << ": it " << Utf8(kv::fs::kNotRegularFileText);
+        error << "\n";
         if (result == exit_code::kOk)
             result = exit_code::kJournalFailed;
     }

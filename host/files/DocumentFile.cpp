@@ -202,7 +202,8 @@ NoteData ReadAnnotation(const json& object, const std::string& where, std::set<s
     }
     const int rule = NumberedTextRule(note.type);
     const std::size_t held = note.texts.size();
-    const bool fits = rule == -1 || (rule == -3 ? held >= 2 && (held - 2) % 5 == 0 : held == std::size_t(rule));
+    const bool fits =
+        rule == -1 || (rule == -3 ? held >= 2 && (held - 2) % 5 == 0 : held == std::size_t(rule));
     if (!fits)
         Fail(where + " holds " + std::to_string(held) + " numbered texts, which its kind does not");
     note.hidden = Flag(object, "hidden", where);
@@ -692,10 +693,10 @@ FeatureData ReadFeature(const json& object, const std::string& where, FeatureRea
         feature.children.push_back(
             ReadFeature(children[i], where + ".children[" + std::to_string(i) + "]", reading));
     --reading.depth;
-    feature.unknown = Unknown(object, {"name", "type", "description", "suppressedIn", "locked", "frozen",
-                                       "editState", "values", "configurationValues", "references", "sketch",
-                                       "storedBodies", "appearance", "texture", "notes", "dimensions",
-                                       "children"});
+    feature.unknown =
+        Unknown(object, {"name", "type", "description", "suppressedIn", "locked", "frozen", "editState",
+                         "values", "configurationValues", "references", "sketch", "storedBodies",
+                         "appearance", "texture", "notes", "dimensions", "children"});
     return feature;
 }
 
@@ -1068,8 +1069,8 @@ DrawingViewData ReadView(const json& object, const std::string& where, const std
     view.showFlat = Flag(object, "showFlat", where);
     view.annotations = ReadAnnotations(object, "annotations", where);
     view.flatPattern = Flag(object, "flatPattern", where);
-    view.unknown = Unknown(object, {"name", "model", "configuration", "orientation", "scale", "outline", "showFlat",
-                                    "annotations", "flatPattern"});
+    view.unknown = Unknown(object, {"name", "model", "configuration", "orientation", "scale", "outline",
+                                    "showFlat", "annotations", "flatPattern"});
     return view;
 }
 
@@ -1110,10 +1111,9 @@ std::vector<SheetData> ReadSheets(const json& root, const std::filesystem::path&
                 Fail(at + " repeats the view name " + Narrow(view.name));
             sheet.views.push_back(std::move(view));
         }
-        sheet.unknown =
-            Unknown(list[i], {"name", "paperSize", "template", "scaleNumerator", "scaleDenominator",
-                              "firstAngle", "format", "width", "height", "titleBlock", "sheetView", "views",
-                              "annotations"});
+        sheet.unknown = Unknown(list[i], {"name", "paperSize", "template", "scaleNumerator",
+                                          "scaleDenominator", "firstAngle", "format", "width", "height",
+                                          "titleBlock", "sheetView", "views", "annotations"});
         sheets.push_back(std::move(sheet));
     }
     return sheets;
@@ -1140,8 +1140,8 @@ json WriteSheets(const std::vector<SheetData>& sheets, const std::filesystem::pa
         for (const DrawingViewData& view : sheet.views) {
             json entry = Base(view.unknown);
             entry["name"] = Narrow(view.name);
-            entry["model"] =
-                WriteModelPath(view.modelPath, folder, "drawing view " + Narrow(view.name), ModelPlace::Anywhere);
+            entry["model"] = WriteModelPath(view.modelPath, folder, "drawing view " + Narrow(view.name),
+                                            ModelPlace::Anywhere);
             entry["configuration"] = Narrow(view.configuration);
             entry["orientation"] = Narrow(view.orientation);
             entry["scale"] = view.scale;
@@ -1491,10 +1491,11 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
     data.tables = ReadTables(root, data);
     data.noteGroups = ReadNoteGroups(root);
 
-    data.unknown = Unknown(root, {"format", "version", "kind", "configurations", "activeConfiguration",
-                                  "properties", "summary", "references", "namedViews", "items", "preferences",
-                                  "features", "rollbackBefore", "appearance", "bodies", "components",
-                                  "sheets", "currentSheet", "tables", "noteGroups"});
+    data.unknown =
+        Unknown(root, {"format",      "version",  "kind",           "configurations", "activeConfiguration",
+                       "properties",  "summary",  "references",     "namedViews",     "items",
+                       "preferences", "features", "rollbackBefore", "appearance",     "bodies",
+                       "components",  "sheets",   "currentSheet",   "tables",         "noteGroups"});
     return data;
 }
 
@@ -1736,6 +1737,8 @@ bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileE
     } catch (const std::exception& failure) {
         reason = failure.what();
     }
+    if (!ok && reason.empty() && !kv::fs::IsReplaceableTarget(target.string()))
+        reason = "it " + kv::ToUtf8(kv::fs::kNotRegularFileText);
     if (!ok)
         out = {open_error::kGeneric, L"cannot write " + path + (reason.empty() ? L"" : L": " + Wide(reason))};
     return ok;

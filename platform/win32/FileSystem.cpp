@@ -6,7 +6,9 @@
 #include "platform/base/Utf.h"
 
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -621,12 +623,103 @@ bool IsSymlink(const std::wstring& path) {
     return !native.empty() && ::lstat(native.c_str(), &info) == 0 && S_ISLNK(info.st_mode);
 }
 
+bool IsReplaceableTarget(const std::string& target) {
+    struct stat info {};
+    if (::lstat(target.c_str(), &info) != 0)
+        return errno == ENOENT;
+    return S_ISREG(info.st_mode) || S_ISLNK(info.st_mode);
+}
+
+} // namespace kv::fs
+
+namespace {
+
+/// Room in a name for "." before the base and "." + pid + ".XXXXXX" after it.
+constexpr size_t kOwnedNameExtra = 1 + 1 + 10 + 7;
+constexpr size_t kMaxNameBytes = 255;
+
+/// `base` cut at a character boundary so that an owned temporary's name stays a legal name.
+std::string OwnedBase(const std::string& base) {
+    if (base.size() + kOwnedNameExtra <= kMaxNameBytes)
+        return base;
+    size_t length = kMaxNameBytes - kOwnedNameExtra;
+    while (length > 0 && (static_cast<unsigned char>(base[length]) & 0xC0) == 0x80)
+        --length;
+    return base.substr(0, length);
+}
+
+/// A process that cannot be signalled for want of permission is still running.
+bool IsRunning(pid_t pid) {
+    return pid > 0 && (::kill(pid, 0) == 0 || errno == EPERM);
+}
+
+/// The pid in an owned temporary's name "." + base + "." + pid + ".XXXXXX", or 0 when `name` is
+/// not one of `base`.
+pid_t OwnerOf(const std::string& name, const std::string& prefix) {
+    if (name.size() <= prefix.size() + 7 || name.compare(0, prefix.size(), prefix) != 0)
+        return 0;
+    const size_t dot = name.size() - 7;
+    if (name[dot] != '.' || dot == prefix.size())
+        return 0;
+    pid_t pid = 0;
+    for (size_t i = prefix.size(); i < dot; ++i) {
+        if (name[i] < '0' || name[i] > '9' || pid > 100000000)
+            return 0;
+        pid = pid * 10 + (name[i] - '0');
+    }
+    for (size_t i = dot + 1; i < name.size(); ++i)
+        if (!std::isalnum(static_cast<unsigned char>(name[i])))
+            return 0;
+    return pid;
+}
+
+} // namespace
+
+namespace kv::fs {
+
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base) {
+    const std::string prefix = "." + OwnedBase(base) + ".";
+    DIR* directory = ::opendir(folder.empty() ? "." : folder.c_str());
+    if (!directory)
+        return;
+    std::vector<std::string> stale;
+    while (const dirent* entry = ::readdir(directory)) {
+        const pid_t owner = OwnerOf(entry->d_name, prefix);
+        if (owner != 0 && owner != ::getpid() && !IsRunning(owner))
+            stale.push_back(entry->d_name);
+    }
+    ::closedir(directory);
+    std::error_code ignored;
+    for (const std::string& name : stale)
+        stdfs::remove_all(stdfs::path(folder.empty() ? "." : folder) / name, ignored);
+}
+
+std::string MakeOwnedTemporary(const std::string& folder, const std::string& base, bool directory) {
+    RemoveStaleTemporaries(folder, base);
+    const stdfs::path place = folder.empty() ? stdfs::path(".") : stdfs::path(folder);
+    std::string path =
+        (place / ("." + OwnedBase(base) + "." + std::to_string(::getpid()) + ".XXXXXX")).string();
+    if (directory) {
+        if (!::mkdtemp(path.data()))
+            return FailErrno(std::string());
+    } else {
+        const int handle = ::mkostemp(path.data(), O_CLOEXEC);
+        if (handle < 0)
+            return FailErrno(std::string());
+        ::close(handle);
+    }
+    SetLastError(ERROR_SUCCESS);
+    return path;
+}
+
 bool ReplaceFileAtomically(const std::string& target, const std::function<bool(const std::string&)>& write) {
+    // A folder, pipe, device or socket in the target's place is the user's: nothing replaces it.
+    if (!IsReplaceableTarget(target))
+        return Fail(ERROR_ACCESS_DENIED, false);
     stdfs::path path(target);
-    stdfs::path folder = path.parent_path().empty() ? stdfs::path(".") : path.parent_path();
-    std::string temporary = (folder / ("." + path.filename().string() + ".XXXXXX")).string();
-    int handle = ::mkstemp(temporary.data());
-    if (handle < 0)
+    const std::string temporary =
+        MakeOwnedTemporary(path.parent_path().string(), path.filename().string(), false);
+    if (temporary.empty())
         return false;
     // mkstemp makes the file private: give it the bits of the file it replaces, or of a new file.
     struct stat old {};
@@ -638,14 +731,15 @@ bool ReplaceFileAtomically(const std::string& target, const std::function<bool(c
         ::umask(mask);
         mode = 0666 & ~mask;
     }
-    bool ok = ::fchmod(handle, mode) == 0;
-    ::close(handle);
+    bool ok = ::chmod(temporary.c_str(), mode) == 0;
     try {
         ok = ok && write(temporary);
     } catch (...) {
         std::remove(temporary.c_str());
         throw;
     }
+    // Checked again: the write may have taken long enough for anything to appear in the place.
+    ok = ok && IsReplaceableTarget(target);
     if (ok)
         ok = std::rename(temporary.c_str(), target.c_str()) == 0;
     if (!ok)
@@ -697,7 +791,8 @@ bool PrepareOutputFolder(const std::wstring& folder, std::wstring& absolute) {
 bool SameFile(const std::wstring& a, const std::wstring& b) {
     if (a.empty() || b.empty())
         return false;
-    struct stat first {}, second {};
+    struct stat first {
+    }, second{};
     const bool firstExists = ::stat(ToUtf8(a).c_str(), &first) == 0;
     const bool secondExists = ::stat(ToUtf8(b).c_str(), &second) == 0;
     if (firstExists && secondExists)

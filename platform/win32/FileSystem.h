@@ -115,11 +115,26 @@ bool DeleteCreatedPath(const std::wstring& path);
 bool RemoveTree(const std::wstring& path);
 /// True when `path` itself is a symbolic link (whether or not its target exists).
 bool IsSymlink(const std::wstring& path);
+/// True when `target` (UTF-8) may be replaced by a new file: nothing is there, or a regular file or
+/// a link (the link itself is replaced, never followed). A folder, pipe, device or socket is not.
+bool IsReplaceableTarget(const std::string& target);
+/// What a writer tells the user, after the path, when IsReplaceableTarget refused it.
+inline constexpr wchar_t kNotRegularFileText[] = L"exists and is not a regular file";
+/// Makes a new empty file (or folder) in `folder` (UTF-8, "" for the working folder) named
+/// "." + `base` + "." + pid + ".XXXXXX", `base` cut short where the name would pass 255 bytes. The
+/// pid tells a later writer whose it is: the stale ones of `base` are removed first. Its path, or
+/// "" with the last error set.
+std::string MakeOwnedTemporary(const std::string& folder, const std::string& base, bool directory);
+/// Removes the files and folders MakeOwnedTemporary made for `base` in `folder` whose processes
+/// no longer run; another running process's are left alone.
+void RemoveStaleTemporaries(const std::string& folder, const std::string& base);
 /// Replaces the file at `target` (UTF-8) with what `write` puts into a new file beside it (on the
 /// same file system), renamed over the target only when `write` answers true: a failed or
 /// interrupted write leaves the old file as it was and no new file behind. The new file keeps the
 /// permission bits of the file it replaces, or gets those of any new file when there is none.
-/// `write` receives the new file's path (empty, already created). False when anything failed.
+/// `write` receives the new file's path (empty, already created; an owned temporary, so the stale
+/// ones of killed writers go with the next write). A target IsReplaceableTarget refuses is left as
+/// it is (ERROR_ACCESS_DENIED). False when anything failed.
 bool ReplaceFileAtomically(const std::string& target, const std::function<bool(const std::string&)>& write);
 
 /// The absolute, lexically normal form of `path` without a trailing separator: a relative path

@@ -19,6 +19,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <sys/stat.h>
 
 namespace {
 
@@ -106,7 +107,7 @@ TEST(Kelvane, AMacroAsksForItsOwnFolderAndTheInstallationFolder) {
     const fs::path folder = Folder() / "macro folder é";
     fs::create_directories(folder);
     std::ofstream(folder / "where.kvb") << "Debug.Print kvApp.GetCurrentMacroPathFolder()\n"
-                                          "Debug.Print kvApp.GetExecutablePath()\n";
+                                           "Debug.Print kvApp.GetExecutablePath()\n";
     // Played by a relative path from another working folder.
     const fs::path previous = fs::current_path();
     fs::current_path(Folder());
@@ -119,6 +120,9 @@ TEST(Kelvane, AMacroAsksForItsOwnFolderAndTheInstallationFolder) {
 TEST(Kelvane, ExitCodesSayWhatWentWrong) {
     fs::path broken = Folder() / "broken.kvlprt";
     std::ofstream(broken) << "not a package";
+    const fs::path pipe = Folder() / "journal-pipe";
+    fs::remove(pipe);
+    ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
     std::wstring message;
     ASSERT_TRUE(WriteExamples(Folder().wstring(), &message));
     struct Case {
@@ -150,6 +154,16 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
           (Folder() / "bracket.kvlprt").string()},
          exit_code::kJournalFailed,
          "cannot write the journal"},
+        // A pipe, a device or a folder in the journal's place is the user's, never replaced.
+        {{"--journal", pipe.string(), "info", (Folder() / "bracket.kvlprt").string()},
+         exit_code::kJournalFailed,
+         "cannot write the journal " + pipe.string() + ": it exists and is not a regular file"},
+        {{"--journal", "/dev/null", "info", (Folder() / "bracket.kvlprt").string()},
+         exit_code::kJournalFailed,
+         "it exists and is not a regular file"},
+        {{"--journal", Folder().string(), "info", (Folder() / "bracket.kvlprt").string()},
+         exit_code::kJournalFailed,
+         "it exists and is not a regular file"},
         {{"--version"}, exit_code::kOk, ""},
         {{"info", broken.string()}, exit_code::kOpenFailed, "damaged or truncated"},
         {{"info", (Folder() / "missing.kvlprt").string()}, exit_code::kOpenFailed, "file not found"},
@@ -226,8 +240,8 @@ TEST(Kelvane, AJournalIsKeptWhenTheMacroNeverStartsAndWrittenWhenItRuns) {
         bool kept;
     } cases[] = {
         {Folder() / "no-such-macro.kvb", exit_code::kMacroFailed, true}, // never read
-        {broken, exit_code::kMacroFailed, true},                          // never started
-        {failing, exit_code::kMacroFailed, false},                        // started, then failed
+        {broken, exit_code::kMacroFailed, true},                         // never started
+        {failing, exit_code::kMacroFailed, false},                       // started, then failed
     };
     for (const auto& c : cases) {
         std::ofstream(journal, std::ios::binary | std::ios::trunc) << old;

@@ -13,6 +13,7 @@
 #include <fstream>
 #include <map>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -389,6 +390,28 @@ TEST(DocumentFile, BadPackagesDoNotOpenAndSayWhy) {
     DocumentData data;
     EXPECT_FALSE(ReadDocumentFile((folder / "absent.kvlprt").wstring(), DocumentKind::Part, &data, &error));
     EXPECT_EQ(error.code, open_error::kFileNotFound);
+}
+
+TEST(DocumentFile, ATargetThatIsNoFileIsNeverReplaced) {
+    fs::path folder = Folder() / "special";
+    fs::remove_all(folder);
+    fs::create_directories(folder / "folder.kvlprt");
+    ASSERT_EQ(mkfifo((folder / "pipe.kvlprt").c_str(), 0600), 0);
+    DocumentData data;
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    for (const char* name : {"pipe.kvlprt", "folder.kvlprt"}) {
+        SCOPED_TRACE(name);
+        const fs::path target = folder / name;
+        const fs::file_type type = fs::symlink_status(target).type();
+        FileError error;
+        EXPECT_FALSE(WriteDocumentFile(target.wstring(), data, &error));
+        EXPECT_EQ(error.code, open_error::kGeneric);
+        EXPECT_EQ(kv::ToUtf8(error.message),
+                  "cannot write " + target.string() + ": it exists and is not a regular file");
+        EXPECT_EQ(fs::symlink_status(target).type(), type);
+    }
+    EXPECT_EQ(std::distance(fs::directory_iterator(folder), fs::directory_iterator()), 2);
 }
 
 } // namespace

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+#include <sys/wait.h>
+#include <unistd.h>
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -242,11 +245,12 @@ TEST(DocumentFile, APatternsSkippedInstancesFromBeforeItsVersionAreRenumberedOnt
             R"(,"SkippedInstances":[1,4,7]},"configurationValues":{"E":{"InstanceCount[0]":2,
             "InstanceCount[1]":3,"SkippedInstances":[3]}}})";
         fs::path path = Folder() / ("pattern" + std::to_string(c.version) + ".kvlprt");
-        WriteZip(path, {{"document.json", R"({"format":"kelvane-document","version":)" + std::to_string(c.version) +
-                                              R"(,"kind":"part","activeConfiguration":"D",
+        WriteZip(path,
+                 {{"document.json", R"({"format":"kelvane-document","version":)" + std::to_string(c.version) +
+                                        R"(,"kind":"part","activeConfiguration":"D",
                                               "configurations":[{"name":"D"},{"name":"E"}],
                                               "features":[{"name":"F","type":"FtrFolder","children":[)" +
-                                              pattern + "]}]}"}});
+                                        pattern + "]}]}"}});
         DocumentData read;
         FileError error;
         ASSERT_TRUE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &read, &error))
@@ -270,6 +274,12 @@ TEST(DocumentFile, WritingReplacesTheFileWholeAndLeavesNoTemporaryFile) {
     fs::path folder = Folder() / "atomic";
     fs::create_directories(folder);
     fs::path target = folder / "part.kvlprt";
+    // The temporary a killed save left: the next save of the document removes it.
+    const pid_t ended = fork();
+    if (ended == 0)
+        _exit(0);
+    waitpid(ended, nullptr, 0);
+    std::ofstream(folder / (".part.kvlprt." + std::to_string(ended) + ".q1W2e3"));
     FileError error;
     ASSERT_TRUE(WriteDocumentFile(target.wstring(), SampleData(), &error));
     DocumentData smaller;

@@ -6,11 +6,15 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -297,7 +301,8 @@ TEST_F(FileSystemTest, OutputFoldersAreMadeWithTheirChainOrRefused) {
         EXPECT_EQ(made, !c.absolute.empty());
         if (made) {
             EXPECT_EQ(absolute, c.absolute);
-            EXPECT_EQ(GetFileAttributesW(absolute.c_str()) & FILE_ATTRIBUTE_DIRECTORY, DWORD(FILE_ATTRIBUTE_DIRECTORY));
+            EXPECT_EQ(GetFileAttributesW(absolute.c_str()) & FILE_ATTRIBUTE_DIRECTORY,
+                      DWORD(FILE_ATTRIBUTE_DIRECTORY));
         } else {
             EXPECT_NE(GetLastError(), DWORD(ERROR_SUCCESS));
         }
@@ -307,10 +312,113 @@ TEST_F(FileSystemTest, OutputFoldersAreMadeWithTheirChainOrRefused) {
     EXPECT_EQ(kv::fs::AbsolutePath(L"./"), working);
 }
 
+/// A pid that no process has: a child that has ended and been reaped.
+pid_t EndedPid() {
+    const pid_t child = fork();
+    if (child == 0)
+        _exit(0);
+    waitpid(child, nullptr, 0);
+    return child;
+}
+
+TEST_F(FileSystemTest, ReplacingAFileLeavesSpecialFilesAndReplacesLinks) {
+    const std::string folder = kv::ToUtf8(folder_);
+    WriteFile(Path(L"outside"), "precious");
+    ASSERT_EQ(mkfifo((folder + "/pipe").c_str(), 0600), 0);
+    ASSERT_TRUE(CreateDirectoryW(Path(L"folder").c_str(), nullptr));
+    const int listener = socket(AF_UNIX, SOCK_STREAM, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string socketPath = folder + "/socket";
+    ASSERT_LT(socketPath.size(), sizeof(address.sun_path));
+    std::strcpy(address.sun_path, socketPath.c_str());
+    ASSERT_EQ(bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof(address)), 0);
+    stdfs::create_symlink(folder + "/outside", folder + "/link");
+    stdfs::create_symlink("/dev/null", folder + "/device-link");
+    WriteFile(Path(L"file"), "old");
+    struct Case {
+        const char* name;
+        bool replaced;
+        stdfs::file_type type; ///< what stays in the place
+    } cases[] = {
+        {"pipe", false, stdfs::file_type::fifo},          {"folder", false, stdfs::file_type::directory},
+        {"socket", false, stdfs::file_type::socket},      {"link", true, stdfs::file_type::regular},
+        {"device-link", true, stdfs::file_type::regular}, {"file", true, stdfs::file_type::regular},
+        {"new", true, stdfs::file_type::regular},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string target = folder + "/" + c.name;
+        bool written = false;
+        EXPECT_EQ(kv::fs::ReplaceFileAtomically(target,
+                                                [&](const std::string& temporary) {
+                                                    written = true;
+                                                    std::ofstream(temporary) << "new";
+                                                    return true;
+                                                }),
+                  c.replaced);
+        EXPECT_EQ(written, c.replaced) << "nothing is written for a refused target";
+        EXPECT_EQ(stdfs::symlink_status(target).type(), c.type);
+        if (!c.replaced)
+            EXPECT_EQ(GetLastError(), DWORD(ERROR_ACCESS_DENIED));
+        else
+            EXPECT_EQ(ReadFile(kv::FromUtf8(target)), "new");
+    }
+    close(listener);
+    EXPECT_EQ(ReadFile(Path(L"outside")), "precious");
+    // Nothing of the writer stays beside the targets.
+    for (const auto& entry : stdfs::directory_iterator(folder))
+        EXPECT_NE(entry.path().filename().string()[0], '.') << entry.path();
+}
+
+TEST_F(FileSystemTest, AWriteRemovesTheTemporariesOfItsTargetLeftByEndedWriters) {
+    const std::string folder = kv::ToUtf8(folder_);
+    const std::string ended = std::to_string(EndedPid());
+    const std::string running = std::to_string(getppid());
+    const struct {
+        std::string name;
+        bool stays;
+    } entries[] = {
+        {".doc.kvlprt." + ended + ".Ab12Cd", false},  // a killed writer's
+        {".doc.kvlprt." + running + ".Ab12Cd", true}, // a running writer's
+        {".doc.kvlprt.Ab12Cd", true},                 // no owner to ask
+        {".other.kvlprt." + ended + ".Ab12Cd", true}, // another target's
+        {".doc.kvlprt." + ended + ".Ab12C", true},    // not one of the writer's names
+        {".doc.kvlprt." + ended + "x.Ab12Cd", true},
+    };
+    for (const auto& entry : entries)
+        WriteFile(kv::FromUtf8(folder + "/" + entry.name), "");
+    // A stale folder goes too, without its links being followed.
+    const std::string staleFolder = folder + "/.doc.kvlprt." + ended + ".Zz99Yy";
+    stdfs::create_directory(staleFolder);
+    WriteFile(Path(L"outside"), "precious");
+    stdfs::create_symlink(folder + "/outside", staleFolder + "/link");
+
+    EXPECT_TRUE(kv::fs::ReplaceFileAtomically(folder + "/doc.kvlprt", [](const std::string& temporary) {
+        EXPECT_NE(temporary.find(".doc.kvlprt." + std::to_string(getpid()) + "."), std::string::npos);
+        return true;
+    }));
+    for (const auto& entry : entries)
+        EXPECT_EQ(stdfs::exists(folder + "/" + entry.name), entry.stays) << entry.name;
+    EXPECT_FALSE(stdfs::exists(staleFolder));
+    EXPECT_EQ(ReadFile(Path(L"outside")), "precious");
+
+    // A name at the limit, ending outside ASCII, still gets a temporary of a legal name.
+    const std::string longName = std::string(247, 'n') + "\xC3\xBC\xC3\xBC";
+    EXPECT_TRUE(kv::fs::ReplaceFileAtomically(folder + "/" + longName, [](const std::string& temporary) {
+        const std::string name = stdfs::path(temporary).filename().string();
+        EXPECT_LE(name.size(), 255u);
+        EXPECT_TRUE(kv::ToUtf8(kv::FromUtf8(name)) == name) << "cut inside a character";
+        return true;
+    }));
+    EXPECT_TRUE(stdfs::is_regular_file(folder + "/" + longName));
+}
+
 TEST_F(FileSystemTest, SameFileIsWhatThePathsLeadTo) {
     WriteFile(Path(L"bracket.kvlprt"), "x");
     WriteFile(Path(L"other.kvlprt"), "x");
-    ASSERT_EQ(symlink(kv::ToUtf8(Path(L"bracket.kvlprt")).c_str(), kv::ToUtf8(Path(L"link.kvlprt")).c_str()), 0);
+    ASSERT_EQ(symlink(kv::ToUtf8(Path(L"bracket.kvlprt")).c_str(), kv::ToUtf8(Path(L"link.kvlprt")).c_str()),
+              0);
     struct Case {
         const char* what;
         std::wstring a, b;
