@@ -12,7 +12,14 @@
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
 
+#include <cerrno>
+#include <cstdio>
+#include <filesystem>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -21,6 +28,9 @@ struct ReportLocation {
     bool valid = false;
     CString repository;
     CString name;
+    /// The folder beside the report folder that the report is built in until RepWriteReport puts
+    /// it in the report folder's place; "" when none is open.
+    CString staging;
 };
 
 ReportLocation& Location() {
@@ -55,6 +65,11 @@ CString Join(const CString& folder, const CString& name) {
 
 CString ReportFolder() {
     return Join(Location().repository, Location().name);
+}
+
+/// Where the report's pictures and pages are written: its staging folder while one is open.
+CString BuildFolder() {
+    return Location().staging.IsEmpty() ? ReportFolder() : Location().staging;
 }
 
 CString PagesFolder(const CString& reportFolder) {
@@ -102,25 +117,136 @@ CString InsertPath(const CString& format, const CString& path) {
     return CString(std::move(out));
 }
 
-bool CreateFolderIfMissing(const CString& path) {
-    return IsFolder(path) || CreateDirectoryW(path, nullptr);
-}
-
-/// A report's own folders are never links: a page written through one would land wherever the
-/// link points.
 bool IsLink(const CString& path) {
     return kv::fs::IsSymlink(path.Str());
 }
 
+std::string Native(const CString& path) {
+    return kv::ToUtf8(path.Str());
+}
+
+void ShowCouldNotGenerate(const CString& path) {
+    AfxMessageBox(L"Could not generate report in location, " + path + L".", MB_OK);
+}
+
+/// The first folder of the report's tree that is a link or no folder, or "". A report's own
+/// folders are never links: a page written through one would land wherever the link points.
+CString FolderProblem(const CString& report) {
+    for (const CString& folder : {report, PagesFolder(report), ImageFolder(report)})
+        if (IsLink(folder) || (Exists(folder) && !IsFolder(folder)))
+            return folder;
+    return CString();
+}
+
+/// The pages of a report folder, in the order they are written.
+std::vector<CString> PagePaths(const CString& report) {
+    return {Join(PagesFolder(report), kv::report::kDetailsFileName),
+            Join(PagesFolder(report), kv::report::kContentsFileName),
+            Join(report, kv::report::kIndexFileName)};
+}
+
+/// The first page of the report folder whose place holds something no page may replace (a
+/// folder, pipe, device or socket), or "".
+CString PageProblem(const CString& report) {
+    for (const CString& page : PagePaths(report))
+        if (!kv::fs::IsReplaceableTarget(Native(page)))
+            return page;
+    return CString();
+}
+
+void DiscardStaging() {
+    CString& staging = Location().staging;
+    if (!staging.IsEmpty())
+        kv::fs::RemoveTree(staging.Str());
+    staging.Empty();
+}
+
+/// A new staging folder with the report's tree, beside the report folder `name` in `repository`,
+/// or "". Its name is hidden, so the report manager never lists it, and carries this process's
+/// id, so the next run of the report removes it when this one was killed.
+CString MakeStagingFolder(const CString& repository, const CString& name) {
+    const std::string made = kv::fs::MakeOwnedTemporary(Native(repository), Native(name) + ".staging", true);
+    if (made.empty())
+        return CString();
+    const CString staging(kv::FromUtf8(made).c_str());
+    // mkdtemp makes the folder private; the report folder it becomes gets the bits of any folder.
+    const mode_t mask = ::umask(0);
+    ::umask(mask);
+    if (::chmod(made.c_str(), 0777 & ~mask) != 0 || !CreateDirectoryW(PagesFolder(staging), nullptr) ||
+        !CreateDirectoryW(ImageFolder(staging), nullptr)) {
+        kv::fs::RemoveTree(staging.Str());
+        return CString();
+    }
+    return staging;
+}
+
+/// Opens a staging folder for the location, dropping one left open by an earlier report.
+bool OpenStaging() {
+    DiscardStaging();
+    Location().staging = MakeStagingFolder(Location().repository, Location().name);
+    return !Location().staging.IsEmpty();
+}
+
+/// Moves back into the new report what the old one held and the new one lacks (older pictures,
+/// files put beside the pages), entering only folders both have.
+void KeepWhatTheNewReportLacks(const std::filesystem::path& from, const std::filesystem::path& to) {
+    std::error_code error;
+    // Listed first: the folder is not read while its entries move out of it.
+    std::vector<std::filesystem::path> entries;
+    for (const auto& entry : std::filesystem::directory_iterator(from, error))
+        entries.push_back(entry.path());
+    for (const std::filesystem::path& entry : entries) {
+        const std::filesystem::path there = to / entry.filename();
+        const auto old = std::filesystem::symlink_status(entry, error);
+        const auto now = std::filesystem::symlink_status(there, error);
+        if (!std::filesystem::exists(now))
+            std::filesystem::rename(entry, there, error);
+        else if (std::filesystem::is_directory(old) && std::filesystem::is_directory(now))
+            KeepWhatTheNewReportLacks(entry, there);
+    }
+}
+
+/// Puts the staging folder in the report folder's place in one rename: the report folder is
+/// either the old report or the new one, whole, whenever the process is stopped. An old report
+/// is exchanged with the staging folder and then removed; where the file system cannot exchange,
+/// it is moved aside first.
+bool PutStagingInPlace(const CString& staging, const CString& report) {
+    const std::string from = Native(staging), to = Native(report);
+    std::error_code error;
+    if (!std::filesystem::exists(std::filesystem::symlink_status(to, error)))
+        return ::rename(from.c_str(), to.c_str()) == 0;
+    std::string old = from;
+    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_EXCHANGE) != 0) {
+        if (errno != EINVAL && errno != ENOSYS && errno != ENOTSUP)
+            return false;
+        old = kv::fs::MakeOwnedTemporary(Native(Location().repository), Native(Location().name) + ".staging",
+                                         true);
+        if (old.empty())
+            return false;
+        if (::rename(to.c_str(), old.c_str()) != 0) {
+            ::rmdir(old.c_str());
+            return false;
+        }
+        if (::rename(from.c_str(), to.c_str()) != 0) {
+            ::rename(old.c_str(), to.c_str());
+            return false;
+        }
+    }
+    KeepWhatTheNewReportLacks(old, to);
+    std::filesystem::remove_all(old, error);
+    return true;
+}
+
 /// Writes the page to a new file beside it and renames it into place, so a page is never opened
-/// through a link planted in its place and a failed write leaves no half page.
-bool WritePage(const CString& path, const CString& text) {
+/// through a link planted in its place and a failed write leaves no half page. A failure names
+/// `shown`, the page's place in the report folder.
+bool WritePage(const CString& path, const CString& shown, const CString& text) {
     const std::string bytes = kv::text::EncodeUtf16LE(text.Str(), true);
-    if (kv::fs::ReplaceFileAtomically(kv::ToUtf8(path.Str()), [&](const std::string& temporary) {
+    if (kv::fs::ReplaceFileAtomically(Native(path), [&](const std::string& temporary) {
             return kv::text::WriteBytes(temporary, bytes);
         }))
         return true;
-    AfxMessageBox(L"Could not generate report in location, " + path + L".", MB_OK);
+    ShowCouldNotGenerate(shown);
     return false;
 }
 
@@ -206,6 +332,8 @@ void RepBegin(const CString& keyPath, const CString& toolName) {
 
 void RepEnd() {
     CurrentWriter().reset();
+    // A report that was not written leaves nothing behind.
+    DiscardStaging();
 }
 
 dnRepWriter* RepGetWriter() {
@@ -242,20 +370,11 @@ bool RepCreateReportFolders(const CString& messageFormat) {
         location.valid = false;
         return false;
     }
-    for (const CString& folder : {report, PagesFolder(report), ImageFolder(report)}) {
-        if (IsLink(folder)) {
-            AfxMessageBox(InsertPath(messageFormat, folder), MB_OK);
-            location.valid = false;
-            break;
-        }
-        if (IsFolder(folder))
-            continue;
-        SetLastError(0);
-        if (!CreateDirectoryW(folder, nullptr) && GetLastError() != 0) {
-            AfxMessageBox(InsertPath(messageFormat, folder), MB_OK);
-            location.valid = false;
-            break;
-        }
+    // The report is built beside its folder, which it takes the place of when it is written.
+    const CString problem = FolderProblem(report);
+    if (!problem.IsEmpty() || !OpenStaging()) {
+        AfxMessageBox(InsertPath(messageFormat, problem.IsEmpty() ? report : problem), MB_OK);
+        location.valid = false;
     }
     return location.valid;
 }
@@ -277,18 +396,22 @@ bool InitReportLocation(const CString& parentFolder, const CString& name, int ov
     std::wstring prepared;
     if (code == REPORT_LOCATION_OK && !kv::fs::PrepareOutputFolder(repository.Str(), prepared))
         code = REPORT_LOCATION_NOT_CREATED;
-    // A reused folder gets the sub-folders it lacks, so the pages written later have a place.
-    for (const CString& folder : {report, PagesFolder(report), ImageFolder(report)}) {
-        if (code != REPORT_LOCATION_OK)
-            break;
-        if (IsLink(folder) || !CreateFolderIfMissing(folder))
+    if (code == REPORT_LOCATION_OK && !FolderProblem(report).IsEmpty())
+        code = REPORT_LOCATION_NOT_CREATED;
+    // The report is built beside its folder, which it takes the place of when it is written.
+    CString staging;
+    if (code == REPORT_LOCATION_OK) {
+        staging = MakeStagingFolder(repository, trimmed);
+        if (staging.IsEmpty())
             code = REPORT_LOCATION_NOT_CREATED;
     }
     result = code;
     if (code != REPORT_LOCATION_OK)
         return false;
+    DiscardStaging();
     Location().repository = repository;
     Location().name = trimmed;
+    Location().staging = staging;
     Location().valid = true;
     return true;
 }
@@ -298,7 +421,7 @@ CString RepGetReportFolder() {
 }
 
 CString RepGetImageFolder() {
-    return CurrentWriter() ? ImageFolder(ReportFolder()) : CString();
+    return CurrentWriter() ? ImageFolder(BuildFolder()) : CString();
 }
 
 CString RepGetImagePath(const CString& imageName) {
@@ -306,7 +429,7 @@ CString RepGetImagePath(const CString& imageName) {
     // put the picture outside the picture folder.
     if (!CurrentWriter() || !kv::fs::IsPlainName(imageName.Str()))
         return CString();
-    return Join(ImageFolder(ReportFolder()), imageName + kv::report::kImageExtension);
+    return Join(ImageFolder(BuildFolder()), imageName + kv::report::kImageExtension);
 }
 
 // ---- building ----
@@ -440,25 +563,42 @@ bool RepWriteReport(int optionsPlacement) {
     dnRepWriter* writer = CurrentWriter().get();
     if (!writer || !Location().valid)
         return false;
+    const CString report = ReportFolder();
+    // The report folder was checked when the location was set; it is checked again here, as
+    // anything may have been put in its place since. What no page may replace stays, and so does
+    // the old report: the new one is dropped.
+    CString problem = FolderProblem(report);
+    if (problem.IsEmpty())
+        problem = PageProblem(report);
+    // A report written a second time is built afresh.
+    if (problem.IsEmpty() && Location().staging.IsEmpty() && !OpenStaging())
+        problem = report;
+    if (!problem.IsEmpty()) {
+        ShowCouldNotGenerate(problem);
+        DiscardStaging();
+        return false;
+    }
     const CString header = kv::report::FramePageHeader();
     const CString trailer = kv::report::FramePageTrailer();
-    const CString report = ReportFolder();
-    const CString pages = PagesFolder(report);
-    // The folders were checked when the location was set; they are checked again here, as
-    // anything may have been put in their place since.
-    for (const CString& folder : {report, pages}) {
-        if (IsLink(folder) || !IsFolder(folder)) {
-            AfxMessageBox(L"Could not generate report in location, " + folder + L".", MB_OK);
+    const CString texts[] = {header + writer->CollectDetails(optionsPlacement) + trailer,
+                             header + writer->CollectContents(optionsPlacement) + trailer,
+                             writer->GetIndexPage()};
+    const std::vector<CString> pages = PagePaths(Location().staging);
+    const std::vector<CString> shown = PagePaths(report);
+    // A report is whole or not there: the first page that cannot be written ends it.
+    for (size_t i = 0; i < pages.size(); ++i) {
+        if (!WritePage(pages[i], shown[i], texts[i])) {
+            DiscardStaging();
             return false;
         }
     }
-    // Every page is tried, each failure shown; the report is complete only when all are written.
-    const bool details = WritePage(Join(pages, kv::report::kDetailsFileName),
-                                   header + writer->CollectDetails(optionsPlacement) + trailer);
-    const bool contents = WritePage(Join(pages, kv::report::kContentsFileName),
-                                    header + writer->CollectContents(optionsPlacement) + trailer);
-    const bool index = WritePage(Join(report, kv::report::kIndexFileName), writer->GetIndexPage());
-    return details && contents && index;
+    if (!PutStagingInPlace(Location().staging, report)) {
+        ShowCouldNotGenerate(report);
+        DiscardStaging();
+        return false;
+    }
+    Location().staging.Empty();
+    return true;
 }
 
 void RepOpenReport() {
@@ -472,6 +612,7 @@ namespace kv::report {
 
 void ResetWriterForTests() {
     CurrentWriter().reset();
+    DiscardStaging();
     Location() = ReportLocation();
 }
 

@@ -89,7 +89,7 @@ private:
 
 /// Makes a new writer current; the report name and the valid flag keep their values.
 void RepBegin(const CString& keyPath, const CString& toolName);
-/// Destroys the current writer.
+/// Destroys the current writer; a report built and not written is dropped with it.
 void RepEnd();
 /// The writer being built, or null.
 dnRepWriter* RepGetWriter();
@@ -99,23 +99,26 @@ bool IsValidReportName(const CString& name);
 /// Reads the repository folder, stores `name` as the report name, and tells whether no report
 /// folder of that name exists (false for a name that cannot be a report folder).
 bool RepIsReportNameFree(const CString& keyPath, const CString& name);
-/// Makes the report folder, its pages folder and its picture folder; on failure, or when one of
-/// them is a link, shows `messageFormat` with the failing folder in place of its "%s", and
-/// returns false.
+/// Opens the staging folder the report is built in: a hidden folder beside the report folder,
+/// holding the pages folder and the picture folder, that RepWriteReport puts in the report
+/// folder's place (staging folders of killed runs of the same report are removed first). On
+/// failure, or when the report folder, its pages folder or its picture folder is a link or no
+/// folder, shows `messageFormat` with the failing folder in place of its "%s", and returns false.
 bool RepCreateReportFolders(const CString& messageFormat);
-/// Checks the name, makes the folders below `parentFolder` and sets the location; `result`
-/// gets a dnReportLocationCode_e. `parentFolder` is taken from the working folder when relative
-/// ("" is the working folder) and made with its missing parents (kv::fs::PrepareOutputFolder);
-/// one that cannot be made or written gives REPORT_LOCATION_NOT_CREATED. The location keeps its
-/// absolute path. An existing report folder is reused only with `overwrite` 1; a report folder,
-/// pages folder or picture folder that is a link is refused with 14.
+/// Checks the name, opens the staging folder below `parentFolder` (as RepCreateReportFolders) and
+/// sets the location; `result` gets a dnReportLocationCode_e. `parentFolder` is taken from the
+/// working folder when relative ("" is the working folder) and made with its missing parents
+/// (kv::fs::PrepareOutputFolder); one that cannot be made or written gives
+/// REPORT_LOCATION_NOT_CREATED. The location keeps its absolute path. An existing report folder
+/// is replaced only with `overwrite` 1; a report folder, pages folder or picture folder that is a
+/// link or no folder is refused with 14.
 bool InitReportLocation(const CString& parentFolder, const CString& name, int overwrite, int& result);
 /// The report folder, or "" without a writer.
 CString RepGetReportFolder();
-/// The picture folder, or "" without a writer.
+/// The picture folder (the staging folder's until the report is written), or "" without a writer.
 CString RepGetImageFolder();
-/// Where the picture `imageName` is to be saved; "" without a writer or for a name that is
-/// not a plain file name ("..", "a/b").
+/// Where the picture `imageName` is to be saved, in RepGetImageFolder; "" without a writer or for
+/// a name that is not a plain file name ("..", "a/b").
 CString RepGetImagePath(const CString& imageName);
 
 // ---- building ----
@@ -156,11 +159,14 @@ CString RepEndTableHtml();
 
 // ---- finishing ----
 
-/// Writes the details, contents and index pages of the current report, each to a new file
-/// renamed into place (a link in a page's place is replaced, never written through). True when
-/// all three were written; false without a writer or location, when the report folder or its
-/// pages folder is a link or missing, or when a page could not be written (after the writer's
-/// message for that page; the other pages are still written).
+/// Writes the details, contents and index pages of the current report into its staging folder
+/// and puts that folder in the report folder's place in one rename: the report folder holds the
+/// old report or the new one whole, never a mix. What the old report held and the new one lacks
+/// (older pictures, files put beside the pages) is kept. A link in a page's place is replaced,
+/// never written through. True when the report was put in place; false, with nothing replaced
+/// and the staging folder removed, without a writer or location, when a folder of the report
+/// folder is a link or no folder, when a page's place holds a folder, pipe, device or socket, or
+/// when a page could not be written (each after the writer's message naming the place).
 bool RepWriteReport(int optionsPlacement);
 /// Opens the index page with the desktop when the location is valid.
 void RepOpenReport();

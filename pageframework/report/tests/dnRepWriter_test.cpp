@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 namespace {
@@ -131,6 +135,7 @@ TEST_F(ReportWriter, ReportNamesRefusedAndAccepted) {
     for (const Case& c : cases) {
         SCOPED_TRACE(Utf8(c.name));
         kv::report::ResetWriterForTests();
+        RepBegin(kCommonSettingsKey, L"Tool");
         CString trimmed = c.name;
         EXPECT_EQ(IsValidReportName(trimmed.Trim()), c.valid);
         int code = -1;
@@ -138,6 +143,7 @@ TEST_F(ReportWriter, ReportNamesRefusedAndAccepted) {
         EXPECT_EQ(code, c.valid ? REPORT_LOCATION_OK : REPORT_LOCATION_BAD_NAME);
         EXPECT_EQ(kv::report::IsLocationValid(), c.valid);
         if (c.valid) {
+            EXPECT_TRUE(RepWriteReport(0));
             EXPECT_TRUE(IsFolder(Report(c.folder) + L"/dnReport/jpeg"));
         }
     }
@@ -146,6 +152,7 @@ TEST_F(ReportWriter, ReportNamesRefusedAndAccepted) {
 }
 
 TEST_F(ReportWriter, InitReportLocationReusesAFolderOnlyWhenAllowed) {
+    RepBegin(kCommonSettingsKey, L"Tool");
     ASSERT_TRUE(fs::create_directory(Utf8(Report(L"R1"))));
     int code = -1;
     EXPECT_FALSE(InitReportLocation(m_repository + L"/", L"R1", 0, code));
@@ -156,10 +163,12 @@ TEST_F(ReportWriter, InitReportLocationReusesAFolderOnlyWhenAllowed) {
     // Reused, the folder gets the sub-folders the pages and pictures need.
     EXPECT_TRUE(InitReportLocation(m_repository + L"/", L"R1", 1, code));
     EXPECT_EQ(code, REPORT_LOCATION_OK);
+    EXPECT_TRUE(RepWriteReport(0));
     EXPECT_TRUE(IsFolder(Report(L"R1") + L"/dnReport/jpeg"));
 
     // A parent given without its separator still gets the report inside it.
     EXPECT_TRUE(InitReportLocation(m_repository, L"R2", 0, code));
+    EXPECT_TRUE(RepWriteReport(0));
     EXPECT_TRUE(IsFolder(Report(L"R2") + L"/dnReport/jpeg"));
     RepBegin(L"Software\\Missing", L"Tool");
     EXPECT_EQ(RepGetReportFolder(), Report(L"R2"));
@@ -182,14 +191,17 @@ TEST_F(ReportWriter, InitReportLocationMakesTheChainFromTheWorkingFolder) {
     // A missing chain is made, and the location keeps the absolute folder.
     EXPECT_TRUE(InitReportLocation(Report(L"a/\u00FC/\U0001F600") + L"/", L"R1", 0, code));
     EXPECT_EQ(code, REPORT_LOCATION_OK);
+    EXPECT_TRUE(RepWriteReport(0));
     EXPECT_TRUE(IsFolder(Report(L"a/\u00FC/\U0001F600/R1/dnReport/jpeg")));
     // Relative folders, and a bare name, are the working folder's.
     const fs::path before = fs::current_path();
     fs::current_path(Utf8(m_repository));
     EXPECT_TRUE(InitReportLocation(L"./rel/x/", L"R2", 0, code));
     EXPECT_EQ(RepGetReportFolder(), Report(L"rel/x/R2"));
+    EXPECT_TRUE(RepWriteReport(0));
     EXPECT_TRUE(InitReportLocation(L"", L"R3", 0, code));
     EXPECT_EQ(RepGetReportFolder(), Report(L"R3"));
+    EXPECT_TRUE(RepWriteReport(0));
     fs::current_path(before);
     EXPECT_TRUE(IsFolder(Report(L"rel/x/R2/dnReport/jpeg")));
     EXPECT_TRUE(IsFolder(Report(L"R3/dnReport/jpeg")));
@@ -199,6 +211,7 @@ TEST_F(ReportWriter, InitReportLocationMakesTheChainFromTheWorkingFolder) {
     RepBegin(kCommonSettingsKey, L"Tool");
     RepIsReportNameFree(kCommonSettingsKey, L"R4");
     EXPECT_TRUE(RepCreateReportFolders(L"Could not create %s."));
+    EXPECT_TRUE(RepWriteReport(0));
     EXPECT_TRUE(IsFolder(Report(L"new/deeper/R4/dnReport/jpeg")));
     EXPECT_TRUE(MessageTexts().empty());
 }
@@ -256,10 +269,19 @@ TEST_F(ReportWriter, PathQueriesNeedAWriter) {
     EXPECT_EQ(RepGetReportFolder(), L"");
     BeginAt(L"R1");
     EXPECT_EQ(RepGetReportFolder(), Report(L"R1"));
-    EXPECT_EQ(RepGetImageFolder(), Report(L"R1/dnReport/jpeg"));
-    EXPECT_EQ(RepGetImagePath(L"Front"), Report(L"R1/dnReport/jpeg/Front.jpg"));
+    // Until the report is written its pictures go into the report being built beside its folder.
+    const CString building = RepGetImageFolder();
+    EXPECT_NE(building, Report(L"R1/dnReport/jpeg"));
+    EXPECT_TRUE(IsFolder(building));
+    EXPECT_EQ(RepGetImagePath(L"Front"), building + L"/Front.jpg");
     EXPECT_EQ(RepGetImagePath(L"../../Front"), L"");
     EXPECT_EQ(RepGetImagePath(L".."), L"");
+    ASSERT_TRUE(kv::text::WriteBytes(RepGetImagePath(L"Front"), "picture"));
+    EXPECT_TRUE(RepWriteReport(0));
+    EXPECT_FALSE(IsFolder(building));
+    EXPECT_EQ(RepGetImageFolder(), Report(L"R1/dnReport/jpeg"));
+    EXPECT_EQ(RepGetImagePath(L"Front"), Report(L"R1/dnReport/jpeg/Front.jpg"));
+    EXPECT_EQ(kv::text::ReadBytes(RepGetImagePath(L"Front")), std::string("picture"));
     RepEnd();
     EXPECT_EQ(RepGetImagePath(L"Front"), L"");
 }
@@ -346,18 +368,126 @@ TEST_F(ReportWriter, AddingNeedsACurrentSection) {
     EXPECT_EQ(PageText(Report(L"R1/dnReport/details.htm")).find(L"lost"), std::wstring::npos);
 }
 
-TEST_F(ReportWriter, APageThatCannotBeWrittenIsReportedAndTheOthersAreWritten) {
-    BeginAt(L"R1");
+TEST_F(ReportWriter, APageWhosePlaceHoldsNoFileIsReportedAndTheOldReportStays) {
+    struct Case {
+        const wchar_t* page;
+        bool pipe; ///< a pipe in the page's place, else a folder
+    };
+    const Case cases[] = {
+        {L"dnReport/details.htm", false}, {L"dnReport/contents.htm", true}, {L"dnReportIndex.htm", false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(Utf8(c.page));
+        kv::ui::ResetForTests();
+        BeginAt(L"R1");
+        RepSelectSection(REPORT_SECTION_SUMMARY, L"Old");
+        ASSERT_TRUE(RepWriteReport(0));
+        const CString place = Report(L"R1/") + c.page;
+        ASSERT_TRUE(fs::remove(Utf8(place)));
+        if (c.pipe)
+            ASSERT_EQ(mkfifo(Utf8(place).c_str(), 0600), 0);
+        else
+            ASSERT_TRUE(fs::create_directory(Utf8(place)));
+        const fs::file_type type = fs::symlink_status(Utf8(place)).type();
+        RepEnd();
+
+        BeginAt(L"R1");
+        RepSelectSection(REPORT_SECTION_SUMMARY, L"New");
+        EXPECT_FALSE(RepWriteReport(0)) << "an incomplete report is not a written one";
+        EXPECT_EQ(MessageTexts(), std::vector<std::wstring>{
+                                      (L"Could not generate report in location, " + place + L".").Str()});
+        EXPECT_EQ(fs::symlink_status(Utf8(place)).type(), type);
+        for (const wchar_t* page : {L"dnReport/details.htm", L"dnReport/contents.htm"})
+            if (Report(L"R1/") + page != place)
+                EXPECT_NE(PageText(Report(L"R1/") + page).find(L"Old"), std::wstring::npos) << Utf8(page);
+        RepEnd();
+        fs::remove_all(Utf8(Report(L"R1")));
+    }
+    EXPECT_TRUE(fs::is_empty(Utf8(m_repository)));
+}
+
+/// The names in the repository that are not reports' (a report built and not put in place).
+std::vector<std::string> HiddenEntries(const CString& repository) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(Utf8(repository)))
+        if (entry.path().filename().string()[0] == '.')
+            names.push_back(entry.path().filename().string());
+    return names;
+}
+
+TEST_F(ReportWriter, AKilledRunLeavesTheOldReportWholeAndTheNextRunClearsWhatItBuilt) {
+    const CString folder = WriteSampleReport();
+    ASSERT_TRUE(kv::text::WriteBytes(folder + L"/dnReport/jpeg/Old.jpg", "old"));
+    const auto details = kv::text::ReadBytes(folder + L"/dnReport/details.htm");
+    const auto index = kv::text::ReadBytes(folder + L"/dnReportIndex.htm");
+
+    // Another tool's run over the report is killed after its pictures, while it writes its pages.
+    int ready[2];
+    ASSERT_EQ(pipe(ready), 0);
+    const pid_t child = fork();
+    if (child == 0) {
+        RepBegin(kCommonSettingsKey, L"Other Tool");
+        int code = -1;
+        if (InitReportLocation(m_repository + L"/", L"Bracket check", 1, code) &&
+            kv::text::WriteBytes(RepGetImagePath(L"Current1"), "new")) {
+            RepSelectSection(REPORT_SECTION_SUMMARY, L"New");
+            (void)!write(ready[1], "x", 1);
+        }
+        for (;;)
+            pause();
+    }
+    close(ready[1]);
+    char signal = 0;
+    ASSERT_EQ(read(ready[0], &signal, 1), 1);
+    close(ready[0]);
+    kill(child, SIGKILL);
+    waitpid(child, nullptr, 0);
+
+    EXPECT_EQ(kv::text::ReadBytes(folder + L"/dnReport/details.htm"), details);
+    EXPECT_EQ(kv::text::ReadBytes(folder + L"/dnReportIndex.htm"), index);
+    EXPECT_TRUE(Exists(folder + L"/dnReport/jpeg/Old.jpg"));
+    EXPECT_FALSE(Exists(folder + L"/dnReport/jpeg/Current1.jpg"));
+    EXPECT_EQ(HiddenEntries(m_repository).size(), 1u) << "what the killed run built";
+
+    // The next run of the report removes what the killed one left; its own goes with it.
+    BeginAt(L"Bracket check");
+    EXPECT_EQ(HiddenEntries(m_repository).size(), 1u);
     EXPECT_TRUE(RepWriteReport(0));
-    ASSERT_TRUE(fs::remove(Utf8(Report(L"R1/dnReport/details.htm"))));
-    ASSERT_TRUE(fs::create_directory(Utf8(Report(L"R1/dnReport/details.htm"))));
-    EXPECT_FALSE(RepWriteReport(0)) << "an incomplete report is not a written one";
-    EXPECT_EQ(
-        MessageTexts(),
-        std::vector<std::wstring>{
-            (L"Could not generate report in location, " + Report(L"R1/dnReport/details.htm") + L".").Str()});
-    EXPECT_TRUE(Exists(Report(L"R1/dnReport/contents.htm")));
-    EXPECT_TRUE(Exists(Report(L"R1/dnReportIndex.htm")));
+    EXPECT_TRUE(HiddenEntries(m_repository).empty());
+    EXPECT_TRUE(Exists(folder + L"/dnReport/jpeg/Old.jpg"));
+}
+
+TEST_F(ReportWriter, AReportThatCannotBeWrittenWholeLeavesNothing) {
+    const CString old = WriteSampleReport();
+    const auto oldDetails = kv::text::ReadBytes(old + L"/dnReport/details.htm");
+    // A file-size limit stands for a full disk: the large details page cannot be written.
+    for (const wchar_t* name : {L"New report", L"Bracket check"}) {
+        SCOPED_TRACE(Utf8(name));
+        const pid_t child = fork();
+        if (child == 0) {
+            signal(SIGXFSZ, SIG_IGN);
+            const rlimit limit{64 * 1024, 64 * 1024};
+            setrlimit(RLIMIT_FSIZE, &limit);
+            BeginAt(name);
+            RepSelectSection(REPORT_SECTION_SUMMARY, L"Large");
+            RepAddHtml(CString(std::wstring(100 * 1024, L'x').c_str()));
+            const bool written = RepWriteReport(0);
+            RepEnd();
+            _exit(!written && MessageTexts().size() == 1 ? 0 : 1);
+        }
+        int status = -1;
+        waitpid(child, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failure is reported";
+        EXPECT_TRUE(HiddenEntries(m_repository).empty());
+    }
+    EXPECT_FALSE(Exists(Report(L"New report")));
+    EXPECT_EQ(kv::text::ReadBytes(old + L"/dnReport/details.htm"), oldDetails);
+
+    // A run that ends without writing its report leaves nothing either.
+    BeginAt(L"Abandoned");
+    ASSERT_TRUE(kv::text::WriteBytes(RepGetImagePath(L"Front"), "picture"));
+    RepEnd();
+    EXPECT_FALSE(Exists(Report(L"Abandoned")));
+    EXPECT_TRUE(HiddenEntries(m_repository).empty());
 }
 
 TEST_F(ReportWriter, OpenReportAsksTheDesktopForTheIndexPage) {
@@ -389,7 +519,8 @@ TEST_F(ReportWriter, MarkupFunctionsChangeNoState) {
 
 TEST_F(ReportWriter, LinksInAReportAreReplacedOrRefusedNeverWrittenThrough) {
     // Files and a folder outside the repository that links in a report point at.
-    const fs::path outside = fs::path(Utf8(m_repository)).parent_path() / ("outside-" + std::to_string(getpid()));
+    const fs::path outside =
+        fs::path(Utf8(m_repository)).parent_path() / ("outside-" + std::to_string(getpid()));
     fs::remove_all(outside);
     fs::create_directories(outside / "folder");
     for (const char* name : {"index", "details", "contents"})
@@ -407,6 +538,7 @@ TEST_F(ReportWriter, LinksInAReportAreReplacedOrRefusedNeverWrittenThrough) {
     // Pages that are links: each is replaced by the page itself.
     BeginAt(L"R1");
     const fs::path r1 = Utf8(Report(L"R1"));
+    fs::create_directories(r1 / "dnReport");
     fs::create_symlink(outside / "index", r1 / "dnReportIndex.htm");
     fs::create_symlink(outside / "details", r1 / "dnReport" / "details.htm");
     fs::create_symlink(outside / "contents", r1 / "dnReport" / "contents.htm");
@@ -445,7 +577,7 @@ TEST_F(ReportWriter, LinksInAReportAreReplacedOrRefusedNeverWrittenThrough) {
 
     // A pages folder replaced by a link after the location was set is caught when writing.
     BeginAt(L"R4");
-    fs::remove_all(Utf8(Report(L"R4/dnReport")));
+    fs::create_directories(Utf8(Report(L"R4")));
     fs::create_directory_symlink(outside / "folder", Utf8(Report(L"R4/dnReport")));
     EXPECT_FALSE(RepWriteReport(0));
     EXPECT_FALSE(Exists(Report(L"R4/dnReportIndex.htm")));
