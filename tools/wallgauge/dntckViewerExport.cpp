@@ -4,6 +4,7 @@
 #include "framework/app/dnResLoader.h"
 #include "host/api/IBody.h"
 #include "pageframework/report/dnRepWriter.h"
+#include "platform/base/Utf.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/FileSystem.h"
 #include "thickness/model/dntklLibBody.h"
@@ -19,6 +20,7 @@
 #include "tools/wallgauge/dntckViewerBinding.h"
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 namespace {
@@ -126,7 +128,13 @@ int dntckKvDoc::ExportToViewer(const CString& folder, CString* filePath, bool* w
     DrawViewerDetails();
     DrawViewerLegend();
     if (GetType() == 1) {
-        const bool serialized = m_viewerBinding->SerializePictavoFile(path, 0, 0) != 0;
+        // Written to a new file renamed into place, as the report pages are: a link in the file's
+        // place is replaced, never written through, and a write that fails keeps the old file.
+        const bool serialized =
+            kv::fs::ReplaceFileAtomically(kv::ToUtf8(path.Str()), [&](const std::string& temporary) {
+                return m_viewerBinding->SerializePictavoFile(CString(kv::FromUtf8(temporary).c_str()), 0,
+                                                             0) != 0;
+            });
         if (written)
             *written = serialized;
     }

@@ -269,6 +269,21 @@ TEST_F(WallGaugeScripted, ThickDetailsBarFromTheTopLimitSampleAndAFileInUse) {
     EXPECT_TRUE(TakeCalls().empty());
 }
 
+TEST_F(WallGaugeScripted, AViewerFileThatIsALinkIsReplacedNotWrittenThrough) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    ASSERT_EQ(0, Init());
+    const fs::path out = folder_ / "linked";
+    fs::create_directories(out);
+    { std::ofstream(folder_ / "outside.txt", std::ios::binary) << "precious"; }
+    fs::create_symlink(folder_ / "outside.txt", out / "housing.pprt");
+    ASSERT_EQ(0, Run(false, 3, out));
+    EXPECT_EQ("precious", ReadBytes(folder_ / "outside.txt"));
+    EXPECT_TRUE(fs::is_regular_file(fs::symlink_status(out / "housing.pprt")));
+    EXPECT_EQ("glTF", ReadBytes(out / "housing.pprt").substr(0, 4));
+    // Nothing of the write is left beside the file.
+    EXPECT_EQ(1, std::distance(fs::directory_iterator(out), fs::directory_iterator()));
+}
+
 TEST_F(WallGaugeScripted, WithoutTheConnectorNothingIsWrittenAndAnOldFileKeepsItsBytes) {
     const fs::path out = folder_ / "kept";
     fs::create_directories(out);
