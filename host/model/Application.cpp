@@ -259,7 +259,8 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
     return Guarded([&]() -> HRESULT {
         if (!document)
             return E_POINTER;
-        std::wstring file = InText(path);
+        std::wstring file;
+        const bool whole = InPath(path, &file);
         auto fail = [&](LONG code, const std::wstring& message) {
             lastOpenError_ = message;
             if (errors)
@@ -272,6 +273,8 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
         DocumentKind kind;
         if (file.empty())
             return fail(open_error::kFileNotFound, L"no file name given");
+        if (!whole)
+            return fail(open_error::kFileNotFound, L"a file name holding a NUL names no file");
         bool step = IsStepPath(file);
         if (step)
             kind = DocumentKind::Part;
@@ -399,7 +402,8 @@ HRESULT Application::OpenDocumentByPath(BSTR path, LONG type, LONG options, BSTR
                                         IModelDoc2** document) {
     if (!document)
         return E_POINTER;
-    if (Document* open = Find(InText(path)))
+    std::wstring file;
+    if (Document* open = InPath(path, &file) ? Find(file) : nullptr)
         return HandOut(open->Interface(), document);
     LONG errors = 0, warnings = 0;
     return OpenDocument(path, type, options, configuration, &errors, &warnings, document);
@@ -409,8 +413,8 @@ HRESULT Application::LoadFile(BSTR path, BSTR options, VARIANT_BOOL* done) {
     if (!done)
         return E_POINTER;
     *done = VARIANT_FALSE;
-    std::wstring file = InText(path);
-    if (file.empty() || !IsStepPath(file)) {
+    std::wstring file;
+    if (!InPath(path, &file) || file.empty() || !IsStepPath(file)) {
         lastOpenError_ = file + L": not a file format the host imports";
         return Log("LoadFile", S_OK, path, options);
     }

@@ -58,13 +58,14 @@ HRESULT DocumentObject<Chain>::ReloadFromFile(VARIANT_BOOL readOnly, BSTR path, 
         *result = open_error::kGeneric;
         if (!open_)
             return this->Log("ReloadFromFile", E_FAIL, path, option);
-        std::wstring file = InText(path);
+        std::wstring file;
+        const bool whole = InPath(path, &file);
         if (file.empty())
             file = path_;
         // Read and check the whole file first: a file that does not read leaves the document as it is.
         DocumentData data;
         FileError error{open_error::kFileNotFound, L"no file name given"};
-        if (file.empty() || !ReadDocumentFile(file, kind_, &data, &error)) {
+        if (!whole || file.empty() || !ReadDocumentFile(file, kind_, &data, &error)) {
             *result = error.code;
             return this->Log("ReloadFromFile", S_OK, path, option);
         }
@@ -100,7 +101,10 @@ template <class Chain>
 HRESULT DocumentObject<Chain>::SaveAs(BSTR path, LONG version, LONG options, LONG* errors, LONG* warnings,
                                       VARIANT_BOOL* saved) {
     return Guarded([&]() -> HRESULT {
-        std::wstring target = InText(path);
+        std::wstring target;
+        // A name holding a NUL names no file: refused as a name of no document kind.
+        if (!InPath(path, &target))
+            target.clear();
         if (open_ && IsPicturePath(target))
             return this->Log("SaveAs", SaveViewPicture(activeView_, target, errors, warnings, saved), path,
                              version, options);
@@ -192,7 +196,9 @@ template <class Chain> HRESULT DocumentObject<Chain>::AddItem(BSTR path, LONG op
     return Guarded([&]() -> HRESULT {
         if (!open_)
             return this->Log("AddItem", E_FAIL, path, option);
-        std::wstring source = InText(path);
+        std::wstring source;
+        if (!InPath(path, &source))
+            source.clear();
         std::size_t slash = source.find_last_of(L'/');
         std::wstring name = slash == std::wstring::npos ? source : source.substr(slash + 1);
         std::string narrow = kv::ToUtf8(source);

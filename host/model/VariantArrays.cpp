@@ -1,5 +1,6 @@
 #include "host/model/VariantArrays.h"
 
+#include "platform/base/FsPath.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 
@@ -126,6 +127,11 @@ HRESULT TextOut(const std::wstring& text, BSTR* out) {
         return E_POINTER;
     *out = SysAllocString(text.c_str());
     return S_OK;
+}
+
+bool InPath(BSTR text, std::wstring* path) {
+    path->assign(text ? text : L"", text ? SysStringLen(text) : 0);
+    return kv::IsWholeFsPath(*path);
 }
 
 } // namespace kv::host

@@ -29,5 +29,8 @@ HRESULT TextOut(const std::wstring& text, BSTR* out);
 inline std::wstring InText(BSTR text) {
     return text ? std::wstring(text) : std::wstring();
 }
+/// The path of an in-BSTR (null reads as "") to its stored length; false for one holding a NUL,
+/// which names no file (kv::IsWholeFsPath): the caller refuses it as it refuses a missing file.
+bool InPath(BSTR text, std::wstring* path);
 
 } // namespace kv::host

@@ -4,6 +4,10 @@
 
 namespace kv {
 
+bool IsWholeFsPath(std::wstring_view path) {
+    return path.find(L'\0') == std::wstring_view::npos;
+}
+
 std::filesystem::path FsPath(std::wstring_view path) {
     return std::filesystem::path(ToUtf8(path));
 }

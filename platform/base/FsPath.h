@@ -12,6 +12,9 @@
 
 namespace kv {
 
+/// True when the file system can take `path` whole: it stops a path at a NUL, so a path holding
+/// one would reach another file than the one named.
+bool IsWholeFsPath(std::wstring_view path);
 /// The file-system path of a wide path text (its UTF-8 bytes).
 std::filesystem::path FsPath(std::wstring_view path);
 /// The wide text of a file-system path; bytes that are not UTF-8 become U+FFFD.

@@ -10,7 +10,8 @@ namespace kv::testing {
 /// A BSTR copy of `text` for one call's argument, freed at the end of the statement or scope.
 class Text {
 public:
-    explicit Text(const std::wstring& text) : value_(SysAllocString(text.c_str())) {}
+    /// The whole text, a NUL inside it included, as a script's text arrives.
+    explicit Text(const std::wstring& text) : value_(SysAllocStringLen(text.data(), UINT(text.size()))) {}
     ~Text() { SysFreeString(value_); }
     Text(const Text&) = delete;
     Text& operator=(const Text&) = delete;

@@ -809,7 +809,8 @@ HRESULT DrawingModel::CreateNamedView(BSTR modelPath, BSTR orientation, double x
         *view = nullptr;
         if (!current_ || !application_)
             return S_OK;
-        IModelDoc2* model = application_->OpenHidden(InText(modelPath));
+        std::wstring modelFile;
+        IModelDoc2* model = InPath(modelPath, &modelFile) ? application_->OpenHidden(modelFile) : nullptr;
         std::array<double, 6> box{};
         double width = 0, height = 0;
         if (!model || !ModelBox(model, &box) || !ProjectedExtent(InText(orientation), box, &width, &height))
@@ -851,7 +852,8 @@ View* DrawingModel::ViewNamed(const std::wstring& name) const {
 
 std::vector<GeometryShapePtr> DrawingModel::ShapesShown(const DrawingViewData& view) {
     std::vector<GeometryShapePtr> shapes;
-    IModelDoc2* model = application_ && !view.modelPath.empty() ? application_->OpenHidden(view.modelPath) : nullptr;
+    IModelDoc2* model =
+        application_ && !view.modelPath.empty() ? application_->OpenHidden(view.modelPath) : nullptr;
     Document* document = dynamic_cast<Document*>(model);
     if (!document || document->Kind() != DocumentKind::Part)
         return shapes;
@@ -881,7 +883,8 @@ HRESULT DrawingModel::CreateFlatPatternView(BSTR modelPath, BSTR configuration, 
         *view = nullptr;
         if (!current_ || !application_)
             return S_OK;
-        IModelDoc2* model = application_->OpenHidden(InText(modelPath));
+        std::wstring modelFile;
+        IModelDoc2* model = InPath(modelPath, &modelFile) ? application_->OpenHidden(modelFile) : nullptr;
         if (!model)
             return S_OK;
         DrawingViewData data;

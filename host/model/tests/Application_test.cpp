@@ -172,6 +172,9 @@ TEST(Application, BadFilesGiveTheOpenErrorAndAReason) {
         {(Folder() / "absent.kvlprt").wstring(), open_error::kFileNotFound},
         {(Folder() / "notes.txt").wstring(), open_error::kTypeMismatch},
         {WriteDocument("a-drawing", DocumentKind::Drawing), 0},
+        // The file system would stop at the NUL and open the part before it.
+        {WriteDocument("cut-short", DocumentKind::Part) + std::wstring(L"\0zz", 3),
+         open_error::kFileNotFound},
     };
     for (const Case& c : cases) {
         LONG errors = -1;
@@ -587,6 +590,12 @@ TEST(Application, SavedDocumentReopensUnchanged) {
     VARIANT_BOOL saved = -1;
     EXPECT_EQ(reopened->SaveAs(Text((Folder() / "wrong.kvldrw").wstring()), 0, 1, &errors, &warnings, &saved),
               E_INVALIDARG);
+    // A name holding a NUL names no file: nothing is saved under the part before it.
+    const std::wstring cut = (Folder() / "cut.kvlprt").wstring();
+    EXPECT_EQ(reopened->SaveAs(Text(cut + std::wstring(L"\0.txt", 5)), 0, 1, &errors, &warnings, &saved),
+              E_INVALIDARG);
+    EXPECT_EQ(errors, open_error::kGeneric);
+    EXPECT_FALSE(std::filesystem::exists(cut));
     // What this host does not know went through the document untouched.
     DocumentData written;
     ASSERT_TRUE(ReadDocumentFile(copy, DocumentKind::Part, &written, nullptr));
@@ -642,6 +651,8 @@ TEST(Application, ReloadFromFileTakesTheFileBackIntoTheSameDocument) {
     LONG result = -1;
     seen.clear();
     ASSERT_EQ(document->ReloadFromFile(0, Text((Folder() / "no-such.kvlprt").wstring()), 1, &result), S_OK);
+    EXPECT_EQ(result, open_error::kFileNotFound);
+    ASSERT_EQ(document->ReloadFromFile(0, Text(path + std::wstring(L"\0zz", 3)), 1, &result), S_OK);
     EXPECT_EQ(result, open_error::kFileNotFound);
     EXPECT_TRUE(seen.empty());
     EXPECT_EQ(finish(), L"Painted");
