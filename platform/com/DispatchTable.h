@@ -3,12 +3,14 @@
 // DISPPARAMS (reverse order) coerced to the declared types. Dispatch maps are built on it.
 #pragma once
 
+#include "platform/com/Bstr.h"
 #include "platform/com/DispArgs.h"
 #include "platform/com/Variant.h"
 
 #include <cstddef>
 #include <initializer_list>
 #include <string>
+#include <string_view>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -191,6 +193,26 @@ template <class A> decltype(auto) FromArg(VARIANT& v) {
     }
 }
 
+/// Whether a parameter of type A receives its text as a C string, which ends at the first NUL.
+template <class A> constexpr bool TakesCString() {
+    using U = std::remove_cvref_t<A>;
+    if constexpr (std::is_same_v<U, const wchar_t*>)
+        return true;
+    else
+        return !std::is_base_of_v<VARIANT, U> && !std::is_pointer_v<U> && !std::is_arithmetic_v<U> &&
+               std::is_constructible_v<U, const wchar_t*>;
+}
+
+/// False for a text holding a NUL given to a parameter that takes a C string: the member would
+/// get the text cut short, a path naming another file than the one given.
+template <class A> bool ArgumentFits(const VARIANT& v) {
+    if constexpr (TakesCString<A>())
+        return !v.bstrVal ||
+               std::wstring_view(v.bstrVal, SysStringLen(v.bstrVal)).find(L'\0') == std::wstring_view::npos;
+    else
+        return true;
+}
+
 /// Stores a member's return value in `result` as the declared type; BSTRs, interfaces and VARIANTs
 /// returned by value are handed over (the member gave up its ownership).
 template <class R> void ToResult(R&& value, VARTYPE type, VARIANT* result) {
@@ -253,6 +275,9 @@ template <class Root, auto Fn, class R, class... A, std::size_t... I>
 HRESULT CallMember(void* object, VARIANT* args, VARIANT* result, VARTYPE type, std::index_sequence<I...>) {
     using C = typename MemberTraits<decltype(Fn)>::Class;
     C* self = static_cast<C*>(static_cast<Root*>(object));
+    // A text the member cannot take whole is refused rather than passed on cut.
+    if (!(ArgumentFits<A>(args[I]) && ...))
+        return E_INVALIDARG;
     if constexpr (std::is_void_v<R>) {
         (self->*Fn)(FromArg<A>(args[I])...);
     } else {
@@ -293,6 +318,8 @@ HRESULT PutMemberThunk(void* object, VARIANT* args, VARIANT*) {
         if (T old = std::exchange(self->*Member, added))
             old->Release();
     } else {
+        if (!ArgumentFits<T>(args[0]))
+            return E_INVALIDARG;
         self->*Member = FromArg<T>(args[0]);
     }
     if constexpr (!std::is_same_v<decltype(Notify), std::nullptr_t>)

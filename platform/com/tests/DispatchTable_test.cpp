@@ -119,6 +119,19 @@ TEST_F(Fixture, ReportsWrongCountTypeAndMember) {
     DispArgs value(LONG(1));
     EXPECT_EQ(Call(DISPID_ABOUTBOX, DISPATCH_PROPERTYPUT, value, &result), DISP_E_MEMBERNOTFOUND);
     EXPECT_EQ(result.vt, VT_EMPTY);
+
+    // A text holding a NUL cannot reach a C-string parameter whole: the call is refused, not
+    // made with the text cut short. A member that takes the VARIANT gets it whole.
+    const std::wstring cut(L"wi\0dth", 6);
+    DispArgs describe(cut, 4.0);
+    EXPECT_EQ(Call(2, DISPATCH_METHOD, describe, &result), E_INVALIDARG);
+    EXPECT_EQ(result.vt, VT_EMPTY);
+    BSTR head = nullptr;
+    LONG length = 0;
+    DispArgs split(cut, &head, &length);
+    ASSERT_EQ(Call(5, DISPATCH_METHOD, split), S_OK);
+    EXPECT_EQ(length, 6);
+    SysFreeString(head);
 }
 
 TEST_F(Fixture, PropertiesGetAndPutThroughAccessorsAndMembers) {
