@@ -2,12 +2,11 @@
 // an error naming the entry, so that a typo never silently turns into a default answer.
 #include "platform/ui/UiDriver.h"
 
+#include "platform/base/RegularFile.h"
 #include "platform/base/Utf.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
-#include <iterator>
 #include <stdexcept>
 
 namespace kv::ui {
@@ -211,13 +210,12 @@ bool ParseScript(const std::string& text, Script& out, std::wstring* error) {
 }
 
 bool LoadScriptFile(const std::wstring& path, Script& out, std::wstring* error) {
-    std::ifstream in(ToUtf8(path), std::ios::binary);
-    if (!in) {
+    std::string text, problem;
+    if (!ReadRegularFile(ToUtf8(path), kMaxScriptFileBytes, text, problem)) {
         if (error)
-            *error = L"UI script " + path + L": cannot open the file";
+            *error = L"UI script " + path + L": " + FromUtf8(problem);
         return false;
     }
-    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::wstring why;
     if (ParseScript(text, out, &why))
         return true;

@@ -14,6 +14,7 @@
 #include "platform/base/DialogCodes.h"
 #include "platform/base/WinTypes.h"
 
+#include <cstddef>
 #include <cstdio>
 #include <deque>
 #include <string>
@@ -222,7 +223,11 @@ public:
 ///              ["mousemove", x, y, "window caption"], ["mouseclick", x, y], ["read", 1011]]}.
 /// Gives false and a message naming the file and the problem when it does not parse.
 bool ParseScript(const std::string& json, Script& out, std::wstring* error);
-/// Reads and parses a JSON script file.
+/// The largest UI script read, in bytes: a script answers a session's boxes and pages, a few
+/// kilobytes of JSON; a larger file is no script.
+inline constexpr std::size_t kMaxScriptFileBytes = 4u << 20;
+/// Reads and parses a JSON script file: only a regular file of at most kMaxScriptFileBytes (a FIFO
+/// or a device is refused without blocking).
 bool LoadScriptFile(const std::wstring& path, Script& out, std::wstring* error);
 
 /// Asks the installed scripts, or takes the default; logs one line. Never blocks.

@@ -5,6 +5,7 @@
 #include "host/app/KelvaneCommand.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/ui/macro/MacroRunner.h"
 #include "host/ui/tests/TestIds.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
@@ -123,6 +124,11 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
     const fs::path pipe = Folder() / "journal-pipe";
     fs::remove(pipe);
     ASSERT_EQ(mkfifo(pipe.c_str(), 0600), 0);
+    fs::path huge = Folder() / "huge.kvb";
+    std::ofstream(huge) << std::string(kMaxMacroFileBytes + 1, '\'');
+    fs::path fifo = Folder() / "fifo.kvb";
+    fs::remove(fifo);
+    ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
     std::wstring message;
     ASSERT_TRUE(WriteExamples(Folder().wstring(), &message));
     struct Case {
@@ -175,6 +181,14 @@ TEST(Kelvane, ExitCodesSayWhatWentWrong) {
         {{"--ui-script", (Folder() / "missing.json").string(), "run", "m.kvb"},
          exit_code::kUsage,
          "missing.json"},
+        // Only regular files under their cap are read: a device or a folder never is.
+        {{"run", "/dev/zero"}, exit_code::kMacroFailed, "/dev/zero: not a regular file"},
+        {{"run", Folder().string()}, exit_code::kMacroFailed, "not a regular file"},
+        {{"run", fifo.string()}, exit_code::kMacroFailed, "fifo.kvb: not a regular file"}, // never blocks
+        {{"--ui-script", fifo.string(), "run", "m.kvb"}, exit_code::kUsage, "not a regular file"},
+        {{"run", huge.string()}, exit_code::kMacroFailed, "larger than 4194304 bytes"},
+        {{"--ui-script", "/dev/zero", "run", "m.kvb"}, exit_code::kUsage, "/dev/zero: not a regular file"},
+        {{"--ui-script", huge.string(), "run", "m.kvb"}, exit_code::kUsage, "larger than 4194304 bytes"},
         {{"register"}, exit_code::kUsage, "register needs a MODULE"},
         {{"register", (Folder() / "missing.so").string()}, exit_code::kOpenFailed, "cannot load"},
         {{"unregister", KV_TEST_MODULE_DIR "/KvTestAddIn.so"},

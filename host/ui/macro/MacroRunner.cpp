@@ -5,6 +5,7 @@
 #include "host/ui/macro/MacroRunner.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/RegularFile.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
@@ -15,9 +16,7 @@
 #include <charconv>
 #include <climits>
 #include <cstdio>
-#include <fstream>
 #include <iostream>
-#include <iterator>
 #include <map>
 #include <optional>
 #include <set>
@@ -175,7 +174,7 @@ enum class ExprKind { Literal, Nothing, Variable, Member, Element, Or, Concat, I
 struct Expr {
     ExprKind kind = ExprKind::Literal;
     Value literal;
-    std::wstring name;       ///< variable, array or member name; Compare: the operator
+    std::wstring name; ///< variable, array or member name; Compare: the operator
     /// Member: the object, then the arguments; Element: the index; Or, Concat, Is: the two
     /// operands; Not: the operand.
     std::vector<Expr> parts;
@@ -190,7 +189,7 @@ struct Statement {
     int line = 0;
     std::wstring target; ///< Dim, Set, Assign, Element: the variable
     VARTYPE type = VT_VARIANT;
-    bool array = false;        ///< Dim: an array of `type` from `low` to `high`
+    bool array = false; ///< Dim: an array of `type` from `low` to `high`
     LONG low = 0, high = -1;
     Expr index;                ///< Element: the index written
     Expr value;                ///< Set, Assign, Put, Element: the value; Call: the member call
@@ -255,9 +254,9 @@ public:
 
     static bool Reserved(std::wstring_view word) {
         static const wchar_t* const words[] = {
-            L"dim",     L"set",  L"sub",   L"end",      L"as",    L"or",   L"true", L"false",
-            L"nothing", L"rem",  L"call",  L"if",       L"then",  L"else", L"for",  L"next",
-            L"do",      L"loop", L"while", L"function", L"shell", L"open", L"kill", L"declare",
+            L"dim",     L"set",  L"sub",   L"end",      L"as",    L"or",   L"true",  L"false",
+            L"nothing", L"rem",  L"call",  L"if",       L"then",  L"else", L"for",   L"next",
+            L"do",      L"loop", L"while", L"function", L"shell", L"open", L"kill",  L"declare",
             L"goto",    L"on",   L"with",  L"and",      L"not",   L"is",   L"redim", L"elseif"};
         std::wstring lower = Lower(word);
         for (const wchar_t* w : words)
@@ -588,8 +587,9 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                 statement.value = p.Expression();
                 p.ExpectWord(L"then");
                 if (!p.AtEnd())
-                    throw SyntaxError{"write the statements of an If on the lines after If ... Then, and close "
-                                      "it with End If"};
+                    throw SyntaxError{
+                        "write the statements of an If on the lines after If ... Then, and close "
+                        "it with End If"};
                 if (elseIf) {
                     endBranch(lineNo);
                     ifs.back().branch = program.statements.size();
@@ -662,7 +662,8 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                             throw SyntaxError{"arrays have one dimension: " + kv::ToUtf8(dim.target)};
                         p.ExpectPunct(L')');
                         if (dim.high < dim.low)
-                            throw SyntaxError{"the array " + kv::ToUtf8(dim.target) + " ends before it starts"};
+                            throw SyntaxError{"the array " + kv::ToUtf8(dim.target) +
+                                              " ends before it starts"};
                         if (double(dim.high) - double(dim.low) >= kMaxArrayElements)
                             throw SyntaxError{"the array " + kv::ToUtf8(dim.target) + " is too large"};
                     }
@@ -903,10 +904,10 @@ public:
                     throw RuntimeError{"the value does not fit " + kv::ToUtf8(s.target)};
                 value = converted;
             }
-            void* stored = type == VT_VARIANT                           ? static_cast<void*>(&value.v)
-                           : type == VT_BSTR                            ? static_cast<void*>(value.v.bstrVal)
+            void* stored = type == VT_VARIANT                          ? static_cast<void*>(&value.v)
+                           : type == VT_BSTR                           ? static_cast<void*>(value.v.bstrVal)
                            : type == VT_DISPATCH || type == VT_UNKNOWN ? static_cast<void*>(value.v.punkVal)
-                                                                        : static_cast<void*>(&value.v.lVal);
+                                                                       : static_cast<void*>(&value.v.lVal);
             if (FAILED(SafeArrayPutElement(array, &index, stored)))
                 throw RuntimeError{"the element cannot be stored in " + kv::ToUtf8(s.target)};
             return;
@@ -954,7 +955,8 @@ private:
         if (found == variables_.end())
             throw RuntimeError{"unknown array " + kv::ToUtf8(name)};
         const VARIANT& held = found->second.value.v;
-        if (!found->second.array && !(reading && (held.vt & VT_ARRAY) && !(held.vt & VT_BYREF) && held.parray))
+        if (!found->second.array &&
+            !(reading && (held.vt & VT_ARRAY) && !(held.vt & VT_BYREF) && held.parray))
             throw RuntimeError{kv::ToUtf8(name) + " is not an array"};
         return held.parray;
     }
@@ -970,8 +972,8 @@ private:
         SafeArrayGetLBound(array, 1, &low);
         SafeArrayGetUBound(array, 1, &high);
         if (whole.v.lVal < low || whole.v.lVal > high)
-            throw RuntimeError{"index " + std::to_string(whole.v.lVal) + " is outside " + kv::ToUtf8(name) + "(" +
-                               std::to_string(low) + " To " + std::to_string(high) + ")"};
+            throw RuntimeError{"index " + std::to_string(whole.v.lVal) + " is outside " + kv::ToUtf8(name) +
+                               "(" + std::to_string(low) + " To " + std::to_string(high) + ")"};
         return whole.v.lVal;
     }
 
@@ -1135,7 +1137,7 @@ private:
             Value same;
             same.v.vt = VT_BOOL;
             same.v.boolVal = identity(left, expr.parts[0]) == identity(right, expr.parts[1]) ? VARIANT_TRUE
-                                                                                           : VARIANT_FALSE;
+                                                                                             : VARIANT_FALSE;
             return same;
         }
         case ExprKind::Not: {
@@ -1158,10 +1160,12 @@ private:
                 return value.v.vt == VT_DISPATCH || value.v.vt == VT_UNKNOWN || (value.v.vt & VT_ARRAY);
             };
             if (object(left) || object(right))
-                throw RuntimeError{kv::ToUtf8(expr.name) + " compares texts or numbers; objects are compared with Is"};
+                throw RuntimeError{kv::ToUtf8(expr.name) +
+                                   " compares texts or numbers; objects are compared with Is"};
             int order = 0;
             if (left.v.vt == VT_BSTR && right.v.vt == VT_BSTR) {
-                std::wstring a = left.v.bstrVal ? std::wstring(left.v.bstrVal, SysStringLen(left.v.bstrVal)) : L"";
+                std::wstring a =
+                    left.v.bstrVal ? std::wstring(left.v.bstrVal, SysStringLen(left.v.bstrVal)) : L"";
                 std::wstring b =
                     right.v.bstrVal ? std::wstring(right.v.bstrVal, SysStringLen(right.v.bstrVal)) : L"";
                 order = a.compare(b);
@@ -1174,10 +1178,12 @@ private:
                 order = a.v.dblVal < b.v.dblVal ? -1 : a.v.dblVal > b.v.dblVal ? 1 : 0;
             }
             const std::wstring& op = expr.name;
-            bool holds = op == L"=" ? order == 0 : op == L"<>" ? order != 0 : op == L"<" ? order < 0
-                       : op == L">"  ? order > 0
-                       : op == L"<=" ? order <= 0
-                                     : order >= 0;
+            bool holds = op == L"="    ? order == 0
+                         : op == L"<>" ? order != 0
+                         : op == L"<"  ? order < 0
+                         : op == L">"  ? order > 0
+                         : op == L"<=" ? order <= 0
+                                       : order >= 0;
             Value result;
             result.v.vt = VT_BOOL;
             result.v.boolVal = holds ? VARIANT_TRUE : VARIANT_FALSE;
@@ -1284,12 +1290,9 @@ MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::os
 
 MacroResult RunMacroFile(const std::wstring& path, IDispatch* application, std::ostream* output,
                          AfterStatement afterStatement) {
-    std::ifstream in(kv::ToUtf8(path), std::ios::binary);
-    if (!in)
-        return {false, 0, "cannot open the macro file " + kv::ToUtf8(path)};
-    std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    if (in.bad())
-        return {false, 0, "cannot read the macro file " + kv::ToUtf8(path)};
+    std::string bytes, problem;
+    if (!kv::ReadRegularFile(kv::ToUtf8(path), kMaxMacroFileBytes, bytes, problem))
+        return {false, 0, "the macro file " + kv::ToUtf8(path) + ": " + problem};
     std::wstring text;
     if (bytes.size() >= 2 && static_cast<unsigned char>(bytes[0]) == 0xFF &&
         static_cast<unsigned char>(bytes[1]) == 0xFE) {

@@ -4,6 +4,7 @@
 
 #include "platform/com/Unknown.h"
 
+#include <cstddef>
 #include <ostream>
 #include <string>
 #include <string_view>
@@ -35,8 +36,13 @@ using AfterStatement = void (*)();
 MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::ostream* output = nullptr,
                          AfterStatement afterStatement = nullptr);
 
+/// The largest macro file read, in bytes: a recorded journal is a few kilobytes, a person's script
+/// a few hundred lines; anything near this is no macro (a device, a log named by mistake).
+inline constexpr std::size_t kMaxMacroFileBytes = 4u << 20;
+
 /// Reads the macro file at `path` (UTF-8, or UTF-16 with a byte-order mark) and runs it as
-/// RunMacroText does.
+/// RunMacroText does. Only a regular file of at most kMaxMacroFileBytes is read: a FIFO, a device
+/// or a larger file runs nothing and says why.
 MacroResult RunMacroFile(const std::wstring& path, IDispatch* application, std::ostream* output = nullptr,
                          AfterStatement afterStatement = nullptr);
 
