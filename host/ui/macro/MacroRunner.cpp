@@ -1,7 +1,7 @@
 // The runner reads the whole macro into statements first, so that a macro with a fault anywhere
 // runs nothing; only then does it play the statements in order. Nothing in the macro text can
-// reach further than member calls on the objects it is given: there are no commands, no file
-// access and no way to load code.
+// reach further than member calls on the objects it is given and Dir, which lists the names of a
+// folder's files: there are no commands, no file reads or writes and no way to load code.
 #include "host/ui/macro/MacroRunner.h"
 
 #include "platform/base/Format.h"
@@ -15,8 +15,12 @@
 #include <algorithm>
 #include <charconv>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cwctype>
+#include <filesystem>
 #include <iostream>
+#include <limits>
 #include <map>
 #include <optional>
 #include <set>
@@ -118,7 +122,8 @@ std::optional<std::string> Tokenize(std::wstring_view line, std::vector<Token>& 
             Token token{Tok::Number, {}, {}};
             long long whole = 0;
             auto [end, err] = std::from_chars(digits.data(), digits.data() + digits.size(), whole);
-            if (!real && err == std::errc() && end == digits.data() + digits.size() && whole <= LONG_MAX) {
+            if (!real && err == std::errc() && end == digits.data() + digits.size() &&
+                whole <= std::numeric_limits<LONG>::max()) {
                 token.number.v.vt = VT_I4;
                 token.number.v.lVal = LONG(whole);
             } else {
@@ -150,7 +155,8 @@ std::optional<std::string> Tokenize(std::wstring_view line, std::vector<Token>& 
             if (!closed)
                 return "unterminated string";
             out.push_back({Tok::String, std::move(text), {}});
-        } else if (c == L'.' || c == L'(' || c == L')' || c == L',' || c == L'=' || c == L'-' || c == L'&') {
+        } else if (c == L'.' || c == L'(' || c == L')' || c == L',' || c == L'=' || c == L'-' || c == L'&' ||
+                   c == L'+' || c == L'*' || c == L'/' || c == L'\\') {
             out.push_back({Tok::Punct, std::wstring(1, c), {}});
             ++i;
         } else if (c == L'<' || c == L'>') {
@@ -169,33 +175,106 @@ std::optional<std::string> Tokenize(std::wstring_view line, std::vector<Token>& 
 
 // ---- statements ----
 
-enum class ExprKind { Literal, Nothing, Variable, Member, Element, Or, Concat, Is, Not, Compare };
+enum class ExprKind {
+    Literal,
+    Nothing,
+    Variable,
+    Member,
+    Element,
+    Or,
+    And,
+    Concat,
+    Is,
+    Not,
+    Compare,
+    Arithmetic,
+    Negate,
+    Function
+};
 
 struct Expr {
     ExprKind kind = ExprKind::Literal;
     Value literal;
-    std::wstring name; ///< variable, array or member name; Compare: the operator
-    /// Member: the object, then the arguments; Element: the index; Or, Concat, Is: the two
-    /// operands; Not: the operand.
+    /// Variable, array or member name; Compare, Arithmetic: the operator ("mod" for Mod);
+    /// Function: the function's name in lower case.
+    std::wstring name;
+    /// Member: the object, then the arguments; Element: the index; Or, And, Concat, Is, Compare,
+    /// Arithmetic: the two operands; Not, Negate: the operand; Function: the arguments.
     std::vector<Expr> parts;
 };
 
+/// The functions a macro may call by name, with the counts of arguments each takes.
+struct Builtin {
+    const wchar_t* name; ///< in lower case
+    const char* written; ///< as the documentation writes it
+    std::size_t least, most;
+};
+
+constexpr Builtin kBuiltins[] = {
+    {L"len", "Len", 1, 1},       {L"left", "Left", 2, 2},   {L"right", "Right", 2, 2},
+    {L"mid", "Mid", 2, 3},       {L"instr", "InStr", 2, 3}, {L"lcase", "LCase", 1, 1},
+    {L"ucase", "UCase", 1, 1},   {L"trim", "Trim", 1, 1},   {L"replace", "Replace", 3, 3},
+    {L"cstr", "CStr", 1, 1},     {L"clng", "CLng", 1, 1},   {L"cdbl", "CDbl", 1, 1},
+    {L"format", "Format", 2, 2}, {L"dir", "Dir", 0, 1},     {L"chr", "Chr", 1, 1},
+};
+
+const Builtin* BuiltinNamed(std::wstring_view name) {
+    std::wstring lower = Lower(name);
+    for (const Builtin& builtin : kBuiltins)
+        if (lower == builtin.name)
+            return &builtin;
+    return nullptr;
+}
+
+/// "Name takes 2 arguments, 1 given", as a call with the wrong count is told.
+std::string CountMessage(const std::string& name, std::size_t least, std::size_t most, std::size_t given) {
+    std::string takes = std::to_string(least);
+    if (most != least)
+        takes += (most == least + 1 ? " or " : " to ") + std::to_string(most);
+    return name + " takes " + takes + (most == 1 ? " argument, " : " arguments, ") + std::to_string(given) +
+           " given";
+}
+
 /// Branch: "If c Then" and "ElseIf c Then", which go to `jump` when c is false; Jump: where a
-/// branch that ran continues after its "ElseIf" or "Else" (to its "End If").
-enum class StmtKind { Dim, Set, Assign, Call, Put, Print, Element, Branch, Jump };
+/// branch that ran continues after its "ElseIf" or "Else" (to its "End If"), and "Exit For" and
+/// "Exit Do". ForStart: "For v = a To b [Step s]", which goes past its Next (`jump`) when the
+/// loop runs no time; ForNext: its "Next", which steps the counter and goes back to the body
+/// (after the For at `jump`) while it is in range. DoStart: "Do [While|Until c]", which goes past
+/// its Loop when the test fails; DoLoop: "Loop [While|Until c]", which goes back to its Do.
+enum class StmtKind {
+    Dim,
+    Set,
+    Assign,
+    Call,
+    Put,
+    Print,
+    Element,
+    Branch,
+    Jump,
+    ForStart,
+    ForNext,
+    DoStart,
+    DoLoop
+};
+
+/// The test a Do or its Loop makes.
+enum class LoopTest { None, While, Until };
 
 struct Statement {
     StmtKind kind = StmtKind::Call;
     int line = 0;
-    std::wstring target; ///< Dim, Set, Assign, Element: the variable
+    std::wstring target; ///< Dim, Set, Assign, Element, ForStart: the variable
     VARTYPE type = VT_VARIANT;
     bool array = false; ///< Dim: an array of `type` from `low` to `high`
     LONG low = 0, high = -1;
-    Expr index;                ///< Element: the index written
-    Expr value;                ///< Set, Assign, Put, Element: the value; Call: the member call
-    Expr member;               ///< Put: the member written
-    std::size_t jump = 0;      ///< Branch, Jump: the statement played next (when the Branch fails)
-    std::vector<Expr> printed; ///< Print: the values written, in order
+    Expr index;  ///< Element: the index written; ForStart: the end
+    Expr value;  ///< Set, Assign, Put, Element, ForStart: the value, the start; Call: the member call;
+                 ///< Branch, DoStart, DoLoop: the condition
+    Expr member; ///< Put: the member written; ForStart: the step
+    bool stepGiven = false;         ///< ForStart: Step written (else 1)
+    LoopTest test = LoopTest::None; ///< DoStart, DoLoop
+    std::size_t jump = 0;           ///< Branch, Jump and the loops: the statement played next (see StmtKind)
+    std::vector<Expr> printed;      ///< Print: the values written, in order
 };
 
 class LineParser {
@@ -254,10 +333,10 @@ public:
 
     static bool Reserved(std::wstring_view word) {
         static const wchar_t* const words[] = {
-            L"dim",     L"set",  L"sub",   L"end",      L"as",    L"or",   L"true",  L"false",
-            L"nothing", L"rem",  L"call",  L"if",       L"then",  L"else", L"for",   L"next",
-            L"do",      L"loop", L"while", L"function", L"shell", L"open", L"kill",  L"declare",
-            L"goto",    L"on",   L"with",  L"and",      L"not",   L"is",   L"redim", L"elseif"};
+            L"dim",   L"set",      L"sub",   L"end",   L"as",     L"or",      L"true", L"false", L"nothing",
+            L"rem",   L"call",     L"if",    L"then",  L"else",   L"for",     L"next", L"do",    L"loop",
+            L"while", L"function", L"shell", L"open",  L"kill",   L"declare", L"goto", L"on",    L"with",
+            L"and",   L"not",      L"is",    L"redim", L"elseif", L"mod",     L"exit", L"until"};
         std::wstring lower = Lower(word);
         for (const wchar_t* w : words)
             if (lower == w)
@@ -265,62 +344,95 @@ public:
         return false;
     }
 
+    /// Basic's order, loosest first: Or, And, Not, the comparisons and Is, &, + and -, Mod, \\,
+    /// * and /, unary minus.
     Expr Expression() {
-        Expr left = Comparison();
+        Expr left = Conjunction();
         while (IsWord(pos_, L"or")) {
             ++pos_;
-            Expr both;
-            both.kind = ExprKind::Or;
-            Count();
-            both.parts.push_back(std::move(left));
-            both.parts.push_back(Comparison());
-            left = std::move(both);
+            left = Join(ExprKind::Or, L"or", std::move(left), Conjunction());
         }
         return left;
     }
 
-    /// "Not x", and "a Is b", which tells whether two values are the same object ("x Is Nothing").
-    Expr Comparison() {
-        if (IsWord(pos_, L"not")) {
+    Expr Conjunction() {
+        Expr left = Negation();
+        while (IsWord(pos_, L"and")) {
             ++pos_;
-            Count();
-            Expr negated;
-            negated.kind = ExprKind::Not;
-            negated.parts.push_back(Comparison());
-            return negated;
+            left = Join(ExprKind::And, L"and", std::move(left), Negation());
         }
+        return left;
+    }
+
+    /// "Not x", looser than the comparisons: "Not o Is Nothing".
+    Expr Negation() {
+        if (!IsWord(pos_, L"not"))
+            return Comparison();
+        ++pos_;
+        Count();
+        Expr negated;
+        negated.kind = ExprKind::Not;
+        negated.parts.push_back(Negation());
+        return negated;
+    }
+
+    /// "a Is b", which tells whether two values are the same object ("x Is Nothing"), and the
+    /// comparisons of two numbers or two texts.
+    Expr Comparison() {
         Expr left = Concatenation();
         if (IsWord(pos_, L"is")) {
             ++pos_;
-            Count();
-            Expr both;
-            both.kind = ExprKind::Is;
-            both.parts.push_back(std::move(left));
-            both.parts.push_back(Concatenation());
-            left = std::move(both);
-        } else if (IsOperator(pos_)) {
-            Expr both;
-            both.kind = ExprKind::Compare;
-            both.name = tokens_[pos_++].text;
-            Count();
-            both.parts.push_back(std::move(left));
-            both.parts.push_back(Concatenation());
-            left = std::move(both);
+            return Join(ExprKind::Is, L"is", std::move(left), Concatenation());
+        }
+        if (IsOperator(pos_)) {
+            std::wstring op = tokens_[pos_++].text;
+            return Join(ExprKind::Compare, op, std::move(left), Concatenation());
         }
         return left;
     }
 
-    /// Texts joined with "&", which binds closer than Or.
+    /// Texts joined with "&", which binds closer than the comparisons.
     Expr Concatenation() {
-        Expr left = Unary();
+        Expr left = Sum();
         while (IsPunct(pos_, L'&')) {
             ++pos_;
-            Expr both;
-            both.kind = ExprKind::Concat;
-            Count();
-            both.parts.push_back(std::move(left));
-            both.parts.push_back(Unary());
-            left = std::move(both);
+            left = Join(ExprKind::Concat, L"&", std::move(left), Sum());
+        }
+        return left;
+    }
+
+    Expr Sum() {
+        Expr left = Remainder();
+        while (IsPunct(pos_, L'+') || IsPunct(pos_, L'-')) {
+            std::wstring op = tokens_[pos_++].text;
+            left = Join(ExprKind::Arithmetic, op, std::move(left), Remainder());
+        }
+        return left;
+    }
+
+    Expr Remainder() {
+        Expr left = WholeQuotient();
+        while (IsWord(pos_, L"mod")) {
+            ++pos_;
+            left = Join(ExprKind::Arithmetic, L"mod", std::move(left), WholeQuotient());
+        }
+        return left;
+    }
+
+    Expr WholeQuotient() {
+        Expr left = Product();
+        while (IsPunct(pos_, L'\\')) {
+            ++pos_;
+            left = Join(ExprKind::Arithmetic, L"\\", std::move(left), Product());
+        }
+        return left;
+    }
+
+    Expr Product() {
+        Expr left = Unary();
+        while (IsPunct(pos_, L'*') || IsPunct(pos_, L'/')) {
+            std::wstring op = tokens_[pos_++].text;
+            left = Join(ExprKind::Arithmetic, op, std::move(left), Unary());
         }
         return left;
     }
@@ -330,6 +442,8 @@ public:
         Expr expr;
         expr.kind = ExprKind::Variable;
         expr.name = Name();
+        if (const Builtin* builtin = BuiltinNamed(expr.name); builtin && IsPunct(pos_, L'('))
+            return Function(*builtin);
         if (IsPunct(pos_, L'(')) {
             // "name(i)": an element of an array variable; procedures are only reached as members.
             ++pos_;
@@ -378,19 +492,34 @@ private:
             throw SyntaxError{"the statement is too complex"};
     }
 
+    Expr Join(ExprKind kind, std::wstring op, Expr left, Expr right) {
+        Count();
+        Expr both;
+        both.kind = kind;
+        both.name = std::move(op);
+        both.parts.push_back(std::move(left));
+        both.parts.push_back(std::move(right));
+        return both;
+    }
+
     Expr Unary() {
         Count();
         if (IsPunct(pos_, L'-')) {
             ++pos_;
-            if (pos_ >= tokens_.size() || tokens_[pos_].kind != Tok::Number)
-                throw SyntaxError{"'-' must precede a number"};
-            Expr expr;
-            expr.literal = tokens_[pos_++].number;
-            if (expr.literal.v.vt == VT_I4)
-                expr.literal.v.lVal = -expr.literal.v.lVal;
-            else
-                expr.literal.v.dblVal = -expr.literal.v.dblVal;
-            return expr;
+            // A minus before a number is part of it: "-1" stays the whole number a journal wrote.
+            if (pos_ < tokens_.size() && tokens_[pos_].kind == Tok::Number) {
+                Expr expr;
+                expr.literal = tokens_[pos_++].number;
+                if (expr.literal.v.vt == VT_I4)
+                    expr.literal.v.lVal = -expr.literal.v.lVal;
+                else
+                    expr.literal.v.dblVal = -expr.literal.v.dblVal;
+                return expr;
+            }
+            Expr negated;
+            negated.kind = ExprKind::Negate;
+            negated.parts.push_back(Unary());
+            return negated;
         }
         if (pos_ >= tokens_.size())
             throw SyntaxError{"expected a value"};
@@ -410,7 +539,8 @@ private:
         } else if (IsWord(pos_, L"nothing")) {
             expr.kind = ExprKind::Nothing;
             ++pos_;
-        } else if (IsWord(pos_, L"chr") && IsPunct(pos_ + 1, L'(')) {
+        } else if (IsWord(pos_, L"chr") && IsPunct(pos_ + 1, L'(') && pos_ + 2 < tokens_.size() &&
+                   tokens_[pos_ + 2].kind == Tok::Number && IsPunct(pos_ + 3, L')')) {
             expr = Character();
         } else if (IsPunct(pos_, L'(')) {
             // A value in parentheses, such as an array handed over by value: "Method((codes))".
@@ -421,6 +551,28 @@ private:
             return Reference();
         }
         return expr;
+    }
+
+    /// "Len(s)", "Dir()": one of the functions, its count of arguments checked here.
+    Expr Function(const Builtin& builtin) {
+        Count();
+        Expr call;
+        call.kind = ExprKind::Function;
+        call.name = builtin.name;
+        ExpectPunct(L'(');
+        if (!IsPunct(pos_, L')')) {
+            call.parts.push_back(Expression());
+            while (IsPunct(pos_, L',')) {
+                ++pos_;
+                call.parts.push_back(Expression());
+            }
+        }
+        ExpectPunct(L')');
+        if (call.parts.size() < builtin.least || call.parts.size() > builtin.most)
+            throw SyntaxError{CountMessage(builtin.written, builtin.least, builtin.most, call.parts.size())};
+        if (IsPunct(pos_, L'.'))
+            throw SyntaxError{std::string(builtin.written) + " answers no object"};
+        return call;
     }
 
     /// "Chr(n)": the character of code n (0 to 255), how recorded strings carry line breaks.
@@ -446,6 +598,8 @@ private:
 
 /// The most elements a declared array may hold.
 constexpr double kMaxArrayElements = 1 << 20;
+/// The most files one Dir(pattern) lists.
+constexpr std::size_t kMaxListedFiles = 1 << 20;
 
 VARTYPE TypeNamed(const std::wstring& name) {
     static const std::pair<const wchar_t*, VARTYPE> types[] = {
@@ -502,25 +656,58 @@ MacroResult Parse(std::wstring_view text, Program& program) {
     std::set<std::wstring> dimmed;
     int subLine = 0;
     bool subSeen = false;
-    /// The If blocks open at the current line, innermost last.
-    struct OpenIf {
+    /// The If, For and Do blocks open at the current line, innermost last.
+    enum class Block { If, For, Do };
+    struct OpenBlock {
+        Block kind;
         int line;
-        std::size_t branch;             ///< the Branch whose false target is still open, or npos
-        std::vector<std::size_t> jumps; ///< the Jumps that go to the End If
+        /// If: the Branch whose false target is still open, or npos after its Else; For, Do: the
+        /// ForStart or DoStart.
+        std::size_t start;
+        /// If: the Jumps that go to its End If; For, Do: the Exits that go past the loop.
+        std::vector<std::size_t> jumps;
+        std::wstring counter; ///< For: its counter
     };
-    std::vector<OpenIf> ifs;
-    auto missingEndIf = [&ifs]() {
-        return SyntaxError{"End If missing for the If on line " + std::to_string(ifs.back().line)};
+    std::vector<OpenBlock> blocks;
+    constexpr std::size_t kMaxDepth = 64;
+    auto missing = [&blocks]() {
+        static const char* const closers[] = {"End If", "Next", "Loop"};
+        static const char* const openers[] = {"If", "For", "Do"};
+        const OpenBlock& block = blocks.back();
+        return SyntaxError{std::string(closers[int(block.kind)]) + " missing for the " +
+                           openers[int(block.kind)] + " on line " + std::to_string(block.line)};
+    };
+    // The block that `written` (End If, Next, Loop, Else...) belongs to must be the innermost.
+    auto innermost = [&blocks, &missing](Block kind, const char* written) -> OpenBlock& {
+        static const char* const articles[] = {"an If", "a For", "a Do"};
+        if (blocks.empty())
+            throw SyntaxError{std::string(written) + " without " + articles[int(kind)] + " before it"};
+        if (blocks.back().kind != kind)
+            throw missing();
+        return blocks.back();
+    };
+    auto open = [&blocks, &program](Block kind, int line, std::wstring counter = {}) {
+        if (blocks.size() >= kMaxDepth)
+            throw SyntaxError{"If, For and Do blocks are nested too deeply"};
+        blocks.push_back({kind, line, program.statements.size(), {}, std::move(counter)});
+    };
+    // A loop ends here: its start and its Exits go to the statement after its end.
+    auto closeLoop = [&blocks, &program]() {
+        std::size_t end = program.statements.size();
+        program.statements[blocks.back().start].jump = end;
+        for (std::size_t exit : blocks.back().jumps)
+            program.statements[exit].jump = end;
+        blocks.pop_back();
     };
     // The innermost open branch ends at `line`: a Jump past its End If, and the test that led to
     // the branch goes here when it fails.
-    auto endBranch = [&ifs, &program](int line) {
+    auto endBranch = [&blocks, &program](int line) {
         Statement jump;
         jump.kind = StmtKind::Jump;
         jump.line = line;
-        ifs.back().jumps.push_back(program.statements.size());
+        blocks.back().jumps.push_back(program.statements.size());
         program.statements.push_back(std::move(jump));
-        program.statements[ifs.back().branch].jump = program.statements.size();
+        program.statements[blocks.back().start].jump = program.statements.size();
     };
     for (std::size_t index = 0; index < lines.size(); ++index) {
         int lineNo = int(index) + 1;
@@ -564,8 +751,8 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                 p.ExpectWord(L"sub");
                 if (subSeen)
                     throw SyntaxError{"only one Sub main is allowed"};
-                if (!ifs.empty())
-                    throw missingEndIf();
+                if (!blocks.empty())
+                    throw missing();
                 if (!SameName(p.Name(), L"main"))
                     throw SyntaxError{"the only procedure allowed is Sub main"};
                 if (p.IsPunct(p.Pos(), L'(')) {
@@ -581,8 +768,8 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                 // "If c Then" / "ElseIf c Then" on a line of their own open a branch.
                 bool elseIf = p.IsWord(0, L"elseif");
                 p.ExpectWord(elseIf ? L"elseif" : L"if");
-                if (elseIf && (ifs.empty() || ifs.back().branch == std::size_t(-1)))
-                    throw SyntaxError{ifs.empty() ? "ElseIf without an If before it" : "ElseIf after Else"};
+                if (elseIf && innermost(Block::If, "ElseIf").start == std::size_t(-1))
+                    throw SyntaxError{"ElseIf after Else"};
                 statement.kind = StmtKind::Branch;
                 statement.value = p.Expression();
                 p.ExpectWord(L"then");
@@ -592,11 +779,9 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                         "it with End If"};
                 if (elseIf) {
                     endBranch(lineNo);
-                    ifs.back().branch = program.statements.size();
+                    blocks.back().start = program.statements.size();
                 } else {
-                    if (ifs.size() >= 64)
-                        throw SyntaxError{"If blocks are nested too deeply"};
-                    ifs.push_back({lineNo, program.statements.size(), {}});
+                    open(Block::If, lineNo);
                 }
                 program.statements.push_back(std::move(statement));
                 continue;
@@ -604,26 +789,102 @@ MacroResult Parse(std::wstring_view text, Program& program) {
             if (p.IsWord(0, L"else")) {
                 p.ExpectWord(L"else");
                 p.ExpectEnd();
-                if (ifs.empty())
-                    throw SyntaxError{"Else without an If before it"};
-                if (ifs.back().branch == std::size_t(-1))
-                    throw SyntaxError{"a second Else for the If on line " + std::to_string(ifs.back().line)};
+                if (innermost(Block::If, "Else").start == std::size_t(-1))
+                    throw SyntaxError{"a second Else for the If on line " +
+                                      std::to_string(blocks.back().line)};
                 endBranch(lineNo);
-                ifs.back().branch = std::size_t(-1);
+                blocks.back().start = std::size_t(-1);
                 continue;
             }
             if (p.IsWord(0, L"end") && p.IsWord(1, L"if")) {
                 p.ExpectWord(L"end");
                 p.ExpectWord(L"if");
                 p.ExpectEnd();
-                if (ifs.empty())
-                    throw SyntaxError{"End If without an If before it"};
+                OpenBlock& block = innermost(Block::If, "End If");
                 std::size_t end = program.statements.size();
-                if (ifs.back().branch != std::size_t(-1))
-                    program.statements[ifs.back().branch].jump = end;
-                for (std::size_t jump : ifs.back().jumps)
+                if (block.start != std::size_t(-1))
+                    program.statements[block.start].jump = end;
+                for (std::size_t jump : block.jumps)
                     program.statements[jump].jump = end;
-                ifs.pop_back();
+                blocks.pop_back();
+                continue;
+            }
+            if (p.IsWord(0, L"for")) {
+                // "For v = a To b [Step s]": the end and the step are read once, when the loop starts.
+                p.ExpectWord(L"for");
+                statement.kind = StmtKind::ForStart;
+                statement.target = p.Name();
+                p.ExpectPunct(L'=');
+                statement.value = p.Expression();
+                p.ExpectWord(L"to");
+                statement.index = p.Expression();
+                if (p.IsWord(p.Pos(), L"step")) {
+                    p.ExpectWord(L"step");
+                    statement.member = p.Expression();
+                    statement.stepGiven = true;
+                }
+                p.ExpectEnd();
+                open(Block::For, lineNo, statement.target);
+                program.statements.push_back(std::move(statement));
+                continue;
+            }
+            if (p.IsWord(0, L"next")) {
+                p.ExpectWord(L"next");
+                OpenBlock& block = innermost(Block::For, "Next");
+                if (!p.AtEnd()) {
+                    std::wstring counter = p.Name();
+                    if (!SameName(counter, block.counter))
+                        throw SyntaxError{"Next " + kv::ToUtf8(counter) + " does not close the For " +
+                                          kv::ToUtf8(block.counter) + " on line " +
+                                          std::to_string(block.line)};
+                }
+                p.ExpectEnd();
+                statement.kind = StmtKind::ForNext;
+                statement.jump = block.start;
+                program.statements.push_back(std::move(statement));
+                closeLoop();
+                continue;
+            }
+            if (p.IsWord(0, L"do") || p.IsWord(0, L"loop")) {
+                // "Do [While|Until c]" ... "Loop [While|Until c]": the test at one end or none.
+                bool top = p.IsWord(0, L"do");
+                p.ExpectWord(top ? L"do" : L"loop");
+                statement.kind = top ? StmtKind::DoStart : StmtKind::DoLoop;
+                OpenBlock* block = top ? nullptr : &innermost(Block::Do, "Loop");
+                if (p.IsWord(p.Pos(), L"while") || p.IsWord(p.Pos(), L"until")) {
+                    statement.test = p.IsWord(p.Pos(), L"while") ? LoopTest::While : LoopTest::Until;
+                    p.ExpectWord(statement.test == LoopTest::While ? L"while" : L"until");
+                    statement.value = p.Expression();
+                    if (block && program.statements[block->start].test != LoopTest::None)
+                        throw SyntaxError{"the Do on line " + std::to_string(block->line) +
+                                          " has its test already: end it with a plain Loop"};
+                }
+                p.ExpectEnd();
+                if (top) {
+                    open(Block::Do, lineNo);
+                    program.statements.push_back(std::move(statement));
+                } else {
+                    statement.jump = block->start;
+                    program.statements.push_back(std::move(statement));
+                    closeLoop();
+                }
+                continue;
+            }
+            if (p.IsWord(0, L"exit")) {
+                p.ExpectWord(L"exit");
+                bool loopFor = p.IsWord(p.Pos(), L"for");
+                if (!loopFor && !p.IsWord(p.Pos(), L"do"))
+                    throw SyntaxError{"expected Exit For or Exit Do"};
+                p.ExpectWord(loopFor ? L"for" : L"do");
+                p.ExpectEnd();
+                Block kind = loopFor ? Block::For : Block::Do;
+                auto loop = std::find_if(blocks.rbegin(), blocks.rend(),
+                                         [kind](const OpenBlock& block) { return block.kind == kind; });
+                if (loop == blocks.rend())
+                    throw SyntaxError{loopFor ? "Exit For outside a For" : "Exit Do outside a Do"};
+                statement.kind = StmtKind::Jump;
+                loop->jumps.push_back(program.statements.size());
+                program.statements.push_back(std::move(statement));
                 continue;
             }
             if (p.IsWord(0, L"end")) {
@@ -634,8 +895,8 @@ MacroResult Parse(std::wstring_view text, Program& program) {
                 p.ExpectEnd();
                 if (subLine == 0)
                     throw SyntaxError{"End Sub without Sub main"};
-                if (!ifs.empty())
-                    throw missingEndIf();
+                if (!blocks.empty())
+                    throw missing();
                 subLine = 0;
                 continue;
             }
@@ -738,8 +999,8 @@ MacroResult Parse(std::wstring_view text, Program& program) {
             return {false, lineNo, "syntax error: " + error.message};
         }
     }
-    if (!ifs.empty())
-        return {false, ifs.back().line, "syntax error: " + missingEndIf().message};
+    if (!blocks.empty())
+        return {false, blocks.back().line, "syntax error: " + missing().message};
     if (subLine != 0)
         return {false, subLine,
                 "syntax error: End Sub missing for the Sub main on line " + std::to_string(subLine)};
@@ -791,16 +1052,61 @@ std::string PrintedText(const VARIANT& value) {
 
 class Player {
 public:
-    /// Whether the condition of an If holds: True, or a number other than zero.
-    bool Holds(const Expr& condition) {
+    /// Whether the condition of an If or a loop (`construct`) holds: True, or a number other than
+    /// zero.
+    bool Holds(const Expr& condition, const char* construct = "If") {
         Value value = Evaluate(condition);
         if (value.v.vt == VT_BOOL)
             return value.v.boolVal != VARIANT_FALSE;
         Value number;
         if (value.v.vt == VT_BSTR || value.v.vt == VT_DISPATCH || value.v.vt == VT_UNKNOWN ||
             FAILED(VariantChangeType(&number.v, &value.v, 0, VT_R8)))
-            throw RuntimeError{"If needs True, False or a number"};
+            throw RuntimeError{std::string(construct) + " needs True, False or a number"};
         return number.v.dblVal != 0;
+    }
+
+    /// Plays the statement at `at` that decides what runs next (an If's test, a loop's start or
+    /// end, a jump) and answers the statement to play next.
+    std::size_t Flow(const std::vector<Statement>& statements, std::size_t at) {
+        const Statement& s = statements[at];
+        switch (s.kind) {
+        case StmtKind::Branch:
+            return Holds(s.value) ? at + 1 : s.jump;
+        case StmtKind::ForStart: {
+            Value start = Evaluate(s.value);
+            ForLoop loop{Number(Evaluate(s.index), "For's end"), {}};
+            if (s.stepGiven) {
+                loop.step = Number(Evaluate(s.member), "For's step");
+            } else {
+                loop.step.v.vt = VT_I4;
+                loop.step.v.lVal = 1;
+            }
+            Store(s.target, Number(start, "For's start"));
+            loops_[at] = loop;
+            return InRange(s.target, loops_[at]) ? at + 1 : s.jump;
+        }
+        case StmtKind::ForNext: {
+            const Statement& head = statements[s.jump];
+            const ForLoop& loop = loops_[s.jump];
+            Store(head.target, Arithmetic(L"+", Counter(head.target), loop.step));
+            return InRange(head.target, loop) ? s.jump + 1 : at + 1;
+        }
+        case StmtKind::DoStart:
+            if (s.test == LoopTest::None || Holds(s.value, "Do") == (s.test == LoopTest::While))
+                return at + 1;
+            return s.jump;
+        case StmtKind::DoLoop:
+            if (s.test == LoopTest::None || Holds(s.value, "Loop") == (s.test == LoopTest::While))
+                return s.jump;
+            return at + 1;
+        default:
+            return s.jump;
+        }
+    }
+
+    static bool IsFlow(StmtKind kind) {
+        return kind == StmtKind::Branch || kind == StmtKind::Jump || kind == StmtKind::ForStart ||
+               kind == StmtKind::ForNext || kind == StmtKind::DoStart || kind == StmtKind::DoLoop;
     }
 
     Player(IDispatch* application, std::ostream& output) : output_(output) {
@@ -830,6 +1136,7 @@ public:
                 var.value.v.vt = VARTYPE(VT_ARRAY | element);
                 var.value.v.parray = array;
                 var.array = true;
+                Account(var);
                 return;
             }
             // A declared variable starts as its type's zero; kvApp keeps the application.
@@ -863,32 +1170,18 @@ public:
             if (var.type != VT_VARIANT && var.type != VT_DISPATCH)
                 throw RuntimeError{"Set on " + kv::ToUtf8(s.target) + ", which does not hold an object"};
             var.value = value;
+            Account(var);
             return;
         }
-        case StmtKind::Assign: {
-            Value value = Evaluate(s.value);
-            Variable& var = Writable(s.target);
-            if (var.array)
-                throw RuntimeError{kv::ToUtf8(s.target) + " is an array: assign its elements"};
-            if (value.v.vt == VT_DISPATCH || value.v.vt == VT_UNKNOWN || var.type == VT_DISPATCH)
-                throw RuntimeError{"objects are assigned with Set: " + kv::ToUtf8(s.target)};
-            if (var.type != VT_VARIANT && value.v.vt != var.type) {
-                Value converted;
-                HRESULT hr = VariantChangeType(&converted.v, &value.v, 0, var.type);
-                if (FAILED(hr))
-                    throw RuntimeError{"the value does not fit " + kv::ToUtf8(s.target)};
-                value = converted;
-            }
-            var.value = value;
+        case StmtKind::Assign:
+            Store(s.target, Evaluate(s.value));
             return;
-        }
         case StmtKind::Call: {
             Value ignored = Evaluate(s.value);
             return;
         }
-        case StmtKind::Branch:
-        case StmtKind::Jump:
-            return; // the caller moves on
+        default:
+            return; // the statements of Flow
         case StmtKind::Element: {
             Value value = Evaluate(s.value);
             SAFEARRAY* array = ArrayOf(s.target);
@@ -908,8 +1201,14 @@ public:
                            : type == VT_BSTR                           ? static_cast<void*>(value.v.bstrVal)
                            : type == VT_DISPATCH || type == VT_UNKNOWN ? static_cast<void*>(value.v.punkVal)
                                                                        : static_cast<void*>(&value.v.lVal);
+            Variable& var = variables_[Lower(s.target)];
+            const std::size_t before = ElementText(array, index), after = TextIn(value.v);
+            if (held_ - before + after > kMaxHeldText)
+                throw RuntimeError{TooMuchHeld()};
             if (FAILED(SafeArrayPutElement(array, &index, stored)))
                 throw RuntimeError{"the element cannot be stored in " + kv::ToUtf8(s.target)};
+            held_ = held_ - before + after;
+            var.text = var.text - before + after;
             return;
         }
         case StmtKind::Print: {
@@ -945,8 +1244,59 @@ private:
         Value value;
         VARTYPE type = VT_VARIANT;
         bool readOnly = false;
-        bool array = false; ///< a fixed-size array, held as a SAFEARRAY in `value`
+        bool array = false;   ///< a fixed-size array, held as a SAFEARRAY in `value`
+        std::size_t text = 0; ///< the characters of text `value` holds, counted in `held_`
     };
+
+    /// A For loop's end and step, read when it started.
+    struct ForLoop {
+        Value end, step;
+    };
+
+    /// The characters of text `value` holds: a text's, or those of an array's texts.
+    static std::size_t TextIn(const VARIANT& value) {
+        if (value.vt == VT_BSTR)
+            return value.bstrVal ? SysStringLen(value.bstrVal) : 0;
+        if (!(value.vt & VT_ARRAY) || (value.vt & VT_BYREF) || !value.parray)
+            return 0;
+        VARTYPE type = VT_EMPTY;
+        SafeArrayGetVartype(value.parray, &type);
+        if (type != VT_BSTR && type != VT_VARIANT)
+            return 0;
+        LONG low = 0, high = -1;
+        SafeArrayGetLBound(value.parray, 1, &low);
+        SafeArrayGetUBound(value.parray, 1, &high);
+        std::size_t total = 0;
+        for (LONG i = low; i <= high; ++i)
+            total += ElementText(value.parray, i);
+        return total;
+    }
+
+    static std::size_t ElementText(SAFEARRAY* array, LONG index) {
+        VARTYPE type = VT_EMPTY;
+        SafeArrayGetVartype(array, &type);
+        void* slot = nullptr;
+        if ((type != VT_BSTR && type != VT_VARIANT) || FAILED(SafeArrayPtrOfIndex(array, &index, &slot)))
+            return 0;
+        if (type == VT_BSTR)
+            return *static_cast<BSTR*>(slot) ? SysStringLen(*static_cast<BSTR*>(slot)) : 0;
+        const VARIANT* element = static_cast<VARIANT*>(slot);
+        return element->vt == VT_BSTR && element->bstrVal ? SysStringLen(element->bstrVal) : 0;
+    }
+
+    /// Counts again the text `var` holds after its value was replaced.
+    void Account(Variable& var) {
+        const std::size_t text = TextIn(var.value.v);
+        held_ = held_ - var.text + text;
+        var.text = text;
+        if (held_ > kMaxHeldText)
+            throw RuntimeError{TooMuchHeld()};
+    }
+
+    static std::string TooMuchHeld() {
+        return "text too long: the macro's variables may hold " + std::to_string(kMaxHeldText) +
+               " characters of text together";
+    }
 
     /// The array `name` holds; `reading` also takes an array a call answered into a plain
     /// variable (`bodies = part.GetBodies(0, False)`), whose elements are read, not written.
@@ -975,6 +1325,388 @@ private:
             throw RuntimeError{"index " + std::to_string(whole.v.lVal) + " is outside " + kv::ToUtf8(name) +
                                "(" + std::to_string(low) + " To " + std::to_string(high) + ")"};
         return whole.v.lVal;
+    }
+
+    /// `name = value`: a declared variable keeps its type, an object is assigned with Set.
+    void Store(const std::wstring& name, Value value) {
+        Variable& var = Writable(name);
+        if (var.array)
+            throw RuntimeError{kv::ToUtf8(name) + " is an array: assign its elements"};
+        if (value.v.vt == VT_DISPATCH || value.v.vt == VT_UNKNOWN || var.type == VT_DISPATCH)
+            throw RuntimeError{"objects are assigned with Set: " + kv::ToUtf8(name)};
+        if (var.type != VT_VARIANT && value.v.vt != var.type) {
+            Value converted;
+            if (FAILED(VariantChangeType(&converted.v, &value.v, 0, var.type)))
+                throw RuntimeError{"the value does not fit " + kv::ToUtf8(name)};
+            value = converted;
+        }
+        if (held_ - var.text + TextIn(value.v) > kMaxHeldText)
+            throw RuntimeError{TooMuchHeld()};
+        var.value = value;
+        Account(var);
+    }
+
+    /// Whether `value` is a number (or True/False, or empty), which arithmetic takes.
+    static bool IsNumber(const VARIANT& value) {
+        switch (value.vt) {
+        case VT_EMPTY:
+        case VT_BOOL:
+        case VT_I1:
+        case VT_UI1:
+        case VT_I2:
+        case VT_UI2:
+        case VT_I4:
+        case VT_UI4:
+        case VT_INT:
+        case VT_UINT:
+        case VT_I8:
+        case VT_UI8:
+        case VT_R4:
+        case VT_R8:
+            return true;
+        default:
+            return false;
+        }
+    }
+
+    static bool IsWhole(const VARIANT& value) {
+        return IsNumber(value) && value.vt != VT_R4 && value.vt != VT_R8;
+    }
+
+    /// `value` as a number, for `what` ("For's end"); a text or an object is refused.
+    static Value Number(const Value& value, const std::string& what) {
+        if (!IsNumber(value.v))
+            throw RuntimeError{what + " must be a number"};
+        return value;
+    }
+
+    static double Real(const Value& value, const std::string& what) {
+        Value real;
+        if (!IsNumber(value.v) || FAILED(VariantChangeType(&real.v, &value.v, 0, VT_R8)))
+            throw RuntimeError{what + " must be a number"};
+        return real.v.dblVal;
+    }
+
+    /// A whole number in Basic's rounding (halves to even), as \, Mod and CLng take it.
+    static LONG Whole(double value, const std::string& what) {
+        if (!std::isfinite(value))
+            throw RuntimeError{what + " must be a number"};
+        const double rounded = std::nearbyint(value);
+        if (rounded < double(std::numeric_limits<LONG>::min()) ||
+            rounded > double(std::numeric_limits<LONG>::max()))
+            throw RuntimeError{"overflow: " + what + " is beyond a Long"};
+        return LONG(rounded);
+    }
+
+    static Value Long(long long number) {
+        if (number < std::numeric_limits<LONG>::min() || number > std::numeric_limits<LONG>::max())
+            throw RuntimeError{"overflow: the result is beyond a Long (use CDbl for larger numbers)"};
+        Value value;
+        value.v.vt = VT_I4;
+        value.v.lVal = LONG(number);
+        return value;
+    }
+
+    static Value Real(double number) {
+        if (!std::isfinite(number))
+            throw RuntimeError{"overflow: the result is not a finite number"};
+        Value value;
+        value.v.vt = VT_R8;
+        value.v.dblVal = number;
+        return value;
+    }
+
+    static Value Boolean(bool holds) {
+        Value value;
+        value.v.vt = VT_BOOL;
+        value.v.boolVal = holds ? VARIANT_TRUE : VARIANT_FALSE;
+        return value;
+    }
+
+    static Value Text(const std::wstring& text) {
+        if (text.size() > kMaxTextLength)
+            throw RuntimeError{TooLong()};
+        Value value;
+        value.v.vt = VT_BSTR;
+        value.v.bstrVal = SysAllocStringLen(text.data(), UINT(text.size()));
+        return value;
+    }
+
+    static std::string TooLong() {
+        return "text too long: a text may hold " + std::to_string(kMaxTextLength) + " characters";
+    }
+
+    /// + - * / \ Mod on two numbers, as Basic computes them: whole numbers stay whole (a Long)
+    /// except for /, and "+" of two texts joins them.
+    static Value Arithmetic(const std::wstring& op, const Value& left, const Value& right) {
+        if (op == L"+" && left.v.vt == VT_BSTR && right.v.vt == VT_BSTR)
+            return Joined(left, right, "+");
+        const std::string what = "the operands of " + (op == L"mod" ? std::string("Mod") : kv::ToUtf8(op));
+        const double a = Real(left, what), b = Real(right, what);
+        if (op == L"\\" || op == L"mod") {
+            const long long x = Whole(a, what), y = Whole(b, what);
+            if (y == 0)
+                throw RuntimeError{"division by zero"};
+            return Long(op == L"mod" ? x % y : x / y);
+        }
+        if (op == L"/") {
+            if (b == 0)
+                throw RuntimeError{"division by zero"};
+            return Real(a / b);
+        }
+        if (IsWhole(left.v) && IsWhole(right.v)) {
+            const long long x = (long long)a, y = (long long)b;
+            return Long(op == L"+" ? x + y : op == L"-" ? x - y : x * y);
+        }
+        return Real(op == L"+" ? a + b : op == L"-" ? a - b : a * b);
+    }
+
+    /// Two texts (or numbers written as texts) joined, within the length a text may have.
+    static Value Joined(const Value& left, const Value& right, const char* op) {
+        Value a, b;
+        if (FAILED(VariantChangeType(&a.v, &left.v, 0, VT_BSTR)) ||
+            FAILED(VariantChangeType(&b.v, &right.v, 0, VT_BSTR)))
+            throw RuntimeError{std::string(op) + " needs texts or numbers"};
+        const std::size_t length = TextIn(a.v) + TextIn(b.v);
+        if (length > kMaxTextLength)
+            throw RuntimeError{TooLong()};
+        std::wstring joined;
+        joined.reserve(length);
+        if (a.v.bstrVal)
+            joined.assign(a.v.bstrVal, SysStringLen(a.v.bstrVal));
+        if (b.v.bstrVal)
+            joined.append(b.v.bstrVal, SysStringLen(b.v.bstrVal));
+        return Text(joined);
+    }
+
+    /// And, Or: on True/False the truth of both or either, on whole numbers their bits.
+    static Value Logic(bool both, const Value& left, const Value& right) {
+        if (left.v.vt == VT_BOOL && right.v.vt == VT_BOOL)
+            return Boolean(both ? left.v.boolVal && right.v.boolVal : left.v.boolVal || right.v.boolVal);
+        Value a, b;
+        if (!IsNumber(left.v) || !IsNumber(right.v) || FAILED(VariantChangeType(&a.v, &left.v, 0, VT_I4)) ||
+            FAILED(VariantChangeType(&b.v, &right.v, 0, VT_I4)))
+            throw RuntimeError{std::string(both ? "And" : "Or") + " needs True, False or whole numbers"};
+        return Long(both ? (a.v.lVal & b.v.lVal) : (a.v.lVal | b.v.lVal));
+    }
+
+    /// The counter of a For loop, read back each time round (the body may change it).
+    Value Counter(const std::wstring& name) {
+        auto found = variables_.find(Lower(name));
+        return found == variables_.end() ? Value() : found->second.value;
+    }
+
+    bool InRange(const std::wstring& counter, const ForLoop& loop) {
+        const double value = Real(Counter(counter), "the For counter " + kv::ToUtf8(counter));
+        const double end = Real(loop.end, "For's end"), step = Real(loop.step, "For's step");
+        return step >= 0 ? value <= end : value >= end;
+    }
+
+    // ---- the functions ----
+
+    /// Argument `n` (1-based) of `function` as a text: a text, or a number in its printed form.
+    static std::wstring TextArgument(const Value& value, const char* function, int n) {
+        if (value.v.vt == VT_BSTR)
+            return value.v.bstrVal ? std::wstring(value.v.bstrVal, SysStringLen(value.v.bstrVal)) : L"";
+        if (!IsNumber(value.v))
+            throw RuntimeError{std::string(function) + ": argument " + std::to_string(n) + " must be a text"};
+        return kv::FromUtf8(PrintedText(value.v));
+    }
+
+    static LONG WholeArgument(const Value& value, const char* function, int n, LONG least) {
+        const std::string what = std::string(function) + ": argument " + std::to_string(n);
+        const LONG whole = Whole(Real(value, what), what);
+        if (whole < least)
+            throw RuntimeError{what + " must be at least " + std::to_string(least)};
+        return whole;
+    }
+
+    /// A number written in a text (C locale, blanks around it allowed), as CLng and CDbl read it.
+    static std::optional<double> NumberIn(std::wstring_view text) {
+        text = Trim(text);
+        std::string narrow = kv::ToUtf8(std::wstring(text));
+        if (!narrow.empty() && narrow.front() == '+')
+            narrow.erase(0, 1);
+        double value = 0;
+        auto [end, error] = std::from_chars(narrow.data(), narrow.data() + narrow.size(), value);
+        if (narrow.empty() || error != std::errc() || end != narrow.data() + narrow.size())
+            return std::nullopt;
+        return value;
+    }
+
+    static double NumberArgument(const Value& value, const char* function) {
+        if (value.v.vt == VT_BSTR) {
+            if (auto number = NumberIn(TextArgument(value, function, 1)))
+                return *number;
+            throw RuntimeError{std::string(function) + ": the text is no number"};
+        }
+        return Real(value, std::string(function) + ": argument 1");
+    }
+
+    /// Format(number, decimals) or Format(number, "0.00"): fixed decimals in the C locale.
+    static Value Formatted(const Value& number, const Value& decimals) {
+        const double value = Real(number, "Format: argument 1");
+        LONG places = 0;
+        if (decimals.v.vt == VT_BSTR) {
+            const std::wstring pattern = TextArgument(decimals, "Format", 2);
+            const std::size_t dot = pattern.find(L'.');
+            const bool zeros = pattern.find_first_not_of(L"0.") == std::wstring::npos && !pattern.empty() &&
+                               pattern.front() == L'0' && pattern.find(L'.', dot + 1) == std::wstring::npos;
+            if (!zeros)
+                throw RuntimeError{
+                    "Format: argument 2 must be a count of decimals or a pattern such as \"0.00\""};
+            places = dot == std::wstring::npos ? 0 : LONG(pattern.size() - dot - 1);
+        } else {
+            places = WholeArgument(decimals, "Format", 2, 0);
+        }
+        if (places > 15)
+            throw RuntimeError{"Format: at most 15 decimals"};
+        return Text(kv::FromUtf8(kv::Format(("%." + std::to_string(places) + "f").c_str(), value)));
+    }
+
+    /// Whether `name` matches `pattern` of * and ?, ignoring the case of ASCII letters.
+    static bool Matches(std::wstring_view pattern, std::wstring_view name) {
+        std::size_t p = 0, n = 0, star = std::wstring_view::npos, resume = 0;
+        while (n < name.size()) {
+            if (p < pattern.size() &&
+                (pattern[p] == L'?' || Lower(pattern.substr(p, 1)) == Lower(name.substr(n, 1)))) {
+                ++p;
+                ++n;
+            } else if (p < pattern.size() && pattern[p] == L'*') {
+                star = p++;
+                resume = n;
+            } else if (star != std::wstring_view::npos) {
+                p = star + 1;
+                n = ++resume;
+            } else {
+                return false;
+            }
+        }
+        while (p < pattern.size() && pattern[p] == L'*')
+            ++p;
+        return p == pattern.size();
+    }
+
+    /// Dir(pattern): the first file of the folder that matches, by name; Dir(): the next one;
+    /// "" when none is left. Only files are listed, in the order of their names.
+    Value Directory(const std::vector<Value>& args) {
+        if (args.empty()) {
+            if (!listed_)
+                throw RuntimeError{"Dir() comes after a Dir(pattern)"};
+        } else {
+            const std::wstring pattern = TextArgument(args[0], "Dir", 1);
+            const std::size_t slash = pattern.rfind(L'/');
+            const std::wstring folder = slash == std::wstring::npos ? L"." : pattern.substr(0, slash + 1);
+            std::wstring names = slash == std::wstring::npos ? pattern : pattern.substr(slash + 1);
+            if (names.empty())
+                names = L"*";
+            files_.clear();
+            next_ = 0;
+            listed_ = true;
+            std::error_code error;
+            for (std::filesystem::directory_iterator entry(kv::ToUtf8(folder), error), end;
+                 !error && entry != end; entry.increment(error)) {
+                std::error_code ignored;
+                const std::wstring name = kv::FromUtf8(entry->path().filename().string());
+                if (!entry->is_regular_file(ignored) || !Matches(names, name))
+                    continue;
+                if (files_.size() >= kMaxListedFiles)
+                    throw RuntimeError{"Dir: more than " + std::to_string(kMaxListedFiles) + " files match"};
+                files_.push_back(name);
+            }
+            std::sort(files_.begin(), files_.end());
+        }
+        return Text(next_ < files_.size() ? files_[next_++] : std::wstring());
+    }
+
+    Value Call(const Expr& expr) {
+        std::vector<Value> args;
+        for (const Expr& part : expr.parts)
+            args.push_back(Evaluate(part));
+        const std::wstring& f = expr.name;
+        if (f == L"dir")
+            return Directory(args);
+        if (f == L"chr") {
+            const LONG code = WholeArgument(args[0], "Chr", 1, 0);
+            if (code > 255)
+                throw RuntimeError{"Chr takes a character code from 0 to 255"};
+            return Text(std::wstring(1, wchar_t(code)));
+        }
+        if (f == L"cstr") {
+            if (args[0].v.vt != VT_BSTR && !IsNumber(args[0].v))
+                throw RuntimeError{"CStr: argument 1 must be a text or a number"};
+            return Text(TextArgument(args[0], "CStr", 1));
+        }
+        if (f == L"clng")
+            return Long(Whole(NumberArgument(args[0], "CLng"), "CLng: argument 1"));
+        if (f == L"cdbl")
+            return Real(NumberArgument(args[0], "CDbl"));
+        if (f == L"format")
+            return Formatted(args[0], args[1]);
+        if (f == L"instr") {
+            // InStr([start,] text, sought): where `sought` begins (from 1), 0 when it does not.
+            const bool from = args.size() == 3;
+            const LONG start = from ? WholeArgument(args[0], "InStr", 1, 1) : 1;
+            const std::wstring text = TextArgument(args[from], "InStr", from + 1);
+            const std::wstring sought = TextArgument(args[from + 1], "InStr", from + 2);
+            if (std::size_t(start) > text.size() + 1)
+                return Long(0);
+            const std::size_t at = text.find(sought, std::size_t(start) - 1);
+            return Long(at == std::wstring::npos ? 0 : (long long)at + 1);
+        }
+        const char* written = BuiltinNamed(f)->written;
+        std::wstring text = TextArgument(args[0], written, 1);
+        if (f == L"len")
+            return Long((long long)text.size());
+        if (f == L"lcase" || f == L"ucase") {
+            for (wchar_t& c : text)
+                c = wchar_t(f == L"lcase" ? std::towlower(c) : std::towupper(c));
+            return Text(text);
+        }
+        if (f == L"trim")
+            return Text(std::wstring(Spaces(text)));
+        if (f == L"left" || f == L"right") {
+            const std::size_t count =
+                std::min<std::size_t>(WholeArgument(args[1], written, 2, 0), text.size());
+            return Text(f == L"left" ? text.substr(0, count) : text.substr(text.size() - count));
+        }
+        if (f == L"mid") {
+            // Mid(text, start[, length]), start counted from 1.
+            const std::size_t start = WholeArgument(args[1], "Mid", 2, 1);
+            const std::size_t length =
+                args.size() == 3 ? std::size_t(WholeArgument(args[2], "Mid", 3, 0)) : std::wstring::npos;
+            return Text(start > text.size() ? std::wstring() : text.substr(start - 1, length));
+        }
+        // Replace(text, sought, by): every occurrence, left to right; the result's length is
+        // known before it is built.
+        const std::wstring sought = TextArgument(args[1], "Replace", 2);
+        const std::wstring by = TextArgument(args[2], "Replace", 3);
+        if (sought.empty())
+            return Text(text);
+        std::size_t count = 0;
+        for (std::size_t at = text.find(sought); at != std::wstring::npos;
+             at = text.find(sought, at + sought.size()))
+            ++count;
+        if (by.size() > sought.size() &&
+            text.size() + double(count) * double(by.size() - sought.size()) > double(kMaxTextLength))
+            throw RuntimeError{TooLong()};
+        std::wstring replaced;
+        std::size_t from = 0;
+        for (std::size_t at = text.find(sought); at != std::wstring::npos; at = text.find(sought, from)) {
+            replaced.append(text, from, at - from).append(by);
+            from = at + sought.size();
+        }
+        replaced.append(text, from, std::wstring::npos);
+        return Text(replaced);
+    }
+
+    /// Trim: the text without the spaces at either end (tabs stay, as in Basic).
+    static std::wstring_view Spaces(std::wstring_view text) {
+        while (!text.empty() && text.front() == L' ')
+            text.remove_prefix(1);
+        while (!text.empty() && text.back() == L' ')
+            text.remove_suffix(1);
+        return text;
     }
 
     static void Bind(Value& slot, IDispatch* object) {
@@ -1071,35 +1803,29 @@ private:
                 return constant;
             throw RuntimeError{"unknown variable " + kv::ToUtf8(expr.name)};
         }
-        case ExprKind::Or: {
+        case ExprKind::Or:
+        case ExprKind::And: {
             Value left = Evaluate(expr.parts[0]);
             Value right = Evaluate(expr.parts[1]);
-            Value a, b;
-            if (FAILED(VariantChangeType(&a.v, &left.v, 0, VT_I4)) ||
-                FAILED(VariantChangeType(&b.v, &right.v, 0, VT_I4)))
-                throw RuntimeError{"Or needs whole numbers"};
-            Value both;
-            both.v.vt = VT_I4;
-            both.v.lVal = a.v.lVal | b.v.lVal;
-            return both;
+            return Logic(expr.kind == ExprKind::And, left, right);
         }
         case ExprKind::Concat: {
             Value left = Evaluate(expr.parts[0]);
             Value right = Evaluate(expr.parts[1]);
-            Value a, b;
-            if (FAILED(VariantChangeType(&a.v, &left.v, 0, VT_BSTR)) ||
-                FAILED(VariantChangeType(&b.v, &right.v, 0, VT_BSTR)))
-                throw RuntimeError{"& needs texts or numbers"};
-            std::wstring joined;
-            if (a.v.bstrVal)
-                joined.assign(a.v.bstrVal, SysStringLen(a.v.bstrVal));
-            if (b.v.bstrVal)
-                joined.append(b.v.bstrVal, SysStringLen(b.v.bstrVal));
-            Value both;
-            both.v.vt = VT_BSTR;
-            both.v.bstrVal = SysAllocStringLen(joined.data(), UINT(joined.size()));
-            return both;
+            return Joined(left, right, "&");
         }
+        case ExprKind::Arithmetic: {
+            Value left = Evaluate(expr.parts[0]);
+            Value right = Evaluate(expr.parts[1]);
+            return Arithmetic(expr.name, left, right);
+        }
+        case ExprKind::Negate: {
+            Value operand = Evaluate(expr.parts[0]);
+            const double value = Real(operand, "the operand of unary -");
+            return IsWhole(operand.v) ? Long(-(long long)value) : Real(-value);
+        }
+        case ExprKind::Function:
+            return Call(expr);
         case ExprKind::Element: {
             SAFEARRAY* array = ArrayOf(expr.name, true);
             LONG index = IndexOf(expr.parts[0], expr.name, true);
@@ -1210,6 +1936,7 @@ private:
         DISPPARAMS params{raw.empty() ? nullptr : raw.data(), nullptr, UINT(raw.size()), 0};
         Value result;
         UINT argError = 0;
+        std::vector<Variable*> answered; ///< the variables handed over by reference
         HRESULT hr = target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
                                     &result.v, nullptr, &argError);
         // Basic hands a variable to an out parameter by reference: a variable refused by value is
@@ -1223,17 +1950,26 @@ private:
                 break;
             raw[argError].vt = VT_BYREF | VT_VARIANT;
             raw[argError].pvarVal = &found->second.value.v;
+            answered.push_back(&found->second);
             VariantClear(&result.v);
             hr = target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &result.v,
                                 nullptr, &argError);
         }
+        // What a member wrote into a variable counts towards the text the variables hold.
+        for (Variable* variable : answered)
+            Account(*variable);
         if (FAILED(hr))
             throw RuntimeError{Describe(expr) + " failed (" + HexCode(hr) + ")"};
         return result;
     }
 
     std::map<std::wstring, Variable> variables_;
-    IDispatch* constants_ = nullptr; ///< the object whose member is being called, not owned
+    std::size_t held_ = 0;                 ///< the characters of text all variables hold
+    std::map<std::size_t, ForLoop> loops_; ///< by the index of their ForStart
+    std::vector<std::wstring> files_;      ///< what the last Dir(pattern) found, sorted
+    std::size_t next_ = 0;                 ///< the next of `files_` Dir() answers
+    bool listed_ = false;                  ///< whether a Dir(pattern) ran
+    IDispatch* constants_ = nullptr;       ///< the object whose member is being called, not owned
     std::ostream& output_;
 };
 
@@ -1269,12 +2005,8 @@ MacroResult RunMacroText(std::wstring_view text, IDispatch* application, std::os
             return {false, statement.line, kStoppedByUser, true};
         kv::ui::Step step(std::size_t(statement.line) < names.size() ? names[statement.line] : L"");
         try {
-            if (statement.kind == StmtKind::Jump) {
-                at = statement.jump;
-                continue;
-            }
-            if (statement.kind == StmtKind::Branch) {
-                at = player.Holds(statement.value) ? at + 1 : statement.jump;
+            if (Player::IsFlow(statement.kind)) {
+                at = player.Flow(program.statements, at);
                 continue;
             }
             player.Run(statement);

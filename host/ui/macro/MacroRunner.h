@@ -1,5 +1,6 @@
-// Plays recorded macros: the small Basic subset the journal writes, checked whole before anything
-// runs, with member calls made late-bound by name on automation objects.
+// Plays macros: the Basic subset the journal writes and a person's batch scripts need (loops,
+// arithmetic, text functions, Dir), checked whole before anything runs, with member calls made
+// late-bound by name on automation objects.
 #pragma once
 
 #include "platform/com/Unknown.h"
@@ -24,6 +25,13 @@ struct MacroResult {
 
 /// The message of a macro the user stopped with Ctrl-C before its next statement.
 inline constexpr const char* kStoppedByUser = "stopped by the user (Ctrl-C)";
+/// The longest text a macro may make, in characters: far more than any path, name or line it
+/// hands a member or prints, and small enough that a line doubling a text in a loop stops with
+/// "text too long" long before it takes the machine's memory.
+inline constexpr std::size_t kMaxTextLength = 1u << 22;
+/// The characters of text all of a macro's variables and arrays may hold together (four of the
+/// longest texts): the bound on what a macro can keep, however many variables it fills.
+inline constexpr std::size_t kMaxHeldText = 1u << 24;
 
 /// Called after each statement that ran to its end: the user's turn between two lines, such as
 /// playing the pages the statement opened.

@@ -9,9 +9,11 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -136,8 +138,8 @@ public:
                     return DISP_E_TYPEMISMATCH;
                 total += element.dblVal;
             }
-            std::wstring text = std::to_wstring(low) + L":" + std::to_wstring(high) + L"=" +
-                                std::to_wstring(long(total));
+            std::wstring text =
+                std::to_wstring(low) + L":" + std::to_wstring(high) + L"=" + std::to_wstring(long(total));
             result->vt = VT_BSTR;
             result->bstrVal = SysAllocString(text.c_str());
             return S_OK;
@@ -238,17 +240,22 @@ TEST_F(Macro, PlaysWhatEveryJournalWriterEmits) {
         const wchar_t* macro;
         std::string printed;
     } cases[] = {
-        {L"#If 0 Then\nkvApp.Fail()\n  #if 0 then\nnot ( read\n #End If\nkvApp.Fail()\n#end if\nDebug.Print 1", "1\n"},
+        {L"#If 0 Then\nkvApp.Fail()\n  #if 0 then\nnot ( read\n #End If\nkvApp.Fail()\n#end if\nDebug.Print "
+         L"1",
+         "1\n"},
         {L"Dim surfTypeArr1 (0 To 1) As Long\nsurfTypeArr1(0) = 3\nsurfTypeArr1(1) = 4\n"
          L"Debug.Print kvApp.Sum((surfTypeArr1)), surfTypeArr1(1)",
          "0:1=7 4\n"},
-        {L"Dim a(2) As Double\na(2) = 1.5\na(0) = \"2\"\nDebug.Print kvApp.Sum(a), a(1), a(2)", "0:2=3 0 1.5\n"},
-        {L"Dim v(-1 To 0) As Variant, n As Long\nn = 0\nv(n) = \"x\"\nSet o = kvApp.Child\nDebug.Print v(0), v(-1)",
+        {L"Dim a(2) As Double\na(2) = 1.5\na(0) = \"2\"\nDebug.Print kvApp.Sum(a), a(1), a(2)",
+         "0:2=3 0 1.5\n"},
+        {L"Dim v(-1 To 0) As Variant, n As Long\nn = 0\nv(n) = \"x\"\nSet o = kvApp.Child\nDebug.Print v(0), "
+         L"v(-1)",
          "x \n"},
         {L"Dim varEntCount As VARIANT\nvarEntCount = kvApp.Echo(5)\nDebug.Print varEntCount", "5\n"},
         // An array a call answers (a part's bodies, say) is read element by element.
         {L"Dim a(2) As Double\na(1) = 2.5\nv = kvApp.Echo(a)\nDebug.Print v(1), v(2)", "2.5 0\n"},
-        {L"Set o = Nothing\nDebug.Print o Is Nothing, kvApp Is Nothing, Not o Is Nothing, kvApp Is Application",
+        {L"Set o = Nothing\nDebug.Print o Is Nothing, kvApp Is Nothing, Not o Is Nothing, kvApp Is "
+         L"Application",
          "True False False True\n"},
         {L"Set c = kvApp.Child\nSet d = c\nDebug.Print c Is d, c Is kvApp.Child, Not 0", "True False -1\n"},
     };
@@ -293,7 +300,8 @@ TEST_F(Macro, ErrorsNameTheConstructAndItsLine) {
         EXPECT_FALSE(result.ok) << kv::ToUtf8(c.macro);
         EXPECT_FALSE(result.started) << kv::ToUtf8(c.macro);
         EXPECT_EQ(result.line, c.line) << kv::ToUtf8(c.macro) << ": " << result.message;
-        EXPECT_NE(result.message.find(c.says), std::string::npos) << kv::ToUtf8(c.macro) << ": " << result.message;
+        EXPECT_NE(result.message.find(c.says), std::string::npos)
+            << kv::ToUtf8(c.macro) << ": " << result.message;
     }
     const struct {
         const wchar_t* macro;
@@ -317,7 +325,8 @@ TEST_F(Macro, ErrorsNameTheConstructAndItsLine) {
         EXPECT_FALSE(result.ok) << kv::ToUtf8(c.macro);
         EXPECT_TRUE(result.started) << kv::ToUtf8(c.macro);
         EXPECT_EQ(result.line, c.line) << kv::ToUtf8(c.macro) << ": " << result.message;
-        EXPECT_NE(result.message.find(c.says), std::string::npos) << kv::ToUtf8(c.macro) << ": " << result.message;
+        EXPECT_NE(result.message.find(c.says), std::string::npos)
+            << kv::ToUtf8(c.macro) << ": " << result.message;
     }
 }
 
@@ -415,7 +424,8 @@ TEST_F(Macro, SyntaxErrorAnywhereRunsNothingAndNamesItsLine) {
         {L"kvApp.Echo(1)\n\nShell \"rm -rf /\"", 3},            // commands are not part of the language
         {L"kvApp.Echo(1)\nOpen \"f\" For Output As #1", 2},     // nor are files
         {L"kvApp.Echo(1)\nDeclare Function f Lib \"x\" ()", 2}, // nor loading code
-        {L"kvApp.Echo(1)\nx = 1 + 2", 2},
+        {L"kvApp.Echo(1)\nx = 1 +", 2},
+        {L"kvApp.Echo(1)\nx = 2 ^ 3", 2},
         {L"kvApp.Echo(\"open", 1},
         {L"kvApp.Echo(1,\n2)", 1},
         {L"kvApp.Echo(1) _\n", 1},
@@ -495,6 +505,195 @@ TEST_F(Macro, RuntimeErrorStopsAtItsLine) {
         ASSERT_FALSE(log.empty());
         EXPECT_EQ(log.front(), "app.echo(1)");
         EXPECT_NE(log.back(), "app.echo(3)") << kv::ToUtf8(c.macro);
+    }
+}
+
+TEST_F(Macro, ExpressionsComputeAsBasicDoes) {
+    const struct {
+        const wchar_t* expression;
+        std::string printed;
+    } cases[] = {
+        // Precedence: unary minus, * and /, \, Mod, + and -, &, comparisons, Not, And, Or.
+        {L"1 + 2 * 3, (1 + 2) * 3, 7 - 2 - 1, -2 * -3, -(4)", "7 9 4 6 -4"},
+        {L"7 / 2, 7 \\ 2, -7 \\ 2, 7 Mod 3, -7 Mod 3, 2.5 \\ 1, 10 \\ 3 * 2", "3.5 3 -3 1 -1 2 1"},
+        {L"1 + 7 Mod 4 * 2, 0.1 + 0.2, 2 * 1.5, 2147483647 + 0.5", "8 0.3 3 2147483647.5"},
+        // A whole number beyond a Long is read as a Double, never wrapped.
+        {L"3000000000, -3000000000 + 1, 2147483647", "3000000000 -2999999999 2147483647"},
+        {L"\"a\" & 1 + 2, \"a\" + \"b\", 1 + 2 = 3, 2 * 3 > 5 And 1 < 0", "a3 ab True False"},
+        {L"True And Not False, False Or 1 = 1, Not 1 = 2 And 2 = 2, 6 And 3, 4 Or 1", "True True True 2 5"},
+        {L"Not o Is Nothing Or False, o Is Nothing And True", "True False"},
+        {L"Len(\"abc\"), Len(\"\"), Left(\"abcdef\", 2), Right(\"abcdef\", 2), Left(\"ab\", 9)",
+         "3 0 ab ef ab"},
+        {L"Mid(\"abcdef\", 2, 3), Mid(\"abcdef\", 4), Mid(\"abc\", 9), Mid(\"abc\", 2, 0) & \"|\"",
+         "bcd def  |"},
+        {L"InStr(\"abcabc\", \"c\"), InStr(4, \"abcabc\", \"c\"), InStr(\"abc\", \"x\"), InStr(9, \"abc\", "
+         L"\"a\")",
+         "3 6 0 0"},
+        {L"LCase(\"AbC\"), UCase(\"aBc\"), \"|\" & Trim(\"  a b  \") & \"|\"", "abc ABC |a b|"},
+        {L"Replace(\"a.b.c\", \".\", \"--\"), Replace(\"aaa\", \"aa\", \"b\"), Replace(\"x\", \"\", \"y\")",
+         "a--b--c ba x"},
+        {L"CStr(1.5) & \"|\", CLng(2.5), CLng(3.5), CLng(\" -7 \"), CDbl(\"1.25e2\"), CLng(True)",
+         "1.5| 2 4 -7 125 -1"},
+        {L"Format(3.14159, 2), Format(2, 0), Format(-0.5, \"0.000\"), Format(1234.5, \"0\")",
+         "3.14 2 -0.500 1234"},
+        {L"Chr(64 + 1) & Chr(n), Len(CStr(n * 1000))", "AB 5"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        std::wstring macro = std::wstring(L"n = 66\nSet o = kvApp\nDebug.Print ") + c.expression;
+        MacroResult result = RunMacroText(macro, app, &out);
+        EXPECT_TRUE(result.ok) << kv::ToUtf8(c.expression) << ": " << result.message;
+        EXPECT_EQ(c.printed + "\n", out.str()) << kv::ToUtf8(c.expression);
+    }
+}
+
+TEST_F(Macro, LoopsRepeatTheirBodiesAndExitWhereTheyAreTold) {
+    const struct {
+        const wchar_t* macro;
+        std::string printed;
+    } cases[] = {
+        {L"For i = 1 To 3\nDebug.Print i\nNext i\nDebug.Print \"after\", i", "1\n2\n3\nafter 4\n"},
+        {L"For i = 10 To 1 Step -4\nDebug.Print i\nNext", "10\n6\n2\n"},
+        {L"s = \"\"\nFor x = 0 To 1 Step 0.25\ns = s & x & \" \"\nNext\nDebug.Print s",
+         "0 0.25 0.5 0.75 1 \n"},
+        {L"For i = 3 To 1\nDebug.Print \"never\"\nNext\nDebug.Print i", "3\n"},
+        // The end and the step are read once, when the loop starts.
+        {L"n = 2\nFor i = 1 To n\nn = 10\nDebug.Print i\nNext", "1\n2\n"},
+        {L"s = \"\"\nFor i = 1 To 3\nFor j = 1 To i\ns = s & j\nNext j\ns = s & \"/\"\nNext i\nDebug.Print s",
+         "1/12/123/\n"},
+        {L"For i = 1 To 10\nIf i = 3 Then\nExit For\nEnd If\nDebug.Print i\nNext\nDebug.Print \"out\", i",
+         "1\n2\nout 3\n"},
+        {L"Dim a(1 To 4) As Long\nFor i = 1 To 4\na(i) = i * i\nNext\nDebug.Print a(1) + a(2) + a(3) + a(4)",
+         "30\n"},
+        {L"i = 0\nDo While i < 3\ni = i + 1\nLoop\nDebug.Print i", "3\n"},
+        {L"i = 0\nDo Until i >= 3\ni = i + 1\nLoop\nDebug.Print i", "3\n"},
+        {L"i = 5\nDo While i < 3\ni = i + 1\nLoop\nDebug.Print i", "5\n"},
+        {L"i = 5\nDo\ni = i + 1\nLoop While i < 3\nDebug.Print i", "6\n"},
+        {L"i = 0\nDo\ni = i + 1\nLoop Until i = 4\nDebug.Print i", "4\n"},
+        {L"i = 0\nDo\ni = i + 1\nFor j = 1 To 5\nIf j = 2 Then\nExit Do\nEnd If\nNext\nLoop\nDebug.Print i, "
+         L"j",
+         "1 2\n"},
+        {L"Sub main()\nk = 0\nDo\nk = k + 1\nIf k > 2 Then\nExit Do\nElse\nDebug.Print k\nEnd If\nLoop\nEnd "
+         L"Sub",
+         "1\n2\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        MacroResult result = RunMacroText(c.macro, app, &out);
+        EXPECT_TRUE(result.ok) << kv::ToUtf8(c.macro) << ": " << result.line << ": " << result.message;
+        EXPECT_EQ(c.printed, out.str()) << kv::ToUtf8(c.macro);
+    }
+}
+
+TEST_F(Macro, DirWalksTheFilesOfAFolderInTheOrderOfTheirNames) {
+    const std::filesystem::path folder =
+        std::filesystem::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
+        ("macro-dir-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder / "sub.stp");
+    for (const char* name : {"b.stp", "a.STP", "c.step", "d.txt"})
+        std::ofstream(folder / name) << "x";
+    const std::wstring head = L"folder = \"" + kv::FromUtf8(folder.string()) + L"\"\n";
+    const struct {
+        const wchar_t* macro;
+        std::string printed;
+    } cases[] = {
+        {L"f = Dir(folder & \"/*.stp\")\nDo While f <> \"\"\nDebug.Print f\nf = Dir()\nLoop\nDebug.Print "
+         L"\"[\" & Dir() & \"]\"",
+         "a.STP\nb.stp\n[]\n"},
+        {L"Debug.Print Dir(folder & \"/?.st*\"), Dir(), Dir(), Dir() = \"\"", "a.STP b.stp c.step True\n"},
+        {L"Debug.Print Dir(folder & \"/\"), Dir(folder & \"/d.txt\"), Len(Dir(folder & \"/none/*\"))",
+         "a.STP d.txt 0\n"},
+    };
+    for (const auto& c : cases) {
+        std::ostringstream out;
+        MacroResult result = RunMacroText(head + c.macro, app, &out);
+        EXPECT_TRUE(result.ok) << kv::ToUtf8(c.macro) << ": " << result.line << ": " << result.message;
+        EXPECT_EQ(c.printed, out.str()) << kv::ToUtf8(c.macro);
+    }
+    std::filesystem::remove_all(folder);
+}
+
+TEST_F(Macro, TextsAndHeldTextStopAtTheirCapsWithTheLine) {
+    const struct {
+        std::wstring macro;
+        int line;
+        const char* says;
+    } cases[] = {
+        // One line doubling a text: stops within 23 rounds, not at the machine's memory.
+        {L"x = \"A\"\nFor i = 1 To 40\nx = x & x\nNext", 3,
+         "text too long: a text may hold 4194304 characters"},
+        {L"x = \"A\"\nDo\nx = x + x\nLoop", 3, "text too long"},
+        {L"x = \"AB\"\nFor i = 1 To 21\nx = x & x\nNext\ny = Replace(x, \"A\", \"AA\")", 5, "text too long"},
+        {L"x = \"A\"\nFor i = 1 To 22\nx = x & x\nNext\nDim a(9) As String\nFor i = 0 To 9\na(i) = x\nNext",
+         7, "text too long: the macro's variables may hold 16777216 characters"},
+        {L"x = \"A\"\nFor i = 1 To 22\nx = x & x\nNext\nDim v(9)\nFor i = 0 To 9\nv(i) = x\nNext", 7,
+         "text too long"},
+        {L"x = \"A\"\nFor i = 1 To 22\nx = x & x\nNext\nx1 = x\nx2 = x\nx3 = x\nx4 = x", 8, "text too long"},
+    };
+    for (const auto& c : cases) {
+        MacroResult result = Run(c.macro);
+        EXPECT_FALSE(result.ok) << kv::ToUtf8(c.macro);
+        EXPECT_EQ(result.line, c.line) << kv::ToUtf8(c.macro) << ": " << result.message;
+        EXPECT_NE(result.message.find(c.says), std::string::npos)
+            << kv::ToUtf8(c.macro) << ": " << result.message;
+    }
+    // Text given back frees its share: a loop that keeps replacing one long text runs to its end.
+    std::ostringstream out;
+    MacroResult result =
+        RunMacroText(L"x = \"A\"\nFor i = 1 To 22\nx = x & x\nNext\nFor i = 1 To 8\ny = x\nz = y\n"
+                     L"Next\nDebug.Print Len(z)",
+                     app, &out);
+    EXPECT_TRUE(result.ok) << result.line << ": " << result.message;
+    EXPECT_EQ("4194304\n", out.str());
+}
+
+TEST_F(Macro, LanguageErrorsNameTheConstructAndItsLine) {
+    const struct {
+        const wchar_t* macro;
+        int line;
+        const char* says;
+        bool started;
+    } cases[] = {
+        {L"For i = 1 To 2\nkvApp.Echo(1)", 1, "Next missing for the For on line 1", false},
+        {L"Do While 1\nFor i = 1 To 2\nLoop", 3, "Next missing for the For on line 2", false},
+        {L"For i = 1 To 2\nNext j", 2, "Next j does not close the For i on line 1", false},
+        {L"Next", 1, "Next without a For before it", false},
+        {L"Loop", 1, "Loop without a Do before it", false},
+        {L"If 1 Then\nNext\nEnd If", 2, "End If missing for the If on line 1", false},
+        {L"For i = 1 To 2\nEnd If", 2, "Next missing for the For on line 1", false},
+        {L"Do While 1\nLoop Until 0", 2, "has its test already", false},
+        {L"Exit For", 1, "Exit For outside a For", false},
+        {L"For i = 1 To 2\nExit Do\nNext", 2, "Exit Do outside a Do", false},
+        {L"Exit Sub", 1, "expected Exit For or Exit Do", false},
+        {L"For i = 1 2\nNext", 1, "expected to", false},
+        {L"x = Left(\"a\")", 1, "Left takes 2 arguments, 1 given", false},
+        {L"x = Mid(\"a\")", 1, "Mid takes 2 or 3 arguments, 1 given", false},
+        {L"x = Len(\"a\", 2)", 1, "Len takes 1 argument, 2 given", false},
+        {L"x = 1 / 0", 1, "division by zero", true},
+        {L"x = 5 Mod 0", 1, "division by zero", true},
+        {L"x = 2147483647 + 1", 1, "overflow", true},
+        {L"x = \"a\" * 2", 1, "the operands of * must be a number", true},
+        {L"x = -\"a\"", 1, "must be a number", true},
+        {L"x = \"a\" And True", 1, "And needs True, False or whole numbers", true},
+        {L"x = Left(\"abc\", -1)", 1, "Left: argument 2 must be at least 0", true},
+        {L"x = Mid(\"abc\", 0)", 1, "Mid: argument 2 must be at least 1", true},
+        {L"x = CLng(\"twelve\")", 1, "CLng: the text is no number", true},
+        {L"x = Format(1, \"#.##\")", 1, "count of decimals or a pattern", true},
+        {L"x = Chr(300 - 1)", 1, "Chr takes a character code from 0 to 255", true},
+        {L"x = Len(kvApp)", 1, "Len: argument 1 must be a text", true},
+        {L"x = Dir()", 1, "Dir() comes after a Dir(pattern)", true},
+        {L"For i = 1 To \"z\"\nNext", 1, "For's end must be a number", true},
+        {L"Do While \"z\"\nLoop", 1, "Do needs True, False or a number", true},
+        {L"For i = 1 To 3\ni = \"z\"\nNext", 3, "must be a number", true},
+    };
+    for (const auto& c : cases) {
+        MacroResult result = Run(c.macro);
+        EXPECT_FALSE(result.ok) << kv::ToUtf8(c.macro);
+        EXPECT_EQ(result.started, c.started) << kv::ToUtf8(c.macro);
+        EXPECT_EQ(result.line, c.line) << kv::ToUtf8(c.macro) << ": " << result.message;
+        EXPECT_NE(result.message.find(c.says), std::string::npos)
+            << kv::ToUtf8(c.macro) << ": " << result.message;
     }
 }
 
