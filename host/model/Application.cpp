@@ -703,7 +703,7 @@ HRESULT Application::UsageSink::Invoke(DISPID id, REFIID, LCID, WORD flags, DISP
                                        VARIANT* result, EXCEPINFO* exception, UINT* argError) {
     try {
         return MethodTable<IUsageSink>().Invoke(static_cast<IDispatch*>(static_cast<IUsageSink*>(this)), id,
-                                                flags, params, result, argError);
+                                                flags, params, result, argError, exception);
     } catch (...) {
         return kv::com::ExceptionToDispatchError(exception);
     }

@@ -184,7 +184,7 @@ public:
                    EXCEPINFO* exception, UINT* argError) override {
         try {
             return MethodTable<Chain>().Invoke(static_cast<IDispatch*>(static_cast<Chain*>(this)), id, flags,
-                                               params, result, argError);
+                                               params, result, argError, exception);
         } catch (...) {
             return kv::com::ExceptionToDispatchError(exception);
         }

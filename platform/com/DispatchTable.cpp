@@ -70,6 +70,31 @@ HRESULT Coerce(VARIANT& arg, VARTYPE declared, VARIANT& slot) {
     return hr == DISP_E_OVERFLOW ? hr : (FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK);
 }
 
+/// What a parameter of type `declared` takes, as a caller who gave the wrong thing is told.
+std::wstring Takes(VARTYPE declared) {
+    if (declared & VT_BYREF)
+        return L"a variable (the member answers into it)";
+    if (declared & VT_ARRAY)
+        return L"an array";
+    switch (declared) {
+    case VT_R4:
+    case VT_R8:
+    case VT_CY:
+        return L"a number";
+    case VT_BSTR:
+        return L"a text";
+    case VT_BOOL:
+        return L"True or False";
+    case VT_DISPATCH:
+    case VT_UNKNOWN:
+        return L"an object";
+    case VT_DATE:
+        return L"a date";
+    default:
+        return L"a whole number";
+    }
+}
+
 } // namespace
 
 namespace kv::com {
@@ -127,7 +152,7 @@ HRESULT DispatchTable::GetIDsOfNames(LPOLESTR* names, UINT count, DISPID* ids) c
 }
 
 HRESULT DispatchTable::Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                              UINT* argError) const {
+                              UINT* argError, EXCEPINFO* exception) const {
     if (result)
         VariantInit(result);
     const DispatchEntry* entry = Find(id);
@@ -157,8 +182,14 @@ HRESULT DispatchTable::Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* p
     std::vector<VARTYPE> types = entry->params;
     if (put)
         types.push_back(entry->returnType);
-    if (params->cArgs != types.size())
+    if (params->cArgs != types.size()) {
+        const std::wstring takes =
+            std::to_wstring(types.size()) + (types.size() == 1 ? L" argument" : L" arguments");
+        FillException(
+            exception, DISP_E_BADPARAMCOUNT, entry->name.c_str(),
+            (entry->name + L" takes " + takes + L", " + std::to_wstring(params->cArgs) + L" given").c_str());
         return DISP_E_BADPARAMCOUNT;
+    }
 
     // rgvarg holds the arguments last to first; a put's value is rgvarg[0] and comes last.
     ArgumentSlots slots(types.size());
@@ -168,6 +199,10 @@ HRESULT DispatchTable::Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* p
         if (FAILED(hr)) {
             if (argError)
                 *argError = UINT(source);
+            FillException(
+                exception, hr, entry->name.c_str(),
+                (L"argument " + std::to_wstring(i + 1) + L" of " + entry->name + L" takes " + Takes(types[i]))
+                    .c_str());
             return hr;
         }
     }

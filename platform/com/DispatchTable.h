@@ -100,10 +100,13 @@ public:
     /// IDispatch::Invoke on `object`, which must be the pointer type the thunks were made for
     /// (their Root). The result, when asked for, is initialised first. Answers DISP_E_MEMBERNOTFOUND,
     /// DISP_E_BADPARAMCOUNT, DISP_E_TYPEMISMATCH (with *argError = the rgvarg index),
-    /// DISP_E_NONAMEDARGS and DISP_E_PARAMNOTFOUND as on Windows. Exceptions thrown by a member pass
-    /// through; the IDispatch implementation catches them (see ExceptionToDispatchError).
-    HRESULT Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result,
-                   UINT* argError) const;
+    /// DISP_E_NONAMEDARGS and DISP_E_PARAMNOTFOUND as on Windows. A wrong count or a wrong argument
+    /// is also described in `exception`, when given ("Add takes 2 arguments, 1 given", "argument 2
+    /// of Add takes a number"), for the caller to show; the caller frees its texts. Exceptions
+    /// thrown by a member pass through; the IDispatch implementation catches them (see
+    /// ExceptionToDispatchError).
+    HRESULT Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, UINT* argError,
+                   EXCEPINFO* exception = nullptr) const;
 
 private:
     const DispatchTable* base_;

@@ -226,7 +226,7 @@ HRESULT FrameworkExceptionToDispatchError(CException* error, EXCEPINFO* exceptio
 HRESULT InvokeGuarded(const kv::com::DispatchTable& table, CCmdTarget* target, DISPID id, WORD flags,
                       DISPPARAMS* params, VARIANT* result, EXCEPINFO* exception, UINT* argError) {
     try {
-        return table.Invoke(target, id, flags, params, result, argError);
+        return table.Invoke(target, id, flags, params, result, argError, exception);
     } catch (CException* error) {
         return FrameworkExceptionToDispatchError(error, exception);
     } catch (...) {

@@ -104,6 +104,30 @@ TEST(Kelvane, InfoListsAnAssemblysComponentsWithTheirFilesAndConfigurations) {
     EXPECT_NE(components[2].find(spacer), std::string::npos) << components[2];
 }
 
+TEST(Kelvane, AMemberCalledWronglySaysWhatItTakes) {
+    const struct {
+        const char* statement;
+        const char* says;
+    } cases[] = {
+        {"x = kvApp.GetCurrentMacroPathFolder(1)",
+         "kvApp.GetCurrentMacroPathFolder: GetCurrentMacroPathFolder takes 0 "
+         "arguments, 1 given (0x8002000E)"},
+        {"x = kvApp.LoadAddIn()", "kvApp.LoadAddIn: LoadAddIn takes 1 argument, 0 given"},
+        {"Set d = kvApp.OpenDocument(\"a.kvlprt\", \"one\", 1, \"\", e, w)",
+         "kvApp.OpenDocument: argument 2 of OpenDocument takes a whole number, \"one\" given (0x80020005)"},
+        {"Set d = kvApp.OpenDocument(\"a.kvlprt\", 1, 1, \"\", 0, 0)",
+         "kvApp.OpenDocument: argument 5 of OpenDocument takes a variable (the member answers into it), 0 "
+         "given"},
+    };
+    for (const auto& c : cases) {
+        const fs::path macro = Folder() / "wrong-call.kvb";
+        std::ofstream(macro) << "Dim e As Long, w As Long\n" << c.statement << "\n";
+        Outcome run = Kelvane({"run", macro.string()});
+        EXPECT_EQ(run.code, exit_code::kMacroFailed) << c.statement;
+        EXPECT_NE(run.error.find(std::string("wrong-call.kvb:2: ") + c.says), std::string::npos) << run.error;
+    }
+}
+
 TEST(Kelvane, AMacroAsksForItsOwnFolderAndTheInstallationFolder) {
     const fs::path folder = Folder() / "macro folder é";
     fs::create_directories(folder);

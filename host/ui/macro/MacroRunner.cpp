@@ -1050,6 +1050,39 @@ std::string PrintedText(const VARIANT& value) {
     return text;
 }
 
+/// The error details a member gives with a failure; its texts are freed with it.
+struct CallError {
+    EXCEPINFO info{};
+    CallError() = default;
+    CallError(const CallError&) = delete;
+    CallError& operator=(const CallError&) = delete;
+    ~CallError() { Clear(); }
+    void Clear() {
+        SysFreeString(info.bstrSource);
+        SysFreeString(info.bstrDescription);
+        SysFreeString(info.bstrHelpFile);
+        info = EXCEPINFO{};
+    }
+    std::string Description() const {
+        return info.bstrDescription
+                   ? kv::ToUtf8(std::wstring(info.bstrDescription, SysStringLen(info.bstrDescription)))
+                   : std::string();
+    }
+};
+
+/// An argument as the macro wrote it, for a message: a text in quotes, a number, a variable's name.
+std::string Written(const Expr& expr) {
+    if (expr.kind == ExprKind::Literal && expr.literal.v.vt == VT_BSTR)
+        return "\"" + PrintedText(expr.literal.v) + "\"";
+    if (expr.kind == ExprKind::Literal)
+        return PrintedText(expr.literal.v);
+    if (expr.kind == ExprKind::Variable)
+        return kv::ToUtf8(expr.name);
+    if (expr.kind == ExprKind::Nothing)
+        return "Nothing";
+    return "the value";
+}
+
 class Player {
 public:
     /// Whether the condition of an If or a loop (`construct`) holds: True, or a number other than
@@ -1230,10 +1263,13 @@ public:
             Value value = EvaluateFor(target, s.value);
             DISPID named = DISPID_PROPERTYPUT;
             DISPPARAMS params{&value.v, &named, 1, 1};
+            CallError error;
             HRESULT hr =
-                target->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, nullptr, nullptr);
+                target->Invoke(id, IID_NULL, 0, DISPATCH_PROPERTYPUT, &params, nullptr, &error.info, nullptr);
             if (FAILED(hr))
-                throw RuntimeError{"setting " + kv::ToUtf8(s.member.name) + " failed (" + HexCode(hr) + ")"};
+                throw RuntimeError{"setting " + kv::ToUtf8(s.member.name) + " failed (" +
+                                   (error.Description().empty() ? "" : error.Description() + ", ") +
+                                   HexCode(hr) + ")"};
             return;
         }
         }
@@ -1709,6 +1745,30 @@ private:
         return text;
     }
 
+    /// Why the call `expr` failed with `hr`, in the words of the member's own description when it
+    /// gives one: a wrong count names the counts, a wrong argument names the argument.
+    static std::string CallFailure(const Expr& expr, HRESULT hr, const CallError& error, UINT argError) {
+        const std::size_t given = expr.parts.size() - 1;
+        const std::string code = " (" + HexCode(hr) + ")";
+        std::string described = error.Description();
+        if (hr == DISP_E_TYPEMISMATCH && argError < given) {
+            const Expr& argument = expr.parts[given - argError];
+            const std::string position =
+                "argument " + std::to_string(given - argError) + " (" + Written(argument) + ")";
+            if (described.empty())
+                described = position + " does not fit " + kv::ToUtf8(expr.name);
+            else
+                described += ", " + Written(argument) + " given";
+            return Describe(expr) + ": " + described + code;
+        }
+        if (hr == DISP_E_BADPARAMCOUNT && described.empty())
+            described = kv::ToUtf8(expr.name) + " does not take " + std::to_string(given) +
+                        (given == 1 ? " argument" : " arguments");
+        if (described.empty())
+            return Describe(expr) + " failed" + code;
+        return Describe(expr) + ": " + described + code;
+    }
+
     static void Bind(Value& slot, IDispatch* object) {
         VariantClear(&slot.v);
         slot.v.vt = VT_DISPATCH;
@@ -1935,10 +1995,12 @@ private:
             raw.push_back(arg->v);
         DISPPARAMS params{raw.empty() ? nullptr : raw.data(), nullptr, UINT(raw.size()), 0};
         Value result;
-        UINT argError = 0;
+        constexpr UINT kNoArgument = UINT(-1); ///< a member that blames no argument leaves this
+        UINT argError = kNoArgument;
         std::vector<Variable*> answered; ///< the variables handed over by reference
+        CallError error;
         HRESULT hr = target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
-                                    &result.v, nullptr, &argError);
+                                    &result.v, &error.info, &argError);
         // Basic hands a variable to an out parameter by reference: a variable refused by value is
         // passed again as a reference to itself, so the callee's answer lands in it.
         while (hr == DISP_E_TYPEMISMATCH && argError < raw.size() &&
@@ -1952,14 +2014,16 @@ private:
             raw[argError].pvarVal = &found->second.value.v;
             answered.push_back(&found->second);
             VariantClear(&result.v);
+            error.Clear();
+            argError = kNoArgument;
             hr = target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &result.v,
-                                nullptr, &argError);
+                                &error.info, &argError);
         }
         // What a member wrote into a variable counts towards the text the variables hold.
         for (Variable* variable : answered)
             Account(*variable);
         if (FAILED(hr))
-            throw RuntimeError{Describe(expr) + " failed (" + HexCode(hr) + ")"};
+            throw RuntimeError{CallFailure(expr, hr, error, argError)};
         return result;
     }
 

@@ -132,6 +132,27 @@ TEST_F(Fixture, ReportsWrongCountTypeAndMember) {
     ASSERT_EQ(Call(5, DISPATCH_METHOD, split), S_OK);
     EXPECT_EQ(length, 6);
     SysFreeString(head);
+
+    // A caller that asks for the details is told the counts and the argument in words.
+    const struct {
+        DispArgs* args;
+        HRESULT code;
+        const wchar_t* description;
+    } described[] = {
+        {&one, DISP_E_BADPARAMCOUNT, L"Subtract takes 2 arguments, 1 given"},
+        {&badSecond, DISP_E_TYPEMISMATCH, L"argument 2 of Subtract takes a whole number"},
+        {&badFirst, DISP_E_TYPEMISMATCH, L"argument 1 of Subtract takes a whole number"},
+    };
+    for (const auto& c : described) {
+        EXCEPINFO exception{};
+        EXPECT_EQ(CalculatorTable().Invoke(&object, 1, DISPATCH_METHOD, c.args->Params(), &result, &argError,
+                                           &exception),
+                  c.code);
+        ASSERT_NE(exception.bstrDescription, nullptr);
+        EXPECT_STREQ(exception.bstrDescription, c.description);
+        SysFreeString(exception.bstrSource);
+        SysFreeString(exception.bstrDescription);
+    }
 }
 
 TEST_F(Fixture, PropertiesGetAndPutThroughAccessorsAndMembers) {
