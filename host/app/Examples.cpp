@@ -8,6 +8,7 @@
 #include "host/builder/TableBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
+#include "host/geometry/StepExport.h"
 #include "host/model/Materials.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
@@ -241,8 +242,7 @@ DocumentData BracketDrawingExample(const std::wstring& folder) {
         builder::MakeDimension(L"RD1", L"D1@Sketch1", {L"", L"", L"", L"BRACKET"}),
         builder::MakeDimension(L"RD2", L"D1@Hole1", {L"2X", L"THRU", L"", L""}, true),
         builder::MakeToleranceFrame(L"Gtol1", {{L"FLAT", L"0.05", L"", L"", L""}}, {L"", L""}),
-        builder::MakeDatumFeature(L"Datum1", L"A"),
-        builder::MakeDatumTarget(L"DatumTarget1", {L"A1", L"6"})};
+        builder::MakeDatumFeature(L"Datum1", L"A"), builder::MakeDatumTarget(L"DatumTarget1", {L"A1", L"6"})};
     first.views[1].annotations = {
         builder::MakeSurfaceFinish(L"SurfaceFinish1", {L"", L"Ra 1.6", L"", L"GROUND"}),
         builder::MakeWeldSymbol(L"Weld1", {L"5", L"", L"FILLET", L"", L"3", L"", L"", L"", L"ALL AROUND"})};
@@ -325,6 +325,25 @@ bool WriteDrawingSupport(const std::wstring& folder, std::wstring* message) {
     return ok;
 }
 
+/// The parts a batch macro reads as STEP files from another system: the housing's thin walls and
+/// the spacer's solid block.
+bool WriteStepExamples(const std::wstring& folder, std::wstring* message) {
+    const std::pair<const wchar_t*, DocumentData> parts[] = {{L"housing.stp", HousingExample()},
+                                                             {L"spacer.stp", SpacerExample()}};
+    for (const auto& [fileName, data] : parts) {
+        std::vector<GeometryShapePtr> shapes;
+        for (const BodyData& body : data.bodies)
+            shapes.push_back(body.shape);
+        std::string error;
+        if (!ExportStep(shapes, kv::ToUtf8(folder + L"/" + fileName), &error)) {
+            if (message)
+                *message = kv::FromUtf8(error);
+            return false;
+        }
+    }
+    return true;
+}
+
 bool WriteExamples(const std::wstring& folder, std::wstring* message) {
     std::error_code error;
     std::filesystem::create_directories(kv::ToUtf8(folder), error);
@@ -336,7 +355,7 @@ bool WriteExamples(const std::wstring& folder, std::wstring* message) {
             return false;
         }
     }
-    return WriteAssemblyExamples(folder, message);
+    return WriteStepExamples(folder, message) && WriteAssemblyExamples(folder, message);
 }
 
 } // namespace kv::host

@@ -57,7 +57,8 @@ DocumentData BracketAssemblyExample(const std::wstring& folder);
 /// Materials1" (ITEM NO., PART NUMBER, DESCRIPTION, QTY.) of BR-100 twice and SP-20 once.
 DocumentData BracketDrawingExample(const std::wstring& folder);
 
-/// Writes every example into `folder` (created when missing); false with `*message` on failure.
+/// Writes every example into `folder` (created when missing), with the housing and the spacer also
+/// as the STEP files "housing.stp" and "spacer.stp"; false with `*message` on failure.
 bool WriteExamples(const std::wstring& folder, std::wstring* message);
 /// Writes what drawings are made from into the installation folder `folder`: the drawing template
 /// "templates/Drawing.kvldrw" (one A3 sheet) and the sheet formats "sheetformats/a3 - iso.kvldrt"

@@ -77,7 +77,8 @@ std::optional<std::vector<unsigned char>> Pixels(const fs::path& path) {
     };
     if (bytes.size() < 54 || bytes.compare(0, 2, "BM") != 0)
         return std::nullopt;
-    const uint32_t offset = number(10, 4), width = number(18, 4), bits = number(28, 2), compression = number(30, 4);
+    const uint32_t offset = number(10, 4), width = number(18, 4), bits = number(28, 2),
+                   compression = number(30, 4);
     const uint32_t height = std::min<uint32_t>(number(22, 4), uint32_t(-int32_t(number(22, 4))));
     if ((bits != 24 && bits != 32) || (compression != 0 && compression != 3) || width == 0 || height == 0)
         return std::nullopt;
@@ -98,9 +99,9 @@ bool ShowsMoreThanOneColour(const std::vector<unsigned char>& rgb) {
     std::map<uint32_t, size_t> counts;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3)
         ++counts[uint32_t(rgb[i] / 8) << 10 | uint32_t(rgb[i + 1] / 8) << 5 | uint32_t(rgb[i + 2] / 8)];
-    const uint32_t common =
-        std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) { return a.second < b.second; })
-            ->first;
+    const uint32_t common = std::max_element(counts.begin(), counts.end(), [](auto& a, auto& b) {
+                                return a.second < b.second;
+                            })->first;
     const int r = int(common >> 10) * 8, g = int(common >> 5 & 31) * 8, b = int(common & 31) * 8;
     size_t other = 0;
     for (size_t i = 0; i + 2 < rgb.size(); i += 3)
@@ -139,12 +140,14 @@ void CheckPage(const std::string& name, const fs::path& page, const std::string&
     for (const std::string& table : Elements(dom, "table")) {
         const std::vector<std::string> rows = Elements(table, "tr");
         if (!rows.empty() && Elements(rows.front(), "td").empty() && Elements(rows.front(), "th").empty())
-            findings.push_back(where + "a table whose header row has no cells in " + page.filename().string());
+            findings.push_back(where + "a table whose header row has no cells in " +
+                               page.filename().string());
         for (const std::string& row : rows) {
-            const std::regex headerCell("<t[dh]\\s[^>]*bgcolor=\"(#000088|#000080|darkblue)\"[^>]*>([\\s\\S]*?)</t[dh]>",
-                                        std::regex::icase);
-            for (auto it = std::sregex_iterator(row.begin(), row.end(), headerCell); it != std::sregex_iterator();
-                 ++it)
+            const std::regex headerCell(
+                "<t[dh]\\s[^>]*bgcolor=\"(#000088|#000080|darkblue)\"[^>]*>([\\s\\S]*?)</t[dh]>",
+                std::regex::icase);
+            for (auto it = std::sregex_iterator(row.begin(), row.end(), headerCell);
+                 it != std::sregex_iterator(); ++it)
                 if (VisibleText((*it)[2].str()).empty())
                     findings.push_back(where + "an empty table header cell in " + page.filename().string());
             // A data row's label is its first cell, written bold.
@@ -173,6 +176,7 @@ void CheckPage(const std::string& name, const fs::path& page, const std::string&
 /// between them; a line may go on after a blank with values not listed here): every example is
 /// listed, so a new one gets its lines here.
 const std::map<std::string, std::vector<std::string>> kPrinted = {
+    {"batch-thickness.kvb", {"housing.stp: 0 2.00", "spacer.stp: 0 10.00", "Files measured: 2"}},
     {"bend-sequence-page.kvb", {}},
     {"bend-sequence.kvb", {"Init: 0", "Bend Sequence: 0"}},
     {"compare-boms.kvb", {"Compare BOMs available: 1", "Compare BOMs available while its results show: 0"}},
@@ -200,7 +204,8 @@ protected:
         std::string output;
     };
     static void SetUpTestSuite() {
-        examples_ = fs::temp_directory_path() / ("kv-example-reports-" + std::to_string(getpid())) / "examples";
+        examples_ =
+            fs::temp_directory_path() / ("kv-example-reports-" + std::to_string(getpid())) / "examples";
         fs::remove_all(examples_.parent_path());
         fs::create_directories(examples_ / "reports");
         for (const auto& entry : fs::directory_iterator(fs::path(KV_BIN_DIR) / "examples"))
@@ -215,17 +220,19 @@ protected:
                     macros.push_back(entry.path().filename());
             }
         std::sort(macros.begin(), macros.end());
-        fs::create_directory_symlink(fs::path(KV_BIN_DIR) / "sheetformats", examples_.parent_path() / "sheetformats");
+        fs::create_directory_symlink(fs::path(KV_BIN_DIR) / "sheetformats",
+                                     examples_.parent_path() / "sheetformats");
         for (const fs::path& macro : macros) {
             Played& played = played_[macro.string()];
             const fs::path script = fs::path(macro).replace_extension(".json");
             if (fs::exists(examples_ / script))
                 played.code = kv::test::RunKelvaneProcess(
-                    KV_BIN_DIR, examples_, "run '" + macro.string() + "' --ui-script '" + script.string() + "'",
-                    played.output);
+                    KV_BIN_DIR, examples_,
+                    "run '" + macro.string() + "' --ui-script '" + script.string() + "'", played.output);
             else
-                played.code = kv::test::RunKelvaneProcess(KV_BIN_DIR, examples_.parent_path(),
-                                                          "run 'examples/" + macro.string() + "'", played.output);
+                played.code =
+                    kv::test::RunKelvaneProcess(KV_BIN_DIR, examples_.parent_path(),
+                                                "run 'examples/" + macro.string() + "'", played.output);
         }
     }
     static void TearDownTestSuite() { fs::remove_all(examples_.parent_path()); }
@@ -242,7 +249,8 @@ TEST_F(ExampleReports, EveryExampleMacroPlaysFromAnotherFolderAndPrintsItsResult
         EXPECT_EQ(played.output.find("UI error"), std::string::npos) << played.output;
         const auto expected = kPrinted.find(macro);
         if (expected == kPrinted.end()) {
-            ADD_FAILURE() << "no printed lines are listed for " << macro << "; it printed:\n" << played.output;
+            ADD_FAILURE() << "no printed lines are listed for " << macro << "; it printed:\n"
+                          << played.output;
             continue;
         }
         const std::string output = "\n" + played.output;
@@ -252,7 +260,8 @@ TEST_F(ExampleReports, EveryExampleMacroPlaysFromAnotherFolderAndPrintsItsResult
             while (found != std::string::npos && found + 1 + line.size() < output.size() &&
                    output[found + 1 + line.size()] != '\n' && output[found + 1 + line.size()] != ' ')
                 found = output.find("\n" + line, found + 1);
-            EXPECT_NE(found, std::string::npos) << "the line \"" << line << "\" in order in\n" << played.output;
+            EXPECT_NE(found, std::string::npos) << "the line \"" << line << "\" in order in\n"
+                                                << played.output;
             if (found != std::string::npos)
                 at = found + 1 + line.size();
         }
@@ -266,7 +275,8 @@ TEST_F(ExampleReports, EveryExampleMacroPlaysFromAnotherFolderAndPrintsItsResult
 TEST_F(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
     if (access(kv::test::kChromium, X_OK) != 0) {
         const char* ci = std::getenv("CI");
-        ASSERT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kv::test::kChromium;
+        ASSERT_FALSE(ci && std::string(ci) == "true")
+            << "Chromium is not installed at " << kv::test::kChromium;
         GTEST_SKIP() << "Chromium is not installed at " << kv::test::kChromium << "; no report was opened";
     }
     const fs::path examples = examples_;
@@ -284,14 +294,16 @@ TEST_F(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
         for (const char* page : {"contents.htm", "details.htm"}) {
             const fs::path path = examples / "reports" / report / "dnReport" / page;
             std::string dom, failure;
-            ASSERT_TRUE(kv::test::DumpDom(path.string(), dom, failure)) << report << "/" << page << ": " << failure;
+            ASSERT_TRUE(kv::test::DumpDom(path.string(), dom, failure))
+                << report << "/" << page << ": " << failure;
             CheckPage(report, path, dom, findings);
         }
 
     std::vector<std::string> known;
     for (const std::string& finding : findings) {
-        const auto owner = std::find_if(kKnownFaults.begin(), kKnownFaults.end(),
-                                        [&](const auto& fault) { return finding.rfind(fault.first, 0) == 0; });
+        const auto owner = std::find_if(kKnownFaults.begin(), kKnownFaults.end(), [&](const auto& fault) {
+            return finding.rfind(fault.first, 0) == 0;
+        });
         if (owner != kKnownFaults.end())
             known.push_back(finding + " (" + owner->second + ")");
         else
