@@ -157,6 +157,8 @@ public:
             AddRef();
             return S_OK;
         }
+        if (iid == kv::com::IID_IMemberNames)
+            return kv::com::QueryMemberNames(MethodTable<Chain>(), static_cast<Chain*>(this), object);
         return QueryOther(iid, object);
     }
     ULONG AddRef() override { return ++references_; }

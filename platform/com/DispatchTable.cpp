@@ -217,6 +217,60 @@ HRESULT DispatchTable::Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* p
     return hr;
 }
 
+namespace {
+
+/// The names of a table's members for one object, which it keeps alive.
+class MemberNames final : public IMemberNames {
+public:
+    MemberNames(const DispatchTable& table, IUnknown* owner) : owner_(owner) {
+        owner_->AddRef();
+        for (const DispatchTable* level = &table; level; level = level->Base())
+            for (const DispatchEntry& entry : level->Entries())
+                names_.push_back(entry.name);
+    }
+    MemberNames(const MemberNames&) = delete;
+    MemberNames& operator=(const MemberNames&) = delete;
+
+    HRESULT QueryInterface(REFIID iid, void** out) override {
+        if (!out)
+            return E_POINTER;
+        if (iid == IID_IMemberNames) {
+            *out = static_cast<IMemberNames*>(this);
+            AddRef();
+            return S_OK;
+        }
+        return owner_->QueryInterface(iid, out);
+    }
+    ULONG AddRef() override { return ++references_; }
+    ULONG Release() override {
+        const ULONG left = --references_;
+        if (left == 0)
+            delete this;
+        return left;
+    }
+    HRESULT GetMemberName(UINT index, BSTR* name) override {
+        if (!name)
+            return E_POINTER;
+        *name = index < names_.size() ? SysAllocString(names_[index].c_str()) : nullptr;
+        return index < names_.size() ? S_OK : S_FALSE;
+    }
+
+private:
+    ~MemberNames() { owner_->Release(); }
+    IUnknown* owner_; ///< counted
+    std::vector<std::wstring> names_;
+    ULONG references_ = 1;
+};
+
+} // namespace
+
+HRESULT QueryMemberNames(const DispatchTable& table, IUnknown* owner, void** out) {
+    if (!out)
+        return E_POINTER;
+    *out = owner ? static_cast<IMemberNames*>(new MemberNames(table, owner)) : nullptr;
+    return owner ? S_OK : E_INVALIDARG;
+}
+
 void FillException(EXCEPINFO* exception, SCODE code, const wchar_t* source, const wchar_t* description) {
     if (!exception)
         return;

@@ -114,6 +114,22 @@ private:
     std::vector<DispatchEntry> entries_;
 };
 
+/// Asked of an automation object (QueryInterface) for the names of its members, so that a caller
+/// who wrote a name the object does not know can be told the closest one. Objects built on a
+/// DispatchTable answer it with a small companion object.
+struct IMemberNames : IUnknown {
+    /// The name of member `index` (from 0) as a new BSTR in `*name`; S_FALSE (and null) past the
+    /// last member.
+    virtual HRESULT GetMemberName(UINT index, BSTR* name) = 0;
+};
+
+inline constexpr IID IID_IMemberNames = {
+    0x3C1F7A52, 0x8E46, 0x4B1D, {0xA2, 0x59, 0x0D, 0x6E, 0x71, 0xC4, 0x93, 0x2B}};
+
+/// Answers, in `*out`, an IMemberNames listing `table` (and its base chain) for `owner`, which it
+/// keeps alive and to which every other interface is referred.
+HRESULT QueryMemberNames(const DispatchTable& table, IUnknown* owner, void** out);
+
 /// Inside a catch block: fills `exception` (when given) from the exception being handled and
 /// returns DISP_E_EXCEPTION.
 HRESULT ExceptionToDispatchError(EXCEPINFO* exception);

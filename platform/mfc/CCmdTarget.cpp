@@ -87,6 +87,8 @@ HRESULT CCmdTarget::InternalQueryInterface(const void* iidPointer, void** out) {
     }
     if (!found && m_xDispatch.enabled_ && (iid == IID_IDispatch || iid == IID_IUnknown))
         found = &m_xDispatch;
+    if (!found && m_xDispatch.enabled_ && iid == kv::com::IID_IMemberNames)
+        return kv::com::QueryMemberNames(GetDispatchMap()->Table(), &m_xDispatch, out);
     if (!found && iid == IID_IUnknown) {
         // Without automation the object's identity is its first interface part.
         for (const kv::mfc::InterfaceMap* map = GetInterfaceMap(); !found && map; map = map->base) {

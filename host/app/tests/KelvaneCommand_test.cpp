@@ -113,6 +113,10 @@ TEST(Kelvane, AMemberCalledWronglySaysWhatItTakes) {
          "kvApp.GetCurrentMacroPathFolder: GetCurrentMacroPathFolder takes 0 "
          "arguments, 1 given (0x8002000E)"},
         {"x = kvApp.LoadAddIn()", "kvApp.LoadAddIn: LoadAddIn takes 1 argument, 0 given"},
+        {"x = kvApp.LoadAdIn(\"AddinHub.dll\")", "unknown member LoadAdIn (did you mean LoadAddIn?)"},
+        {"x = kvApp.getcurrentmacropath()",
+         "unknown member getcurrentmacropath (did you mean GetCurrentMacroPathFolder?)"},
+        {"x = kvApp.Frobnicate()", "unknown member Frobnicate\n"},
         {"Set d = kvApp.OpenDocument(\"a.kvlprt\", \"one\", 1, \"\", e, w)",
          "kvApp.OpenDocument: argument 2 of OpenDocument takes a whole number, \"one\" given (0x80020005)"},
         {"Set d = kvApp.OpenDocument(\"a.kvlprt\", 1, 1, \"\", 0, 0)",

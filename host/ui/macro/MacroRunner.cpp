@@ -8,6 +8,7 @@
 #include "platform/base/RegularFile.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/DispatchTable.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/ui/Activity.h"
@@ -1804,8 +1805,50 @@ private:
         DISPID id = DISPID_UNKNOWN;
         LPOLESTR names[] = {const_cast<LPOLESTR>(name.c_str())};
         if (FAILED(target->GetIDsOfNames(IID_NULL, names, 1, 0, &id)))
-            throw RuntimeError{"unknown member " + kv::ToUtf8(name)};
+            throw RuntimeError{"unknown member " + kv::ToUtf8(name) + Closest(target, name)};
         return id;
+    }
+
+    /// Letters to add, drop or change to turn one name into the other, in any case.
+    static std::size_t Distance(const std::wstring& a, const std::wstring& b) {
+        const std::wstring x = Lower(a), y = Lower(b);
+        std::vector<std::size_t> row(y.size() + 1);
+        for (std::size_t j = 0; j <= y.size(); ++j)
+            row[j] = j;
+        for (std::size_t i = 1; i <= x.size(); ++i) {
+            std::size_t diagonal = row[0];
+            row[0] = i;
+            for (std::size_t j = 1; j <= y.size(); ++j) {
+                const std::size_t above = row[j];
+                row[j] = std::min({row[j] + 1, row[j - 1] + 1, diagonal + (x[i - 1] == y[j - 1] ? 0 : 1)});
+                diagonal = above;
+            }
+        }
+        return row[y.size()];
+    }
+
+    /// " (did you mean X?)" for the member of `target` nearest to `name`, when the object lists its
+    /// members and one is near enough to be a slip (at most a third of the name's letters, or 2).
+    static std::string Closest(IDispatch* target, const std::wstring& name) {
+        kv::com::IMemberNames* members = nullptr;
+        if (FAILED(target->QueryInterface(kv::com::IID_IMemberNames, reinterpret_cast<void**>(&members))) ||
+            !members)
+            return {};
+        std::wstring best;
+        std::size_t nearest = std::max<std::size_t>(2, name.size() / 3) + 1;
+        BSTR member = nullptr;
+        for (UINT index = 0; members->GetMemberName(index, &member) == S_OK; ++index) {
+            const std::wstring candidate = member ? std::wstring(member, SysStringLen(member)) : L"";
+            SysFreeString(member);
+            member = nullptr;
+            // Only the first of equally near names is kept: the table's own order decides.
+            if (const std::size_t distance = Distance(name, candidate); distance < nearest) {
+                nearest = distance;
+                best = candidate;
+            }
+        }
+        members->Release();
+        return best.empty() ? std::string() : " (did you mean " + kv::ToUtf8(best) + "?)";
     }
 
     /// Evaluates an argument of a member of `target`, whose own named constants (enumeration

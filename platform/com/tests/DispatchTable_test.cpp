@@ -155,6 +155,36 @@ TEST_F(Fixture, ReportsWrongCountTypeAndMember) {
     }
 }
 
+TEST(DispatchTableNames, TheCompanionListsOwnThenBaseMembersAndKeepsItsOwnerAlive) {
+    struct Owner : IUnknown {
+        ULONG references = 1;
+        HRESULT QueryInterface(REFIID, void** out) override {
+            *out = nullptr;
+            return E_NOINTERFACE;
+        }
+        ULONG AddRef() override { return ++references; }
+        ULONG Release() override { return --references; }
+    } owner;
+    const kv::com::DispatchTable derived(
+        &CalculatorTable(), {kv::com::Method<Calculator, &Calculator::About>(L"Extra", VTS_NONE)});
+    kv::com::IMemberNames* names = nullptr;
+    ASSERT_EQ(kv::com::QueryMemberNames(derived, &owner, reinterpret_cast<void**>(&names)), S_OK);
+    EXPECT_EQ(owner.references, 2u);
+    std::vector<std::wstring> listed;
+    BSTR name = nullptr;
+    for (UINT i = 0; names->GetMemberName(i, &name) == S_OK; ++i) {
+        listed.emplace_back(name);
+        SysFreeString(name);
+    }
+    EXPECT_EQ(name, nullptr);
+    EXPECT_EQ(listed, (std::vector<std::wstring>{L"Extra", L"Subtract", L"AboutBox", L"Describe", L"Visible",
+                                                 L"Scale", L"Split", L"Cell"}));
+    void* other = nullptr;
+    EXPECT_EQ(names->QueryInterface(IID_IDispatch, &other), E_NOINTERFACE); // the owner's answer
+    names->Release();
+    EXPECT_EQ(owner.references, 1u);
+}
+
 TEST_F(Fixture, PropertiesGetAndPutThroughAccessorsAndMembers) {
     VARIANT result;
     DispArgs on(true);
