@@ -5,9 +5,14 @@
 #include "fuzz/FuzzSupport.h"
 #include "host/ui/macro/MacroRunner.h"
 #include "platform/com/Variant.h"
+#include "platform/ui/Activity.h"
 
+#include <chrono>
+#include <condition_variable>
 #include <cwctype>
 #include <iterator>
+#include <mutex>
+#include <thread>
 
 using namespace kv::fuzz;
 
@@ -101,7 +106,27 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const fs::path path = folder / "macro.kvb";
     WriteFile(path, std::string(reinterpret_cast<const char*>(data), size));
     Application* application = new Application;
-    kv::host::MacroResult result = kv::host::RunMacroFile(path.wstring(), application);
+    // Loops may run without end: the user's stop ends such a macro after a second, as Ctrl-C does.
+    kv::ui::ClearStopRequest();
+    kv::host::MacroResult result;
+    {
+        std::mutex mutex;
+        std::condition_variable finished;
+        bool done = false;
+        std::thread watch([&] {
+            std::unique_lock<std::mutex> lock(mutex);
+            if (!finished.wait_for(lock, std::chrono::seconds(1), [&] { return done; }))
+                kv::ui::RequestStop();
+        });
+        result = kv::host::RunMacroFile(path.wstring(), application);
+        {
+            const std::lock_guard<std::mutex> lock(mutex);
+            done = true;
+        }
+        finished.notify_one();
+        watch.join();
+    }
+    kv::ui::ClearStopRequest();
     Expect(result.ok || !result.message.empty(), "a macro failed without saying why");
     application->Release();
     return 0;
