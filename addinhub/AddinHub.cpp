@@ -17,6 +17,8 @@
 namespace {
 
 constexpr DWORD kPathCharacters = 4096;
+/// InitUserDLL3's answer for a start that found no resource library.
+constexpr int kNotStarted = 1;
 
 /// The absolute path of this module.
 std::wstring OwnPath() {
@@ -93,10 +95,12 @@ KV_EXPORT int InitUserDLL3(IDispatch* application) {
         IKelvane* host = nullptr;
         if (application)
             application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
-        if (app->Init(host))
+        const bool started = app->Init(host);
+        if (started)
             LoadTypeLibrary(app);
         callback->ExternalRelease();
-        return 0;
+        // A loader without its resources offers nothing: the host hears that it did not start.
+        return started ? 0 : kNotStarted;
     } catch (...) {
         AfxMessageBox(L"Could not initialize Kelvane Utilities.", MB_OK, 0);
         return -1;

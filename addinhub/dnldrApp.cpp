@@ -6,9 +6,11 @@
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/base/FileHelpers.h"
+#include "framework/base/dnSplitPath.h"
 #include "host/api/ICommandManager.h"
 #include "host/api/ITaskPaneView.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
+#include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/COleDispatchDriver.h"
 #include "platform/win32/CFileFind.h"
@@ -16,6 +18,7 @@
 #include "platform/win32/Module.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -219,8 +222,15 @@ bool dnldrApp::Init(IKelvane* host) {
     if (!CKvApp::Init(host))
         return false;
     m_loaderFolder = CKvResourceLocator(this).GetLoaderFolder();
-    if (!LoadResourceLibrary())
+    if (!LoadResourceLibrary()) {
+        // The message box has no reader in a scripted session: the reason also goes where the
+        // person who started the host looks.
+        const dnSplitPath library(CKvResourceLocator(this).GetResourceLibraryPath());
+        std::fprintf(stderr, "Kelvane Utilities did not start: no %s in the language folder %s\n",
+                     kv::ToUtf8(library.GetFileName().GetString()).c_str(),
+                     kv::ToUtf8(library.GetFolder().GetString()).c_str());
         return false;
+    }
     dnResLoader::SetApplication(this);
     CreateCommandGroup();
     RegisterControls();

@@ -262,9 +262,16 @@ TEST_F(AddinHubTest, StartsRegistersControlsBuildsItsGroupAndRemovesItsBitmapsAt
     EXPECT_TRUE(fs::exists(foreign / "dnReportIndex.htm"));
 }
 
-TEST_F(AddinHubTest, MissingLanguageFolderShowsOneMessageLeavesNoCommandsAndRefusesAutomation) {
+TEST_F(AddinHubTest, MissingLanguageFolderShowsOneMessageSaysWhereItLookedAndDoesNotStart) {
     application_->SetLanguage(L"german");
-    ASSERT_EQ(0, Start());
+    testing::internal::CaptureStderr();
+    const LONG started = Start();
+    const std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(1, started) << "the host hears that the loader did not start";
+    EXPECT_NE(
+        said.find("no AddinHubResu.dll in the language folder " + kv::ToUtf8(kInstall) + "/lang/german/"),
+        std::string::npos)
+        << said;
     const std::wstring message =
         kInstall + L"/lang/german/AddinHubResu.dll : Resource DLL could not be found.";
     long shown = 0;
@@ -274,21 +281,7 @@ TEST_F(AddinHubTest, MissingLanguageFolderShowsOneMessageLeavesNoCommandsAndRefu
     EXPECT_EQ(nullptr, Utilities());
     EXPECT_EQ(nullptr, Group());
     EXPECT_TRUE(application_->TypeLibraries().empty());
-
-    auto addInObject = Export<int (*)(IDispatch**)>(L"AddinHub", "GetAddInObject");
-    ASSERT_NE(nullptr, addInObject);
-    IDispatch* utilities = nullptr;
-    addInObject(&utilities);
-    ASSERT_NE(nullptr, utilities);
-    LONG status = -5;
-    Variant tool;
-    EXPECT_EQ(S_OK, kv::com::InvokeByName(utilities, L"GetToolInterface", DISPATCH_METHOD, &tool, LONG(3),
-                                          &status));
-    EXPECT_EQ(21, status);
-    Variant enabled;
-    kv::com::InvokeByName(utilities, L"OnUpdateCompareDocuments", DISPATCH_METHOD, &enabled);
-    EXPECT_EQ(0, enabled.lVal);
-    kv::com::InvokeByName(utilities, L"OnGeometryAnalysis", DISPATCH_METHOD, nullptr);
+    EXPECT_TRUE(application_->AddInHost().Loaded().empty());
     EXPECT_EQ(0, Count("ShapeAudit InitUserDLL3 host"));
 }
 
@@ -598,7 +591,7 @@ TEST_F(AddinHubTest, TolerancesBeforeCompareGeometryStartsAreRefusedNotDropped) 
     EXPECT_EQ(0, Count("ShapeDiffCtl APISetPositionTol 0.000020"));
     setTolerances(1e-6, 1e-7);
     EXPECT_EQ("0\n2e-05 0\n", play("started.kvb", "Debug.Print o.SetPositionTolerance(0.00002)\n"
-                                                   "Debug.Print o.GetPositionTolerance(st), st\n"));
+                                                  "Debug.Print o.GetPositionTolerance(st), st\n"));
 }
 
 TEST_F(AddinHubTest, ReportManagerStartsWithTheLanguageAndHelpReachesTheHelpFile) {
