@@ -94,6 +94,7 @@ bool dnResultTaskPane::Create(IKelvane* host, const wchar_t* bitmapName, const C
     if (!control || FAILED(control.As(dispatch)))
         return true;
     m_control = std::make_unique<COleDispatchDriver>(dispatch.Detach(), TRUE);
+    m_onEnd = onEnd;
     m_sink = new dnResultPaneEventSink(control.Get(), events, std::move(onEnd));
     kv::ComPtr<IUnknown> hostUnknown;
     host->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&hostUnknown));
@@ -103,6 +104,7 @@ bool dnResultTaskPane::Create(IKelvane* host, const wchar_t* bitmapName, const C
 }
 
 void dnResultTaskPane::Delete() {
+    m_onEnd = nullptr;
     m_control.reset();
     if (dnResultPaneEventSink* sink = m_sink) {
         m_sink = nullptr;
@@ -110,4 +112,18 @@ void dnResultTaskPane::Delete() {
     }
     if (kv::ComPtr<ITaskPaneView> pane = std::move(m_pane))
         pane->DeleteView();
+}
+
+bool dnResultTaskPane::EndSession(CWnd* shown) {
+    if (!IsHeld())
+        return false;
+    if (shown && shown->GetSafeHwnd())
+        shown->SendMessage(WM_CLOSE);
+    if (!IsHeld())
+        return true;
+    // The control posts its end or sends none: the pane goes now, with the tool's own steps.
+    if (std::function<void()> onEnd = m_onEnd)
+        onEnd();
+    Delete();
+    return true;
 }

@@ -31,6 +31,11 @@ public:
     /// Stops listening, drops the control and closes the pane; nothing when none is open. Safe from
     /// within `onEnd`: the firing control is kept alive until the event returns.
     void Delete();
+    /// Ends the pane's session as its user would: `shown`, the window the pane's control shows,
+    /// gets WM_CLOSE as from its close box, which ends the run it shows; the pane then goes through
+    /// the control's end event, or through `onEnd` here when the control sent none. False when no
+    /// pane is held.
+    bool EndSession(CWnd* shown);
 
     bool IsOpen() const { return m_pane != nullptr; }
     /// True while a control, a listener or a pane is held.
@@ -43,4 +48,5 @@ private:
     kv::ComPtr<ITaskPaneView> m_pane;
     std::unique_ptr<COleDispatchDriver> m_control;
     dnResultPaneEventSink* m_sink = nullptr;
+    std::function<void()> m_onEnd;
 };

@@ -105,8 +105,12 @@ void CFeatureCompareCtlCtrl::SetDialog(CDialog* dialog) {
 }
 
 BOOL CFeatureCompareCtlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == kFdfCmdEndRun)
+    if (LOWORD(wParam) == kFdfCmdEndRun) {
+        // The end closes the pane that holds this control, which may go with it: nothing of it is
+        // used afterwards.
         FireEndVoziRado();
+        return TRUE;
+    }
     return COleControl::OnCommand(wParam, lParam);
 }
 

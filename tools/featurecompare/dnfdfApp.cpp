@@ -305,6 +305,11 @@ void dnfdfApp::CreateTaskPaneViewForResultDlg() {
                         });
 }
 
+bool dnfdfApp::EndResultPaneSession() {
+    dnfdfDiffSet* current = GetCurrentDiffSet();
+    return m_resultPane.EndSession(current ? current->GetResultDlg() : nullptr);
+}
+
 void dnfdfApp::DeleteTaskPaneViewForResultDlg() {
     if (!m_resultPane.IsHeld())
         return;

@@ -89,6 +89,10 @@ public:
     /// Shows a comparison's result in a task pane of the tool's own with a second control.
     void CreateTaskPaneViewForResultDlg();
     void DeleteTaskPaneViewForResultDlg();
+    /// Ends the session of the application's own result pane (the one a script's run opened) as
+    /// its Close button does: the comparison it shows ends and its statement is journalled, the
+    /// pane closes and the one-tool lock is freed. False when no such pane is open.
+    bool EndResultPaneSession();
     /// True while the application hosts its own pane.
     bool HasResultTaskPane() const { return m_resultPane.IsOpen(); }
 

@@ -293,6 +293,10 @@ LONG dnfdfkvInterface::Close() {
     dnfdfKvAPI::SetPrgBarVisibility(true);
     if (!g_pFDFApp || g_pFDFApp->GetDiffSetCount() == 0)
         return dnErrNotRunning;
+    // A script's run shown in its own pane ends here, as the pane's Close button ends it; a pane
+    // the user opened is the user's to close.
+    if (g_pFDFApp->EndResultPaneSession())
+        return dnErrNone;
     dnfdfDiffSet* current = g_pFDFApp->GetCurrentDiffSet();
     if (current && current->GetResultDlg())
         return dnErrPaneShown;

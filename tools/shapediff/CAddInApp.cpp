@@ -303,6 +303,11 @@ void CAddInApp::CreateTaskPaneViewForResultDlg() {
                         });
 }
 
+bool CAddInApp::EndResultPaneSession() {
+    CDiffSet* current = GetCurrentDiffSet();
+    return m_resultPane.EndSession(current ? current->m_pResultWnd : nullptr);
+}
+
 void CAddInApp::DeleteTaskPaneViewForResultDlg() {
     if (dnkvAdminInterface* admin = GetAdminInterface(); admin && GetKVptr()) {
         admin->UnSkipPlayBack(kGdfToolId, GetKVptr());

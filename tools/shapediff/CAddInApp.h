@@ -136,6 +136,10 @@ public:
     // ---- result pane of automation runs ----
     void CreateTaskPaneViewForResultDlg();
     void DeleteTaskPaneViewForResultDlg();
+    /// Ends the session of the application's own result pane (the one a script's run opened) as
+    /// its Close button does: the comparison it shows ends and its statements are journalled, the
+    /// pane closes and the one-tool lock is freed. False when no such pane is open.
+    bool EndResultPaneSession();
     bool HasResultTaskPane() const { return m_resultPane.IsOpen(); }
 
     // ---- language and usage ----

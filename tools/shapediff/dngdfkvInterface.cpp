@@ -106,6 +106,10 @@ LONG dngdfkvInterface::Close() {
     dngdfKvAPI::SetPrgBarVisibility(true);
     if (!m_pTheApp || m_pTheApp->GetDiffSetCount() == 0)
         return dnErrNoComparison;
+    // A script's run shown in its own pane ends here, as the pane's Close button ends it; a pane
+    // the user opened is the user's to close.
+    if (m_pTheApp->EndResultPaneSession())
+        return dnErrNone;
     CDiffSet* current = InterfaceDiffSet();
     if (current && current->m_pResultWnd)
         return dnErrPaneShown;

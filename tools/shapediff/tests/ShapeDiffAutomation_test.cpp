@@ -418,6 +418,30 @@ TEST_F(ShapeDiffAutomation, TheRecordedComparisonQuotesItsTextsAndReplaysInKelva
         << "the replay writes its report";
 }
 
+TEST_F(ShapeDiffAutomation, AScriptsCloseEndsThePaneItsRunShowedAndFreesTheSuite) {
+    for (const char* name : {"bracket.kvlprt", "bracket-v2.kvlprt"})
+        fs::copy_file(Example(name), folder_ / name);
+    const std::string pair = "\"" + (folder_ / "bracket.kvlprt").string() + "\", \"Default\", \"" +
+                             (folder_ / "bracket-v2.kvlprt").string() + "\", \"Default\", ";
+    const fs::path macro = folder_ / "shown.kvb";
+    // Options 1 and 3 show the pane; each Close ends it, so the next run and the other tools
+    // find the suite free. A second Close has no comparison left.
+    std::ofstream(macro) << "loaded = kvApp.LoadAddIn(\"" << KV_BIN_DIR << "/AddinHub.so\")\n"
+                         << "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
+                         << "Set g = kvUtil.CompareGeometry\n"
+                         << "Debug.Print g.CompareGeometry2(" << pair << "2, 1, \""
+                         << (folder_ / "r1").string() << "\", False, True), g.Close()\n"
+                         << "Debug.Print g.CompareGeometry2(" << pair << "0, 3, \""
+                         << (folder_ / "r3").string() << "\", False, True), g.Close(), g.Close()\n"
+                         << "Set f = kvUtil.CompareFeature\n"
+                         << "Debug.Print f.CompareFeatures2(" << pair << "2, \"" << (folder_ / "f").string()
+                         << "\", False, True), f.Close()\n";
+    auto [code, output] = RunMacro(macro);
+    EXPECT_EQ(code, 0) << output;
+    EXPECT_EQ(output, "0 0\n0 0 " + std::to_string(dnErrNoComparison) + "\n0 0\n");
+    EXPECT_TRUE(fs::exists(folder_ / "r3" / "dnReport" / "details.htm"));
+}
+
 TEST_F(ShapeDiffAutomation, TheExampleMacroAlsoComparesTheBracketsGeometry) {
     const fs::path examples = folder_ / "examples";
     fs::create_directories(examples / "reports");
