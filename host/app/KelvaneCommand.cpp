@@ -359,7 +359,8 @@ int Info(Application* application, const std::vector<std::string>& files, std::o
 
 /// Plays `macro`. A page or task pane a statement opened is the user's when the statement returns,
 /// as both are modeless: it plays before the next statement; those still open at the end play
-/// before the session exits.
+/// before the session exits, and the task panes still open then close, as the user closes them
+/// when the work is done, so that what their tools record on closing reaches the journal.
 /// Plays `macro`; `started` tells whether any of it ran (false for a missing file or a syntax error).
 int Run(Application* application, const std::string& macro, std::ostream& out, std::ostream& error,
         bool& started) {
@@ -371,6 +372,7 @@ int Run(Application* application, const std::string& macro, std::ostream& out, s
     application->SetRunningMacro(L"");
     started = played.started;
     PlayOpenWindows();
+    TaskPaneView::CloseOpenPanes();
     // A statement the stop made fail is still the user's stop, whatever the failure says.
     if (kv::ui::StopRequested()) {
         error << "kelvane: " << macro << ":" << played.line << ": " << kStoppedByUser << "\n";

@@ -124,6 +124,10 @@ HRESULT TaskPaneView::PlaySession() {
         if (deleted_ || !IsWindow(window_))
             break;
         // An action may replace the dialog the control shows: the root is looked up each time.
+        if (action.type == kv::ui::Action::Type::Close) {
+            Close();
+            continue;
+        }
         HWND root = UserRoot(window_);
         if (action.type == kv::ui::Action::Type::Key && !IsChild(root, GetFocus()))
             SetFocus(root);
@@ -152,6 +156,28 @@ bool TaskPaneView::PlayOpenPanes() {
         }
     }
     return any;
+}
+
+HRESULT TaskPaneView::Close() {
+    if (deleted_ || !window_ || !IsWindow(window_))
+        return E_FAIL;
+    kv::ComPtr<ITaskPaneView> keep(this);
+    // The pane's own window is no dialog: closing it would destroy the control under its tool.
+    const HWND shown = UserRoot(window_);
+    if (shown != window_) {
+        SendMessageW(shown, WM_CLOSE, 0, 0);
+        if (!deleted_ && IsWindow(window_))
+            kv::wnd::DrainMessages(window_);
+    }
+    return deleted_ ? S_OK : S_FALSE;
+}
+
+void TaskPaneView::CloseOpenPanes() {
+    std::vector<kv::ComPtr<ITaskPaneView>> panes;
+    for (TaskPaneView* pane : OpenPanes())
+        panes.emplace_back(pane);
+    for (auto& pane : panes)
+        static_cast<TaskPaneView*>(pane.Get())->Close();
 }
 
 void PlayOpenWindows() {

@@ -32,6 +32,14 @@ public:
     /// Plays the session of every open pane that has not played one yet, in the order they were
     /// created, then of those the sessions created. True when any pane played.
     static bool PlayOpenPanes();
+    /// The user closes the pane: the dialog its control shows gets WM_CLOSE, as from a close box,
+    /// and the tool ends its session, which deletes the view. A pane that shows no dialog, or
+    /// whose tool keeps it open, stays. S_OK when the pane is gone afterwards, S_FALSE when it
+    /// stays, E_FAIL when it was gone before.
+    HRESULT Close();
+    /// Closes every pane still open, in the order they were created: the end of a macro, so
+    /// that what the tools record when their sessions end is in the journal.
+    static void CloseOpenPanes();
 
     HRESULT AddControl(BSTR progId, BSTR license, IUnknown** control) override;
     HRESULT DeleteView() override;

@@ -114,6 +114,9 @@ void AddAction(Entry& entry, const json& action, const std::string& where) {
     } else if (verb == "read") {
         need(2);
         entry.read(Number(action[1], kIds, where));
+    } else if (verb == "close") {
+        need(1);
+        entry.close();
     } else if (verb == "page") {
         need(2);
         entry.page(Number(action[1], kIds, where));

@@ -276,6 +276,10 @@ Entry& Entry::read(int control) {
     actions_.push_back({Action::Type::Read, control, 0, L""});
     return *this;
 }
+Entry& Entry::close() {
+    actions_.push_back({Action::Type::Close, 0, 0, L""});
+    return *this;
+}
 Entry& Entry::after(int pumps) {
     after_ = std::max(1, pumps);
     return *this;

@@ -70,6 +70,7 @@ struct Action {
         MouseMove,  ///< move the mouse to (`x`, `y`) of a window's client area
         MouseClick, ///< press and release the left button at (`x`, `y`) of a window's client area
         Read,       ///< log what `control` shows: its text, or a list's, tree's or tab's rows
+        Close,      ///< close the window as its close box does (WM_CLOSE); a task pane, the dialog it shows
     };
     Type type = Type::Click;
     int control = 0;
@@ -142,6 +143,9 @@ public:
     /// check box's state), or one line per row of a list, combo, tree (the rows shown) or tab
     /// control, a list view's row with every column. A hidden control is an error.
     Entry& read(int control);
+    /// Closes the window as the user's close box does: a dialog gets WM_CLOSE (Cancel unless it
+    /// answers otherwise); a task pane closes the dialog its control shows, which ends the tool.
+    Entry& close();
     /// pump: inject on the n-th pump point after the script starts or the previous pump
     /// entry fired (n >= 1; the default is 1).
     Entry& after(int pumps);

@@ -206,6 +206,9 @@ std::wstring DescribeActions(const std::vector<Action>& actions) {
         case Action::Type::Page:
             out += L"page " + std::to_wstring(a.value);
             break;
+        case Action::Type::Close:
+            out += L"close";
+            break;
         case Action::Type::End:
             out += L"end " + ButtonName(a.value);
             break;

@@ -106,9 +106,11 @@ void CFeatureCompareCtlCtrl::SetDialog(CDialog* dialog) {
 
 BOOL CFeatureCompareCtlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == kFdfCmdEndRun) {
-        // The end closes the pane that holds this control, which may go with it: nothing of it is
-        // used afterwards.
+        // The end event makes the container drop the pane and this control: it stays alive until
+        // the handling is over, and its window, gone with the pane, handles nothing more.
+        ExternalAddRef();
         FireEndVoziRado();
+        ExternalRelease();
         return TRUE;
     }
     return COleControl::OnCommand(wParam, lParam);

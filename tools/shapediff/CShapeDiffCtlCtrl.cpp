@@ -133,8 +133,14 @@ void CShapeDiffCtlCtrl::ShowResults() {
 }
 
 BOOL CShapeDiffCtlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == kGdfCmdEndRun)
+    if (LOWORD(wParam) == kGdfCmdEndRun) {
+        // The end event makes the container drop the pane and this control: it stays alive until
+        // the handling is over, and its window, gone with the pane, handles nothing more.
+        ExternalAddRef();
         FireEndGeomDiff();
+        ExternalRelease();
+        return TRUE;
+    }
     return COleControl::OnCommand(wParam, lParam);
 }
 

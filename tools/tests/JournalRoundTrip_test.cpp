@@ -14,16 +14,21 @@ const std::string kOpenBrackets =
 /// Compare Documents' pane answered: the brackets chosen, the comparisons ticked (properties,
 /// features, geometry), Compare, the `reads` of the results, the Report button of the first tab's
 /// pane when a `report` name is given (the report then written under that name; the Escape that
-/// follows reaches the pane, which hands it to the results), and Escape on the results, which
-/// ends the tool.
+/// follows reaches the pane, which hands it to the results), and `ending`: Escape on the results
+/// by default, which ends the tool; the pane's close ends it too, and with no ending the pane
+/// stays open until the end of the macro closes it.
 std::string CompareAnswers(int properties, int features, int geometry, const std::string& report = "",
-                           const std::string& reads = "") {
+                           const std::string& reads = "",
+                           const std::string& ending = R"(["key", "VK_ESCAPE"])") {
+    std::string last = reads + (report.empty() ? "" : R"(["click", 1043], )") + ending;
+    if (ending.empty() && last.size() >= 2)
+        last.resize(last.size() - 2); // the separator after the last action
     return R"([{"kind": "dialog", "caption": "Compare Documents",
           "actions": [["select", 1000, "bracket.kvlprt"], ["select", 1001, "bracket-v2.kvlprt"], ["check", 427, )" +
            std::to_string(properties) + "], [\"check\", 1019, " + std::to_string(features) +
            "], [\"check\", 429, " + std::to_string(geometry) + R"(],
-                      ["click", "IDOK"], )" +
-           reads + (report.empty() ? "" : R"(["click", 1043], )") + R"(["key", "VK_ESCAPE"]]},)" +
+                      ["click", "IDOK"])" +
+           (last.empty() ? "" : ", " + last) + "]}," +
            (report.empty() ? ""
                            : R"({"kind": "dialog", "id": 326, "actions": [["set", 400, ")" + report +
                                  R"("], ["click", 1]]},)") +
@@ -216,6 +221,30 @@ const Session kSessions[] = {
      nullptr,
      nullptr,
      // The replayed call's report also shows the volume result's view, which the pane's did not.
+     "Current view Volume comparison result "},
+    // The same session with the results' pane closed, as a user closes it, and left open: the end
+    // of the macro closes it then. Either way its close records the comparison.
+    {"Compare Geometry (its pane closed)",
+     {"bracket.kvlprt", "bracket-v2.kvlprt"},
+     kOpenBrackets + "kvUtil.OnCompareGeometry\n",
+     CompareAnswers(0, 0, 1, "geometry-report", "", R"(["close"])"),
+     {"longstatus = kvUtilCompGeom.CompareGeometry2("}, "geometry-report", 0,
+     "longstatus = kvUtilCompGeom.CompareGeometry2(",
+     nullptr,
+     true,
+     nullptr,
+     nullptr,
+     "Current view Volume comparison result "},
+    {"Compare Geometry (its pane left open)",
+     {"bracket.kvlprt", "bracket-v2.kvlprt"},
+     kOpenBrackets + "kvUtil.OnCompareGeometry\n",
+     CompareAnswers(0, 0, 1, "geometry-report", "", ""),
+     {"longstatus = kvUtilCompGeom.CompareGeometry2("}, "geometry-report", 0,
+     "longstatus = kvUtilCompGeom.CompareGeometry2(",
+     nullptr,
+     true,
+     nullptr,
+     nullptr,
      "Current view Volume comparison result "},
     // Compare BOMs has no automation object and records no statement of its own: its journal
     // holds the host's lines around the skipped block of its run, and replays without them.

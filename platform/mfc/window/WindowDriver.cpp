@@ -543,6 +543,10 @@ bool ApplyAction(HWND root, const kv::ui::Action& action) {
         return MoveMouse(root, POINT{action.x, action.y});
     if (action.type == ActionType::MouseClick)
         return ClickAt(root, POINT{action.x, action.y});
+    if (action.type == ActionType::Close) {
+        SendMessageW(root, WM_CLOSE, 0, 0);
+        return true;
+    }
     if (action.type == ActionType::End || action.type == ActionType::Page) {
         kv::ui::ReportError(L"window " + TextOf(root) + L": action not supported here");
         return false;

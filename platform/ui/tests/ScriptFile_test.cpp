@@ -78,6 +78,7 @@ TEST_F(ScriptFile, BadScriptsGiveAClearError) {
         {"[{\"kind\": \"dialog\", \"actions\": [[\"set\", 400]]}]", "\"set\" takes 2"},
         {"[{\"kind\": \"dialog\", \"actions\": [[\"wiggle\", 1]]}]", "unknown action"},
         {"[{\"kind\": \"dialog\", \"actions\": [[\"read\"]]}]", "\"read\" takes 1"},
+        {"[{\"kind\": \"dialog\", \"actions\": [[\"close\", 1]]}]", "\"close\" takes 0"},
         {"[{\"kind\": \"color\", \"color\": [1, 2]}]", "entry 1.color"},
     };
     for (const Case& c : cases) {

@@ -106,8 +106,14 @@ void CSimplifyCtlCtrl::FireEndVoziRod() {
 }
 
 BOOL CSimplifyCtlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == kFrsCmdEndTool)
+    if (LOWORD(wParam) == kFrsCmdEndTool) {
+        // The end event makes the container drop the pane and this control: it stays alive until
+        // the handling is over, and its window, gone with the pane, handles nothing more.
+        ExternalAddRef();
         FireEndVoziRod();
+        ExternalRelease();
+        return TRUE;
+    }
     return COleControl::OnCommand(wParam, lParam);
 }
 
