@@ -24,6 +24,11 @@ END_DISPATCH_MAP()
 
 namespace {
 
+/// The control that made the tool application; only it ends the application when it goes. The
+/// control of the pane a script's run opens joins the application the automation object made,
+/// which lives on for the script's next calls.
+CDocsDiffCtlCtrl* g_appOwner = nullptr;
+
 /// The running comparison's result dialog, null when none.
 CWnd* ResultWindow() {
     dncodComparison* comparison = g_pCODApp ? g_pCODApp->GetComparison() : nullptr;
@@ -48,12 +53,15 @@ CDocsDiffCtlCtrl::CDocsDiffCtlCtrl() {
 
 CDocsDiffCtlCtrl::~CDocsDiffCtlCtrl() {
     DestroyOpenDialog();
-    if (g_pCODApp) {
-        AFX_MANAGE_STATE(AfxGetStaticModuleState());
-        if (g_pCODApp->GetCtrlWnd() == this)
-            g_pCODApp->SetCtrlWnd(nullptr);
-        g_pCODApp->OnAppDestroyNotify();
-    }
+    if (!g_pCODApp)
+        return;
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    if (g_pCODApp->GetCtrlWnd() == this)
+        g_pCODApp->SetCtrlWnd(nullptr);
+    if (g_appOwner != this)
+        return;
+    g_appOwner = nullptr;
+    g_pCODApp->OnAppDestroyNotify();
     g_pCODApp = nullptr;
 }
 
@@ -69,6 +77,7 @@ VARIANT_BOOL CDocsDiffCtlCtrl::ConnectToUtils(IUnknown* host) {
     } else {
         auto* created = new dncodApp();
         g_pCODApp = created;
+        g_appOwner = this;
         if (created->Init(app.Get()))
             app.Detach(); // the application keeps it
         else

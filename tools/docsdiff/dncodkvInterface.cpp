@@ -73,7 +73,8 @@ long ValidateCompareArguments(const dncodRunArguments& a, long mode) {
         return kAutoDocument1;
     if (a.path2.IsEmpty())
         return kAutoDocument2;
-    if (kv::fs::SameFile(a.path1.Str(), a.path2.Str()) && a.configuration1.CompareNoCase(a.configuration2) == 0)
+    if (kv::fs::SameFile(a.path1.Str(), a.path2.Str()) &&
+        a.configuration1.CompareNoCase(a.configuration2) == 0)
         return a.configuration1.IsEmpty() ? kAutoSamePathNoConfig : kAutoSamePathAndConfig;
     if (static_cast<unsigned long>(a.comparisons) > 7)
         return kAutoComparisons;
@@ -359,9 +360,16 @@ LONG dncodkvInterface::Close() {
     const dncodComparison* current = Comparison();
     if (!current)
         return kAutoNoComparison;
+    dncodContextScope ours(g_pCODApp->GetContext());
+    // A script's run shown in its own pane ends here, as the pane's close ends it; results the
+    // user opened are the user's to close.
+    if (ShowsResults(current) && g_pCODApp->GetOwnPane().EndSession(current->GetResultWindow())) {
+        current = Comparison();
+        if (!current)
+            return kAutoDone;
+    }
     if (ShowsResults(current))
         return kAutoResultsShown;
-    dncodContextScope ours(g_pCODApp->GetContext());
     EndScriptRun();
     return kAutoDone;
 }

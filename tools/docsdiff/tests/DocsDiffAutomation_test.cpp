@@ -630,6 +630,30 @@ TEST_F(DocsDiffAutomation, TheRecordedLineReplaysInKelvaneAsAPropertiesRun) {
         << kv::ToUtf8(command.GetText().GetString());
 }
 
+TEST_F(DocsDiffAutomation, AScriptsCloseEndsThePaneItsRunShowedAndFreesTheSuite) {
+    for (const char* name : {"bracket.kvlprt", "bracket-v2.kvlprt"})
+        fs::copy_file(Example(kv::FromUtf8(name).c_str()), folder_ / name);
+    const std::string pair = "\"" + (folder_ / "bracket.kvlprt").string() + "\", \"Default\", \"" +
+                             (folder_ / "bracket-v2.kvlprt").string() + "\", \"Default\", ";
+    const fs::path macro = folder_ / "shown.kvb";
+    // Modes 1 and 3 show the pane; each Close ends it, so the next run and the other tools find
+    // the suite free, and the object runs again.
+    std::ofstream(macro) << "loaded = kvApp.LoadAddIn(\"" << KV_BIN_DIR << "/AddinHub.so\")\n"
+                         << "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
+                         << "Set d = kvUtil.CompareDocument\n"
+                         << "Debug.Print d.CompareDocument2(" << pair << "1, 1, \""
+                         << (folder_ / "r1").string() << "\", False, True), d.Close()\n"
+                         << "Set f = kvUtil.CompareFeature\n"
+                         << "Debug.Print f.CompareFeatures2(" << pair << "2, \"" << (folder_ / "f").string()
+                         << "\", False, True), f.Close()\n"
+                         << "Debug.Print d.CompareDocument2(" << pair << "1, 3, \""
+                         << (folder_ / "r3").string() << "\", False, True), d.Close(), d.Close()\n";
+    std::ostringstream out, error;
+    EXPECT_EQ(kv::host::RunKelvane({"run", macro.string()}, out, error), 0) << error.str();
+    EXPECT_EQ(out.str(), "0 0\n0 0\n0 0 " + std::to_string(kAutoNoComparison) + "\n") << error.str();
+    EXPECT_TRUE(fs::exists(folder_ / "r3" / "dnReport" / "details.htm"));
+}
+
 // A run the script asks to see: the properties page takes the script's three choices and runs
 // them; the comparison it was not asked for keeps its button.
 TEST_F(DocsDiffAutomation, AShownRunsPropertiesPageTakesTheScriptsChoices) {
