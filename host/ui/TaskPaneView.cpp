@@ -26,9 +26,10 @@ bool IsDialog(HWND window) {
     return GetClassNameW(window, name, 16) > 0 && std::wstring(name) == L"#32770";
 }
 
-/// The outermost shown dialog inside `pane` (nearest levels first), or the pane itself: the
-/// window whose dialog manager takes the user's keys and whose controls the user's actions name.
-/// A control may keep a dialog it replaced hidden beside the one it shows.
+/// The outermost shown dialog inside `pane` (nearest levels first), else a dialog its control
+/// shows as a pop-up over it, else the pane itself: the window whose dialog manager takes the
+/// user's keys and whose controls the user's actions name. A control may keep a dialog it
+/// replaced hidden beside the one it shows.
 HWND UserRoot(HWND pane) {
     std::deque<HWND> level{pane};
     while (!level.empty()) {
@@ -40,6 +41,9 @@ HWND UserRoot(HWND pane) {
             if (IsWindowVisible(child))
                 level.push_back(child);
     }
+    for (HWND popup : kv::wnd::OwnedPopups(pane))
+        if (IsDialog(popup))
+            return popup;
     return pane;
 }
 

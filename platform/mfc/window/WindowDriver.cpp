@@ -229,6 +229,19 @@ HWND FindByCaption(const std::wstring& caption) {
     return hidden;
 }
 
+std::vector<HWND> OwnedPopups(HWND owner) {
+    std::vector<HWND> popups;
+    for (HWND hwnd : AllWindows()) {
+        Window* window = Find(hwnd);
+        if (!window || window->IsChild() || !(window->style & WS_VISIBLE))
+            continue;
+        const HWND by = GetWindow(hwnd, GW_OWNER);
+        if (by && (by == owner || IsChild(owner, by)))
+            popups.push_back(hwnd);
+    }
+    return popups;
+}
+
 HWND FindById(HWND root, int id) {
     Window* window = Find(root);
     if (!window)

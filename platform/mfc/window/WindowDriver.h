@@ -15,6 +15,9 @@ namespace kv::wnd {
 
 /// The first live top-level window with this caption (visible ones first), or null.
 HWND FindByCaption(const std::wstring& caption);
+/// The visible top-level windows owned by `owner` or by a window inside it, in creation order: the
+/// dialogs a control shows as pop-ups over the window that holds it.
+std::vector<HWND> OwnedPopups(HWND owner);
 /// The control `id` inside `root`, searching children before grandchildren; null when absent.
 HWND FindById(HWND root, int id);
 

@@ -440,6 +440,23 @@ TEST_F(ShapeDiffAutomation, AScriptsCloseEndsThePaneItsRunShowedAndFreesTheSuite
     EXPECT_EQ(code, 0) << output;
     EXPECT_EQ(output, "0 0\n0 0 " + std::to_string(dnErrNoComparison) + "\n0 0\n");
     EXPECT_TRUE(fs::exists(folder_ / "r3" / "dnReport" / "details.htm"));
+
+    // The pane shows its results as a pop-up over its control: the user closes it in their turn
+    // all the same, which ends the comparison, so Close finds none.
+    const fs::path answers = folder_ / "answers.json";
+    std::ofstream(answers)
+        << R"([{"kind": "dialog", "caption": "Compare Geometry", "actions": [["close"]]}])";
+    std::ofstream(macro, std::ios::trunc)
+        << "loaded = kvApp.LoadAddIn(\"" << KV_BIN_DIR << "/AddinHub.so\")\n"
+        << "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
+        << "Set g = kvUtil.CompareGeometry\n"
+        << "shown = g.CompareGeometry2(" << pair << "0, 1, \"" << (folder_ / "r1").string()
+        << "\", False, True)\n"
+        << "Debug.Print shown, g.Close()\n";
+    std::ostringstream out, error;
+    EXPECT_EQ(kv::host::RunKelvane({"--ui-script", answers.string(), "run", macro.string()}, out, error), 0)
+        << error.str();
+    EXPECT_EQ(out.str(), "0 " + std::to_string(dnErrNoComparison) + "\n") << error.str();
 }
 
 TEST_F(ShapeDiffAutomation, TheExampleMacroAlsoComparesTheBracketsGeometry) {
