@@ -301,8 +301,20 @@ void dnfdfApp::CreateTaskPaneViewForResultDlg() {
     m_resultPane.Create(GetHostApp(), L"FeatDif_tab.bmp", tooltip, kFdfControlProgId,
                         DIID__DFeatureCompareCtlEvents, [] {
                             if (g_pFDFApp)
-                                g_pFDFApp->DeleteTaskPaneViewForResultDlg();
+                                g_pFDFApp->OnResultPaneEnd();
                         });
+}
+
+void dnfdfApp::OnResultPaneEnd() {
+    // The control also ends on Escape, without the pane's Close button: the comparison the pane
+    // shows ends as the button ends it (recorded, the lock freed), and its end comes back here.
+    dnfdfDiffSet* current = GetCurrentDiffSet();
+    if (!m_endingResultPane && current && current->GetResultDlg()) {
+        m_endingResultPane = true;
+        current->GetResultDlg()->ClosePane();
+        m_endingResultPane = false;
+    }
+    DeleteTaskPaneViewForResultDlg();
 }
 
 bool dnfdfApp::EndResultPaneSession() {

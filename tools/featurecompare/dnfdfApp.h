@@ -93,6 +93,8 @@ public:
     /// its Close button does: the comparison it shows ends and its statement is journalled, the
     /// pane closes and the one-tool lock is freed. False when no such pane is open.
     bool EndResultPaneSession();
+    /// The end event of the own result pane's control.
+    void OnResultPaneEnd();
     /// True while the application hosts its own pane.
     bool HasResultTaskPane() const { return m_resultPane.IsOpen(); }
 
@@ -114,6 +116,8 @@ private:
     CFeatureCompareCtlCtrl* m_ctrlWnd = nullptr;
     CWnd* m_parentWnd = nullptr;
     dnResultTaskPane m_resultPane;
+    /// Set while the pane's end closes the comparison it shows.
+    bool m_endingResultPane = false;
     dnViewNameMap m_views;
 };
 

@@ -360,6 +360,28 @@ TEST_F(FeatureCompareAutomation, AScriptsCloseEndsThePaneItsRunShowedAndFreesThe
     EXPECT_EQ(code, 0) << output;
     EXPECT_EQ(output, "0 0\n0 0 " + std::to_string(dnErrNotRunning) + "\n0 0\n");
     EXPECT_TRUE(fs::exists(folder_ / "r3" / "dnReport" / "details.htm"));
+
+    // The user ends the pane in their turn, by Escape or by closing it: the comparison ends
+    // with it, so Close finds none and the next run is not refused.
+    const fs::path answers = folder_ / "answers.json";
+    std::ofstream(answers)
+        << R"([{"kind": "dialog", "caption": "Compare Features", "actions": [["key", "VK_ESCAPE"]]},
+                                  {"kind": "dialog", "caption": "Compare Features", "actions": [["close"]]}])";
+    std::ofstream(macro, std::ios::trunc)
+        << "loaded = kvApp.LoadAddIn(\"" << KV_BIN_DIR << "/AddinHub.so\")\n"
+        << "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
+        << "Set f = kvUtil.CompareFeature\n"
+        << "shown = f.CompareFeatures2(" << pair << "1, \"" << (folder_ / "r1").string()
+        << "\", False, True)\n"
+        << "Debug.Print shown, f.Close()\n"
+        << "shown = f.CompareFeatures2(" << pair << "1, \"" << (folder_ / "r1").string()
+        << "\", False, True)\n"
+        << "Debug.Print shown, f.Close()\n";
+    std::ostringstream out, error;
+    EXPECT_EQ(kv::host::RunKelvane({"--ui-script", answers.string(), "run", macro.string()}, out, error), 0)
+        << error.str();
+    const std::string closed = "0 " + std::to_string(dnErrNotRunning) + "\n";
+    EXPECT_EQ(out.str(), closed + closed) << error.str();
 }
 
 // ---- settings and messages ------------------------------------------------------------------------
