@@ -224,7 +224,8 @@ public:
 ///  "after": 3, "repeat": true, "optional": true,
 ///  "actions": [["set", 400, "R1"], ["check", 401, 1], ["select", 402, 0 or "text"],
 ///              ["click", "IDOK" or 1], ["press", 2], ["key", "VK_RETURN" or 13], ["page", 1],
-///              ["mousemove", x, y, "window caption"], ["mouseclick", x, y], ["read", 1011]]}.
+///              ["mousemove", x, y, "window caption"], ["mouseclick", x, y], ["read", 1011],
+///              ["close"]]}.
 /// Gives false and a message naming the file and the problem when it does not parse.
 bool ParseScript(const std::string& json, Script& out, std::wstring* error);
 /// The largest UI script read, in bytes: a script answers a session's boxes and pages, a few
