@@ -456,6 +456,39 @@ private:
 
 } // namespace
 
+std::size_t NeedleSplitBudget(const std::vector<double>& points, const std::vector<MeshFacet>& facets,
+                              double sliverBound) {
+    if (sliverBound <= 0)
+        return 0;
+    // Halving cuts land up to twice as close as needed, so a needle takes up to 2 s / bound cuts.
+    constexpr double kFacetsPerCut = 2;
+    double budget = 0;
+    for (const MeshFacet& facet : facets) {
+        Point corner[3];
+        for (int i = 0; i < 3; ++i)
+            for (int k = 0; k < 3; ++k)
+                corner[i][k] = points[3 * facet.corners[i] + k];
+        double longest = 0;
+        for (int i = 0; i < 3; ++i) {
+            const Point& p = corner[i];
+            const Point& q = corner[(i + 1) % 3];
+            longest = std::max(longest, (q[0] - p[0]) * (q[0] - p[0]) + (q[1] - p[1]) * (q[1] - p[1]) +
+                                            (q[2] - p[2]) * (q[2] - p[2]));
+        }
+        const double u[3] = {corner[1][0] - corner[0][0], corner[1][1] - corner[0][1],
+                             corner[1][2] - corner[0][2]};
+        const double v[3] = {corner[2][0] - corner[0][0], corner[2][1] - corner[0][1],
+                             corner[2][2] - corner[0][2]};
+        const double n[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+        const double area = 0.5 * std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+        // A collapsed facet stays collapsed however it is split: it needs nothing.
+        if (!(area > 1e-12 * longest) || longest <= sliverBound * area)
+            continue;
+        budget += kFacetsPerCut * std::ceil(2 * longest / (area * sliverBound));
+    }
+    return static_cast<std::size_t>(std::min(budget, 1e15));
+}
+
 void RefineFacets(std::vector<double>& points, std::vector<MeshFacet>& facets,
                   const RefinementLimits& limits) {
     Refiner refiner(points, facets, limits);

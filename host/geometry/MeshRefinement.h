@@ -29,6 +29,13 @@ struct RefinementLimits {
     std::size_t sliverFacetLimit = 0;
 };
 
+/// The facets the split of the needles among `facets` makes at most: a needle whose longest edge
+/// squared is s times its area (s above `sliverBound`) is cut across about s / `sliverBound` times,
+/// and each cut adds a facet to it and one to its neighbour across the long edge. The budget grows
+/// with what the faces need, so that no count of faces exhausts it.
+std::size_t NeedleSplitBudget(const std::vector<double>& points, const std::vector<MeshFacet>& facets,
+                              double sliverBound);
+
 /// Improves the facets whose shape exceeds the limits: turns an edge shared by two facets of one
 /// face in one plane when that makes the worse of them better, else splits an edge at its midpoint
 /// in every facet that has it, also across faces, so the mesh stays closed; a split that leaves a

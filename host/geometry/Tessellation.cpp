@@ -38,7 +38,10 @@ bool BodyMesh::Build(const TopoDS_Shape& shape, const std::vector<std::pair<int,
         }
         IMeshTools_Parameters parameters;
         parameters.Deflection = chordTolerance;
-        parameters.Angle = angle > 0 ? angle : 0.5;
+        // The kernel's angle bounds a segment's turn from its chord to its tangent, half the turn
+        // between the normals at its ends: asked for as that, an angle would give twice the facets
+        // around a curve that it needs.
+        parameters.Angle = angle > 0 ? 2 * angle : 0.5;
         parameters.Relative = Standard_False;
         parameters.InParallel = Standard_False;
         if (angle > 0) {
@@ -46,7 +49,7 @@ bool BodyMesh::Build(const TopoDS_Shape& shape, const std::vector<std::pair<int,
             // which leaves a radius far below the chord tolerance with a few segments whatever the
             // angle (a small tube on a large part as a square): an asked-for angle holds on every
             // radius, inside faces as on their edges.
-            parameters.AngleInterior = angle;
+            parameters.AngleInterior = 2 * angle;
             parameters.MinSize = Precision::Confusion();
         }
         BRepMesh_IncrementalMesh mesher(copy, parameters);
@@ -83,7 +86,8 @@ bool BodyMesh::Build(const TopoDS_Shape& shape, const std::vector<std::pair<int,
                                           .facetLimit = facetLimit,
                                           .sliverBound = kSliverBound,
                                           .sliverEdge = chordTolerance / 1000,
-                                          .sliverFacetLimit = facetLimit + (1 << 20)};
+                                          .sliverFacetLimit =
+                                              facetLimit + NeedleSplitBudget(points_, facets_, kSliverBound)};
             RefineFacets(points_, facets_, limits);
         }
         return true;

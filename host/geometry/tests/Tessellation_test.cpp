@@ -3,8 +3,10 @@
 #include "host/geometry/Tessellation.h"
 #include "host/geometry/tests/Primitives.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
 
 #include <gtest/gtest.h>
@@ -233,6 +235,44 @@ TEST(Tessellation, ImprovedStripHasNoNeedlesAndComesOutTheSameTwice) {
         plain.VertexPoint(v, p);
         first.VertexPoint(v, q);
         EXPECT_EQ(0, std::memcmp(p, q, sizeof p));
+    }
+}
+
+/// Longest edge squared over area of a facet.
+double FacetShape(const BodyMesh& mesh, int facet) {
+    std::array<int, 3> corners;
+    EXPECT_TRUE(mesh.FacetCorners(facet, &corners));
+    gp_Pnt p[3];
+    for (int i = 0; i < 3; ++i) {
+        double q[3];
+        mesh.VertexPoint(corners[i], q);
+        p[i] = gp_Pnt(q[0], q[1], q[2]);
+    }
+    const double longest =
+        std::max({p[0].SquareDistance(p[1]), p[1].SquareDistance(p[2]), p[2].SquareDistance(p[0])});
+    return longest / (0.5 * gp_Vec(p[0], p[1]).Crossed(gp_Vec(p[0], p[2])).Magnitude());
+}
+
+// A tube of 1.15 m with a bore of radius 1.1 mm (millimetres here), meshed far coarser than its
+// radius: each of its faces is a few dozen needles as long as the tube before refinement.
+TEST(Tessellation, LongThinTubeHasNoNeedlesAndTheAngleItAsksAround) {
+    const TopoDS_Shape outside = BRepPrimAPI_MakeCylinder(1.6, 1150).Shape();
+    const TopoDS_Shape bore = BRepPrimAPI_MakeCylinder(1.1, 1150).Shape();
+    const BrepTopology topology(BRepAlgoAPI_Cut(outside, bore).Shape());
+    const double angle = 0.2;
+    BodyMesh plain, improved;
+    ASSERT_TRUE(plain.Build(topology.Shape(), AllFaces(topology), 69, angle));
+    ASSERT_TRUE(improved.Build(topology.Shape(), AllFaces(topology), 69, angle, 1));
+    for (int face = 0; face < static_cast<int>(topology.Faces().size()); ++face) {
+        SCOPED_TRACE(face);
+        // Neighbouring normals turn by at most the angle, and not by half of it: a curve cut twice
+        // as fine as asked holds four times the facets once its needles are split.
+        const std::vector<int> facets = plain.FacetsOfFace(face);
+        EXPECT_EQ(2 * static_cast<int>(std::ceil(2 * M_PI / angle)), static_cast<int>(facets.size()));
+        double worst = 0;
+        for (int facet : improved.FacetsOfFace(face))
+            worst = std::max(worst, FacetShape(improved, facet));
+        EXPECT_LE(worst, BodyMesh::kSliverBound);
     }
 }
 
