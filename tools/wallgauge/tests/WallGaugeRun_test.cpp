@@ -3,6 +3,7 @@
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
 #include "host/api/IModelView.h"
+#include "host/api/ISurface.h"
 #include "host/app/Examples.h"
 #include "host/builder/PartBuilder.h"
 #include "host/model/CallLog.h"
@@ -16,6 +17,7 @@
 #include "tools/wallgauge/dntckParameters.h"
 #include "tools/wallgauge/dntckResolution.h"
 #include "tools/wallgauge/dntckRunController.h"
+#include "tools/wallgauge/tests/TubeBundle.h"
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
 
 #include <algorithm>
@@ -188,6 +190,74 @@ TEST_F(TubeOnPlateRun, TheThinWallAndTheAreaHoldAtEveryResolution) {
                     measured += facet->GetArea() * 1e-6;
             }
             EXPECT_NEAR(faceAreas[i], measured, 0.01 * faceAreas[i]) << "face " << i;
+        }
+    }
+}
+
+/// The areas of a body's faces in body order, and which of them are tubes (cylinders).
+struct FaceAreas {
+    std::vector<double> areas;
+    std::vector<bool> tubes;
+};
+
+FaceAreas AreasOf(IBody2* body) {
+    FaceAreas faces;
+    IFace2* face = nullptr;
+    body->IGetFirstFace(&face);
+    while (face) {
+        double area = 0;
+        face->GetArea(&area);
+        faces.areas.push_back(area);
+        kv::ComPtr<ISurface> surface;
+        VARIANT_BOOL cylinder = 0;
+        if (SUCCEEDED(face->IGetSurface(&surface)) && surface)
+            surface->IsCylinder(&cylinder);
+        faces.tubes.push_back(cylinder != 0);
+        IFace2* next = nullptr;
+        face->IGetNextFace(&next);
+        face->Release();
+        face = next;
+    }
+    return faces;
+}
+
+class TubeBundleRun : public HousingRun {
+protected:
+    void SetUp() override {
+        WallGaugeTest::SetUp();
+        // Two tubes keep the run short; the bench runs the bundle of 81.
+        StartOn(TubeBundle({.rows = 1, .columns = 2}), "bundle.kvlprt");
+    }
+};
+
+// Tubes of 1.15 m with a 0.5 mm wall, each face meshed as needles as long as the tube until they
+// are split: every facet must come out measurable, or the tubes' critical area collapses.
+TEST_F(TubeBundleRun, EveryTubeFaceIsCriticalOverItsWholeAreaAtEveryResolution) {
+    const FaceAreas faces = AreasOf(body_);
+    double total = 0, tubes = 0;
+    for (size_t i = 0; i < faces.areas.size(); ++i) {
+        total += faces.areas[i];
+        tubes += faces.tubes[i] ? faces.areas[i] : 0;
+    }
+    for (int choice : {kResolution40, kResolution60, kResolution80}) {
+        SCOPED_TRACE(choice);
+        SetThin(0.001, choice);
+        ASSERT_TRUE(Run());
+        const dntckRunStatistics s = Summary();
+        EXPECT_NEAR(0.0005, s.MinimumThickness, 0.05 * 0.0005);
+        EXPECT_NEAR(tubes / total, s.CriticalArea / s.AnalysedArea, 0.01 * tubes / total);
+        dntklLibBody* body = session_->GetRunController()->GetLibraryBody();
+        ASSERT_EQ(faces.areas.size(), size_t(body->GetFaceCount()));
+        for (int i = 0; i < body->GetFaceCount(); ++i) {
+            if (!faces.tubes[i])
+                continue;
+            double critical = 0;
+            for (int j = 0; j < body->GetFace(i)->GetFacetCount(); ++j) {
+                dntklLibFacet* facet = body->GetFace(i)->GetFacet(j);
+                if (facet->GetValue() >= 0 && facet->GetValue() < 1)
+                    critical += facet->GetArea() * 1e-6;
+            }
+            EXPECT_NEAR(faces.areas[i], critical, 0.01 * faces.areas[i]) << "face " << i;
         }
     }
 }
