@@ -1,6 +1,7 @@
 #include "tools/wallgauge/dntckDebug.h"
 
 #include "platform/base/Format.h"
+#include "platform/base/FsPath.h"
 #include "platform/base/Utf.h"
 #include "platform/win32/Registry.h"
 #include "thickness/model/dntklFacetDetails.h"
@@ -12,7 +13,6 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckParameters.h"
 #include "tools/wallgauge/dntckRunController.h"
-#include "platform/base/FsPath.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -201,6 +201,10 @@ void dntckWriteRunFile(const dntckRunController& controller) {
         << kv::Format("Invalid Thickness Triangle Count\t: %-8d\n", invalid)
         << kv::Format("Valid Thickness Triangle Count\t: %-8d\n", valid)
         << kv::Format("Not Analyzed Triangle Count\t\t: %-8d\n", notAnalysed);
+    // What the areas of the results leave out, so that a share that looks wrong can be told apart.
+    const dntckUnmeasuredFacets unmeasured = controller.GetUnmeasuredFacets();
+    out << kv::Format("Sliver Triangle Area\t\t: %.9g m2\n", unmeasured.SliverArea)
+        << kv::Format("Invalid Thickness Triangle Area\t: %.9g m2\n", unmeasured.NoWallArea);
     double smallest = 0, largest = 0;
     controller.GetThicknessRange(smallest, largest);
     const double average = valid ? validSum / valid : 0;

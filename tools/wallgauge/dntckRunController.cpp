@@ -131,7 +131,8 @@ dntckRunController::~dntckRunController() {
         dntklDestroySession(&m_session);
 }
 
-bool dntckRunController::Run(std::unique_ptr<dnBodyTriangles> tessellation, const std::vector<IFace2*>& faces) {
+bool dntckRunController::Run(std::unique_ptr<dnBodyTriangles> tessellation,
+                             const std::vector<IFace2*>& faces) {
     if (!tessellation)
         return false;
     dnResLoader scope;
@@ -266,11 +267,26 @@ double dntckRunController::GetFaceValue(dntklLibFace* face) const {
 
 double dntckRunController::GetAnalysedArea() const {
     double area = 0;
+    // A facet without a thickness was not analysed, whatever kept it from being measured.
     ForEachFacet([&](dntklLibFace*, dntklLibFacet* facet, double t) {
-        if (t != -1)
+        if (t >= 0)
             area += FacetArea(facet);
     });
     return area;
+}
+
+dntckUnmeasuredFacets dntckRunController::GetUnmeasuredFacets() const {
+    dntckUnmeasuredFacets unmeasured;
+    ForEachFacet([&](dntklLibFace*, dntklLibFacet* facet, double t) {
+        if (t == dntklSliverFacet) {
+            ++unmeasured.SliverCount;
+            unmeasured.SliverArea += FacetArea(facet);
+        } else if (t == dntklNoOppositeWall) {
+            ++unmeasured.NoWallCount;
+            unmeasured.NoWallArea += FacetArea(facet);
+        }
+    });
+    return unmeasured;
 }
 
 double dntckRunController::GetCriticalArea() const {

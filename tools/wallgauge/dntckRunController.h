@@ -28,6 +28,16 @@ struct dntckBandStatistics {
     double Areas[4] = {};
 };
 
+/// The facets a run left without a thickness (needles the library does not measure, rays that found
+/// no opposite wall): counted and measured here, left out of every area and band of the results.
+struct dntckUnmeasuredFacets {
+    int SliverCount = 0;
+    int NoWallCount = 0;
+    /// m².
+    double SliverArea = 0;
+    double NoWallArea = 0;
+};
+
 class dntckRunController {
 public:
     /// `parameters` is the application's record, read by every statistic; not owned.
@@ -45,7 +55,7 @@ public:
     bool Analyse();
 
     dntklLibBody* GetLibraryBody() const { return m_body; }
-    /// m².
+    /// m², over the facets given a thickness.
     double GetAnalysedArea() const;
     double GetCriticalArea() const;
     /// m.
@@ -59,6 +69,7 @@ public:
     void GetColourRange(double& low, double& high) const;
     void GetBandBounds(double bounds[5]) const;
     dntckBandStatistics GetBandStatistics() const;
+    dntckUnmeasuredFacets GetUnmeasuredFacets() const;
     /// The critical faces' ids, the body's last critical face first.
     void CollectCriticalFaces(std::vector<int>& faceIds) const;
     /// The first facet, faces in body order, with `facetId`; null when none has it.

@@ -1,5 +1,6 @@
 // Analysis runs on real bodies through the session and the run controller: the housing's walls,
 // its rim, the re-run rules and the statistics a script reads.
+#include "framework/docs/TessRecords.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
 #include "host/api/IModelView.h"
@@ -260,6 +261,48 @@ TEST_F(TubeBundleRun, EveryTubeFaceIsCriticalOverItsWholeAreaAtEveryResolution) 
             EXPECT_NEAR(faces.areas[i], critical, 0.01 * faces.areas[i]) << "face " << i;
         }
     }
+}
+
+/// A face record of triangles given by their corners in metres.
+dnFaceTriangles* FaceOf(int id, const std::vector<std::array<std::array<double, 3>, 3>>& triangles) {
+    auto* face = new dnFaceTriangles;
+    face->SetFaceId(id);
+    for (const auto& t : triangles)
+        face->AddIfNotNull(new dnTriangle(new dnTessVertex(t[0][0], t[0][1], t[0][2]),
+                                          new dnTessVertex(t[1][0], t[1][1], t[1][2]),
+                                          new dnTessVertex(t[2][0], t[2][1], t[2][2])));
+    return face;
+}
+
+// Two walls 2 mm apart are measured; a needle between them and a facet far off whose ray meets
+// nothing are not, so neither counts in the analysed area nor in a band, and the diagnostics
+// keep them.
+TEST_F(WallGaugeTest, FacetsWithoutAThicknessAreLeftOutOfEveryArea) {
+    ASSERT_TRUE(Start());
+    auto tessellation = std::make_unique<dnBodyTriangles>();
+    const double w = 0.1, t = 0.002;
+    tessellation->AddIfNotNull(
+        FaceOf(1, {{{{0, 0, 0}, {w, 0, 0}, {w, w, 0}}}, {{{0, 0, 0}, {w, w, 0}, {0, w, 0}}}}));
+    tessellation->AddIfNotNull(
+        FaceOf(2, {{{{0, 0, t}, {w, w, t}, {w, 0, t}}}, {{{0, 0, t}, {0, w, t}, {w, w, t}}}}));
+    const double needleArea = 0.5 * w * 1e-4, lonelyArea = 0.5 * 1e-4;
+    tessellation->AddIfNotNull(FaceOf(3, {{{{0, 0.05, t / 2}, {w, 0.05, t / 2}, {w / 2, 0.0501, t / 2}}}}));
+    tessellation->AddIfNotNull(FaceOf(4, {{{{1, 0, 0}, {1.01, 0, 0}, {1, 0.01, 0}}}}));
+    dntckParameters params;
+    params.Analysis_Type = 0;
+    params.TargetThickness = 0.003;
+    dntckRunController controller(&params);
+    ASSERT_TRUE(controller.Run(std::move(tessellation), {}));
+    const double walls = 2 * w * w;
+    EXPECT_NEAR(walls, controller.GetAnalysedArea(), 1e-12);
+    EXPECT_NEAR(walls, controller.GetCriticalArea(), 1e-12);
+    const dntckBandStatistics bands = controller.GetBandStatistics();
+    EXPECT_NEAR(walls, bands.Areas[0] + bands.Areas[1] + bands.Areas[2] + bands.Areas[3], 1e-12);
+    const dntckUnmeasuredFacets unmeasured = controller.GetUnmeasuredFacets();
+    EXPECT_EQ(1, unmeasured.SliverCount);
+    EXPECT_NEAR(needleArea, unmeasured.SliverArea, 1e-12);
+    EXPECT_EQ(1, unmeasured.NoWallCount);
+    EXPECT_NEAR(lonelyArea, unmeasured.NoWallArea, 1e-12);
 }
 
 TEST_F(WallGaugeTest, AStepModelAnalysesToResultsWithAPositiveMinimum) {
