@@ -3,7 +3,9 @@
 // the seconds of each stage: the housing example and a STEP model (default: splinecage.stp of
 // the shared test models, or the file given as the argument). Then the whole scripted thin run
 // (page, body box, tessellation, library) on the spline copy of the sample part, beside its
-// tessellation and library stages. Not a test: run it by hand.
+// tessellation and library stages. With --tubes, a bundle of 81 long thin tubes instead: its scripted
+// run's time and peak memory against its stages and the tessellation's records, and what each level
+// measures on it. Not a test: run it by hand.
 #include "adminlink/dnkvAdminInterface.h"
 #include "bench/BenchSupport.h"
 #include "framework/docs/CKvPartDoc.h"
@@ -12,6 +14,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/ISurface.h"
 #include "host/app/Examples.h"
 #include "host/builder/SplineCopy.h"
 #include "host/files/DocumentFile.h"
@@ -20,16 +23,22 @@
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
 #include "platform/win32/Module.h"
+#include "thickness/model/dntklLibBody.h"
+#include "thickness/model/dntklLibFace.h"
+#include "thickness/model/dntklLibFacet.h"
 #include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckParameters.h"
 #include "tools/wallgauge/dntckResolution.h"
 #include "tools/wallgauge/dntckRunController.h"
 #include "tools/wallgauge/dntckkvInterface.h"
+#include "tools/wallgauge/tests/TubeBundle.h"
 
 #include <cstdio>
-#include <memory>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -57,15 +66,19 @@ struct Stages {
     double tessellate = 0, library = 0;
     int triangles = 0;
     bool ran = false;
+    /// The bytes of the tessellation's own records, as the host hands them over.
+    double recordBytes = 0;
+    /// Of the run: mm, m², and the smallest share of a cylinder face's area found critical.
+    double minimum = 0, analysed = 0, critical = 0, unmeasured = 0, worstCylinderShare = 1;
 };
 
-/// A thin run's parameters at resolution 80 for `body`, and its tessellation's deviation.
-dntckParameters ThinRunAt80(IBody2* body, double* deviation) {
+/// A thin run's parameters at resolution `choice` for `body`, and its tessellation's deviation.
+dntckParameters ThinRun(IBody2* body, int choice, double target, double* deviation) {
     dntckParameters params;
     params.Analysis_Type = 0;
-    params.TargetThickness = 0.003;
-    params.Resolution = dntckResolutionLevel(kResolution80);
-    const dntckResolutionEstimate estimate = dntckEstimateResolution(kResolution80, false);
+    params.TargetThickness = target;
+    params.Resolution = dntckResolutionLevel(choice);
+    const dntckResolutionEstimate estimate = dntckEstimateResolution(choice, false);
     params.TessellationTolerance = estimate.tessellationTolerance;
     params.MidSurfaceTolerance = estimate.midSurfaceTolerance;
     double extents[3] = {};
@@ -74,24 +87,95 @@ dntckParameters ThinRunAt80(IBody2* body, double* deviation) {
     return params;
 }
 
-/// The tessellation and the library's first analysis of `body` as a thin run at resolution 80.
-Stages MeasureStages(CKvPartDoc& part, IBody2* body) {
-    double deviation = 0;
-    dntckParameters params = ThinRunAt80(body, &deviation);
+dntckParameters ThinRunAt80(IBody2* body, double* deviation) {
+    return ThinRun(body, kResolution80, 0.003, deviation);
+}
+
+/// Whether each face of `body` is a cylinder, in body order.
+std::vector<bool> Cylinders(const std::vector<IFace2*>& faces) {
+    std::vector<bool> cylinders;
+    for (IFace2* face : faces) {
+        kv::ComPtr<ISurface> surface;
+        VARIANT_BOOL cylinder = 0;
+        if (SUCCEEDED(face->IGetSurface(&surface)) && surface)
+            surface->IsCylinder(&cylinder);
+        cylinders.push_back(cylinder != 0);
+    }
+    return cylinders;
+}
+
+/// The tessellation and the library's first analysis of `body` as a thin run with `params`.
+Stages MeasureStages(CKvPartDoc& part, IBody2* body, dntckParameters params, double deviation) {
     Stages stages;
     Clock::time_point start = Clock::now();
-    std::unique_ptr<dnBodyTriangles> tessellation(part.TessellateBody(body, deviation, params.TessellationTolerance));
+    std::unique_ptr<dnBodyTriangles> tessellation(
+        part.TessellateBody(body, deviation, params.TessellationTolerance));
     stages.tessellate = Seconds(start);
     for (int i = 0; tessellation && i < tessellation->GetSize(); ++i)
         stages.triangles += (*tessellation->ElementAt(i))->GetSize();
+    stages.recordBytes = stages.triangles * double(sizeof(dnTriangle) + 3 * sizeof(dnTessVertex));
     std::vector<IFace2*> faces = Faces(body);
     dntckRunController controller(&params);
     start = Clock::now();
     stages.ran = controller.Run(std::move(tessellation), faces);
     stages.library = Seconds(start);
+    double largest = 0;
+    controller.GetThicknessRange(stages.minimum, largest);
+    stages.analysed = controller.GetAnalysedArea();
+    stages.critical = controller.GetCriticalArea();
+    const dntckUnmeasuredFacets unmeasured = controller.GetUnmeasuredFacets();
+    stages.unmeasured = unmeasured.SliverArea + unmeasured.NoWallArea;
+    const std::vector<bool> cylinders = Cylinders(faces);
+    dntklLibBody* library = controller.GetLibraryBody();
+    for (int i = 0; library && i < library->GetFaceCount() && i < int(faces.size()); ++i) {
+        if (!cylinders[i])
+            continue;
+        double area = 0, critical = 0;
+        faces[i]->GetArea(&area);
+        dntklLibFace* face = library->GetFace(i);
+        for (int j = 0; j < face->GetFacetCount(); ++j) {
+            const double t = face->GetFacet(j)->GetValue();
+            if (t >= 0 && t < params.TargetThickness * 1000)
+                critical += face->GetFacet(j)->GetArea() * 1e-6;
+        }
+        stages.worstCylinderShare = std::min(stages.worstCylinderShare, area > 0 ? critical / area : 1);
+    }
     for (IFace2* face : faces)
         face->Release();
     return stages;
+}
+
+Stages MeasureStages(CKvPartDoc& part, IBody2* body) {
+    double deviation = 0;
+    dntckParameters params = ThinRunAt80(body, &deviation);
+    return MeasureStages(part, body, params, deviation);
+}
+
+/// The process's resident memory now and at its peak since the last reset, in bytes.
+double ResidentBytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::atof(line.c_str() + std::strlen(field)) * 1024;
+    return 0;
+}
+void ResetPeakMemory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+/// The tool's automation object as a script gets it, initialised; null when it is not there.
+kv::ComPtr<IThicknessAnalysis> ToolObject(kv::host::Application* host) {
+    kv::ComPtr<IDispatch> object;
+    kv::ComPtr<IThicknessAnalysis> tool;
+    if (FAILED(dntckGetToolObject(host, object.GetAddressOf())) || !object ||
+        FAILED(object->QueryInterface(IID_IThicknessAnalysis, reinterpret_cast<void**>(tool.GetAddressOf()))))
+        return nullptr;
+    LONG code = -1;
+    tool->Init(&code);
+    if (code != 0)
+        std::fprintf(stderr, "Init answered %ld\n", long(code));
+    return code == 0 ? tool : nullptr;
 }
 
 /// The scripted thin run at level 3 on a new part holding the spline copy of the model's first
@@ -125,20 +209,12 @@ bool MeasureScriptedRun(kv::host::Application* host, const fs::path& path) {
     LONG faceCount = 0;
     copy->GetFaceCount(&faceCount);
 
-    kv::ComPtr<IDispatch> object;
-    kv::ComPtr<IThicknessAnalysis> tool;
-    if (FAILED(dntckGetToolObject(host, object.GetAddressOf())) || !object ||
-        FAILED(
-            object->QueryInterface(IID_IThicknessAnalysis, reinterpret_cast<void**>(tool.GetAddressOf())))) {
-        std::fprintf(stderr, "no Thickness Analysis object\n");
+    kv::ComPtr<IThicknessAnalysis> tool = ToolObject(host);
+    if (!tool) {
+        std::fprintf(stderr, "no Thickness Analysis object, or Init failed\n");
         return false;
     }
     LONG code = -1;
-    tool->Init(&code);
-    if (code != 0) {
-        std::fprintf(stderr, "Init answered %ld\n", long(code));
-        return false;
-    }
     Clock::time_point start = Clock::now();
     LONG runCode = -1;
     tool->RunThinAnalysis2(0.003, 3, 1, nullptr, 0, 0, -1, &runCode);
@@ -165,6 +241,80 @@ bool MeasureScriptedRun(kv::host::Application* host, const fs::path& path) {
     return stages.ran;
 }
 
+/// 81 tubes of 1.15 m with a 0.5 mm wall through two plates: the scripted thin run (1 mm) at level 3
+/// against its tessellation and library stages, its peak memory against the tessellation's
+/// records, then the stages at each level with what they measured against the tubes' share.
+bool MeasureTubeBundle(kv::host::Application* host, const fs::path& folder) {
+    const fs::path path = folder / "wallgauge-bench-tubes.kvlprt";
+    if (!kv::host::WriteDocumentFile(path.wstring(), wallgauge_test::TubeBundle({}), nullptr))
+        return false;
+    kv::ComPtr<IModelDoc2> doc;
+    LONG errors = 0, warnings = 0;
+    host->OpenDocument(kv::testing::Text(path.wstring()), 1, 1, kv::testing::Text(L""), &errors, &warnings,
+                       doc.GetAddressOf());
+    fs::remove(path);
+    kv::ComPtr<IThicknessAnalysis> tool = ToolObject(host);
+    if (!doc || !tool) {
+        std::fprintf(stderr, "tube bundle: %s\n",
+                     doc ? "no Thickness Analysis object" : "the part does not open");
+        return false;
+    }
+    CKvPartDoc part(doc.Get());
+    DNFpArray<IBody2*> bodies;
+    part.CollectPartObjects(bodies, -1, false);
+    if (bodies.GetSize() == 0)
+        return false;
+    IBody2* body = *bodies.ElementAt(0);
+    std::vector<IFace2*> faces = Faces(body);
+    const std::vector<bool> cylinders = Cylinders(faces);
+    double total = 0, tubes = 0;
+    for (size_t i = 0; i < faces.size(); ++i) {
+        double area = 0;
+        faces[i]->GetArea(&area);
+        total += area;
+        tubes += cylinders[i] ? area : 0;
+        faces[i]->Release();
+    }
+
+    constexpr double kTarget = 0.001;
+    ResetPeakMemory();
+    const double before = ResidentBytes("VmRSS:");
+    Clock::time_point start = Clock::now();
+    LONG code = -1, runCode = -1;
+    tool->RunThinAnalysis2(kTarget, 3, 1, nullptr, 0, 0, -1, &runCode);
+    const double run = Seconds(start);
+    const double peak = ResidentBytes("VmHWM:") - before;
+    double analysed = 0, critical = 0;
+    tool->GetTotalSurfaceAreaAnalyzed(&code, &analysed);
+    tool->GetCriticalSurfaceArea(&code, &critical);
+    tool->Close(&code);
+    std::printf("tube bundle (%zu faces, tubes %.2f %% of %.4f m2): scripted thin run at level 3 %.2f s "
+                "(code %ld), critical %.2f %% of the analysed %.4f m2\n",
+                faces.size(), tubes / total * 100, total, run, long(runCode),
+                analysed > 0 ? critical / analysed * 100 : 0.0, analysed);
+    bool ok = true;
+    for (int choice : {kResolution40, kResolution60, kResolution80}) {
+        double deviation = 0;
+        const dntckParameters params = ThinRun(body, choice, kTarget, &deviation);
+        const Stages stages = MeasureStages(part, body, params, deviation);
+        std::printf("  level %d: %d triangles, tessellation %.2f s + library %.2f s; minimum %.4f mm, "
+                    "critical %.2f %% (tubes %.2f %%), least critical share of a tube face %.2f %%, "
+                    "unmeasured %.3g m2\n",
+                    choice, stages.triangles, stages.tessellate, stages.library, stages.minimum,
+                    stages.analysed > 0 ? stages.critical / stages.analysed * 100 : 0.0, tubes / total * 100,
+                    stages.worstCylinderShare * 100, stages.unmeasured);
+        if (choice == kResolution80)
+            std::printf("  level 3: run / (tessellation + library) = %.2f (goal 2); peak memory %.0f MB / "
+                        "tessellation records %.0f MB = %.2f (goal 3)\n",
+                        run / std::max(1e-9, stages.tessellate + stages.library), peak / 1e6,
+                        stages.recordBytes / 1e6, peak / std::max(1.0, stages.recordBytes));
+        ok = ok && stages.ran;
+    }
+    for (int i = 0; i < bodies.GetSize(); ++i)
+        (*bodies.ElementAt(i))->Release();
+    return ok;
+}
+
 bool Measure(kv::host::Application* host, const fs::path& path) {
     kv::ComPtr<IModelDoc2> doc;
     LONG errors = 0, warnings = 0;
@@ -187,7 +337,8 @@ bool Measure(kv::host::Application* host, const fs::path& path) {
     dntckParameters params = ThinRunAt80(body, &deviation);
 
     Clock::time_point start = Clock::now();
-    std::unique_ptr<dnBodyTriangles> tessellation(part.TessellateBody(body, deviation, params.TessellationTolerance));
+    std::unique_ptr<dnBodyTriangles> tessellation(
+        part.TessellateBody(body, deviation, params.TessellationTolerance));
     const double tessellate = Seconds(start);
     int triangles = 0;
     for (int i = 0; tessellation && i < tessellation->GetSize(); ++i)
@@ -222,15 +373,19 @@ bool Measure(kv::host::Application* host, const fs::path& path) {
 int main(int argc, char** argv) {
     dnSetProgressDisplay(false);
     const char* tmp = std::getenv("TMPDIR");
-    const fs::path housing = fs::path(tmp ? tmp : "/tmp") / "wallgauge-bench-housing.kvlprt";
-    if (!kv::host::WriteDocumentFile(housing.wstring(), kv::host::HousingExample(), nullptr)) {
+    const fs::path folder = fs::path(tmp ? tmp : "/tmp");
+    // The bundle takes minutes and gigabytes, and a scripted run keeps its page (and the tool)
+    // open after Close: it runs alone.
+    const bool tubes = argc > 1 && std::string(argv[1]) == "--tubes";
+    const fs::path housing = folder / "wallgauge-bench-housing.kvlprt";
+    if (!tubes && !kv::host::WriteDocumentFile(housing.wstring(), kv::host::HousingExample(), nullptr)) {
         std::fprintf(stderr, "the housing could not be written\n");
         return 1;
     }
     const fs::path model = argc > 1 ? fs::path(argv[1]) : fs::path(KV_STEP_TESTDATA) / "splinecage.stp";
     kv::ComPtr<kv::host::Application> host;
     host.Attach(new kv::host::Application);
-    bool ok = Measure(host.Get(), housing) && Measure(host.Get(), model);
+    bool ok = tubes || (Measure(host.Get(), housing) && Measure(host.Get(), model));
     fs::remove(housing);
     // The tool as a script starts it: its resource library beside the loader, the admin link.
     HMODULE loader = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
@@ -239,6 +394,8 @@ int main(int argc, char** argv) {
     if (dntckInitUserDLL3(host.Get()) != 0) {
         std::fprintf(stderr, "the Thickness Analysis tool did not start\n");
         ok = false;
+    } else if (tubes) {
+        ok = MeasureTubeBundle(host.Get(), folder);
     } else if (!fs::exists(sample)) {
         std::printf("%s is not here: no scripted run\n", sample.string().c_str());
     } else {
