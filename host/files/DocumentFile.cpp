@@ -11,6 +11,7 @@
 #include <zip.h>
 
 #include <algorithm>
+#include <array>
 #include <cerrno>
 #include <cmath>
 #include <cstdio>
@@ -995,6 +996,37 @@ LONG ReadInteger(const json& object, const char* key, const std::string& where, 
     return value.is_null() ? fallback : ToLong(value, where + "." + key);
 }
 
+// A component's placement must be one the geometry kernel can apply: a rigid motion of lengths it
+// can represent. Larger values or a scale make every later transform, box and distance of the
+// component's bodies overflow or run on without end.
+/// How far from the assembly origin a component may be placed, in metres. At this distance a
+/// double still resolves 1e-10 m, a thousand times below the kernel's 1e-7 m confusion tolerance.
+constexpr double kMaxModelSize = 1e6;
+constexpr const char* kMaxModelSizeText = "1e6 m";
+/// How far the rotation rows may be from orthonormal (and the scale from 1): rows written by
+/// composing rotations differ from it by some 1e-15.
+constexpr double kRotationTolerance = 1e-6;
+
+/// Refuses a component transform that is not a rigid motion within the model size.
+void CheckComponentTransform(const std::array<double, 16>& t, const std::string& where) {
+    if (!std::all_of(t.begin(), t.end(), [](double value) { return std::isfinite(value); }))
+        Fail(where + ".transform holds a value that is not a finite number");
+    for (int i = 0; i < 3; ++i) {
+        for (int j = 0; j < 3; ++j) {
+            const double dot =
+                t[3 * i] * t[3 * j] + t[3 * i + 1] * t[3 * j + 1] + t[3 * i + 2] * t[3 * j + 2];
+            if (std::fabs(dot - (i == j ? 1.0 : 0.0)) > kRotationTolerance)
+                Fail(where + ".transform's rotation is not orthonormal (it scales or shears)");
+        }
+    }
+    if (std::fabs(t[12] - 1.0) > kRotationTolerance)
+        Fail(where + ".transform scales the component");
+    for (int k = 9; k < 12; ++k)
+        if (std::fabs(t[k]) > kMaxModelSize)
+            Fail(where + ".transform places the component farther than " + kMaxModelSizeText +
+                 " from the origin");
+}
+
 std::vector<ComponentData> ReadComponents(const json& root, const std::filesystem::path& folder) {
     std::vector<ComponentData> components;
     std::set<std::wstring> names;
@@ -1009,6 +1041,7 @@ std::vector<ComponentData> ReadComponents(const json& root, const std::filesyste
         component.modelPath = Wide(ReadModelPath(list[i], at, folder).string());
         component.configuration = Text(list[i], "configuration", at);
         ReadNumbers(list[i], "transform", at, component.transform);
+        CheckComponentTransform(component.transform, at);
         component.hidden = Flag(list[i], "hidden", at);
         component.excluded = Flag(list[i], "excluded", at);
         const json& states = Array(list[i], "states", at);

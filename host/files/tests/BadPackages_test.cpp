@@ -33,6 +33,15 @@ std::string FeatureJson(const std::string& member) {
            member + "}]}";
 }
 
+/// A version 3 file whose one component has the 16 `transform` values (JSON list text). The
+/// transform is judged before the kind: a part is enough.
+std::string ComponentJson(const std::string& transform) {
+    return R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
+               "configurations":[{"name":"D"}],"components":[{"name":"P-1","model":"block.kvlprt",
+               "transform":[)" +
+           transform + "]}]}";
+}
+
 /// A version 3 part whose features nest `levels` deep.
 std::string FeatureTreeJson(int levels) {
     std::string tree;
@@ -211,6 +220,31 @@ TEST(DocumentFile, BadPackagesDoNotOpenAndSayWhy) {
          "",
          open_error::kGeneric,
          "rollbackBefore names no top-level feature"},
+        {"component transform with an entry beyond a double",
+         {{"document.json", ComponentJson("1,0,0,0,1,0,0,0,1,1e400,0,0,1,0,0,0")}},
+         "",
+         open_error::kGeneric,
+         "not valid JSON"},
+        {"component transform that scales its rotation",
+         {{"document.json", ComponentJson("2,0,0,0,2,0,0,0,2,0,0,0,1,0,0,0")}},
+         "",
+         open_error::kGeneric,
+         "rotation is not orthonormal"},
+        {"component transform that shears",
+         {{"document.json", ComponentJson("1,0.5,0,0,1,0,0,0,1,0,0,0,1,0,0,0")}},
+         "",
+         open_error::kGeneric,
+         "rotation is not orthonormal"},
+        {"component transform with a scale",
+         {{"document.json", ComponentJson("1,0,0,0,1,0,0,0,1,0,0,0,1e308,0,0,0")}},
+         "",
+         open_error::kGeneric,
+         "transform scales the component"},
+        {"component placed beyond the model size",
+         {{"document.json", ComponentJson("0,1,0,-1,0,0,0,0,1,0,1e308,0,1,0,0,0")}},
+         "",
+         open_error::kGeneric,
+         "farther than 1e6 m from the origin"},
         {"component model outside the folder",
          {{"document.json",
            R"({"format":"kelvane-document","version":3,"kind":"part","activeConfiguration":"D",
