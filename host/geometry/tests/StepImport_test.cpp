@@ -1,10 +1,11 @@
-// STEP files open as one body in metres; malformed files fail with a clear error; bodies written
-// to STEP read back as they were.
+// STEP files open as one body in metres; malformed, damaged or oversized files fail with a clear
+// error (naming the entity where one is at fault); bodies written to STEP read back as they were.
 #include "host/geometry/BodyMeasures.h"
 #include "host/geometry/BrepTopology.h"
 #include "host/geometry/GeometryShapeData.h"
 #include "host/geometry/StepExport.h"
 #include "host/geometry/StepImport.h"
+#include "host/geometry/StepTextScan.h"
 #include "host/geometry/tests/Primitives.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +13,10 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <vector>
 
 namespace kv::host {
 namespace {
@@ -99,6 +104,184 @@ TEST(StepImport, OversizedEntitiesAreRefusedBeforeTheReaderSeesThem) {
             EXPECT_NE(error.find(c.says), std::string::npos) << error;
         else
             EXPECT_EQ(error.find("an entity"), std::string::npos) << error;
+    }
+}
+
+/// The STEP text our writer gives the 10 × 20 × 30 block.
+std::string BlockStepText() {
+    const fs::path folder = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    const fs::path path = folder / "block-for-edits.stp";
+    std::string error;
+    EXPECT_TRUE(ExportStep({std::make_shared<GeometryShape>(test::Block())}, path.string(), &error)) << error;
+    std::ifstream file(path);
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+/// The first entity "#n = KEYWORD(...);" of `text`: its number and where its statement lies.
+struct Statement {
+    std::string number; ///< "#17"
+    std::size_t at = std::string::npos, length = 0;
+};
+
+Statement Find(const std::string& text, const std::string& keyword) {
+    Statement found;
+    const std::size_t name = text.find(" = " + keyword + "(");
+    if (name == std::string::npos)
+        return found;
+    found.at = text.rfind('#', name);
+    found.number = text.substr(found.at, name - found.at);
+    found.length = text.find(';', name) + 1 - found.at;
+    return found;
+}
+
+/// The references ("#n") of a statement, in order.
+std::vector<std::string> References(const std::string& statement) {
+    std::vector<std::string> references;
+    for (std::size_t at = statement.find('#', 1); at != std::string::npos; at = statement.find('#', at + 1))
+        references.push_back(statement.substr(at, statement.find_first_of(",)", at) - at));
+    return references;
+}
+
+struct DamagedStep {
+    const char* file;
+    /// Edits the block's text; answers the entity the refusal names.
+    std::string (*edit)(std::string* text);
+    const char* says;
+};
+
+/// The first statement of `keyword` rewritten as "#n = " + `as` + "(" + `arguments(n, references)`
+/// + ");"; answers its number.
+template <typename Arguments>
+std::string Rewrite(std::string* text, const std::string& keyword, Arguments arguments, std::string as = "") {
+    const Statement s = Find(*text, keyword);
+    EXPECT_NE(s.at, std::string::npos) << keyword;
+    const std::vector<std::string> refs = References(text->substr(s.at, s.length));
+    text->replace(s.at, s.length,
+                  s.number + " = " + (as.empty() ? keyword : as) + "(" + arguments(s.number, refs) + ");");
+    return s.number;
+}
+
+const DamagedStep kDamagedBlocks[] = {
+    {"missing-entity.stp",
+     [](std::string* text) {
+         return Rewrite(text, "ADVANCED_FACE", [](const std::string&, const std::vector<std::string>& r) {
+             return "'',(#999999)," + r[1] + ",.T.";
+         });
+     },
+     "(ADVANCED_FACE) is damaged"},
+    {"self-reference.stp",
+     [](std::string* text) {
+         return Rewrite(text, "AXIS2_PLACEMENT_3D",
+                        [](const std::string& self, const std::vector<std::string>& r) {
+                            return "''," + self + "," + r[1] + "," + r[2];
+                        });
+     },
+     "refers to itself"},
+    {"face-bound-on-shell.stp",
+     [](std::string* text) {
+         const std::string shell = Find(*text, "CLOSED_SHELL").number;
+         return Rewrite(text, "FACE_BOUND", [&](const std::string&, const std::vector<std::string>&) {
+             return "''," + shell + ",.T.";
+         });
+     },
+     "refers back to itself"},
+    {"mapped-item-loop.stp",
+     [](std::string* text) {
+         // The representation holds a mapped item whose map shows that same representation.
+         std::string axis;
+         const std::string representation =
+             Rewrite(text, "ADVANCED_BREP_SHAPE_REPRESENTATION",
+                     [&](const std::string&, const std::vector<std::string>& r) {
+                         axis = r[0];
+                         return "'',(" + r[0] + "," + r[1] + ",#900002)," + r[2];
+                     });
+         text->insert(text->rfind("ENDSEC;"), "#900001 = REPRESENTATION_MAP(" + axis + "," + representation +
+                                                  ");\n#900002 = MAPPED_ITEM(''," + "#900001," + axis +
+                                                  ");\n");
+         return representation;
+     },
+     "refers back to itself through"},
+    {"oriented-edge-of-itself.stp",
+     [](std::string* text) {
+         return Rewrite(text, "ORIENTED_EDGE", [](const std::string& self, const std::vector<std::string>&) {
+             return "'',*,*," + self + ",.T.";
+         });
+     },
+     "refers to itself"},
+    {"empty-edge-loop.stp",
+     [](std::string* text) {
+         return Rewrite(text, "EDGE_LOOP", [](const std::string&, const std::vector<std::string>&) {
+             return std::string("'',()");
+         });
+     },
+     "(EDGE_LOOP) holds an empty list"},
+    {"flat-vertex.stp",
+     [](std::string* text) {
+         const Statement vertex = Find(*text, "VERTEX_POINT");
+         const std::string point = References(text->substr(vertex.at, vertex.length))[0];
+         const std::size_t at = text->find("\n" + point + " = CARTESIAN_POINT(") + 1;
+         text->replace(at, text->find(';', at) + 1 - at, point + " = CARTESIAN_POINT('',(0.,0.));");
+         return vertex.number;
+     },
+     "does not hold 3 coordinates"},
+    {"flat-ellipse.stp",
+     [](std::string* text) {
+         const std::string axis = Find(*text, "AXIS2_PLACEMENT_3D").number;
+         return Rewrite(
+             text, "LINE",
+             [&](const std::string&, const std::vector<std::string>&) { return "''," + axis + ",1.,0."; },
+             "ELLIPSE");
+     },
+     "a semi-axis is not a positive length"},
+};
+
+TEST(StepImport, DamagedFilesAreRefusedNamingTheEntityBeforeTheKernelUsesIt) {
+    const fs::path folder = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    const std::string block = BlockStepText();
+    for (const DamagedStep& c : kDamagedBlocks) {
+        SCOPED_TRACE(c.file);
+        std::string text = block;
+        const std::string entity = c.edit(&text);
+        ASSERT_NE(text, block);
+        std::ofstream(folder / c.file) << text;
+        std::vector<GeometryShapePtr> shapes;
+        std::string error;
+        EXPECT_FALSE(ImportStepSolids((folder / c.file).string(), &shapes, &error));
+        EXPECT_TRUE(shapes.empty());
+        EXPECT_NE(error.find(c.file), std::string::npos) << error;
+        EXPECT_TRUE(std::regex_search(error, std::regex(entity + "[^0-9]"))) << entity << ": " << error;
+        EXPECT_NE(error.find(c.says), std::string::npos) << error;
+    }
+    // The block itself reads.
+    std::ofstream(folder / "block.stp") << block;
+    std::vector<GeometryShapePtr> shapes;
+    std::string error;
+    EXPECT_TRUE(ImportStepSolids((folder / "block.stp").string(), &shapes, &error)) << error;
+    EXPECT_EQ(shapes.size(), 1u);
+}
+
+TEST(StepImport, FilesBeyondTheSizeCapsAreRefusedBeforeTheKernelReadsThem) {
+    const fs::path folder = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    const fs::path path = folder / "points.stp";
+    std::ofstream(path) << "ISO-10303-21;\nHEADER;\nENDSEC;\nDATA;\n#1=CARTESIAN_POINT('',(0.,0.,0.));\n"
+                           "#2=VERTEX_POINT('',#1);\nENDSEC;\nEND-ISO-10303-21;\n";
+    const std::uintmax_t bytes = fs::file_size(path);
+    struct Case {
+        StepTextLimits limits;
+        const char* says; ///< empty: within the caps
+    };
+    const Case cases[] = {
+        {{bytes - 1, 100}, "it is larger than"},
+        {{bytes, 1}, "it holds more than 1 entities"},
+        {{bytes, 2}, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.says);
+        const std::string reason = ScanStepText(path.string(), c.limits);
+        if (*c.says)
+            EXPECT_NE(reason.find(c.says), std::string::npos) << reason;
+        else
+            EXPECT_EQ(reason, "");
     }
 }
 
