@@ -57,8 +57,8 @@ template <typename Take> bool ReadStep(const std::string& path, std::string* err
         STEPControl_Reader reader;
         // The host works in metres whatever unit the file was written in.
         Interface_Static::SetCVal("xstep.cascade.unit", "M");
-        if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
-            return fail("it is not a readable STEP file");
+        if (std::string reason = ReadStepModel(reader, path); !reason.empty())
+            return fail(reason);
         if (std::string reason = CheckStepModel(reader); !reason.empty())
             return fail(reason);
         if (reader.NbRootsForTransfer() <= 0)

@@ -1,8 +1,10 @@
 #include "host/geometry/StepModelCheck.h"
 
+#include <IFSelect_WorkLibrary.hxx>
 #include <Interface_Check.hxx>
 #include <Interface_EntityIterator.hxx>
 #include <Interface_Graph.hxx>
+#include <Interface_InterfaceModel.hxx>
 #include <STEPControl_Reader.hxx>
 #include <StepData_StepModel.hxx>
 #include <StepGeom_CartesianPoint.hxx>
@@ -23,6 +25,8 @@ namespace kv::host {
 
 namespace {
 
+/// How the kernel's parser starts the message of a syntax error it skipped.
+constexpr const char* kSyntaxError = "Undefined Parsing";
 /// How many of the kernel's messages on one entity the reason quotes.
 constexpr int kMessagesQuoted = 2;
 
@@ -117,6 +121,26 @@ private:
 };
 
 } // namespace
+
+std::string ReadStepModel(STEPControl_Reader& reader, const std::string& path) {
+    const Handle(XSControl_WorkSession) session = reader.WS();
+    if (session->WorkLibrary().IsNull() || session->Protocol().IsNull())
+        return "the STEP reader is not set up";
+    Handle(Interface_InterfaceModel) model;
+    if (session->WorkLibrary()->ReadFile(path.c_str(), model, session->Protocol()) != 0 || model.IsNull() ||
+        model->NbEntities() == 0)
+        return "it is not a readable STEP file";
+    // The model's own list also holds references to entities the file lacks: the walk of what the
+    // transfer reaches judges those.
+    const Handle(Interface_Check)& check = model->GlobalCheck();
+    for (int i = 1; i <= check->NbFails(); ++i)
+        if (std::string message = check->CFail(i); message.rfind(kSyntaxError, 0) == 0)
+            return "it is not a readable STEP file (" + message + ")";
+    session->SetModel(model);
+    session->SetLoadedFile(path.c_str());
+    session->InitTransferReader(4);
+    return "";
+}
 
 std::string CheckStepModel(STEPControl_Reader& reader) {
     if (reader.StepModel().IsNull())

@@ -8,6 +8,12 @@ class STEPControl_Reader;
 
 namespace kv::host {
 
+/// Reads the STEP file at `path` into `reader`'s session as STEPControl_Reader::ReadFile does,
+/// but refuses a file the kernel's parser could not follow (a syntax error it skipped) before the
+/// kernel runs its own checks of the entities: those assume the file's text was what the host's
+/// scan of it (ScanStepText) saw. Empty when the model was read, else the reason.
+std::string ReadStepModel(STEPControl_Reader& reader, const std::string& path);
+
 /// Empty when every entity the transfer of `reader`'s model may reach was read whole and holds
 /// what the transfer takes for granted; else the reason, naming the entity ("entity #48
 /// (ADVANCED_FACE) is damaged: ..."). Entities the transfer does not reach (styles, notes) may be

@@ -291,7 +291,12 @@ TEST(StepImport, MalformedOrMissingFilesFailWithAClearError) {
     std::ofstream(garbage) << "ISO-10303-21;\nHEADER;\nthis is not a STEP file\n";
     const fs::path empty = folder / "empty.step";
     std::ofstream(empty) << "";
-    for (const fs::path& path : {garbage, empty, folder / "missing.stp", folder}) {
+    // A quote the parser skips with a syntax error hides from the host's scan what it reads after it.
+    const fs::path skipped = folder / "syntax error.stp";
+    std::ofstream(skipped)
+        << "ISO-10303-21;\nHEADER;\nFILE_S','');\nFILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\n"
+           "DATA;\n#1 = EDGE_LOOP('',());\nENDSEC;\nEND-ISO-10303-21;\n";
+    for (const fs::path& path : {garbage, empty, skipped, folder / "missing.stp", folder}) {
         SCOPED_TRACE(path.string());
         GeometryShapePtr shape;
         std::string error;
