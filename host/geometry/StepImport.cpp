@@ -14,6 +14,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <cstdint>
 #include <filesystem>
 #include <string>
 #include <system_error>
@@ -50,14 +51,15 @@ template <typename Take> bool ReadStep(const std::string& path, std::string* err
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), ec))
         return fail("it does not exist or is not a file");
-    if (std::string reason = ScanStepText(path); !reason.empty())
+    std::vector<std::uint32_t> scanned;
+    if (std::string reason = ScanStepText(path, {}, &scanned); !reason.empty())
         return fail(reason);
     try {
         const QuietReader quiet;
         STEPControl_Reader reader;
         // The host works in metres whatever unit the file was written in.
         Interface_Static::SetCVal("xstep.cascade.unit", "M");
-        if (std::string reason = ReadStepModel(reader, path); !reason.empty())
+        if (std::string reason = ReadStepModel(reader, path, scanned); !reason.empty())
             return fail(reason);
         if (std::string reason = CheckStepModel(reader); !reason.empty())
             return fail(reason);

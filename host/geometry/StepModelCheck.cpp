@@ -16,6 +16,7 @@
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <utility>
@@ -122,7 +123,8 @@ private:
 
 } // namespace
 
-std::string ReadStepModel(STEPControl_Reader& reader, const std::string& path) {
+std::string ReadStepModel(STEPControl_Reader& reader, const std::string& path,
+                          const std::vector<std::uint32_t>& scanned) {
     const Handle(XSControl_WorkSession) session = reader.WS();
     if (session->WorkLibrary().IsNull() || session->Protocol().IsNull())
         return "the STEP reader is not set up";
@@ -136,6 +138,17 @@ std::string ReadStepModel(STEPControl_Reader& reader, const std::string& path) {
     for (int i = 1; i <= check->NbFails(); ++i)
         if (std::string message = check->CFail(i); message.rfind(kSyntaxError, 0) == 0)
             return "it is not a readable STEP file (" + message + ")";
+    // A quote or comment mark the two read differently hides entities from one of them.
+    const Handle(StepData_StepModel) stepModel = Handle(StepData_StepModel)::DownCast(model);
+    if (stepModel.IsNull())
+        return "it is not a readable STEP file";
+    std::vector<std::uint32_t> numbers;
+    numbers.reserve(std::size_t(model->NbEntities()));
+    for (int i = 1; i <= model->NbEntities(); ++i)
+        numbers.push_back(std::uint32_t(stepModel->IdentLabel(model->Value(i))));
+    std::sort(numbers.begin(), numbers.end());
+    if (numbers != scanned)
+        return "it is not a readable STEP file (its strings or comments are not closed where they should be)";
     session->SetModel(model);
     session->SetLoadedFile(path.c_str());
     session->InitTransferReader(4);

@@ -2,17 +2,21 @@
 // kernel's transfer dereferences what its reader could not read without looking.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class STEPControl_Reader;
 
 namespace kv::host {
 
 /// Reads the STEP file at `path` into `reader`'s session as STEPControl_Reader::ReadFile does,
-/// but refuses a file the kernel's parser could not follow (a syntax error it skipped) before the
-/// kernel runs its own checks of the entities: those assume the file's text was what the host's
-/// scan of it (ScanStepText) saw. Empty when the model was read, else the reason.
-std::string ReadStepModel(STEPControl_Reader& reader, const std::string& path);
+/// but before the kernel runs its own checks of the entities refuses a file the kernel's parser
+/// read otherwise than the host's scan (ScanStepText) did: a syntax error it skipped, or entities
+/// other than `scanned` (the scan's numbers, in increasing order), which the scan's judgement
+/// would not hold for. Empty when the model was read, else the reason.
+std::string ReadStepModel(STEPControl_Reader& reader, const std::string& path,
+                          const std::vector<std::uint32_t>& scanned);
 
 /// Empty when every entity the transfer of `reader`'s model may reach was read whole and holds
 /// what the transfer takes for granted; else the reason, naming the entity ("entity #48

@@ -265,7 +265,8 @@ std::string FindLoop(const ReferenceGraph& graph, std::uint32_t missing) {
 
 } // namespace
 
-std::string ScanStepText(const std::string& path, const StepTextLimits& limits) {
+std::string ScanStepText(const std::string& path, const StepTextLimits& limits,
+                         std::vector<std::uint32_t>* numbers) {
     const std::filesystem::path file = std::filesystem::u8path(path);
     std::error_code ec;
     const std::uintmax_t bytes = std::filesystem::file_size(file, ec);
@@ -281,7 +282,13 @@ std::string ScanStepText(const std::string& path, const StepTextLimits& limits) 
         return reason;
     const auto missing = std::numeric_limits<std::uint32_t>::max();
     ResolveReferences(&graph, missing);
-    return FindLoop(graph, missing);
+    if (std::string reason = FindLoop(graph, missing); !reason.empty())
+        return reason;
+    if (numbers != nullptr) {
+        *numbers = std::move(graph.numbers);
+        std::sort(numbers->begin(), numbers->end());
+    }
+    return "";
 }
 
 } // namespace kv::host

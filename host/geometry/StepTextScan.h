@@ -6,6 +6,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace kv::host {
 
@@ -30,7 +31,9 @@ struct StepTextLimits {
 
 /// Empty when the STEP file at `path` (UTF-8) is within `limits` and no entity refers back to
 /// itself, directly or through others; else the reason, naming the entity where there is one
-/// ("entity #46 refers to itself").
-std::string ScanStepText(const std::string& path, const StepTextLimits& limits = {});
+/// ("entity #46 refers to itself"). `numbers`, when given, receives the numbers of the entities
+/// the scan saw, in increasing order: the kernel must read the same ones for the scan to hold.
+std::string ScanStepText(const std::string& path, const StepTextLimits& limits = {},
+                         std::vector<std::uint32_t>* numbers = nullptr);
 
 } // namespace kv::host

@@ -296,7 +296,14 @@ TEST(StepImport, MalformedOrMissingFilesFailWithAClearError) {
     std::ofstream(skipped)
         << "ISO-10303-21;\nHEADER;\nFILE_S','');\nFILE_SCHEMA(('AUTOMOTIVE_DESIGN'));\nENDSEC;\n"
            "DATA;\n#1 = EDGE_LOOP('',());\nENDSEC;\nEND-ISO-10303-21;\n";
-    for (const fs::path& path : {garbage, empty, skipped, folder / "missing.stp", folder}) {
+    // The kernel's parser ends this header's string elsewhere than the scan does: it reads entities
+    // the scan took for text (here an edge of itself, which sends its checks round without end).
+    const fs::path unclosed = folder / "unclosed string.stp";
+    std::ofstream(unclosed)
+        << "ISO-10303-21;\nHEADER;\nFILE_SCHEMA(('A {ISO-10303-21;\nHEADER;\n"
+           "FILE_DESCRIPTION((''),'2;1');\nENDSEC;\nDATA;\n#1 = ORIENTED_EDGE('',*,*,#1,.T.);\n"
+           "#2 = EDGE_LOOP('',(#1));\nENDSEC;\nEND-ISO-10303-21;\n";
+    for (const fs::path& path : {garbage, empty, skipped, unclosed, folder / "missing.stp", folder}) {
         SCOPED_TRACE(path.string());
         GeometryShapePtr shape;
         std::string error;
