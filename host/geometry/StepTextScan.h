@@ -1,6 +1,6 @@
 // A pass over a STEP file's text before the geometry kernel reads it: the sizes the kernel's
-// reader cannot take in time or memory, and references that lead back to their own entity, which
-// the kernel follows without end.
+// reader cannot take in time or memory, references that lead back to their own entity, which the
+// kernel follows without end, and empty lists where the kernel takes a first value for granted.
 #pragma once
 
 #include <cstddef>
@@ -29,9 +29,10 @@ struct StepTextLimits {
     std::size_t listValues = 50000;
 };
 
-/// Empty when the STEP file at `path` (UTF-8) is within `limits` and no entity refers back to
-/// itself, directly or through others; else the reason, naming the entity where there is one
-/// ("entity #46 refers to itself"). `numbers`, when given, receives the numbers of the entities
+/// Empty when the STEP file at `path` (UTF-8) is within `limits`, no entity refers back to itself,
+/// directly or through others, and no point, direction, curve, surface or topology entity holds an
+/// empty list; else the reason, naming the entity where there is one ("entity #46 refers to
+/// itself"). `numbers`, when given, receives the numbers of the entities
 /// the scan saw, in increasing order: the kernel must read the same ones for the scan to hold.
 std::string ScanStepText(const std::string& path, const StepTextLimits& limits = {},
                          std::vector<std::uint32_t>* numbers = nullptr);
