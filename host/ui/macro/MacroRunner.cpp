@@ -12,6 +12,7 @@
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/ui/Activity.h"
+#include "platform/ui/UiText.h"
 
 #include <algorithm>
 #include <charconv>
@@ -1601,29 +1602,6 @@ private:
         return Text(kv::FromUtf8(kv::Format(("%." + std::to_string(places) + "f").c_str(), value)));
     }
 
-    /// Whether `name` matches `pattern` of * and ?, ignoring the case of ASCII letters.
-    static bool Matches(std::wstring_view pattern, std::wstring_view name) {
-        std::size_t p = 0, n = 0, star = std::wstring_view::npos, resume = 0;
-        while (n < name.size()) {
-            if (p < pattern.size() &&
-                (pattern[p] == L'?' || Lower(pattern.substr(p, 1)) == Lower(name.substr(n, 1)))) {
-                ++p;
-                ++n;
-            } else if (p < pattern.size() && pattern[p] == L'*') {
-                star = p++;
-                resume = n;
-            } else if (star != std::wstring_view::npos) {
-                p = star + 1;
-                n = ++resume;
-            } else {
-                return false;
-            }
-        }
-        while (p < pattern.size() && pattern[p] == L'*')
-            ++p;
-        return p == pattern.size();
-    }
-
     /// Dir(pattern): the first file of the folder that matches, by name; Dir(): the next one;
     /// "" when none is left. Only files are listed, in the order of their names.
     Value Directory(const std::vector<Value>& args) {
@@ -1645,7 +1623,7 @@ private:
                  !error && entry != end; entry.increment(error)) {
                 std::error_code ignored;
                 const std::wstring name = kv::FromUtf8(entry->path().filename().string());
-                if (!entry->is_regular_file(ignored) || !Matches(names, name))
+                if (!entry->is_regular_file(ignored) || !kv::ui::GlobMatch(std::wstring(names), name))
                     continue;
                 if (files_.size() >= kMaxListedFiles)
                     throw RuntimeError{"Dir: more than " + std::to_string(kMaxListedFiles) + " files match"};
