@@ -26,6 +26,8 @@ constexpr int kExtrudeEndOffsetFromSurface = 5;
 constexpr int kEndMidPlane = 6;
 constexpr int kStartOffset = 3;
 constexpr int kThinTwoSides = 3;
+/// The sketch usage query that counts the profiles its owning feature uses.
+constexpr LONG kUsageOfProfiles = 2;
 
 bool Flag(VARIANT_BOOL value) {
     return value != 0;
@@ -77,6 +79,22 @@ void modKvExtrude::ReadProfileSketch() {
     kv::ComPtr<IFeature> object;
     profileSketch.value->QueryInterface(IID_IFeature, reinterpret_cast<void**>(object.GetAddressOf()));
     profileSketchFlag.value = object != nullptr;
+    ReadSketchThinOption();
+}
+
+void modKvExtrude::ReadSketchThinOption() {
+    // The corner option belongs to the walls of a sketch a feature uses as its profile.
+    LONG profiles = 0;
+    LONG closed = 0;
+    LONG open = 0;
+    profileSketch.value->GetUsage(kUsageOfProfiles, &profiles, &closed, &open);
+    if (profiles == 0 || !definition)
+        return;
+    VARIANT_BOOL corners = 0;
+    definition->get_ThinFilletCorners(&corners);
+    thinOption1156.value = Flag(corners);
+    if (thinOption1156.value)
+        definition->get_ThinFilletRadius(&thinValue1157.value);
 }
 
 bool modKvExtrude::ReadParams() {

@@ -111,6 +111,8 @@ public:
 private:
     struct Direction;
     void ReadProfileSketch();
+    /// The thin walls' corner option and radius, which only a sketch used as a profile has.
+    void ReadSketchThinOption();
     void CompareStartReference(modKvExtrude* other, dnCompareList* list, double* compared, double* equal);
     void CompareScope(modKvExtrude* other, dnCompareList* list, double* compared, double* equal);
     void CompareDirection(const Direction& mine, const Direction& theirs, bool first, double* compared,

@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -195,6 +197,52 @@ TEST_F(ExtrudeReferenceTest, AThinWallOnAnOpenChainWritesItsThinType) {
     EXPECT_NEAR(SolidVolume(part), wall * 0.002, 1e-12);
     EXPECT_TRUE(record->ReadParams());
     EXPECT_EQ(wrapper->thinType.value, 0);
+}
+
+TEST_F(ExtrudeReferenceTest, AThinWallReadsItsCornerOptionAndRadiusAndComparesThem) {
+    const Sketch chain = Sketch(SketchPlane::Front()).Line(0, 0.02, 0, 0).Line(0, 0, 0.04, 0);
+    auto thinPart = [&](bool corners, double radius, const wchar_t* title) {
+        PartBuilder builder;
+        FeatureData& e = builder.ThinExtrude(L"E", chain, 0.01, 0.002);
+        if (corners) {
+            e.values[L"ThinFilletCorners"] = true;
+            e.values[L"ThinFilletRadius"] = radius;
+        }
+        return OpenTestPart(builder.Document(), title);
+    };
+    kv::ComPtr<IModelDoc2> sharp = thinPart(false, 0.0, L"sharp");
+    kv::ComPtr<IModelDoc2> round5 = thinPart(true, 0.005, L"round5");
+    kv::ComPtr<IModelDoc2> round4 = thinPart(true, 0.004, L"round4");
+    std::unique_ptr<modFeature> a(CreateFeatureRecord(FeatureNamed(sharp, L"E"), sharp));
+    std::unique_ptr<modFeature> b(CreateFeatureRecord(FeatureNamed(round5, L"E"), round5));
+    std::unique_ptr<modFeature> c(CreateFeatureRecord(FeatureNamed(round4, L"E"), round4));
+    ASSERT_TRUE(a && b && c);
+    auto* plain = dynamic_cast<modKvExtrude*>(a->GetParams());
+    auto* rounded = dynamic_cast<modKvExtrude*>(b->GetParams());
+    ASSERT_TRUE(plain && rounded);
+    EXPECT_FALSE(plain->thinOption1156.value);
+    EXPECT_TRUE(rounded->thinOption1156.value);
+    EXPECT_NEAR(rounded->thinValue1157.value, 0.005, 1e-12);
+
+    const struct {
+        const char* name;
+        modFeature* other;
+        std::vector<std::wstring> rows;
+    } cases[] = {
+        {"the option on one side only", a.get(), {L"m1156"}},
+        {"two radii", c.get(), {L"m1157"}},
+        {"the same wall", b.get(), {}},
+    };
+    for (const auto& row : cases) {
+        SCOPED_TRACE(row.name);
+        dnCompareList list;
+        b->CompareParams(row.other, &list);
+        std::vector<std::wstring> names;
+        for (int i = 0; i < list.GetSize(); ++i)
+            names.push_back((*list.ElementAt(i))->name.GetString());
+        EXPECT_EQ(names, row.rows);
+        ClearCompareList(list);
+    }
 }
 
 } // namespace

@@ -264,9 +264,11 @@ std::vector<TopoDS_Shape> SketchEdges(const SketchData& sketch, bool includeCons
 /// The regions a sketch-based feature sweeps: the sketch's closed regions, or for a thin feature
 /// walls along its loops and open chains ("ThinType" 0 outward, 1 inward, 2 centred, 3 both ways;
 /// "ThinThickness[0]", "[1]"; on an open chain outward is left of its direction about the sketch
-/// normal, inward right of it). Empty with `*code` set when there are none.
+/// normal, inward right of it). A `cornerRadius` above 0 rounds the sharp corners of the walls'
+/// loops and chains first. Empty with `*code` set when there are none (also when a corner's arc
+/// does not fit between its neighbours).
 std::vector<TopoDS_Face> ProfileRegions(const FeatureInput& input, const SketchData& sketch, bool thin,
-                                        LONG* code);
+                                        LONG* code, double cornerRadius = 0);
 /// A closed planar wire grown outward by `offset` (inward when negative) in the plane of `face`,
 /// corners kept sharp; throws Standard_Failure when the offset cannot be made.
 TopoDS_Wire OffsetWire(const TopoDS_Face& face, const TopoDS_Wire& wire, double offset);

@@ -249,7 +249,11 @@ LONG BuildExtrusion(BuildState& state, const FeatureInput& input, bool cut, bool
     const SketchData& sketch = *sketchFeature->sketch;
     const gp_Ax3 placement = SketchPlacement(sketch);
     LONG code = 0;
-    std::vector<TopoDS_Face> profile = ProfileRegions(input, sketch, thin, &code);
+    const bool rounded = thin && input.Flag(L"ThinFilletCorners", false);
+    const double cornerRadius = rounded ? input.Number(L"ThinFilletRadius", 0.001) : 0.0;
+    if (rounded && cornerRadius < kShortestLength)
+        return error::kBadValue;
+    std::vector<TopoDS_Face> profile = ProfileRegions(input, sketch, thin, &code, cornerRadius);
     if (profile.empty())
         return code;
 

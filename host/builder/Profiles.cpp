@@ -9,11 +9,13 @@
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepBuilderAPI_MakeWire.hxx>
 #include <BRepClass_FaceClassifier.hxx>
+#include <BRepFilletAPI_MakeFillet2d.hxx>
 #include <BRepGProp.hxx>
 #include <BRepOffsetAPI_MakeOffset.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_WireExplorer.hxx>
 #include <BRep_Tool.hxx>
+#include <ChFi2d_FilletAPI.hxx>
 #include <GProp_GProps.hxx>
 #include <Geom_Surface.hxx>
 #include <Standard_Failure.hxx>
@@ -121,13 +123,119 @@ TopoDS_Face BandSide(const TopoDS_Face& band, const TopoDS_Wire& chain, const gp
     return {};
 }
 
+/// Two edges whose directions agree within this angle (radians) at their common vertex meet
+/// smoothly: their corner is no corner and is not rounded.
+constexpr double kSmoothCornerAngle = 1e-6;
+
+/// The unit direction in which `edge`, as the wire runs, leaves (`atEnd` false) or reaches
+/// (`atEnd` true) its vertex.
+gp_Vec RunningDirection(const TopoDS_Edge& edge, bool atEnd) {
+    BRepAdaptor_Curve curve(edge);
+    const bool reversed = edge.Orientation() == TopAbs_REVERSED;
+    const double t = atEnd != reversed ? curve.LastParameter() : curve.FirstParameter();
+    gp_Pnt p;
+    gp_Vec tangent;
+    curve.D1(t, p, tangent);
+    if (reversed)
+        tangent.Reverse();
+    return tangent.Magnitude() < 1e-12 ? tangent : tangent.Normalized();
+}
+
+/// True when `in` runs into `out` at an angle: a corner to round.
+bool IsSharpCorner(const TopoDS_Edge& in, const TopoDS_Edge& out) {
+    return RunningDirection(in, true).Angle(RunningDirection(out, false)) > kSmoothCornerAngle;
+}
+
+/// The arc of `radius` that rounds the corner where `first` runs into `second`, with both edges
+/// trimmed to it; false when the arc does not fit.
+bool RoundCorner(const gp_Pln& plane, double radius, TopoDS_Edge& first, TopoDS_Edge& second,
+                 TopoDS_Edge& arc) {
+    TopoDS_Vertex common;
+    if (!TopExp::CommonVertex(first, second, common))
+        return false;
+    ChFi2d_FilletAPI fillet(first, second, plane);
+    if (!fillet.Perform(radius))
+        return false;
+    const gp_Pnt corner = BRep_Tool::Pnt(common);
+    if (fillet.NbResults(corner) < 1)
+        return false;
+    TopoDS_Edge trimmedFirst, trimmedSecond;
+    arc = fillet.Result(corner, trimmedFirst, trimmedSecond);
+    if (arc.IsNull() || trimmedFirst.IsNull() || trimmedSecond.IsNull())
+        return false;
+    first = trimmedFirst;
+    second = trimmedSecond;
+    return true;
+}
+
+/// A loop with each sharp corner rounded by an arc of `radius`, through the modeller's planar
+/// fillets, which keep the loop closed; null when an arc does not fit.
+TopoDS_Wire RoundLoopCorners(const TopoDS_Wire& wire, const std::vector<TopoDS_Edge>& edges,
+                             const gp_Pln& plane, double radius) {
+    const TopoDS_Face region = BRepBuilderAPI_MakeFace(plane, wire, Standard_True).Face();
+    BRepFilletAPI_MakeFillet2d fillet(region);
+    for (std::size_t i = 0; i < edges.size(); ++i) {
+        const TopoDS_Edge& in = edges[i];
+        const TopoDS_Edge& out = edges[(i + 1) % edges.size()];
+        TopoDS_Vertex common;
+        if (!IsSharpCorner(in, out) || !TopExp::CommonVertex(in, out, common))
+            continue;
+        fillet.AddFillet(common, radius);
+        if (fillet.Status() != ChFi2d_IsDone)
+            return {};
+    }
+    fillet.Build();
+    if (!fillet.IsDone())
+        return {};
+    TopExp_Explorer face(fillet.Shape(), TopAbs_FACE);
+    return face.More() ? BRepTools::OuterWire(TopoDS::Face(face.Current())) : TopoDS_Wire();
+}
+
+/// The wire with each sharp corner between two of its edges rounded by an arc of `radius`; null
+/// when an arc does not fit between its corner's neighbours.
+TopoDS_Wire RoundCorners(const TopoDS_Wire& wire, const gp_Pln& plane, double radius) {
+    std::vector<TopoDS_Edge> edges;
+    for (BRepTools_WireExplorer e(wire); e.More(); e.Next())
+        edges.push_back(e.Current());
+    if (edges.size() < 2)
+        return wire;
+    if (BRep_Tool::IsClosed(wire))
+        return RoundLoopCorners(wire, edges, plane, radius);
+    // Each corner trims the edge before it and the one after; `done` gathers the finished edges.
+    std::vector<TopoDS_Edge> done;
+    TopoDS_Edge current = edges.front();
+    for (std::size_t i = 1; i < edges.size(); ++i) {
+        TopoDS_Edge next = edges[i];
+        TopoDS_Edge arc;
+        const bool sharp = IsSharpCorner(current, next);
+        if (sharp && !RoundCorner(plane, radius, current, next, arc))
+            return {};
+        done.push_back(current);
+        if (sharp)
+            done.push_back(arc);
+        current = next;
+    }
+    done.push_back(current);
+    BRepBuilderAPI_MakeWire make;
+    for (const TopoDS_Edge& edge : done)
+        make.Add(edge);
+    return make.IsDone() ? make.Wire() : TopoDS_Wire();
+}
+
 /// Thin walls along a sketch's loops and open chains: `outside` wide away from the region a loop
 /// bounds, `inside` wide into it. An open chain has no inside: `outside` is the width to the left
-/// of its direction (about the sketch normal), `inside` the width to its right.
-std::vector<TopoDS_Face> ThinRegions(const SketchData& sketch, double outside, double inside) {
+/// of its direction (about the sketch normal), `inside` the width to its right. With a
+/// `cornerRadius`, the walls follow the loops and chains with their corners rounded.
+std::vector<TopoDS_Face> ThinRegions(const SketchData& sketch, double outside, double inside,
+                                     double cornerRadius) {
     const gp_Pln plane(SketchPlacement(sketch));
     std::vector<TopoDS_Face> regions;
-    for (const TopoDS_Wire& wire : SketchWires(sketch)) {
+    for (TopoDS_Wire wire : SketchWires(sketch)) {
+        if (cornerRadius > 0) {
+            wire = RoundCorners(wire, plane, cornerRadius);
+            if (wire.IsNull())
+                return {};
+        }
         if (BRep_Tool::IsClosed(wire)) {
             TopoDS_Face region = BRepBuilderAPI_MakeFace(plane, wire, Standard_True).Face();
             const TopoDS_Wire loop = BRepTools::OuterWire(region);
@@ -199,7 +307,7 @@ TopoDS_Wire OffsetWire(const TopoDS_Face& face, const TopoDS_Wire& wire, double 
 }
 
 std::vector<TopoDS_Face> ProfileRegions(const FeatureInput& input, const SketchData& sketch, bool thin,
-                                        LONG* code) {
+                                        LONG* code, double cornerRadius) {
     std::vector<TopoDS_Face> regions;
     if (!thin) {
         regions = SketchRegions(sketch);
@@ -207,22 +315,22 @@ std::vector<TopoDS_Face> ProfileRegions(const FeatureInput& input, const SketchD
         const LONG type = input.Integer(L"ThinType", 0);
         const double first = input.Number(L"ThinThickness[0]", 0.001);
         const double second = input.Number(L"ThinThickness[1]", first);
-        if (first < kShortestLength || (type == 3 && second < kShortestLength)) {
+        if (first < kShortestLength || (type == 3 && second < kShortestLength) || cornerRadius < 0) {
             *code = error::kBadValue;
             return {};
         }
         switch (type) {
         case 1:
-            regions = ThinRegions(sketch, 0, first);
+            regions = ThinRegions(sketch, 0, first, cornerRadius);
             break;
         case 2:
-            regions = ThinRegions(sketch, first / 2, first / 2);
+            regions = ThinRegions(sketch, first / 2, first / 2, cornerRadius);
             break;
         case 3:
-            regions = ThinRegions(sketch, first, second);
+            regions = ThinRegions(sketch, first, second, cornerRadius);
             break;
         default:
-            regions = ThinRegions(sketch, first, 0);
+            regions = ThinRegions(sketch, first, 0, cornerRadius);
         }
     }
     if (regions.empty())

@@ -8,7 +8,8 @@
 // from surface, 6 mid plane, 7 up to body. Thin types: 0 one direction, 1 reverse, 2 mid plane,
 // 3 two directions. GetEndReference(d) answers the entity an end condition 3, 4, 5 or 7 reaches
 // to, with its end-reference code: 1 vertex, 2 edge, 3 face, 4 reference plane, 5 other surface,
-// 6 point, 7 body; -1 when there is none.
+// 6 point, 7 body; -1 when there is none. ThinFilletCorners rounds the corners of a thin wall's
+// chains at ThinFilletRadius before the wall is grown from them.
 #define KV_EXTRUDE_DATA(V, D, I, E, ED, L)                                                                   \
     D(EndCondition, Long, rw, 0, CLOSED(0, 7))                                                               \
     D(Depth, Double, rw, 0.01, NONNEG)                                                                       \
@@ -34,6 +35,8 @@
     V(ScopeAllBodies, Bool, r, true, FLAG)                                                                   \
     V(ScopeBodyCount, Long, r, 0, NONNEG)                                                                    \
     V(ExtraNumber, Long, r, 0, ANY)                                                                          \
+    V(ThinFilletCorners, Bool, r, false, FLAG)                                                               \
+    V(ThinFilletRadius, Double, r, 0.001, POS)                                                               \
     ED(EndReference)                                                                                         \
     E(StartReference)
 

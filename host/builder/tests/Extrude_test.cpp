@@ -209,4 +209,49 @@ TEST(Extrude, ThinWallsOnAnOpenChainLieOnTheSideTheirTypeNames) {
     }
 }
 
+TEST(Extrude, ThinWallsWithFilletedCornersFollowTheRoundedChain) {
+    // An L of legs 20 and 40 mm, and the 40 × 20 mm rectangle, corners rounded at 5 mm.
+    const double r = 0.005;
+    const double depth = 0.01;
+    const double t = 0.002;
+    const double lPath = 0.02 + 0.04 - 2 * r + M_PI / 2 * r;
+    auto roundedArea = [](double a, double b, double radius) { return a * b - (4 - M_PI) * radius * radius; };
+    const struct {
+        const char* name;
+        Sketch profile;
+        LONG thinType;
+        bool corners;
+        double radius;
+        LONG error;
+        double volume;
+    } cases[] = {
+        {"open chain, centred wall", Sketch(SketchPlane::Front()).Line(0, 0.02, 0, 0).Line(0, 0, 0.04, 0), 2,
+         true, r, 0, t * lPath * depth},
+        {"open chain, option off keeps the sharp corner",
+         Sketch(SketchPlane::Front()).Line(0, 0.02, 0, 0).Line(0, 0, 0.04, 0), 2, false, r, 0,
+         t * (0.06) * depth},
+        {"closed loop, outward wall", Rectangle(), 0, true, r, 0,
+         (roundedArea(0.04 + 2 * t, 0.02 + 2 * t, r + t) - roundedArea(0.04, 0.02, r)) * depth},
+        {"a radius the 20 mm leg cannot hold",
+         Sketch(SketchPlane::Front()).Line(0, 0.02, 0, 0).Line(0, 0, 0.04, 0), 2, true, 0.03,
+         error::kNoProfile, 0.0},
+        {"no radius", Rectangle(), 0, true, 0.0, error::kBadValue, 0.0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartBuilder part;
+        auto& e = part.SketchFeature(L"BossThin", L"E", c.profile);
+        e.values[L"Depth[0]"] = depth;
+        e.values[L"ThinType"] = c.thinType;
+        e.values[L"ThinThickness[0]"] = t;
+        e.values[L"ThinFilletCorners"] = c.corners;
+        e.values[L"ThinFilletRadius"] = c.radius;
+        const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+        EXPECT_EQ(ErrorOf(result, L"E"), c.error);
+        if (c.error == 0) {
+            EXPECT_NEAR(Volume(result), c.volume, 1e-12);
+        }
+    }
+}
+
 } // namespace
