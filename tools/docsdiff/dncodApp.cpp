@@ -14,7 +14,9 @@
 #include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodDoc.h"
 #include "tools/docsdiff/dncodKvMsgMap.h"
+#include "tools/docsdiff/properties/PropItem.h"
 #include "tools/docsdiff/ui/dncodListCtrl.h"
+#include "tools/docsdiff/ui/dncodResultNodes.h"
 
 dncodApp* g_pCODApp = nullptr;
 
@@ -57,6 +59,8 @@ dncodApp::~dncodApp() {
         dnfrskvMsgMap = nullptr;
     if (dncodCurrentResMap == m_pictures.get())
         dncodCurrentResMap = nullptr;
+    if (GetShownValuesEqual() == &dncodShownValuesEqual)
+        SetShownValuesEqual(nullptr);
     if (dnResLoader::GetApplication() == this)
         dnResLoader::SetApplication(nullptr);
     if (g_pCODApp == this)
@@ -74,6 +78,7 @@ bool dncodApp::Init(IKelvane* host) {
     m_pictures = std::make_unique<dncodKvResMap>();
     m_pictures->Fill();
     dncodCurrentResMap = m_pictures.get();
+    SetShownValuesEqual(&dncodShownValuesEqual);
     InitParamLabelMaps();
     {
         dnResLoader resources;

@@ -40,7 +40,17 @@ template <> bool SameElementValue<CString>(const CString& a, const CString& b) {
     return a.Compare(b.GetString()) == 0;
 }
 
+dnShownValuesEqual g_shownValuesEqual = nullptr;
+
 } // namespace
+
+void SetShownValuesEqual(dnShownValuesEqual equal) {
+    g_shownValuesEqual = equal;
+}
+
+dnShownValuesEqual GetShownValuesEqual() {
+    return g_shownValuesEqual;
+}
 
 bool MaskHoldsDocument(int mask, const CKvModelDoc* doc) {
     if (!doc)
@@ -99,7 +109,10 @@ bool DoublePropItem::Compare(const PropItem* twin, double* compared, double* equ
     if (!IsComparableWith(twin))
         return true;
     const auto* other = static_cast<const DoublePropItem*>(twin);
-    return Count(ParamValuesMatch(m_value, other->m_value), compared, equal, list,
+    const dnShownValuesEqual shown = m_comparedAsShown ? GetShownValuesEqual() : nullptr;
+    const bool same =
+        ParamValuesMatch(m_value, other->m_value) || (shown && shown(m_unitKind, m_value, other->m_value));
+    return Count(same, compared, equal, list,
                  [&] { return MakeRow<double>(CaptionText(), m_value, other->m_value, m_unitKind); });
 }
 

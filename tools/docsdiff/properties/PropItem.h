@@ -120,7 +120,15 @@ public:
     int m_value;
 };
 
-/// A number with the unit kind its rows carry; equal within 1e-9 (strict).
+/// Whether two values of a unit kind read the same where the tool shows them (its units and
+/// their precision).
+using dnShownValuesEqual = bool (*)(int unitKind, double first, double second);
+/// Installs the tool's reading of shown values; null (the default) leaves every double strict.
+void SetShownValuesEqual(dnShownValuesEqual equal);
+dnShownValuesEqual GetShownValuesEqual();
+
+/// A number with the unit kind its rows carry; equal within 1e-9 (strict), or, for a figure
+/// measured on the geometry, when the two values read the same as shown.
 class DoublePropItem : public PropItem {
 public:
     DoublePropItem(int captionId, CKvModelDoc* doc, int mask, int unitKind, double value = 0.0)
@@ -128,6 +136,9 @@ public:
     bool Compare(const PropItem* twin, double* compared, double* equal, dnCompareList* list) const override;
     double m_value;
     int m_unitKind;
+    /// Set on the mass figures: the kernel's rounding moves them by amounts no unit shows, which
+    /// is no difference between the documents.
+    bool m_comparedAsShown = false;
 };
 
 /// A text, compared with or without regard to case.

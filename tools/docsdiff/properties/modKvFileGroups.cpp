@@ -148,6 +148,23 @@ void modKvFileCustom::ReadValues() {
     }
 }
 
+int modKvFileCustom::GetCount() const {
+    int properties = 0;
+    for (int i = 0; i < GetItemCount(); ++i)
+        properties += GetItem(i)->GetCaptionId() != kItemCustomCount ? 1 : 0;
+    return properties;
+}
+
+namespace {
+
+/// A property present in one document only, as its row lists it: the name and its value.
+CString OneSidedEntry(const PropItem* item) {
+    const auto* property = static_cast<const KvFileCustomPropItem*>(item);
+    return property->m_value.IsEmpty() ? property->m_name : property->m_name + L": " + property->m_value;
+}
+
+} // namespace
+
 double modKvFileCustom::Compare(const modProperty* other, modPropertyDiff* record) const {
     if (!IsSameGroup(other))
         return -1.0;
@@ -172,9 +189,9 @@ double modKvFileCustom::Compare(const modProperty* other, modPropertyDiff* recor
         mine[first]->Compare(theirs[second], &compared, &equal, rows);
     std::vector<CString> myUnmatched, theirUnmatched;
     for (int index : pairing.unmatchedFirst)
-        myUnmatched.push_back(myNames[index]);
+        myUnmatched.push_back(OneSidedEntry(mine[index]));
     for (int index : pairing.unmatchedSecond)
-        theirUnmatched.push_back(theirNames[index]);
+        theirUnmatched.push_back(OneSidedEntry(theirs[index]));
     CompareValues(rows ? GetMessageText(kMsgCustomUnmatched) : CString(),
                   JoinUnmatchedNames(myUnmatched, L", "), JoinUnmatchedNames(theirUnmatched, L", "),
                   &compared, &equal, rows);
@@ -226,8 +243,8 @@ void modKvFileAssmExternalRef::Build() {
         if (SUCCEEDED(component->GetModelDoc(model.GetAddressOf())) && model) {
             _bstr_t name;
             component->get_Name(name.GetAddress());
-            Add(new KvExternalRefPropItem(kItemComponentReferences, assembly, kMaskAssembly, model.Get(), true,
-                                          CString(!name ? L"" : static_cast<const wchar_t*>(name))));
+            Add(new KvExternalRefPropItem(kItemComponentReferences, assembly, kMaskAssembly, model.Get(),
+                                          true, CString(!name ? L"" : static_cast<const wchar_t*>(name))));
         }
     }
 }

@@ -23,11 +23,13 @@ public:
 class modKvFileCustom : public modProperty {
 public:
     using modProperty::modProperty;
-    int GetCount() const override { return GetItemCount() + 1; }
+    /// The number of custom properties, as the count row of the comparison shows it: the count
+    /// item is no property of the document.
+    int GetCount() const override;
     void Build() override;
     void ReadValues() override;
-    /// Pairs the properties by name; compares their number, each pair, and the names present on
-    /// one side only.
+    /// Pairs the properties by name; compares their number, each pair, and the properties present
+    /// on one side only, each shown with its value.
     double Compare(const modProperty* other, modPropertyDiff* record) const override;
 };
 

@@ -55,8 +55,11 @@ void AddMassItems(modProperty& group, const int (&captions)[5], int mask) {
                                           {CentreX<Doc>, kUnitLength},
                                           {CentreY<Doc>, kUnitLength},
                                           {CentreZ<Doc>, kUnitLength}};
-    for (int i = 0; i < 5; ++i)
-        group.Add(new Item(kFigures[i].reader, captions[i], group.GetDocument(), mask, kFigures[i].unit));
+    for (int i = 0; i < 5; ++i) {
+        auto* item = new Item(kFigures[i].reader, captions[i], group.GetDocument(), mask, kFigures[i].unit);
+        item->m_comparedAsShown = true;
+        group.Add(item);
+    }
 }
 
 template <typename Doc> int Configurations(Doc& doc) {

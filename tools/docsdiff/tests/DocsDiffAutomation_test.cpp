@@ -519,6 +519,55 @@ TEST_F(DocsDiffAutomation, TheReportsCellsAndResultTextsStandForTheirValues) {
     EXPECT_EQ(dncodReportCells::VolumeResultText(kDiffNoSolid, 0), 2912u);
 }
 
+// What the report tells on two blocks: only differences a user can read in it, the number of
+// custom properties each document has and the values of the properties only one of them has.
+TEST_F(DocsDiffAutomation, TheReportTellsTheDifferencesTheUserCanSee) {
+    using namespace kv::host::builder;
+    auto write = [&](const char* name, double shift, std::vector<kv::host::CustomProperty> properties) {
+        PartBuilder part;
+        part.Extrude(L"Block",
+                     Sketch(SketchPlane::Front()).Rectangle(-0.01 + shift, -0.01, 0.01 + shift, 0.01), 0.01);
+        kv::host::DocumentData data = part.Document();
+        data.properties = std::move(properties);
+        const fs::path path = folder_ / name;
+        EXPECT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
+        return path.wstring();
+    };
+    using kv::host::property_type::kText;
+    const std::wstring plain = write("plain.kvlprt", 0.0, {});
+    // The kernel's rounding on a copy made elsewhere moves the centre by far less than it shows.
+    const std::wstring nudged =
+        write("nudged.kvlprt", 1e-7, {{L"Finish", kText, L"Red"}, {L"Owner", kText, L"Ann"}});
+    const std::wstring moved = write("moved.kvlprt", 1e-4, {});
+    struct Case {
+        const char* name;
+        std::wstring second;
+        LONG comparisons;
+        std::vector<std::string> shown, absent;
+    };
+    const Case cases[] = {
+        {"a centre moved by what no unit shows, two custom properties more",
+         nudged,
+         0,
+         {"Document 1: 0, Document 2: 2", "Finish: Red, Owner: Ann"},
+         {"Centre of mass X", "Document 1: 2, Document 2: 4"}},
+        {"a centre moved by a tenth of a millimetre", moved, 0, {"Centre of mass X", "0.10mm"}, {}},
+    };
+    for (const Case& c : cases) {
+        tool_ = GetTool();
+        ASSERT_TRUE(tool_);
+        const fs::path report = folder_ / ("report-" + std::to_string(&c - cases));
+        ASSERT_EQ(Compare(plain, c.second, c.comparisons, 2, report.wstring()), kAutoDone) << c.name;
+        const std::string dom = ReportDom(report / "dnReport" / "details.htm");
+        for (const std::string& text : c.shown)
+            EXPECT_NE(dom.find(text), std::string::npos) << c.name << ": " << text << "\n" << dom;
+        for (const std::string& text : c.absent)
+            EXPECT_EQ(dom.find(text), std::string::npos) << c.name << ": " << text << "\n" << dom;
+        EXPECT_EQ(Close(), kAutoDone) << c.name;
+        tool_ = nullptr;
+    }
+}
+
 TEST_F(DocsDiffAutomation, TwoIdenticalPartsReportNoSetAndTheReportNameIsChecked) {
     tool_ = GetTool();
     ASSERT_TRUE(tool_);

@@ -203,9 +203,9 @@ TEST_F(PropertySetBench, CustomPropertiesPairByNameAndReferencesCountByState) {
     const dnCompareInfo* oneSided = comparison.Row(kFileSet, 2028, L"Custom properties only in one document");
     ASSERT_NE(oneSided, nullptr);
     EXPECT_TRUE(oneSided->GetValueText(0).IsEmpty());
-    EXPECT_EQ(oneSided->GetValueText(1), CString(L"Mass"));
-    EXPECT_EQ((*comparison.first.ElementAt(kFileSet))->FindGroup(2028)->GetCount(), 5)
-        << "the count item and three properties, plus one";
+    EXPECT_EQ(oneSided->GetValueText(1), CString(L"Mass: 2")) << "the one-sided property with its value";
+    EXPECT_EQ((*comparison.first.ElementAt(kFileSet))->FindGroup(2028)->GetCount(), 3)
+        << "the three properties, as the count row shows them";
 
     // The same reference in another state: only the state counts differ.
     const modPropertyDiff* references = comparison.Group(kFileSet, 2032);

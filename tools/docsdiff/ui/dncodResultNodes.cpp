@@ -71,6 +71,14 @@ void UnitTexts(const dnCompareInfo* row, double a, double b, const dncodUnitCont
 
 } // namespace
 
+bool dncodShownValuesEqual(int unitKind, double first, double second) {
+    dnTplCompareInfo<double> row{modParam<double>(first), modParam<double>(second)};
+    row.kind = unitKind;
+    CString text1, text2;
+    dncodValueTexts(&row, dncodCurrentUnitContext(), text1, text2);
+    return !text1.IsEmpty() && text1 == text2;
+}
+
 bool dncodRecordInts(const dnCompareInfo* record, int& first, int& second) {
     const auto* ints = dynamic_cast<const dnTplCompareInfo<int>*>(record);
     if (!ints)

@@ -21,6 +21,10 @@ dncodUnitContext dncodCurrentUnitContext();
 void dncodValueTexts(const dnCompareInfo* row, const dncodUnitContext& context, CString& text1,
                      CString& text2);
 
+/// True when `first` and `second`, of the unit kind `unitKind`, read the same in the running
+/// tool's units (the reading the property comparison is given).
+bool dncodShownValuesEqual(int unitKind, double first, double second);
+
 /// The two 32-bit values of a colour or picture row; false for a row of another type.
 bool dncodRecordInts(const dnCompareInfo* record, int& first, int& second);
 
