@@ -3,7 +3,6 @@
 // written under a name the user gives or, for a script, at the path it gives.
 #include <vector>
 
-#include "tools/docsdiff/dncodReport.h"
 #include "comparebase/dnfdfDefs.h"
 #include "comparebase/dnfdfValueText.h"
 #include "framework/app/CKvResourceLocator.h"
@@ -23,6 +22,7 @@
 #include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodDoc.h"
 #include "tools/docsdiff/dncodMessageIds.h"
+#include "tools/docsdiff/dncodReport.h"
 #include "tools/docsdiff/properties/PropItem.h"
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/docsdiff/ui/dncodResultNodes.h"
@@ -270,6 +270,10 @@ UINT dncodReportCells::FaceResultText(DiffStatus status) {
 UINT dncodReportCells::VolumeResultText(DiffStatus status, int resultBodies) {
     if (status == kDiffCompared)
         return resultBodies > 0 ? kDifferent : kSame;
+    // Identical volumes are told as no difference: the faces' text would claim a face comparison
+    // that a volume-only run never made.
+    if (status == kDiffIdentical)
+        return kSame;
     const UINT text = FaceResultText(status);
     return text ? text : UINT(kOtherVolumeStatus);
 }

@@ -42,7 +42,7 @@ CString PropertiesCell(int first, int second);
 CString ColourCell(int packed);
 /// The string of a face comparison status; 0 for a status without one.
 UINT FaceResultText(DiffStatus status);
-/// The string of a volume comparison status; a finished comparison without result bodies found
-/// no difference.
+/// The string of a volume comparison status; a finished comparison without result bodies, like
+/// one that found the volumes identical, found no difference.
 UINT VolumeResultText(DiffStatus status, int resultBodies);
 } // namespace dncodReportCells

@@ -517,10 +517,13 @@ TEST_F(DocsDiffAutomation, TheReportsCellsAndResultTextsStandForTheirValues) {
     EXPECT_EQ(dncodReportCells::VolumeResultText(kDiffCompared, 0), 1120u) << "no result bodies";
     EXPECT_EQ(dncodReportCells::VolumeResultText(kDiffCompared, 2), 1090u);
     EXPECT_EQ(dncodReportCells::VolumeResultText(kDiffNoSolid, 0), 2912u);
+    EXPECT_EQ(dncodReportCells::VolumeResultText(kDiffIdentical, 0), 1120u)
+        << "identical volumes are no difference, whether or not the faces were compared";
 }
 
 // What the report tells on two blocks: only differences a user can read in it, the number of
-// custom properties each document has and the values of the properties only one of them has.
+// custom properties each document has, the values of the properties only one of them has, and
+// the volumes' own result.
 TEST_F(DocsDiffAutomation, TheReportTellsTheDifferencesTheUserCanSee) {
     using namespace kv::host::builder;
     auto write = [&](const char* name, double shift, std::vector<kv::host::CustomProperty> properties) {
@@ -539,6 +542,7 @@ TEST_F(DocsDiffAutomation, TheReportTellsTheDifferencesTheUserCanSee) {
     const std::wstring nudged =
         write("nudged.kvlprt", 1e-7, {{L"Finish", kText, L"Red"}, {L"Owner", kText, L"Ann"}});
     const std::wstring moved = write("moved.kvlprt", 1e-4, {});
+    const std::wstring copy = write("copy.kvlprt", 0.0, {});
     struct Case {
         const char* name;
         std::wstring second;
@@ -552,6 +556,7 @@ TEST_F(DocsDiffAutomation, TheReportTellsTheDifferencesTheUserCanSee) {
          {"Document 1: 0, Document 2: 2", "Finish: Red, Owner: Ann"},
          {"Centre of mass X", "Document 1: 2, Document 2: 4"}},
         {"a centre moved by a tenth of a millimetre", moved, 0, {"Centre of mass X", "0.10mm"}, {}},
+        {"a volume-only run on the same block", copy, 2, {"No differences"}, {"The faces are identical"}},
     };
     for (const Case& c : cases) {
         tool_ = GetTool();
