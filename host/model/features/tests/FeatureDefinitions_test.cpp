@@ -242,6 +242,8 @@ TEST(FeatureDefinitions, SchemaRefusesValuesNoFeatureIsBuiltFrom) {
         {L"Boss", L"EndCondition[0]", LONG(7), true},
         {L"Boss", L"EndCondition[0]", 1.5, false},
         {L"BossThin", L"ThinThickness[0]", 0.0, false},
+        {L"BossThin", L"ThinFilletRadius", 0.0, false},
+        {L"BossThin", L"ThinFilletRadius", 0.002, true},
         {L"Fillet", L"DefaultRadius", 0.0, false},
         {L"Fillet", L"ItemRadius[3]", -1.0, false},
         {L"SketchHole", L"Diameter", 0.0, false},
