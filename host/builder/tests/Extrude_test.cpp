@@ -230,6 +230,9 @@ TEST(Extrude, ThinWallsWithFilletedCornersFollowTheRoundedChain) {
         {"open chain, option off keeps the sharp corner",
          Sketch(SketchPlane::Front()).Line(0, 0.02, 0, 0).Line(0, 0, 0.04, 0), 2, false, r, 0,
          t * (0.06) * depth},
+        // Left of the chain is the inside of its bend: the wall there keeps the arc's inner band.
+        {"open chain, wall to its left", Sketch(SketchPlane::Front()).Line(0, 0.02, 0, 0).Line(0, 0, 0.04, 0),
+         0, true, r, 0, (t * (0.06 - 2 * r) + M_PI / 2 * (r * t - t * t / 2)) * depth},
         {"closed loop, outward wall", Rectangle(), 0, true, r, 0,
          (roundedArea(0.04 + 2 * t, 0.02 + 2 * t, r + t) - roundedArea(0.04, 0.02, r)) * depth},
         {"a radius the 20 mm leg cannot hold",
