@@ -91,8 +91,10 @@ LONG dngdfkvInterface::CompareGeometry3(LPCTSTR referencePath, LPCTSTR reference
                                         LPCTSTR modifiedPath, LPCTSTR modifiedConfiguration, LONG operation,
                                         LONG options, LPCTSTR reportPath, BOOL attach, BOOL replace,
                                         LONG* faceStatus, LONG* volumeStatus) {
-    DiffStatus face = faceStatus ? static_cast<DiffStatus>(*faceStatus) : kDiffNotRun;
-    DiffStatus volume = volumeStatus ? static_cast<DiffStatus>(*volumeStatus) : kDiffNotRun;
+    // Both statuses start at "not run" whatever the caller passed in, so a call refused before
+    // anything ran does not hand the caller's own values back as outcomes.
+    DiffStatus face = kDiffNotRun;
+    DiffStatus volume = kDiffNotRun;
     const LONG result = Run(referencePath, referenceConfiguration, modifiedPath, modifiedConfiguration,
                             operation, options, reportPath, attach, replace, &volume, &face);
     if (faceStatus)
@@ -185,10 +187,6 @@ HRESULT dngdfkvInterface::XDispatch::CompareGeometry3(BSTR referencePath, BSTR r
     METHOD_PROLOGUE(dngdfkvInterface, Dispatch)
     if (!result)
         return E_POINTER;
-    if (faceStatus)
-        *faceStatus = kDiffNotRun;
-    if (volumeStatus)
-        *volumeStatus = kDiffNotRun;
     *result = pThis->CompareGeometry3(
         referencePath ? referencePath : L"", referenceConfiguration ? referenceConfiguration : L"",
         modifiedPath ? modifiedPath : L"", modifiedConfiguration ? modifiedConfiguration : L"", operation,

@@ -11,6 +11,7 @@
 #include "journal/JournalManager.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
+#include "platform/com/DispArgs.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
@@ -147,6 +148,28 @@ TEST_F(ShapeDiffAutomation, AScriptedRunWhoseVolumesDoNotAddUpAnswersTheFailure)
     for (UINT id : {2828u, 2845u})
         EXPECT_NE(page.find(kv::ToUtf8(LPCWSTR(CAddInApp::LoadResourceText(id)))), std::string::npos) << id;
     Close();
+}
+
+TEST_F(ShapeDiffAutomation, ARefusedRunLeavesBothStatusesNotRunOnEitherPath) {
+    ASSERT_NE(Tool(), nullptr);
+    const std::wstring missing = (folder_ / "none.kvlprt").wstring();
+    const std::wstring other = Example("bracket-v2.kvlprt").wstring();
+    LONG face = -5, volume = -5, result = -5;
+    EXPECT_EQ(Tool()->CompareGeometry3(Text(missing), Text(L""), Text(other), Text(L""), 2, 2, Text(L""), 0,
+                                       0, &face, &volume, &result),
+              S_OK);
+    EXPECT_EQ(result, dnErrGdfFile1);
+    EXPECT_EQ(face, kDiffNotRun);
+    EXPECT_EQ(volume, kDiffNotRun);
+    // A script's late-bound call passes its own variables by reference.
+    face = volume = -5;
+    VARIANT answer;
+    ASSERT_EQ(kv::com::Invoke(Tool(), 3, DISPATCH_METHOD, &answer, missing, L"", other, L"", LONG(2), LONG(2),
+                              L"", false, false, &face, &volume),
+              S_OK);
+    EXPECT_EQ(answer.lVal, dnErrGdfFile1);
+    EXPECT_EQ(face, kDiffNotRun);
+    EXPECT_EQ(volume, kDiffNotRun);
 }
 
 TEST_F(ShapeDiffAutomation, ArgumentsThatCannotRunAnswerTheirCodesAndCompareNothing) {
