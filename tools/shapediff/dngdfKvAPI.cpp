@@ -287,13 +287,19 @@ void RunCompareGeometry(CString referencePath, CString referenceConfiguration, C
         error = dnErrNoWrapper;
         return;
     }
-    if (operation == dnGdfFaceOnly || operation == dnGdfFaceAndVolume) {
+    const bool facesAsked = operation == dnGdfFaceOnly || operation == dnGdfFaceAndVolume;
+    const bool volumesAsked = operation == dnGdfVolumeOnly || operation == dnGdfFaceAndVolume;
+    if (facesAsked) {
         RunFaces(set, error);
         if (set->m_FaceStatus == kDiffCompared)
             m_pTheApp->MinOtherThanDiffWindows(false);
     }
-    if (operation == dnGdfVolumeOnly || operation == dnGdfFaceAndVolume)
+    if (volumesAsked)
         RunVolumes(set, error);
+    // The report written afterwards answers 0 of its own; a comparison that was asked for and
+    // failed must still not read as success.
+    const bool askedRunFailed = (facesAsked && set->m_FaceStatus == kDiffFailed) ||
+                                (volumesAsked && set->m_VolumeStatus == kDiffFailed);
     if (CDiffSet* current = CurrentDiffSet()) {
         if (volumeStatus)
             *volumeStatus = current->m_VolumeStatus;
@@ -316,6 +322,8 @@ void RunCompareGeometry(CString referencePath, CString referenceConfiguration, C
             error = AttachReportPackage(
                 set, dnSplitPath(reportPath).GetFolder() + dnSplitPath(reportPath).GetFileName(), overwrite);
     }
+    if (askedRunFailed && error == dnErrNone)
+        error = dnErrNoWrapper; // "not completed"
     if (options & 1) {
         const dnResLoader resources;
         m_pTheApp->CreateTaskPaneViewForResultDlg();

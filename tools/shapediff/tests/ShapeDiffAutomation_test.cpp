@@ -135,8 +135,9 @@ TEST_F(ShapeDiffAutomation, AScriptedRunWhoseVolumesDoNotAddUpAnswersTheFailure)
                                        Text(Example("bracket-v2.kvlprt").wstring()), Text(L"Light"), 1, 2,
                                        Text(report.wstring()), 0, -1, &face, &volume, &result),
               S_OK);
-    SetGdfResultHook({});
     EXPECT_EQ(volume, kDiffFailed);
+    // The report is written, but the asked-for comparison did not complete.
+    EXPECT_EQ(result, dnErrNoWrapper);
     // The report says which results the kernel could not compute (its pages are UTF-16; the
     // texts looked for are ASCII).
     std::string page;
@@ -147,6 +148,18 @@ TEST_F(ShapeDiffAutomation, AScriptedRunWhoseVolumesDoNotAddUpAnswersTheFailure)
     dnResLoader resources;
     for (UINT id : {2828u, 2845u})
         EXPECT_NE(page.find(kv::ToUtf8(LPCWSTR(CAddInApp::LoadResourceText(id)))), std::string::npos) << id;
+    Close();
+    // The calls without statuses answer the same: nothing was made to save.
+    EXPECT_EQ(Compare(Example("bracket.kvlprt"), L"Light", Example("bracket-v2.kvlprt"), L"Light", 1),
+              dnErrNoWrapper);
+    EXPECT_EQ(SaveVolumes(folder_ / "none.kvlprt"), dnErrVolumeSaveFailed);
+    Close();
+    EXPECT_EQ(Tool()->CompareGeometry(Text(Example("bracket.kvlprt").wstring()),
+                                      Text(Example("bracket-v2.kvlprt").wstring()), 2, 2,
+                                      Text((folder_ / "plain").wstring()), &result),
+              S_OK);
+    EXPECT_EQ(result, dnErrNoWrapper);
+    SetGdfResultHook({});
     Close();
 }
 
