@@ -1395,8 +1395,8 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
     for (const ConfigurationData& configuration : data.configurations)
         if (!configuration.parent.empty() && !configurationNames.count(configuration.parent))
             Fail("configuration " + Narrow(configuration.name) + " derives from an unknown configuration");
-    if (data.kind != DocumentKind::Drawing && data.configurations.empty())
-        Fail("a part or assembly needs at least one configuration");
+    // A part or assembly written without a configuration list (the writer takes such data) opens
+    // with the document's own "Default", as a document made without one has.
     data.activeConfiguration = Text(root, "activeConfiguration", "document");
     if (!data.configurations.empty() && !configurationNames.count(data.activeConfiguration))
         Fail("activeConfiguration names no configuration of the document");

@@ -1,9 +1,12 @@
 // Document files: a round trip keeps everything, unknown members included; a replaced file keeps
 // its mode, and a failed write leaves it as it was. (Bad packages: BadPackages_test.cpp.)
+#include "host/api/IConfiguration.h"
 #include "host/api/IKelvane.h"
+#include "host/api/IModelDoc.h"
 #include "host/files/DocumentFile.h"
 #include "host/files/tests/Packages.h"
 #include "host/geometry/GeometryFactory.h"
+#include "host/model/Application.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
 
@@ -218,6 +221,36 @@ TEST(DocumentFile, OlderVersionsStillOpen) {
         ASSERT_EQ(read.features.size(), 1u);
         EXPECT_TRUE(read.features[0].values.empty());
     }
+}
+
+TEST(DocumentFile, APartWrittenWithoutConfigurationsOpensWithDefault) {
+    const fs::path path = Folder() / "unconfigured.kvlprt";
+    DocumentData data;
+    data.kind = DocumentKind::Part;
+    data.bodies = {{L"Block", BlockShape(), {}, {}}};
+    FileError error;
+    ASSERT_TRUE(WriteDocumentFile(path.wstring(), data, &error)) << kv::ToUtf8(error.message);
+    DocumentData read;
+    ASSERT_TRUE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &read, &error))
+        << kv::ToUtf8(error.message);
+    EXPECT_EQ(read.bodies.size(), 1u);
+
+    kv::ComPtr<Application> host;
+    host.Attach(new Application);
+    kv::ComPtr<IModelDoc2> doc;
+    LONG errors = -1, warnings = -1;
+    BSTR name = SysAllocString(path.wstring().c_str()), none = SysAllocString(L"");
+    host->OpenDocument(name, 1, 1, none, &errors, &warnings, doc.GetAddressOf());
+    SysFreeString(name);
+    SysFreeString(none);
+    ASSERT_TRUE(doc) << kv::ToUtf8(host->LastOpenError());
+    kv::ComPtr<IConfiguration> active;
+    doc->GetActiveConfiguration(active.GetAddressOf());
+    ASSERT_TRUE(active);
+    BSTR activeName = nullptr;
+    active->get_Name(&activeName);
+    EXPECT_EQ(std::wstring(activeName ? activeName : L""), L"Default");
+    SysFreeString(activeName);
 }
 
 TEST(DocumentFile, APatternsSkippedInstancesFromBeforeItsVersionAreRenumberedOntoTheSameInstances) {

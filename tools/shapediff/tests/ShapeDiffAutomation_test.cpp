@@ -7,6 +7,7 @@
 #include "framework/docs/CKvGraphicsView.h"
 #include "host/api/IModelView.h"
 #include "host/app/KelvaneCommand.h"
+#include "host/files/DocumentFile.h"
 #include "host/model/Document.h"
 #include "journal/JournalManager.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
@@ -223,6 +224,29 @@ TEST_F(ShapeDiffAutomation, ArgumentsThatCannotRunAnswerTheirCodesAndCompareNoth
     EXPECT_EQ(SaveVolumes(""), dnErrNoFileName);
     EXPECT_EQ(dngdfKvAPI::SilentSaveVolDiff(true, (folder_ / "x.kvlprt").wstring().c_str()),
               dnErrNoVolumeRun);
+}
+
+TEST_F(ShapeDiffAutomation, APartWrittenWithoutConfigurationsIsComparedInTheHostsDefault) {
+    ASSERT_NE(Tool(), nullptr);
+    kv::host::DocumentData data;
+    kv::host::FileError error;
+    ASSERT_TRUE(kv::host::ReadDocumentFile(Example("bracket.kvlprt").wstring(), kv::host::DocumentKind::Part,
+                                           &data, &error));
+    data.configurations.clear();
+    data.activeConfiguration.clear();
+    const fs::path unconfigured = folder_ / "unconfigured.kvlprt";
+    ASSERT_TRUE(kv::host::WriteDocumentFile(unconfigured.wstring(), data, &error));
+    for (const wchar_t* configuration : {L"", L"Default"}) {
+        LONG face = -5, volume = -5, result = -5;
+        EXPECT_EQ(Tool()->CompareGeometry3(Text(Example("bracket.kvlprt").wstring()), Text(L""),
+                                           Text(unconfigured.wstring()), Text(configuration), 0, 2,
+                                           Text((folder_ / "report").wstring()), 0, -1, &face, &volume,
+                                           &result),
+                  S_OK);
+        EXPECT_EQ(result, dnErrNone) << kv::ToUtf8(configuration);
+        EXPECT_EQ(face, kDiffIdentical) << kv::ToUtf8(configuration);
+        EXPECT_EQ(Close(), dnErrNone);
+    }
 }
 
 TEST_F(ShapeDiffAutomation, OptionsZeroWriteTheReportAndShowNoResult) {
