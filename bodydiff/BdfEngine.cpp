@@ -18,8 +18,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <utility>
 #include <numbers>
+#include <utility>
 
 namespace bdf {
 
@@ -664,7 +664,8 @@ void FaceDiff::ClassifyLoopRelation() {
 
 PairResult FaceDiff::Classify() {
     if (CheckSharedResolvedEdge()) {
-        result = CompareAllLoops() ? PairResult::Identical : PairResult::Modified;
+        result =
+            CompareAllLoops() || SameBoundaryAcrossLoops() ? PairResult::Identical : PairResult::Modified;
         decided = true;
         return result;
     }
@@ -687,7 +688,7 @@ PairResult FaceDiff::Classify() {
     }
     switch (loopRelation) {
     case 0:
-        if (CompareAllLoops()) {
+        if (CompareAllLoops() || SameBoundaryAcrossLoops()) {
             result = PairResult::Identical;
             decided = true;
         } else if (CornerInside()) {
@@ -703,7 +704,9 @@ PairResult FaceDiff::Classify() {
         decided = false;
         break;
     default:
-        result = PairResult::Modified;
+        // Loops that differ in number may still draw the same boundary; the boxes then differ
+        // at most by how each kernel bounds an apex or a seam.
+        result = SameBoundaryAcrossLoops() ? PairResult::Identical : PairResult::Modified;
         decided = true;
         break;
     }
@@ -887,6 +890,59 @@ bool FaceDiff::CompareAllLoops() {
         return true;
     };
     return matchAll(outerA, outerB) && matchAll(innerA, innerB);
+}
+
+std::vector<MDLCoEdge> FaceDiff::BoundingCoedges(const MDLFace& face) const {
+    std::vector<MDLLoop> outer, inner;
+    LoopLists(face, &outer, &inner);
+    std::vector<MDLCoEdge> all;
+    for (const std::vector<MDLLoop>* loops : {&outer, &inner})
+        for (const MDLLoop& loop : *loops)
+            for (const MDLCoEdge& coedge : LoopCoedges(loop))
+                all.push_back(coedge);
+    std::vector<MDLEdge> edges;
+    for (const MDLCoEdge& coedge : all)
+        edges.push_back(mil_coedge_edge(coedge));
+    // A seam shown as an edge is run along once on each side of it: it bounds nothing.
+    std::vector<MDLCoEdge> bounding;
+    for (size_t i = 0; i < all.size(); ++i)
+        if (std::count(edges.begin(), edges.end(), edges[i]) == 1)
+            bounding.push_back(all[i]);
+    return bounding;
+}
+
+bool FaceDiff::SameBoundaryPiece(const MDLCoEdge& a, const MDLCoEdge& b) const {
+    const double tol = Options().positionTolerance;
+    const bool sameEnds = Equal(StartOf(a), StartOf(b), tol) && Equal(EndOf(a), EndOf(b), tol);
+    // A closed edge may start anywhere along itself: where it starts is the kernel's choice.
+    const bool bothClosed = Equal(StartOf(a), EndOf(a), tol) && Equal(StartOf(b), EndOf(b), tol);
+    if (!sameEnds && !bothClosed)
+        return false;
+    if (std::fabs(mil_coedge_edge_length(a) - mil_coedge_edge_length(b)) >= tol)
+        return false;
+    const mil_vector ma = MidOf(a), mb = MidOf(b);
+    return Equal(ma, mb, tol) || (mil_edge_contains_point(mil_coedge_edge(a), mb).value &&
+                                  mil_edge_contains_point(mil_coedge_edge(b), ma).value);
+}
+
+bool FaceDiff::SameBoundaryAcrossLoops() {
+    const std::vector<MDLCoEdge> boundaryA = BoundingCoedges(faceA);
+    std::vector<MDLCoEdge> boundaryB = BoundingCoedges(faceB);
+    if (boundaryA.empty() || boundaryA.size() != boundaryB.size())
+        return false;
+    std::vector<std::pair<MDLCoEdge, MDLCoEdge>> pieces;
+    for (const MDLCoEdge& a : boundaryA) {
+        auto found = std::find_if(boundaryB.begin(), boundaryB.end(),
+                                  [&](const MDLCoEdge& b) { return SameBoundaryPiece(a, b); });
+        if (found == boundaryB.end())
+            return false;
+        pieces.emplace_back(a, *found);
+        boundaryB.erase(found);
+    }
+    for (const auto& [a, b] : pieces)
+        if (!(GetEdgeDiffAttrib(mil_coedge_edge(a)) && GetEdgeDiffAttrib(mil_coedge_edge(b))))
+            RecordPair(a, b, 0);
+    return true;
 }
 
 bool FaceDiff::FindTouchingCoedges(const MDLLoop& loopA, const MDLLoop& loopB, MDLCoEdge* a, MDLCoEdge* b,
@@ -1203,6 +1259,10 @@ int FaceDiffTol::ResolvedCurveType(const MDLEdge& edge) const {
 
 bool FaceDiffTol::FindCommonCoedge(const MDLLoop& loopA, const MDLLoop& loopB, MDLCoEdge* a, MDLCoEdge* b) {
     return FaceDiff::FindCommonCoedge(loopA, loopB, a, b);
+}
+
+bool FaceDiffTol::SameBoundaryAcrossLoops() {
+    return false;
 }
 
 bool FaceDiffTol::CompareSingleEdgeLoops(const MDLLoop&, const MDLLoop&) {

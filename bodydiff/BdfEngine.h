@@ -67,6 +67,10 @@ public:
     virtual bool CompareLoops(const MDLLoop& loopA, const MDLLoop& loopB);
     virtual bool CompareVertexLoops(const MDLLoop& loopA, const MDLLoop& loopB);
     virtual bool MatchEdges();
+    /// The two faces' bounding edges (every loop's, seams and apexes left out) pair one to one,
+    /// however the kernel split them into loops; the pairs are recorded as the loop comparison
+    /// records them.
+    virtual bool SameBoundaryAcrossLoops();
 
     bool MatchSurfaces(bool checkOrientation);
     void ClassifyLoopRelation();
@@ -109,6 +113,11 @@ private:
     bool MatchFreeForm(bool checkOrientation);
     bool FindCommonCoedgeInFaces(MDLCoEdge* a, MDLCoEdge* b);
     bool CompareAllLoops();
+    /// The coedges of the face's loops whose edge the face runs along only once.
+    std::vector<MDLCoEdge> BoundingCoedges(const MDLFace& face) const;
+    /// Two bounding coedges run along the same curve from the same start (a closed one from
+    /// anywhere on it) to the same end, within the position tolerance.
+    bool SameBoundaryPiece(const MDLCoEdge& a, const MDLCoEdge& b) const;
     bool CompareLoopOfClass(const MDLLoop& loopA, const MDLLoop& loopB);
     bool FindTouchingEdges(MDLCoEdge* a, MDLCoEdge* b, mil_vector* point);
     bool FindTouchingCoedges(const MDLLoop& loopA, const MDLLoop& loopB, MDLCoEdge* a, MDLCoEdge* b,
@@ -131,6 +140,8 @@ public:
     bool CompareLoops(const MDLLoop& loopA, const MDLLoop& loopB) override;
     bool CompareVertexLoops(const MDLLoop& loopA, const MDLLoop& loopB) override;
     bool MatchEdges() override;
+    /// Never: like its one-edge loops, the tolerant form keeps to its own loop comparison.
+    bool SameBoundaryAcrossLoops() override;
 
 protected:
     std::vector<MDLCoEdge> LoopCoedges(const MDLLoop& loop) const override;

@@ -12,6 +12,7 @@
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilTransform.h"
+#include "host/builder/ApexRedraw.h"
 #include "platform/com/Bstr.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,47 @@ TEST_F(BodyDiff, RequireSameLoopsDropsAPairWithAHoleOnOneSide) {
     EXPECT_EQ(r.modified, 0);
     EXPECT_EQ(r.unmatchedA, 1);
     EXPECT_EQ(r.unmatchedB, 1);
+}
+
+/// A copy of the body drawn as other systems' files draw a cone: no apex edge, one loop fewer.
+MDLBody WithoutApexEdges(const MDLBody& body) {
+    kv::ComPtr<IBody2> copy;
+    copy.Attach(kv::host::builder::CreateCopyWithoutApexEdges(body.Get()));
+    return MDLBody(copy.Get());
+}
+
+TEST_F(BodyDiff, FacesWithTheSameSurfaceAndBoundaryAreIdenticalHoweverTheirLoopsAreSplit) {
+    // The cone face of the copy shows one loop, the modeler's two (its apex is a loop of its own).
+    const MDLBody cone = mdl_test::Cone();
+    const struct {
+        const char* what;
+        MDLBody a, b;
+        bool identical;
+    } cases[] = {
+        {"the cone against its copy drawn without the apex edge", cone, WithoutApexEdges(cone), true},
+        {"the copy against the cone", WithoutApexEdges(cone), cone, true},
+        // The same cone surface with a boundary of its own stays a modified pair.
+        {"a frustum of that cone against the copy", mdl_test::Frustum(), WithoutApexEdges(cone), false},
+    };
+    for (const auto& c : cases) {
+        ASSERT_NE(c.a, nullptr) << c.what;
+        ASSERT_NE(c.b, nullptr) << c.what;
+        const MDLFace coneA = mdl_test::FirstOfKind(c.a, 1), coneB = mdl_test::FirstOfKind(c.b, 1);
+        LONG loopsA = 0, loopsB = 0;
+        coneA->GetLoopCount(&loopsA);
+        coneB->GetLoopCount(&loopsB);
+        EXPECT_NE(loopsA, loopsB) << c.what;
+        FaceResults r;
+        ASSERT_TRUE(r.Sets({coneA.Get()}, {coneB.Get()})) << c.what;
+        EXPECT_EQ(r.identical, c.identical ? 1 : 0) << c.what;
+        EXPECT_EQ(r.modified, c.identical ? 0 : 1) << c.what;
+        if (c.identical) {
+            FaceResults whole;
+            ASSERT_TRUE(whole.Bodies(c.a, c.b)) << c.what;
+            EXPECT_EQ(whole.identical, 2) << c.what;
+            EXPECT_EQ(whole.modified, 0) << c.what;
+        }
+    }
 }
 
 TEST_F(BodyDiff, AFaceSplitInTwoBecomesOneOneToTwoPair) {
