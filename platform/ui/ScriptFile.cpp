@@ -4,9 +4,11 @@
 
 #include "platform/base/RegularFile.h"
 #include "platform/base/Utf.h"
+#include "platform/win32/FileSystem.h"
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <stdexcept>
 
 namespace kv::ui {
@@ -134,7 +136,15 @@ void AddAction(Entry& entry, const json& action, const std::string& where) {
     }
 }
 
-void AddEntry(Script& script, const json& item, const std::string& where) {
+/// A picker's scripted path: a relative one is taken from `base` (the script file's folder) when
+/// there is one, so that a script names the files beside it from any working folder.
+std::wstring PickedPath(const std::wstring& written, const std::wstring& base) {
+    if (base.empty() || written.empty() || written[0] == L'/')
+        return written;
+    return (std::filesystem::path(base) / std::filesystem::path(written)).lexically_normal().wstring();
+}
+
+void AddEntry(Script& script, const json& item, const std::string& where, const std::wstring& base) {
     if (!item.is_object())
         Bad(where, "expected an object");
     if (!item.contains("kind"))
@@ -155,7 +165,7 @@ void AddEntry(Script& script, const json& item, const std::string& where) {
         else if (key == "answer")
             entry.answer(Number(value, kIds, at));
         else if (key == "path")
-            entry.path(Text(value, at));
+            entry.path(PickedPath(Text(value, at), base));
         else if (key == "color")
             entry.color(ColorOf(value, at));
         else if (key == "cancel" && value == true)
@@ -179,9 +189,7 @@ void AddEntry(Script& script, const json& item, const std::string& where) {
     }
 }
 
-} // namespace
-
-bool ParseScript(const std::string& text, Script& out, std::wstring* error) {
+bool ParseScriptIn(const std::string& text, Script& out, std::wstring* error, const std::wstring& base) {
     try {
         const json root = json::parse(text);
         const json* entries = &root;
@@ -202,7 +210,7 @@ bool ParseScript(const std::string& text, Script& out, std::wstring* error) {
         if (!entries->is_array())
             Bad("script", "expected a list of entries");
         for (size_t i = 0; i < entries->size(); ++i)
-            AddEntry(script, (*entries)[i], "entry " + std::to_string(i + 1));
+            AddEntry(script, (*entries)[i], "entry " + std::to_string(i + 1), base);
         out = std::move(script);
         return true;
     } catch (const std::exception& e) {
@@ -210,6 +218,12 @@ bool ParseScript(const std::string& text, Script& out, std::wstring* error) {
             *error = FromUtf8(e.what());
         return false;
     }
+}
+
+} // namespace
+
+bool ParseScript(const std::string& text, Script& out, std::wstring* error) {
+    return ParseScriptIn(text, out, error, std::wstring());
 }
 
 bool LoadScriptFile(const std::wstring& path, Script& out, std::wstring* error) {
@@ -220,7 +234,8 @@ bool LoadScriptFile(const std::wstring& path, Script& out, std::wstring* error) 
         return false;
     }
     std::wstring why;
-    if (ParseScript(text, out, &why))
+    const std::wstring base = kv::fs::AbsolutePath(std::filesystem::path(path).parent_path().wstring());
+    if (ParseScriptIn(text, out, &why, base))
         return true;
     if (error)
         *error = L"UI script " + path + L": " + why;

@@ -193,10 +193,11 @@ const std::map<std::string, std::vector<std::string>> kPrinted = {
 };
 
 /// The shipped example macros, played once for every test here in a fresh copy of the installed
-/// examples through the build's kelvane, from the folder above it (they find their documents
-/// through the macro's own folder): each macro's exit code and output. A macro with a UI-driver
-/// script of its name beside it plays with that script, in the examples folder, as its comment
-/// says (a script may name files relative to it, such as the installation's sheet formats).
+/// examples through the build's kelvane, from a working folder that is neither the examples' folder
+/// nor its parent (they find their documents through the macro's own folder): each macro's exit
+/// code and output. A macro with a UI-driver script of its name beside it plays with that script,
+/// as its comment says (a script names its files relative to itself, such as the installation's
+/// sheet formats).
 class ExampleReports : public ::testing::Test {
 protected:
     struct Played {
@@ -222,17 +223,15 @@ protected:
         std::sort(macros.begin(), macros.end());
         fs::create_directory_symlink(fs::path(KV_BIN_DIR) / "sheetformats",
                                      examples_.parent_path() / "sheetformats");
+        const fs::path elsewhere = examples_.parent_path() / "work" / "elsewhere";
+        fs::create_directories(elsewhere);
         for (const fs::path& macro : macros) {
             Played& played = played_[macro.string()];
             const fs::path script = fs::path(macro).replace_extension(".json");
+            std::string arguments = "run '" + (examples_ / macro).string() + "'";
             if (fs::exists(examples_ / script))
-                played.code = kv::test::RunKelvaneProcess(
-                    KV_BIN_DIR, examples_,
-                    "run '" + macro.string() + "' --ui-script '" + script.string() + "'", played.output);
-            else
-                played.code =
-                    kv::test::RunKelvaneProcess(KV_BIN_DIR, examples_.parent_path(),
-                                                "run 'examples/" + macro.string() + "'", played.output);
+                arguments += " --ui-script '" + (examples_ / script).string() + "'";
+            played.code = kv::test::RunKelvaneProcess(KV_BIN_DIR, elsewhere, arguments, played.output);
         }
     }
     static void TearDownTestSuite() { fs::remove_all(examples_.parent_path()); }

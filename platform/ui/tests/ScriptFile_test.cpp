@@ -105,3 +105,27 @@ TEST_F(ScriptFile, LoadingNamesTheFileInErrors) {
     std::ofstream(folder + "/good.json") << R"([{"kind": "shell", "cancel": true}])";
     EXPECT_TRUE(LoadScriptFile(kv::FromUtf8(folder + "/good.json"), script, &error));
 }
+
+TEST_F(ScriptFile, AFilesRelativePickerPathIsTakenFromTheScriptsFolderWhateverTheWorkingFolder) {
+    namespace fs = std::filesystem;
+    const fs::path root = fs::path(std::getenv("TMPDIR")) / "picker-paths";
+    fs::create_directories(root / "examples");
+    fs::create_directories(root / "formats");
+    std::ofstream(root / "formats" / "a3.kvldrt") << "format";
+    std::ofstream(root / "examples" / "page.json")
+        << R"([{"kind": "file", "path": "../formats/a3.kvldrt"}, {"kind": "file", "path": ")"
+        << (root / "formats" / "a3.kvldrt").string() << R"("}])";
+    const fs::path previous = fs::current_path();
+    fs::current_path(root / "formats"); // neither the script's folder nor its parent
+    Script loaded;
+    std::wstring error;
+    ASSERT_TRUE(LoadScriptFile(kv::FromUtf8((root / "examples" / "page.json").string()), loaded, &error))
+        << kv::ToUtf8(error);
+    ScopedScript script(std::move(loaded));
+    Request request;
+    request.kind = Kind::File;
+    for (int i = 0; i < 2; ++i)
+        EXPECT_EQ(kv::ToUtf8(Ask(request).path), (root / "formats" / "a3.kvldrt").string())
+            << "entry " << i + 1;
+    fs::current_path(previous);
+}
