@@ -4,6 +4,7 @@
 // run it by hand, with the STEP folder as its argument (default: the shared test models beside the
 // source tree).
 #include "bench/BenchSupport.h"
+#include "bench/BenchUsage.h"
 #include "bodydiff/BdfInterface.h"
 
 #include "MIL/KV/MDL/MDLResults.h"
@@ -50,7 +51,15 @@ MDLBody MovedAndBack(const MDLBody& body) {
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: bodydiff_bench [STEP-FOLDER]\n"
+    "  Compares each STEP model of the folder (default: ../shared/testdata/step beside the source tree)\n"
+    "  with a copy moved and moved back through the body difference engine. Prints the counts and the\n"
+    "  rate; every face should come out identical.\n";
+
 int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
     const std::string folder = argc > 1 ? argv[1] : KV_STEP_TESTDATA;
     int failures = 0;
     for (const char* file : {"face_recognition_sample_part.stp", "as1_pe_203.stp"}) {

@@ -3,6 +3,7 @@
 // targets per second. Not a test: run it by hand; the argument is the number of target fillets
 // (default: 10, 20, 40, 80 and 200 in turn, with the time per target and how it grows).
 #include "bench/BenchSupport.h"
+#include "bench/BenchUsage.h"
 #include "featurewrappers/tests/FeatureWrappersTestSupport.h"
 #include "host/builder/PartBuilder.h"
 #include "tools/featurebrush/dnfptSet.h"
@@ -78,7 +79,15 @@ double Run(int count) {
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: featurepaint_bench [TARGETS]\n"
+    "  Paints one fillet onto TARGETS fillets of a generated plate through Feature Paint's paint set\n"
+    "  (default: 10, 20, 40, 80 and 200 in turn). Prints each run's seconds, targets per second and its\n"
+    "  growth per target.\n";
+
 int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
     if (argc > 1)
         return Run(std::max(1, std::atoi(argv[1]))) < 0 ? 1 : 0;
     // Each size on its own plate. With the part rebuilt from the painted fillet on, the time per

@@ -10,6 +10,7 @@
 #include "MIL/KV/MDL/MilFaceTyping.h"
 #include "MIL/KV/modeler.h"
 #include "MIL/MilComList.h"
+#include "bench/BenchUsage.h"
 #include "host/builder/SplineCopy.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
@@ -109,7 +110,15 @@ bool Symmetry(const std::string& path) {
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: mil_bench [STEP-FOLDER]\n"
+    "  Types the faces and edges of the shared STEP models (default: ../shared/testdata/step beside the\n"
+    "  source tree) and of their spline copies through the modeler interface layer, then checks the\n"
+    "  example part's symmetry. Prints the counts and the rate of the face typing.\n";
+
 int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
     const std::string folder = argc > 1 ? argv[1] : KV_STEP_TESTDATA;
     int failures = 0;
     for (const char* file : {"face_recognition_sample_part.stp", "splinecage.stp"}) {

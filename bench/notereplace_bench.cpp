@@ -5,6 +5,7 @@
 // folder; the argument scales the large note (default 1: 100,000 matches).
 #include "adminlink/dnkvAdminInterface.h"
 #include "bench/BenchSupport.h"
+#include "bench/BenchUsage.h"
 #include "host/api/IAnnotation.h"
 #include "host/api/INote.h"
 #include "host/app/Examples.h"
@@ -122,7 +123,8 @@ public:
             ++lions;
         Close(doc.Get());
         if (lions != size_t(matches) || text.find(L"cat") != std::wstring::npos)
-            std::fprintf(stderr, "%zu of %d replaced in a text of %zu characters\n", lions, matches, text.size());
+            std::fprintf(stderr, "%zu of %d replaced in a text of %zu characters\n", lions, matches,
+                         text.size());
         return lions == size_t(matches) && text.find(L"cat") == std::wstring::npos;
     }
 
@@ -170,7 +172,15 @@ private:
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: notereplace_bench [SCALE]\n"
+    "  Times Find/Replace Annotations' Replace All on a note of about 10 MB holding 100,000 matches\n"
+    "  (times SCALE, default 1) and on a tenth of it, and each Find Next on a 100 KB note. Prints the\n"
+    "  times and the ratio of the large note's time to the tenth's (about 10 when Replace All is linear).\n";
+
 int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
     const int scale = argc > 1 ? std::max(1, std::atoi(argv[1])) : 1;
     Bench bench;
     if (!bench.Started()) {

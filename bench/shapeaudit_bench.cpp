@@ -13,6 +13,7 @@
 // its argument (default: as1_pe_203.stp of the shared test models) and optionally the number of
 // rounds (default 5).
 #include "bench/BenchSupport.h"
+#include "bench/BenchUsage.h"
 #include "host/builder/SplineCopy.h"
 #include "platform/base/Utf.h"
 #include "platform/res/Resources.h"
@@ -104,7 +105,8 @@ bool Round(const std::string& path, bool spline, Figures* figures) {
     if (spline)
         for (MDLBody& body : bodies)
             body = checklib_test::SplineCopy(body);
-    if (bodies.empty() || std::any_of(bodies.begin(), bodies.end(), [](const MDLBody& b) { return !b.Get(); }))
+    if (bodies.empty() ||
+        std::any_of(bodies.begin(), bodies.end(), [](const MDLBody& b) { return !b.Get(); }))
         return false;
     checklib_test::TestRunDocument document;
     SetOptions(document.options, false);
@@ -142,7 +144,15 @@ bool Round(const std::string& path, bool spline, Figures* figures) {
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: shapeaudit_bench [STEP-FILE] [ROUNDS]\n"
+    "  Times the seven Geometry Analysis checks on the file's solids (default as1_pe_203.stp of the\n"
+    "  shared models) and on their spline copies beside the host's body check of the same bodies, each\n"
+    "  the best of ROUNDS (default 5). Prints the result counts, the times and checksums.\n";
+
 int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
     const std::string path = argc > 1 ? argv[1] : std::string(KV_STEP_TESTDATA) + "/as1_pe_203.stp";
     const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
     HMODULE resources = LoadLibraryW(kv::FromUtf8(KV_BIN_DIR "/lang/english/ShapeAuditKvResu.dll").c_str());

@@ -6,12 +6,13 @@
 // volume results are, beside the layout in which feature k stored k bodies. Not a test: run it by
 // hand.
 #include "bench/BenchSupport.h"
+#include "bench/BenchUsage.h"
 #include "bodydiff/BdfInterface.h"
 #include "host/api/IEnumFaces.h"
 #include "host/api/IFeature.h"
+#include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/files/DocumentFile.h"
-#include "host/api/IModeler.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/geometry/StepImport.h"
 #include "host/model/Application.h"
@@ -141,8 +142,8 @@ int SaveResults(IModeler* modeler, int grid, int every) {
     const double secondsBefore = WriteLayout(folder / "before.kvlprt", before, bodies, &bytesBefore);
     const double secondsAfter = WriteLayout(folder / "after.kvlprt", after, bodies, &bytesAfter);
     const size_t n = results.size();
-    std::printf("file layout, feature k stores k bodies: %zu stored bodies, %.1f MB, %.3f s\n", n * (n + 1) / 2,
-                bytesBefore / 1e6, secondsBefore);
+    std::printf("file layout, feature k stores k bodies: %zu stored bodies, %.1f MB, %.3f s\n",
+                n * (n + 1) / 2, bytesBefore / 1e6, secondsBefore);
     std::printf("file layout, each feature its own body: %zu stored bodies, %.1f MB, %.3f s\n", n,
                 bytesAfter / 1e6, secondsAfter);
     std::printf("ratio before/after: size %.1f, time %.1f\n", double(bytesBefore) / double(bytesAfter),
@@ -171,18 +172,32 @@ int SaveResults(IModeler* modeler, int grid, int every) {
     const double saveSeconds = Seconds(start);
     SysFreeString(path);
     std::printf("document: %zu body features made in %.3f s, saved in %.3f s, %.1f MB%s\n", n, makeSeconds,
-                saveSeconds, done ? std::filesystem::file_size(saved) / 1e6 : 0.0, done ? "" : " (not saved)");
+                saveSeconds, done ? std::filesystem::file_size(saved) / 1e6 : 0.0,
+                done ? "" : " (not saved)");
     std::filesystem::remove_all(folder);
     return 0;
 }
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: shapediff_bench [STEP-FILE]\n"
+    "       shapediff_bench --save [GRID] [EVERY]\n"
+    "  Times Compare Geometry's face and volume comparisons on a plate of about a thousand faces against\n"
+    "  a copy with three holes moved (or the STEP model against a copy with a corner cut away), the\n"
+    "  volume comparison both as three Booleans and from one shared intersection, beside one kernel\n"
+    "  common of the same bodies. Prints the times and the ratios. With --save: a GRID x GRID plate\n"
+    "  (default 10) against a copy with every EVERY-th hole moved (default 3), its results saved as\n"
+    "  body features; prints the save times.\n";
+
 int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
     kv::ComPtr<IModeler> modeler;
     modeler.Attach(kv::host::CreateModeler());
     if (argc > 1 && std::string(argv[1]) == "--save")
-        return SaveResults(modeler.Get(), argc > 2 ? std::atoi(argv[2]) : 10, argc > 3 ? std::atoi(argv[3]) : 3);
+        return SaveResults(modeler.Get(), argc > 2 ? std::atoi(argv[2]) : 10,
+                           argc > 3 ? std::atoi(argv[3]) : 3);
     kv::ComPtr<IBody2> a, b;
     if (argc > 1) {
         kv::host::GeometryShapePtr shape;
@@ -259,10 +274,11 @@ int main(int argc, char** argv) {
     const bool sharedRan = RunSharedVolumeOperations(a.Get(), b.Get(), context, outputs, sharedCodes);
     const double sharedSeconds = Seconds(start);
     if (sharedRan)
-        std::printf("volume comparison, one shared intersection: %.3f s (A-B %.3f cm3 [%d], B-A %.3f cm3 [%d], "
-                    "A*B %.3f cm3 [%d])\n",
-                    sharedSeconds, volume(sharedResults[0]), sharedCodes[0], volume(sharedResults[1]),
-                    sharedCodes[1], volume(sharedResults[2]), sharedCodes[2]);
+        std::printf(
+            "volume comparison, one shared intersection: %.3f s (A-B %.3f cm3 [%d], B-A %.3f cm3 [%d], "
+            "A*B %.3f cm3 [%d])\n",
+            sharedSeconds, volume(sharedResults[0]), sharedCodes[0], volume(sharedResults[1]), sharedCodes[1],
+            volume(sharedResults[2]), sharedCodes[2]);
     else
         std::printf("volume comparison, one shared intersection: not taken after %.3f s\n", sharedSeconds);
     const double commonSeconds = kv::host::TimeBooleanCommon(a.Get(), b.Get());

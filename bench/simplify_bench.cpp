@@ -2,6 +2,7 @@
 // simple holes, rounded corners and small filleted bosses, and prints features per second. Not a
 // test: run it by hand; the argument is the number of holes along the plate (default 6).
 #include "bench/BenchSupport.h"
+#include "bench/BenchUsage.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
@@ -58,7 +59,15 @@ kv::host::DocumentData Plate(int n) {
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: simplify_bench [HOLES]\n"
+    "  Times the automatic part simplification's two methods (by size, by volume) on a plate HOLES\n"
+    "  simple holes long (default 6) and HOLES/2 + 1 wide, with rounded corners and a row of small\n"
+    "  filleted bosses. Prints the features found and the features per second.\n";
+
 int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
     const int n = argc > 1 ? std::max(1, std::atoi(argv[1])) : 6;
     const std::filesystem::path path = std::filesystem::temp_directory_path() / "simplify_bench.kvlprt";
     if (!kv::host::WriteDocumentFile(path.wstring(), Plate(n), nullptr)) {

@@ -4,6 +4,7 @@
 // The one-ray pass runs on one thread and then on one thread per processor, and the two must agree.
 // Not a test: run it by hand. Usage: thickness_bench [edge length in mm, default 0.4] [--no-sphere]
 // [--threads N]
+#include "bench/BenchUsage.h"
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/ops/dntklSession.h"
@@ -43,7 +44,6 @@ double ShareAtThickness(const dntklLibBody& body, double thickness) {
     return total ? 100.0 * matching / total : 0.0;
 }
 
-
 /// Runs one pass and prints its time, rate and checksum; answers false when the run did not complete.
 bool TimePass(const char* name, dntklSession** handle, dntklOperationRoutine routine,
               const dntklLibBody& body, double thickness, std::uint64_t* checksum = nullptr) {
@@ -67,7 +67,17 @@ bool TimePass(const char* name, dntklSession** handle, dntklOperationRoutine rou
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: thickness_bench [EDGE] [--no-sphere] [--threads N]\n"
+    "  The thickness library's mesh build and ray passes on a 200 x 200 x 4 mm plate of about a million\n"
+    "  triangles (EDGE, the triangles' leg in mm, default 0.4), on one thread and on N (default: the\n"
+    "  library's own count); --no-sphere leaves the sphere pass out. Prints each stage's milliseconds, "
+    "triangles\n"
+    "  per second and a checksum.\n";
+
 int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
     // A 200 x 200 x 4 mm plate with 0.4 mm legs: 1 040 000 triangles.
     double edge = 0.4;
     bool sphere = true;

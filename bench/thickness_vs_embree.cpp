@@ -10,6 +10,7 @@
 // (which also maps the run's records) and the processor times, which a loaded machine disturbs less
 // than the wall clock.
 // Usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]
+#include "bench/BenchUsage.h"
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
 #include "thickness/model/dntklLibVertex.h"
@@ -216,11 +217,22 @@ Shares Agreement(const Rays& rays, const EmbreeHits& embree) {
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: thickness_vs_embree [EDGE] [RUNS]\n"
+    "  The same plate's mesh build beside Embree's BVH build of its triangles, with the body's and the\n"
+    "  grid's shares of it, and the one-ray pass on one and on four threads beside Embree's on the same\n"
+    "  rays (EDGE in mm, default 0.4; RUNS, default 3). Prints the times, the ratios, the values'\n"
+    "  agreement and their checksum.\n";
+
 int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
     const double edge = argc > 1 ? std::atof(argv[1]) : 0.4;
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
     if (!(edge > 0.0) || repeats < 1) {
-        std::fprintf(stderr, "usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]\n");
+        std::fprintf(
+            stderr,
+            "usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]\n");
         return 2;
     }
     const double size[3] = {200, 200, 4};
@@ -255,9 +267,11 @@ int main(int argc, char** argv) {
     const Timing embreeBuild = watch.Read();
     const Rays rays = CollectRays(*body, centre);
 
-    std::printf("%d triangles; passes: the first run, then the best of %d runs (wall clock, processor time)\n",
-                facets, repeats);
-    std::printf("build     library %.3f s, Embree %.3f s: %.2fx (goal 2x; grid on %d threads); processor %.3f s, %.3f s\n",
+    std::printf(
+        "%d triangles; passes: the first run, then the best of %d runs (wall clock, processor time)\n",
+        facets, repeats);
+    std::printf("build     library %.3f s, Embree %.3f s: %.2fx (goal 2x; grid on %d threads); processor "
+                "%.3f s, %.3f s\n",
                 libraryBuild.Wall, embreeBuild.Wall, libraryBuild.Wall / embreeBuild.Wall, buildThreads,
                 libraryBuild.Cpu, embreeBuild.Cpu);
     // Where the library's build goes: the body (vertices merged, facets, edges, neighbours) and the grid.

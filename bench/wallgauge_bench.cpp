@@ -8,6 +8,7 @@
 // measures on it. Not a test: run it by hand.
 #include "adminlink/dnkvAdminInterface.h"
 #include "bench/BenchSupport.h"
+#include "bench/BenchUsage.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "framework/docs/TessRecords.h"
 #include "host/api/IBody.h"
@@ -370,7 +371,19 @@ bool Measure(kv::host::Application* host, const fs::path& path) {
 
 } // namespace
 
+constexpr const char* kUsage =
+    "usage: wallgauge_bench [STEP-FILE]\n"
+    "       wallgauge_bench --tubes\n"
+    "  Tessellates, builds and analyses the housing example and the model (default splinecage.stp of\n"
+    "  the shared models) as a thin-wall run at resolution 80, then the whole scripted thin run on the\n"
+    "  spline copy of the sample part. Prints the triangles and the seconds of each stage. With\n"
+    "  --tubes, a bundle of 81 long thin tubes instead: the scripted run's time against its\n"
+    "  tessellation and library stages, its peak memory against the mesh's records, and what each\n"
+    "  level measures on the bundle.\n";
+
 int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
     dnSetProgressDisplay(false);
     const char* tmp = std::getenv("TMPDIR");
     const fs::path folder = fs::path(tmp ? tmp : "/tmp");
