@@ -15,4 +15,21 @@ public:
     /// The language folder a command line names: the text itself when it is a plain folder
     /// name, else the default language.
     static CString LanguageFromCommandLine(LPCWSTR commandLine);
+
+    /// Lists the reports on standard output instead of showing the window: those below
+    /// `repository`, or below the list's start repository when it is "".
+    void ListOnly(const CString& repository) {
+        m_listOnly = true;
+        m_listRepository = repository;
+    }
+    /// One line per report below `repository`: its name, tool, user, date and index file,
+    /// separated by tabs; index files too large to read are named on standard error. 0, or 3
+    /// when the folder does not exist.
+    static int ListReports(const CString& repository);
+    int ExitInstance() override { return m_exitCode; }
+
+private:
+    bool m_listOnly = false;
+    CString m_listRepository;
+    int m_exitCode = 0;
 };

@@ -82,14 +82,7 @@ bool CReportMgrDlg::ReadSavedRepository(CString& path) const {
 
 void CReportMgrDlg::SetUpRepositoryPath() {
     m_strSettingsKey = kCommonSettingsKey;
-    ReadSavedRepository(m_strRepositoryPath);
-    if (m_strRepositoryPath.IsEmpty()) {
-        wchar_t temp[1025] = {};
-        if (GetTempPathW(1024, temp) > 0) {
-            m_strRepositoryPath = temp;
-            CRepositoryMgr::WriteRepositoryPath(m_strSettingsKey, m_strRepositoryPath);
-        }
-    }
+    m_strRepositoryPath = CRepositoryMgr::StartRepository(m_strSettingsKey, kLegacySettingsKey);
     SetDlgItemText(IDC_REPOSITORY_PATH, m_strRepositoryPath);
     if (!CRepositoryMgr::FolderExists(m_strRepositoryPath))
         CreateDirectoryW(m_strRepositoryPath, nullptr);
@@ -181,9 +174,7 @@ void CReportMgrDlg::RefreshList() {
     } else {
         CWaitCursor wait;
         CStringArray found;
-        CRepositoryMgr scan([](const CString& folder) {
-            ShowScanProgress(1, folder);
-        });
+        CRepositoryMgr scan([](const CString& folder) { ShowScanProgress(1, folder); });
         scan.FindReports(m_strRepositoryPath, found);
         for (INT_PTR i = 0; i < found.GetSize(); ++i)
             AddReportRow(found[i], m_listReports.GetItemCount());

@@ -81,7 +81,8 @@ bool CRepositoryMgr::ReadIndexText(const CString& path, CString& text, bool* too
     std::error_code ignored;
     if (!std::filesystem::is_regular_file(kv::ToUtf8(path.Str()), ignored))
         return false;
-    const std::optional<std::string> bytes = kv::text::ReadHead(kv::text::FilePath(path), kIndexFileLimit + 1);
+    const std::optional<std::string> bytes =
+        kv::text::ReadHead(kv::text::FilePath(path), kIndexFileLimit + 1);
     if (!bytes)
         return false;
     if (bytes->size() > kIndexFileLimit) {
@@ -285,6 +286,20 @@ int CRepositoryMgr::WriteRepositoryPath(const CString& key, CString& path) {
                        reinterpret_cast<const BYTE*>(path.GetString()), bytes) == ERROR_SUCCESS;
     RegCloseKey(handle);
     return stored ? 1 : 0;
+}
+
+CString CRepositoryMgr::StartRepository(const CString& key, const CString& legacyKey) {
+    CString path;
+    if (ReadRepositoryPath(key, path) || ReadRepositoryPath(legacyKey, path))
+        return path;
+    wchar_t temp[1025] = {};
+    if (GetTempPathW(1024, temp) > 0) {
+        path = temp;
+        WriteRepositoryPath(key, path);
+        if (!FolderExists(path))
+            CreateDirectoryW(path, nullptr);
+    }
+    return path;
 }
 
 bool CRepositoryMgr::FolderExists(const CString& path) {

@@ -59,6 +59,10 @@ public:
     static int ReadRepositoryPath(const CString& key, CString& path);
     /// Stores `path` as that value; 1 when stored, and then `path` holds the stored text.
     static int WriteRepositoryPath(const CString& key, CString& path);
+    /// The repository the list starts with, the folder the tools' report name dialogs start in
+    /// too: the saved value of `key` (or, while it is unset, of `legacyKey`); without one the
+    /// temporary folder, which is then made and saved under `key`. "" when there is none.
+    static CString StartRepository(const CString& key, const CString& legacyKey);
 
     /// Copies the report of `indexPath` into `destination`, creating its missing levels;
     /// nonzero when the index file and every page were copied.

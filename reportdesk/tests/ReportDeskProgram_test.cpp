@@ -10,9 +10,12 @@
 #include "platform/win32/Registry.h"
 #include "reportdesk/ReportDeskIds.h"
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <regex>
+
+#include <sys/wait.h>
 
 using namespace reportdesk;
 
@@ -170,4 +173,47 @@ TEST_F(ReportDeskProgramTest, ScriptedRunDeletesOneReportCopiesTheOtherAndIndexe
     std::string linked;
     ASSERT_TRUE(kv::test::DumpDom(target, linked, failure)) << failure;
     EXPECT_NE(linked.find("frame"), std::string::npos);
+}
+
+namespace {
+
+/// Runs the program in a shell without a UI script; `output` gets its standard output. Its exit code.
+int RunAtTerminal(const std::string& arguments, std::string& output) {
+    FILE* pipe = popen(("'" + kProgram + "' " + arguments + " 2>/dev/null").c_str(), "r");
+    if (!pipe)
+        return -1;
+    char buffer[512];
+    while (fgets(buffer, sizeof buffer, pipe))
+        output += buffer;
+    const int status = pclose(pipe);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+} // namespace
+
+TEST_F(ReportDeskProgramTest, AtATerminalItListsTheReportsOfARepositoryAndAnswersHelp) {
+    CString repository = m_repository + L"/listed";
+    std::filesystem::create_directories(repository.Str());
+    SetRepositoryValue(repository);
+    WriteToolReport(L"Report A", L"Geometry Check");
+    WriteToolReport(L"Report B", L"Compare Features");
+    const std::string folder = kv::ToUtf8(repository.Str());
+
+    std::string listed;
+    EXPECT_EQ(RunAtTerminal("--repository '" + folder + "'", listed), 0);
+    for (const std::string& row : {"Report A\tGeometry Check\t", "Report B\tCompare Features\t"}) {
+        const size_t at = listed.find(row);
+        ASSERT_NE(at, std::string::npos) << row << " in\n" << listed;
+        const std::string line = listed.substr(at, listed.find('\n', at) - at);
+        EXPECT_EQ(line.substr(line.rfind('\t') + 1),
+                  folder + "/" + row.substr(0, row.find('\t')) + "/dnReportIndex.htm");
+    }
+    std::string missing;
+    EXPECT_EQ(RunAtTerminal("--repository '" + folder + "/none'", missing), 3);
+    EXPECT_EQ(missing, "");
+
+    std::string usage;
+    EXPECT_EQ(RunAtTerminal("--help", usage), 0);
+    EXPECT_EQ(usage.rfind("usage: ReportDesk", 0), 0u) << usage;
+    EXPECT_NE(usage.find("--repository FOLDER"), std::string::npos) << usage;
 }
