@@ -232,7 +232,7 @@ bool ParseScript(const std::string& json, Script& out, std::wstring* error);
 /// kilobytes of JSON; a larger file is no script.
 inline constexpr std::size_t kMaxScriptFileBytes = 4u << 20;
 /// Reads and parses a JSON script file: only a regular file of at most kMaxScriptFileBytes (a FIFO
-/// or a device is refused without blocking).
+/// or a device is refused without blocking). A relative "path" is taken from the file's folder.
 bool LoadScriptFile(const std::wstring& path, Script& out, std::wstring* error);
 
 /// Asks the installed scripts, or takes the default; logs one line. Never blocks.
