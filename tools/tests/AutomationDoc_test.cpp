@@ -2,7 +2,9 @@
 // of each tool object it hands out is listed there with its arguments and result in order, and the
 // page lists no member those objects lack. The application's calls it lists exist with the same
 // arguments. The suite is loaded from the build, in this process, as `kvApp.LoadAddIn` loads it.
+// Each section's worked example plays in a kelvane of its own and prints the lines the page shows.
 #include "host/api/IKelvane.h"
+#include "host/app/tests/KelvaneProcess.h"
 #include "host/model/Application.h"
 #include "host/model/HostObject.h"
 #include "platform/base/Utf.h"
@@ -13,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <regex>
@@ -20,6 +23,8 @@
 #include <sstream>
 #include <string>
 #include <vector>
+
+#include <unistd.h>
 
 namespace {
 
@@ -198,8 +203,9 @@ TEST(AutomationDoc, ThePageListsEveryMemberOfTheSuiteAndItsToolObjectsAsTheyAre)
             ASSERT_EQ(object.vt, VT_DISPATCH);
             ASSERT_NE(object.pdispVal, nullptr) << "kvUtil." << name << " answered Nothing";
             kv::ComPtr<IDispatch> own;
-            ASSERT_EQ(object.pdispVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(own.GetAddressOf())),
-                      S_OK);
+            ASSERT_EQ(
+                object.pdispVal->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(own.GetAddressOf())),
+                S_OK);
             CCmdTarget* target = CCmdTarget::FromIDispatch(own.Get());
             ASSERT_NE(target, nullptr);
             reached.insert(name);
@@ -208,17 +214,103 @@ TEST(AutomationDoc, ThePageListsEveryMemberOfTheSuiteAndItsToolObjectsAsTheyAre)
                 ADD_FAILURE() << "no section for kvUtil." << name;
                 continue;
             }
-            ExpectListed("kvUtil." + name, section->second, Members(target->GetDispatchMap()->Table()), false);
+            ExpectListed("kvUtil." + name, section->second, Members(target->GetDispatchMap()->Table()),
+                         false);
         }
     for (const auto& [object, members] : objects) {
         if (object.rfind("kvUtil.", 0) == 0) {
-            EXPECT_TRUE(reached.count(object.substr(7))) << "the page has a section for " << object
-                                                         << ", which the suite does not hand out";
+            EXPECT_TRUE(reached.count(object.substr(7)))
+                << "the page has a section for " << object << ", which the suite does not hand out";
         }
     }
     suite->Release();
     application->ExitApp();
     application->AddInHost().UnloadAll();
+}
+
+/// A section's worked example: the macro of its first `vb` block and the lines of the `text`
+/// block after it.
+struct WorkedExample {
+    std::string macro;
+    std::vector<std::string> printed;
+};
+
+/// The worked example of each object's section, by the object's name.
+std::map<std::string, WorkedExample> WorkedExamples(const std::string& page) {
+    std::map<std::string, WorkedExample> examples;
+    std::string object;
+    std::string* block = nullptr;
+    std::string printed;
+    bool inPrinted = false;
+    std::stringstream lines(page);
+    const std::regex marker(R"(<!-- object: ([\w.]+) -->)");
+    for (std::string line; std::getline(lines, line);) {
+        std::smatch match;
+        if (block || inPrinted) {
+            if (line == "```") {
+                if (inPrinted) {
+                    std::stringstream rows(printed);
+                    for (std::string row; std::getline(rows, row);)
+                        examples[object].printed.push_back(row);
+                }
+                block = nullptr;
+                inPrinted = false;
+            } else if (block) {
+                *block += line + "\n";
+            } else {
+                printed += line + "\n";
+            }
+        } else if (std::regex_search(line, match, marker)) {
+            object = match[1].str();
+        } else if (line.rfind("## ", 0) == 0) {
+            object.clear();
+        } else if (!object.empty() && line == "```vb" && examples[object].macro.empty()) {
+            block = &examples[object].macro;
+        } else if (!object.empty() && line == "```text" && !examples[object].macro.empty() &&
+                   examples[object].printed.empty()) {
+            inPrinted = true;
+            printed.clear();
+        }
+    }
+    return examples;
+}
+
+TEST(AutomationDoc, EachToolsWorkedExamplePrintsWhatThePageSays) {
+    namespace fs = std::filesystem;
+    const auto examples = WorkedExamples(ReadPage());
+    // Every object with members of its own has its example; the application's is the others'.
+    for (const auto& [object, members] : PageObjects(ReadPage()))
+        if (object != "kvApp" && object != "kvUtil")
+            EXPECT_TRUE(examples.count(object) && !examples.at(object).macro.empty())
+                << "the section of " << object << " has no worked example";
+
+    const fs::path root = fs::temp_directory_path() / ("kv-automation-doc-" + std::to_string(getpid()));
+    fs::remove_all(root);
+    for (const auto& [object, example] : examples) {
+        SCOPED_TRACE(object);
+        // A fresh copy of the installed examples for each, played from a folder of its own.
+        const fs::path folder = root / object / "examples";
+        fs::create_directories(folder);
+        fs::create_directories(root / object / "work");
+        for (const auto& entry : fs::directory_iterator(fs::path(KV_BIN_DIR) / "examples"))
+            if (entry.is_regular_file())
+                fs::copy_file(entry.path(), folder / entry.path().filename());
+        std::ofstream(folder / "worked.kvb") << example.macro;
+        std::string output;
+        const int code = kv::test::RunKelvaneProcess(
+            KV_BIN_DIR, root / object / "work", "run '" + (folder / "worked.kvb").string() + "'", output);
+        EXPECT_EQ(code, 0) << output;
+        EXPECT_FALSE(example.printed.empty()) << "the page shows no printed lines";
+        const std::string text = "\n" + output;
+        size_t at = 0;
+        for (const std::string& line : example.printed) {
+            const size_t found = text.find("\n" + line + "\n", at);
+            EXPECT_NE(found, std::string::npos) << "the line \"" << line << "\" in order in\n" << output;
+            if (found != std::string::npos)
+                at = found + 1 + line.size();
+        }
+    }
+    fs::remove_all(root);
 }
 
 } // namespace
