@@ -188,7 +188,7 @@ const std::map<std::string, std::vector<std::string>> kPrinted = {
     {"simplify-plate.kvb", {"Simplify: 1 2 0"}},
     {"symmetry-check.kvb", {"Symmetry Check available: 1", "Features before and after: 7 7"}},
     {"view-picture.kvb", {}},
-    {"wall-thickness.kvb", {"Thin: 0", "Rim: 0", "Close: 0"}},
+    {"wall-thickness.kvb", {"Thin: 0", "Walls: 0.002 0.04", "Rim: 0", "Close: 0"}},
     {"wall-viewer.kvb", {"Thin with viewer file: 0", "Close: 0"}},
 };
 
