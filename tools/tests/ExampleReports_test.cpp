@@ -233,11 +233,24 @@ protected:
                 arguments += " --ui-script '" + (examples_ / script).string() + "'";
             played.code = kv::test::RunKelvaneProcess(KV_BIN_DIR, elsewhere, arguments, played.output);
         }
+        // The report manager's example lists the reports the macros wrote, opens one and deletes
+        // one of batch-thickness.kvb's, driven by its script as a user drives its window.
+        const std::string command = "cd '" + elsewhere.string() + "' && KV_UI_LOG=- '" + KV_BIN_DIR +
+                                    "/ReportDesk' --ui-script '" + (examples_ / "reportdesk.json").string() +
+                                    "' 2>&1";
+        if (FILE* pipe = popen(command.c_str(), "r")) {
+            char buffer[512];
+            while (fgets(buffer, sizeof buffer, pipe))
+                reportDeskOutput_ += buffer;
+            reportDeskCode_ = pclose(pipe);
+        }
     }
     static void TearDownTestSuite() { fs::remove_all(examples_.parent_path()); }
 
     static inline fs::path examples_;
     static inline std::map<std::string, Played> played_;
+    static inline int reportDeskCode_ = -1;
+    static inline std::string reportDeskOutput_;
 };
 
 TEST_F(ExampleReports, EveryExampleMacroPlaysFromAnotherFolderAndPrintsItsResults) {
@@ -269,6 +282,17 @@ TEST_F(ExampleReports, EveryExampleMacroPlaysFromAnotherFolderAndPrintsItsResult
         EXPECT_TRUE(played_.count(macro)) << macro << " is listed but not shipped";
     // wall-viewer.kvb writes the result as a viewer file beside its report.
     EXPECT_EQ(FileBytes(examples_ / "reports" / "housing-viewer" / "housing.pprt").substr(0, 4), "glTF");
+}
+
+TEST_F(ExampleReports, TheReportManagersExampleListsOpensAndDeletesReportsHeadless) {
+    EXPECT_EQ(reportDeskCode_, 0) << reportDeskOutput_;
+    EXPECT_EQ(reportDeskOutput_.find("UI error"), std::string::npos) << reportDeskOutput_;
+    const std::string features = (examples_ / "reports" / "bracket-features" / "dnReportIndex.htm").string();
+    EXPECT_NE(reportDeskOutput_.find("UI read 1004 row 0"), std::string::npos) << reportDeskOutput_;
+    EXPECT_NE(reportDeskOutput_.find("UI shell open \"" + features + "\""), std::string::npos)
+        << reportDeskOutput_;
+    EXPECT_FALSE(fs::exists(examples_ / "reports" / "batch-spacer"));
+    EXPECT_TRUE(fs::exists(examples_ / "reports" / "batch-housing" / "dnReportIndex.htm"));
 }
 
 TEST_F(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
