@@ -322,7 +322,10 @@ bool MoveMouse(HWND window, POINT point) {
         return false;
     g_cursor = point;
     ::ClientToScreen(window, &g_cursor);
-    SendMessageW(window, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y));
+    // Input, not a sent message: the hooks and every PreTranslateMessage up the chain see the move
+    // first, which is where the tools relay it to their tool tips.
+    MSG move{window, WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y), static_cast<DWORD>(Now()), g_cursor};
+    DeliverInput(move);
     return true;
 }
 

@@ -36,8 +36,9 @@ enum Modifiers : unsigned { NoModifiers = 0, Shift = 1, Control = 2 };
 /// disabled.
 bool ClickAt(HWND window, POINT point, bool doubleClick = false, unsigned modifiers = 0);
 /// Moves the mouse to `point` (client coordinates of `window`) with no button held: the cursor
-/// position follows and the window gets WM_MOUSEMOVE; false when the window is missing, hidden
-/// or disabled.
+/// position follows and WM_MOUSEMOVE goes the way input goes (hooks, the pre-translation chain of
+/// the window and its parents, then the window); false when the window is missing, hidden or
+/// disabled.
 bool MoveMouse(HWND window, POINT point);
 /// Selects item `index` of a combo, list box or list view as the user would, with the
 /// selection notifications; in a tree view the index counts the rows a user sees (expanded

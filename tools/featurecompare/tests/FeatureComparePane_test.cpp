@@ -153,12 +153,12 @@ TEST_F(FeatureComparePane, TheTreesPairTheFeaturesRowByRowAndASelectionInTreeTwo
     EXPECT_EQ(icon.id, 316u);
     EXPECT_EQ(icon.width, 16);
 
-    // Resting the mouse on a part's label shows its path and configuration in the tip window;
-    // moving onto the trees hides it.
+    // Resting the mouse on a part's label, as a UI script moves it, shows its path and
+    // configuration in the tip window; moving onto the trees hides it.
     pane->ShowWindow(SW_SHOW);
     const auto move = [&](CWnd* window) {
-        ::PostMessageW(window->GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(2, 2));
-        kv::wnd::DrainMessages(pane->GetSafeHwnd());
+        ASSERT_TRUE(
+            kv::wnd::ApplyAction(window->GetSafeHwnd(), {kv::ui::Action::Type::MouseMove, 0, 0, L"", 2, 2}));
     };
     move(pane->GetDlgItem(dnVoziRadoResultDlg::kLabel2));
     EXPECT_TRUE(pane->m_ToolTip.IsWindowVisible());
