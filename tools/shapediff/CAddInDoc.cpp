@@ -124,6 +124,11 @@ CAddInDoc::CAddInDoc(IModelDoc* doc) : CKvPartDoc(doc), m_givenPath(GetPathName(
     }
     if (hostDoc)
         hostDoc->GetFeatureManager(&m_featureManager);
+    // A document opened before this wrapper listened (a scripted comparison opens its files
+    // first) had its new-view event already: its window is wrapped here, once.
+    IModelView* view = nullptr;
+    if (hostDoc && SUCCEEDED(hostDoc->GetActiveView(&view)) && view)
+        AddView(view); // takes the reference either way
 }
 
 CAddInDoc::~CAddInDoc() {

@@ -415,12 +415,8 @@ TEST_F(ShapeDiffAutomation, ViewSynchronisationGivesBTheViewOfA) {
     };
     kv::ComPtr<IModelView> viewA = active(set->m_pDocA), viewB = active(set->m_pDocB);
     ASSERT_TRUE(viewA && viewB);
-    // The views as the host's new-view event hands them to the document wrappers.
-    for (auto [doc, view] : {std::pair{set->m_pDocA, viewA.Get()}, std::pair{set->m_pDocB, viewB.Get()}})
-        if (!doc->FindChild(view)) {
-            view->AddRef();
-            doc->AddView(view);
-        }
+    // The comparison opened both files before their wrappers listened: each window has its
+    // wrapper all the same.
     CKvGraphicsView* wrapperA = set->m_pDocA->FindChild(viewA.Get());
     CKvGraphicsView* wrapperB = set->m_pDocB->FindChild(viewB.Get());
     ASSERT_TRUE(wrapperA && wrapperB);
