@@ -116,6 +116,9 @@ void AddAction(Entry& entry, const json& action, const std::string& where) {
     } else if (verb == "read") {
         need(2);
         entry.read(Number(action[1], kIds, where));
+    } else if (verb == "expect") {
+        need(3);
+        entry.expect(Number(action[1], kIds, where), Text(action[2], where));
     } else if (verb == "close") {
         need(1);
         entry.close();

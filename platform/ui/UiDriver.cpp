@@ -276,6 +276,10 @@ Entry& Entry::read(int control) {
     actions_.push_back({Action::Type::Read, control, 0, L""});
     return *this;
 }
+Entry& Entry::expect(int control, std::wstring glob) {
+    actions_.push_back({Action::Type::Expect, control, 0, std::move(glob)});
+    return *this;
+}
 Entry& Entry::close() {
     actions_.push_back({Action::Type::Close, 0, 0, L""});
     return *this;
@@ -543,6 +547,18 @@ void Note(const std::wstring& line) {
     Driver& d = Driver::Get();
     std::lock_guard lock(d.mutex);
     d.Record(line);
+}
+
+bool Expect(int control, const std::vector<std::wstring>& shown, const std::wstring& glob) {
+    if (std::any_of(shown.begin(), shown.end(),
+                    [&](const std::wstring& text) { return GlobMatch(glob, text); }))
+        return true;
+    std::wstring seen;
+    for (const std::wstring& text : shown)
+        seen += (seen.empty() ? L"" : L", ") + Quote(text);
+    ReportError(L"expect: control " + std::to_wstring(control) + L" shows " +
+                (seen.empty() ? L"nothing" : seen) + L", not " + Quote(glob));
+    return false;
 }
 
 std::vector<std::wstring> Errors() {

@@ -71,6 +71,7 @@ struct Action {
         MouseClick, ///< press and release the left button at (`x`, `y`) of a window's client area
         Read,       ///< log what `control` shows: its text, or a list's, tree's or tab's rows
         Close,      ///< close the window as its close box does (WM_CLOSE); a task pane, the dialog it shows
+        Expect,     ///< an error unless `control` shows `text` (a glob): its text or one of its rows
     };
     Type type = Type::Click;
     int control = 0;
@@ -143,6 +144,9 @@ public:
     /// check box's state), or one line per row of a list, combo, tree (the rows shown) or tab
     /// control, a list view's row with every column. A hidden control is an error.
     Entry& read(int control);
+    /// Checks what control `control` shows, as a user reads it to know where they are: an error
+    /// line unless the glob (* and ?, without case) matches its text or one of its rows.
+    Entry& expect(int control, std::wstring glob);
     /// Closes the window as the user's close box does: a dialog gets WM_CLOSE (Cancel unless it
     /// answers otherwise); a task pane closes the dialog its control shows, which ends the tool.
     Entry& close();
@@ -225,7 +229,7 @@ public:
 ///  "actions": [["set", 400, "R1"], ["check", 401, 1], ["select", 402, 0 or "text"],
 ///              ["click", "IDOK" or 1], ["press", 2], ["key", "VK_RETURN" or 13], ["page", 1],
 ///              ["mousemove", x, y, "window caption"], ["mouseclick", x, y], ["read", 1011],
-///              ["close"]]}.
+///              ["expect", 1011, "glob"], ["close"]]}.
 /// Gives false and a message naming the file and the problem when it does not parse.
 bool ParseScript(const std::string& json, Script& out, std::wstring* error);
 /// The largest UI script read, in bytes: a script answers a session's boxes and pages, a few
@@ -246,6 +250,10 @@ std::vector<Action> OnPump();
 void ReportError(const std::wstring& line);
 /// Records a line of what the user would have seen (a read control's text or rows) in the log.
 void Note(const std::wstring& line);
+/// The expect action's test on what control `control` shows (its text, then its rows, each one
+/// text): true when `glob` matches one; otherwise an error line naming the control, what it shows
+/// and the glob.
+bool Expect(int control, const std::vector<std::wstring>& shown, const std::wstring& glob);
 /// Error lines recorded since the last reset: unmatched strict requests, unused entries,
 /// answers that did not fit the request.
 std::vector<std::wstring> Errors();

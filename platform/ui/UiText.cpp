@@ -203,6 +203,9 @@ std::wstring DescribeActions(const std::vector<Action>& actions) {
         case Action::Type::Read:
             out += L"read " + control;
             break;
+        case Action::Type::Expect:
+            out += L"expect " + control + L" " + Quote(a.text);
+            break;
         case Action::Type::Page:
             out += L"page " + std::to_wstring(a.value);
             break;

@@ -522,6 +522,7 @@ HRESULT PropertyManagerPage::Act(const kv::ui::Action& action) {
     case kv::ui::Action::Type::MouseMove:
     case kv::ui::Action::Type::MouseClick:
     case kv::ui::Action::Type::Read:
+    case kv::ui::Action::Type::Expect:
     case kv::ui::Action::Type::Close:
         break;
     }

@@ -543,6 +543,21 @@ bool Read(HWND control, std::vector<std::wstring>& lines) {
     return true;
 }
 
+namespace {
+
+/// Each text `control` shows, one a row cell: its own text, then its rows' cells in order.
+std::vector<std::wstring> ShownTexts(HWND control) {
+    std::vector<std::wstring> texts{TextOf(control)};
+    const int columns = std::max(1, ColumnCount(control));
+    const int rows = ItemCount(control);
+    for (int row = 0; row < rows; ++row)
+        for (int column = 0; column < columns; ++column)
+            texts.push_back(ItemText(control, row, column));
+    return texts;
+}
+
+} // namespace
+
 std::wstring Snapshot(HWND hwnd) {
     std::wstring out;
     SnapshotInto(hwnd, 0, out);
@@ -590,6 +605,12 @@ bool ApplyAction(HWND root, const kv::ui::Action& action) {
             kv::ui::Note(L"UI read " + std::to_wstring(action.control) + L" " + line);
         return true;
     }
+    case ActionType::Expect:
+        if (!IsWindowVisible(control)) {
+            kv::ui::ReportError(L"expect: control " + std::to_wstring(action.control) + L" is hidden");
+            return false;
+        }
+        return kv::ui::Expect(action.control, ShownTexts(control), action.text);
     default:
         return false;
     }

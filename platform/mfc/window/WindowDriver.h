@@ -70,7 +70,8 @@ bool Read(HWND control, std::vector<std::wstring>& lines);
 /// The state tree of a window as text: one line per window with class, id, text and state.
 std::wstring Snapshot(HWND hwnd);
 
-/// Applies one scripted action to the dialog or window `root`; false when it could not
+/// Applies one scripted action to the dialog or window `root` (an expect that does not hold is one
+/// it could not); false when it could not
 /// (the reason is reported to the UI driver's error list).
 bool ApplyAction(HWND root, const kv::ui::Action& action);
 

@@ -146,3 +146,41 @@ TEST_F(ReadAction, AHiddenOrMissingControlIsAnErrorAndSelectingATabShowsItsPage)
                                          L"UI read 17 row 1 \"Geometry\" selected"}));
     EXPECT_EQ(tabs.GetCurSel(), 1);
 }
+
+TEST_F(ReadAction, AnExpectHoldsWhenTheGlobMatchesTheTextOrARowAndIsAnErrorOtherwise) {
+    CStatic label;
+    ASSERT_TRUE(label.Create(L"A plane was found", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 10), &host_, 10));
+    CListCtrl view;
+    ASSERT_TRUE(view.Create(LVS_REPORT | WS_VISIBLE, CRect(0, 0, 300, 100), &host_, 15));
+    view.InsertColumn(0, L"Item", LVCFMT_LEFT, 100);
+    view.InsertColumn(1, L"a.kvlprt", LVCFMT_LEFT, 100);
+    view.InsertItem(0, L"Mass");
+    view.SetItemText(0, 1, L"230.55 g");
+    CStatic hidden;
+    ASSERT_TRUE(hidden.Create(L"secret", WS_CHILD, CRect(0, 0, 50, 10), &host_, 11));
+    struct Case {
+        const char* action;
+        const wchar_t* error; // null: the expectation holds
+    };
+    const Case cases[] = {
+        {R"(["expect", 10, "a plane*"])", nullptr},
+        {R"(["expect", 15, "230.?? g"])", nullptr},
+        {R"(["expect", 10, "No plane*"])",
+         L"expect: control 10 shows \"A plane was found\", not \"No plane*\""},
+        {R"(["expect", 15, "Volume"])",
+         L"expect: control 15 shows \"\", \"Mass\", \"230.55 g\", not \"Volume\""},
+        {R"(["expect", 11, "secret"])", L"expect: control 11 is hidden"},
+        {R"(["expect", 99, "*"])", L"has no control 99"},
+    };
+    for (const Case& c : cases) {
+        ResetForTests();
+        EXPECT_TRUE(Play(std::string("[") + c.action + "]").empty()) << c.action;
+        const std::vector<std::wstring> errors = Errors();
+        if (!c.error) {
+            EXPECT_TRUE(errors.empty()) << c.action;
+            continue;
+        }
+        ASSERT_EQ(errors.size(), 1u) << c.action;
+        EXPECT_NE(errors[0].find(c.error), std::wstring::npos) << kv::ToUtf8(errors[0]);
+    }
+}

@@ -79,6 +79,8 @@ TEST_F(ScriptFile, BadScriptsGiveAClearError) {
         {"[{\"kind\": \"dialog\", \"actions\": [[\"wiggle\", 1]]}]", "unknown action"},
         {"[{\"kind\": \"dialog\", \"actions\": [[\"read\"]]}]", "\"read\" takes 1"},
         {"[{\"kind\": \"dialog\", \"actions\": [[\"close\", 1]]}]", "\"close\" takes 0"},
+        {"[{\"kind\": \"dialog\", \"actions\": [[\"expect\", 30]]}]", "\"expect\" takes 2"},
+        {"[{\"kind\": \"dialog\", \"actions\": [[\"expect\", 30, 1]]}]", "expected a string"},
         {"[{\"kind\": \"color\", \"color\": [1, 2]}]", "entry 1.color"},
     };
     for (const Case& c : cases) {
