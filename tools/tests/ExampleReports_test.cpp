@@ -187,6 +187,7 @@ const std::map<std::string, std::vector<std::string>> kPrinted = {
     {"replace-notes.kvb", {"Replace All: 0"}},
     {"simplify-plate.kvb", {"Simplify: 1 2 0"}},
     {"symmetry-check.kvb", {"Symmetry Check available: 1", "Features before and after: 7 7"}},
+    {"symmetry-plane.kvb", {"Features before and after the accepted plane: 7 8"}},
     {"view-picture.kvb", {}},
     {"wall-thickness.kvb", {"Thin: 0", "Walls: 0.002 0.04", "Rim: 0", "Close: 0"}},
     {"wall-viewer.kvb", {"Thin with viewer file: 0", "Close: 0"}},

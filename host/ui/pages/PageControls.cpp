@@ -17,6 +17,13 @@ bool PageControlCore::Reachable() const {
     return !group || group->Reachable();
 }
 
+bool PageControlCore::Displayed() const {
+    if (!Visible())
+        return false;
+    const PageControlCore* group = group_;
+    return !group || group->Displayed();
+}
+
 HRESULT CheckboxControl::put_Checked(VARIANT_BOOL checked) {
     checked_ = checked != 0;
     return Log("put_Checked", S_OK, id_, SHORT(checked));

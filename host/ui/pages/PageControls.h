@@ -32,6 +32,12 @@ public:
     bool Reachable() const;
     /// The control's own enabled flag, whatever its group's.
     virtual bool Enabled() const = 0;
+    /// Whether the user sees the control: it is visible, and so is every group holding it.
+    bool Displayed() const;
+    /// The control's own visible flag, whatever its group's.
+    virtual bool Visible() const = 0;
+    /// The caption the control shows (a label's text, a button's or a group's title).
+    virtual std::wstring Caption() const = 0;
 
 protected:
     PropertyManagerPage* page_;
@@ -58,6 +64,8 @@ public:
         return this->Log("put_Visible", S_OK, id_, SHORT(visible));
     }
     bool Enabled() const override { return enabled_; }
+    bool Visible() const override { return visible_; }
+    std::wstring Caption() const override { return caption_; }
     HRESULT get_Enabled(VARIANT_BOOL* enabled) override { return Flag(enabled_, enabled); }
     HRESULT put_Enabled(VARIANT_BOOL enabled) override {
         enabled_ = enabled != 0;
@@ -171,6 +179,7 @@ class TextboxControl final : public PageControl<IPropertyManagerPageTextbox> {
 public:
     using PageControl::PageControl;
     void SetText(std::wstring text) { text_ = std::move(text); }
+    const std::wstring& GetText() const { return text_; }
 
     HRESULT get_Text(BSTR* text) override { return TextOut(text_, text); }
     HRESULT put_Text(BSTR text) override;
@@ -188,6 +197,7 @@ public:
     SHORT Selection() const { return selection_; }
     /// The index of the item `text` (exact), -1 when none.
     SHORT Find(const std::wstring& text) const;
+    const std::vector<std::wstring>& Items() const { return items_; }
 
 protected:
     HRESULT Add(SHORT count, BSTR* items);

@@ -10,7 +10,11 @@
 #include "platform/com/Bstr.h"
 #include "platform/com/SafeArray.h"
 
+#include "host/model/Document.h"
+#include "platform/ui/UiText.h"
+
 #include <algorithm>
+#include <cwchar>
 
 namespace kv::host {
 
@@ -518,11 +522,13 @@ HRESULT PropertyManagerPage::Act(const kv::ui::Action& action) {
     case kv::ui::Action::Type::End:
         Finish(action.value == IDOK ? page_close::kOkay : page_close::kCancel, false);
         return S_OK;
+    case kv::ui::Action::Type::Read:
+        return ActOnRead(action.control);
+    case kv::ui::Action::Type::Expect:
+        return ActOnExpect(action.control, action.text);
     case kv::ui::Action::Type::Page:
     case kv::ui::Action::Type::MouseMove:
     case kv::ui::Action::Type::MouseClick:
-    case kv::ui::Action::Type::Read:
-    case kv::ui::Action::Type::Expect:
     case kv::ui::Action::Type::Close:
         break;
     }
@@ -653,11 +659,128 @@ HRESULT PropertyManagerPage::ActOnSelect(LONG id, int index, const std::wstring&
             return S_OK;
         }
         if (dynamic_cast<SelectionboxControl*>(entry.core)) {
-            kv::ComPtr<IDispatch> target = PickTarget(text);
+            kv::ComPtr<IDispatch> target;
+            if (index >= 0) {
+                const std::vector<kv::ComPtr<IBody2>> candidates = Candidates(id);
+                if (std::size_t(index) < candidates.size())
+                    target = static_cast<IDispatch*>(candidates[std::size_t(index)].Get());
+            } else {
+                target = PickTarget(text);
+            }
             return target && Pick(id, target.Get()) == S_OK ? S_OK : E_INVALIDARG;
         }
     }
     return E_INVALIDARG;
+}
+
+std::vector<kv::ComPtr<IBody2>> PropertyManagerPage::Candidates(LONG boxId) const {
+    std::vector<kv::ComPtr<IBody2>> candidates;
+    const auto* box = Find<SelectionboxControl>(boxId);
+    auto* document = dynamic_cast<Document*>(document_.Get());
+    if (!box || !document)
+        return candidates;
+    for (const Document::ShownBody& shown : document->ShownBodies()) {
+        kv::ComPtr<IEntity> entity;
+        LONG type = 0;
+        if (shown.body &&
+            SUCCEEDED(
+                shown.body->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()))) &&
+            SUCCEEDED(entity->GetSelectionType(&type)) && box->Accepts(type))
+            candidates.push_back(shown.body);
+    }
+    return candidates;
+}
+
+namespace {
+
+/// A candidate body as the user tells it apart in the view: its name and where its centre of
+/// mass lies, in millimetres to the hundredth.
+std::wstring DescribeCandidate(IBody2* body) {
+    BSTR name = nullptr;
+    body->get_Name(&name);
+    std::wstring text = InText(name);
+    SysFreeString(name);
+    double mass[12] = {};
+    if (SUCCEEDED(body->IGetMassProperties(1.0, mass))) {
+        constexpr double kMillimetresPerMetre = 1000.0;
+        wchar_t centre[96];
+        std::swprintf(centre, std::size(centre), L"centre %.2f, %.2f, %.2f mm",
+                      mass[0] * kMillimetresPerMetre, mass[1] * kMillimetresPerMetre,
+                      mass[2] * kMillimetresPerMetre);
+        text += (text.empty() ? L"" : L" ") + std::wstring(centre);
+    }
+    return text;
+}
+
+} // namespace
+
+bool PropertyManagerPage::Shows(LONG id, std::wstring& head, std::wstring& caption,
+                                std::vector<std::wstring>& rows) const {
+    const Entry* found = nullptr;
+    for (const Entry& entry : controls_)
+        if (entry.core->Id() == id) {
+            found = &entry;
+            break;
+        }
+    if (!found) {
+        kv::ui::ReportError(L"page \"" + title_ + L"\" has no control " + std::to_wstring(id));
+        return false;
+    }
+    PageControlCore* core = found->core;
+    if (!core->Displayed()) {
+        kv::ui::ReportError(L"page \"" + title_ + L"\": control " + std::to_wstring(id) + L" is hidden");
+        return false;
+    }
+    const wchar_t* kind = L"control";
+    if (dynamic_cast<LabelControl*>(core))
+        kind = L"label";
+    else if (dynamic_cast<GroupBox*>(core))
+        kind = L"group";
+    else if (dynamic_cast<ButtonControl*>(core) || dynamic_cast<BitmapButtonControl*>(core))
+        kind = L"button";
+    else if (auto* box = dynamic_cast<CheckboxControl*>(core))
+        kind = box->Checked() ? L"checkbox check=1" : L"checkbox check=0";
+    else if (auto* option = dynamic_cast<OptionControl*>(core))
+        kind = option->Checked() ? L"option check=1" : L"option check=0";
+    else if (auto* text = dynamic_cast<TextboxControl*>(core)) {
+        kind = L"textbox";
+        rows.push_back(text->GetText());
+    } else if (auto* list = dynamic_cast<ListboxControl*>(core)) {
+        kind = L"listbox";
+        rows = list->Items();
+    } else if (auto* combo = dynamic_cast<ComboboxControl*>(core)) {
+        kind = L"combobox";
+        rows = combo->Items();
+    } else if (dynamic_cast<SelectionboxControl*>(core)) {
+        kind = L"selectionbox";
+        for (const kv::ComPtr<IBody2>& body : Candidates(id))
+            rows.push_back(DescribeCandidate(body.Get()));
+    }
+    head = kind;
+    caption = core->Caption();
+    return true;
+}
+
+HRESULT PropertyManagerPage::ActOnRead(LONG id) {
+    std::wstring head, caption;
+    std::vector<std::wstring> rows;
+    if (!Shows(id, head, caption, rows))
+        return S_FALSE;
+    const std::wstring prefix = L"UI read " + std::to_wstring(id) + L" ";
+    kv::ui::Note(prefix + head + L" " + kv::ui::Quote(caption) + L" rows=" + std::to_wstring(rows.size()));
+    for (std::size_t row = 0; row < rows.size(); ++row)
+        kv::ui::Note(prefix + L"row " + std::to_wstring(row) + L" " + kv::ui::Quote(rows[row]));
+    return S_OK;
+}
+
+HRESULT PropertyManagerPage::ActOnExpect(LONG id, const std::wstring& glob) {
+    std::wstring head, caption;
+    std::vector<std::wstring> rows;
+    if (!Shows(id, head, caption, rows))
+        return S_FALSE;
+    std::vector<std::wstring> shown{caption};
+    shown.insert(shown.end(), rows.begin(), rows.end());
+    return kv::ui::Expect(int(id), shown, glob) ? S_OK : S_FALSE;
 }
 
 kv::ComPtr<IDispatch> PropertyManagerPage::PickTarget(const std::wstring& text) const {

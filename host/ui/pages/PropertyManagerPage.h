@@ -13,6 +13,8 @@
 #include <string>
 #include <vector>
 
+struct IBody2;
+
 namespace kv::host {
 
 /// Keys a page session understands besides Enter (OK) and Escape (cancel).
@@ -44,11 +46,16 @@ public:
     /// button, option or check box, SetText on a text box, combo box (its edit field) or
     /// number box, Select on a list, combo box, slider or selection box (the item with index
     /// `value`, or with text `text` when `value` is -1; a selection box picks the entity `text`
-    /// names: "Face<n>@<body>", a body's name or a feature's name), Key Enter, Escape, F1 and
-    /// Help, End. The control is the first with the id that takes the action. E_INVALIDARG when
-    /// none does, E_ACCESSDENIED when that control (or a group holding it) is disabled, as the
-    /// user cannot reach it, E_FAIL when the page is not open.
+    /// names: "Face<n>@<body>", a body's name or a feature's name, or by index one of its
+    /// candidates), Key Enter, Escape, F1 and Help, End, Read and Expect on any control that
+    /// shows (what it shows: its caption, then its rows). The control is the first with the id
+    /// that takes the action. E_INVALIDARG when none does, E_ACCESSDENIED when that control (or a
+    /// group holding it) is disabled, as the user cannot reach it, S_FALSE for an expect that
+    /// does not hold, E_FAIL when the page is not open.
     HRESULT Act(const kv::ui::Action& action);
+    /// A selection box's candidates: the bodies a tool shows over the document's model for the
+    /// user to pick (Display), in the order shown, that the box's filters accept.
+    std::vector<kv::ComPtr<IBody2>> Candidates(LONG boxId) const;
     /// Picks `entity` into the first selection box with `boxId` as the user would: the box takes
     /// the focus and the entity is selected with the box's mark. E_INVALIDARG for a missing box
     /// or an entity the box's filters refuse, E_ACCESSDENIED for a disabled box.
@@ -95,6 +102,12 @@ private:
     ~PropertyManagerPage() override;
     /// The first control with `id` that is a T.
     template <class T> T* Find(LONG id) const;
+    /// What the first control with `id` shows a user: its kind (with a check box's state), its
+    /// caption and its rows (a list's items, a text box's text, a selection box's candidates).
+    /// False, with an error line, when there is none or the user cannot see it.
+    bool Shows(LONG id, std::wstring& kind, std::wstring& caption, std::vector<std::wstring>& rows) const;
+    HRESULT ActOnRead(LONG id);
+    HRESULT ActOnExpect(LONG id, const std::wstring& glob);
     /// Sends close(reason) and, unless `refusable` and the handler refuses, closes the page and
     /// sends after-close.
     HRESULT Finish(LONG reason, bool refusable);

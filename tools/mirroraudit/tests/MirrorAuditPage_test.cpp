@@ -619,6 +619,52 @@ TEST_F(MirrorAuditPageTest,
     }
 }
 
+TEST_F(MirrorAuditPageTest, AUiScriptReadsThePlaneSearchAndAcceptsTheHalfItPicksByIndex) {
+    ASSERT_TRUE(StartHere());
+    PartBuilder block;
+    block.Extrude(L"Block", builder::Sketch(builder::SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.04), 0.01);
+    // Played twice on fresh copies: the same script reads the same and keeps the same plane, as a
+    // replay does.
+    for (int run = 0; run < 2; ++run) {
+        SCOPED_TRACE(run);
+        kv::ui::ResetForTests();
+        kv::ComPtr<IModelDoc2> doc = Open(block.Document(), "scripted-" + std::to_string(run) + ".kvlprt");
+        ASSERT_TRUE(doc);
+        const std::vector<std::string> features = Features(doc.Get());
+        kv::ui::ScopedScript script;
+        script.dialog()
+            .caption(L"Symmetry Check")
+            .click(int(dnsck_page::kAutomaticPlane))
+            .expect(int(dnsck_page::kMessage), L"Pick one of the halves shown*")
+            .read(int(dnsck_page::kMessage))
+            .read(int(dnsck_page::kCandidateBox))
+            .select(int(dnsck_page::kCandidateBox), 0)
+            .click(int(dnsck_page::kAccept));
+        dnsckOnMirrorAudit();
+        PropertyManagerPage::PlayOpenPages();
+        EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
+        EXPECT_TRUE(kv::ui::Errors().empty()) << kv::ToUtf8(kv::ui::Errors().front());
+        std::vector<std::wstring> read;
+        for (const std::wstring& line : kv::ui::Log())
+            if (line.rfind(L"UI read", 0) == 0)
+                read.push_back(line);
+        // The message, then the halves shown, each with where its centre lies: the half of the
+        // first level, then those of the levels below it.
+        EXPECT_EQ(read, (std::vector<std::wstring>{
+                            L"UI read 30 label \"Pick one of the halves shown, then press Accept.\" rows=0",
+                            L"UI read 27 selectionbox \"\" rows=4",
+                            L"UI read 27 row 0 \"Block centre 25.00, 20.00, 5.00 mm\"",
+                            L"UI read 27 row 1 \"Block centre 75.00, 10.00, 5.00 mm\"",
+                            L"UI read 27 row 2 \"Block centre 75.00, 25.00, 5.00 mm\"",
+                            L"UI read 27 row 3 \"Block centre 75.00, 35.00, 5.00 mm\""}));
+        // The accepted half's plane is kept as a reference plane; the halves are gone.
+        const std::vector<std::string> after = Features(doc.Get());
+        ASSERT_EQ(after.size(), features.size() + 1);
+        EXPECT_EQ(after.back().substr(0, 9), "RefPlane ");
+        EXPECT_TRUE(dynamic_cast<Document*>(doc.Get())->ShownBodies().empty());
+    }
+}
+
 TEST_F(MirrorAuditPageTest, TheLastPickChoosesTheModeAndTheBodyAndOnlyItsKindCountsAsOnTheBody) {
     ASSERT_TRUE(StartHere());
     PartBuilder part;

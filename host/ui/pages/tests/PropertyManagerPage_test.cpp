@@ -798,5 +798,56 @@ TEST_F(PageTest, PageAndControlsAnswerByName) {
     EXPECT_TRUE(handler_->calls.empty());
 }
 
+TEST_F(PageTest, AScriptReadsAndExpectsWhatControlsShowAndPicksACandidateByIndex) {
+    auto group = Group(1, 12);
+    Add<IPropertyManagerPageLabel>(group.Get(), 30, kind::kLabel, L"Pick one of the halves shown.");
+    auto candidates = Add<IPropertyManagerPageSelectionbox>(group.Get(), 27, kind::kSelectionbox);
+    const LONG body[] = {76};
+    candidates->SetSelectionFilters(1, body);
+    candidates->put_Mark(128);
+    auto hidden = Add<IPropertyManagerPageLabel>(group.Get(), 31, kind::kLabel, L"secret");
+    hidden->put_Visible(0);
+    Show();
+    // The tool shows a copy of the block over the model for the user to pick; the part's own
+    // body is no candidate.
+    kv::ComPtr<IBody2> shown;
+    ASSERT_EQ(S_OK, Body()->ICopy(shown.GetAddressOf()));
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(S_OK, shown->Display(part_.Get(), 100, 1, &done));
+    ASSERT_EQ(Page().Candidates(27).size(), 1u);
+
+    kv::ui::ScopedScript script;
+    script.dialog()
+        .caption(L"Test Page")
+        .read(30)
+        .expect(30, L"Pick one*")
+        .expect(27, L"*centre*")
+        .read(27)
+        .select(27, 0)
+        .expect(30, L"No plane*")
+        .read(31);
+    ASSERT_EQ(S_OK, Page().PlaySession());
+    EXPECT_TRUE(script.AllUsed());
+    std::vector<std::wstring> read;
+    for (const std::wstring& line : kv::ui::Log())
+        if (line.rfind(L"UI read", 0) == 0)
+            read.push_back(line);
+    ASSERT_EQ(read.size(), 3u);
+    EXPECT_EQ(read[0], L"UI read 30 label \"Pick one of the halves shown.\" rows=0");
+    EXPECT_EQ(read[1], L"UI read 27 selectionbox \"\" rows=1");
+    EXPECT_EQ(read[2].rfind(L"UI read 27 row 0 \"", 0), 0u) << kv::ToUtf8(read[2]);
+    EXPECT_NE(read[2].find(L" mm\""), std::wstring::npos) << kv::ToUtf8(read[2]);
+    // The pick by index took the shown copy into the box; the expectation that failed and the
+    // hidden control are errors, each once.
+    EXPECT_EQ(Page().Entries(128), (std::vector<IDispatch*>{static_cast<IDispatch*>(shown.Get())}));
+    const std::vector<std::wstring> errors = kv::ui::Errors();
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_NE(
+        errors[0].find(L"expect: control 30 shows \"Pick one of the halves shown.\", not \"No plane*\""),
+        std::wstring::npos)
+        << kv::ToUtf8(errors[0]);
+    EXPECT_NE(errors[1].find(L"control 31 is hidden"), std::wstring::npos) << kv::ToUtf8(errors[1]);
+}
+
 } // namespace
 } // namespace kv::host
