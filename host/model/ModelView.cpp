@@ -4,8 +4,8 @@
 #include "host/api/IKelvane.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/model/Document.h"
-#include "host/model/drawing/DrawingObjects.h"
 #include "host/model/VariantArrays.h"
+#include "host/model/drawing/DrawingObjects.h"
 #include "host/ui/view/JpegWriter.h"
 #include "host/ui/view/SceneRenderer.h"
 #include "host/ui/view/SheetDrawing.h"
@@ -18,8 +18,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cwctype>
-#include <vector>
 #include <numbers>
+#include <vector>
 
 namespace kv::host {
 
@@ -280,7 +280,8 @@ namespace {
 /// A drawing's picture: its current sheet with each view showing its model in the view's
 /// orientation (the front for a name that is no standard view).
 void RenderSheetOf(Document& document, kv::gl::Context& picture) {
-    auto* sheet = static_cast<Sheet*>(static_cast<ISheet*>(document.SheetObject(document.CurrentSheetName())));
+    auto* sheet =
+        static_cast<Sheet*>(static_cast<ISheet*>(document.SheetObject(document.CurrentSheetName())));
     if (!sheet) {
         RenderSheet(0, 0, {}, {}, picture);
         return;
@@ -298,6 +299,21 @@ void RenderSheetOf(Document& document, kv::gl::Context& picture) {
         views.push_back(std::move(shown));
     }
     RenderSheet(data.width, data.height, data.titleBlock, views, picture);
+}
+
+/// The document's own appearance values, the last level of the cascade; the default when it
+/// answers none.
+std::array<double, 9> PartAppearanceOf(Document* document) {
+    std::array<double, 9> values = kPartAppearance;
+    IModelDoc2* model = document ? document->Interface() : nullptr;
+    VARIANT read;
+    VariantInit(&read);
+    std::vector<double> given;
+    if (model && model->GetMaterialPropertyValues(&read) == S_OK && VariantToDoubles(read, &given) &&
+        given.size() == values.size())
+        std::copy(given.begin(), given.end(), values.begin());
+    VariantClear(&read);
+    return values;
 }
 
 } // namespace
@@ -321,7 +337,8 @@ void ModelView::RenderScene() {
         for (const Document::ShownBody& item : document_->ShownBodies())
             shown.emplace_back(item.body.Get(), item.colour);
     kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose,
-                          document_ ? document_->ViewLights() : DefaultViewLights(), *picture_, shown);
+                          document_ ? document_->ViewLights() : DefaultViewLights(), *picture_, shown,
+                          PartAppearanceOf(document_));
     if (document_) {
         DrawEntityDisplay(static_cast<IDispatch*>(document_->Interface()));
         DrawDocumentTables(document_, width, height);

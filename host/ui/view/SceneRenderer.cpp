@@ -9,6 +9,7 @@
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/Tessellation.h"
 #include "host/model/Feature.h"
+#include "host/model/VariantArrays.h"
 #include "platform/com/ComPtr.h"
 #include "platform/gl/Gl.h"
 
@@ -39,18 +40,40 @@ Point Cross(const Point& a, const Point& b) {
     return {a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0]};
 }
 
-/// Appearance values by the cascade face → feature → body → part. Faces and bodies keep no
-/// values of their own yet, so a face takes its owning feature's, else the part's.
+/// Nine appearance values read from `entity`; nothing when it keeps none of its own (S_FALSE) or
+/// answers something that is not nine values.
+template <class Entity> std::optional<std::array<double, 9>> OwnValues(Entity* entity) {
+    VARIANT values;
+    VariantInit(&values);
+    std::vector<double> read;
+    const bool own = entity && entity->GetMaterialPropertyValues(&values) == S_OK &&
+                     VariantToDoubles(values, &read) && read.size() == 9;
+    VariantClear(&values);
+    if (!own)
+        return std::nullopt;
+    std::array<double, 9> out;
+    std::copy(read.begin(), read.end(), out.begin());
+    return out;
+}
+
+/// Appearance values by the cascade face → feature → body → part: the closest level that keeps
+/// values of its own gives them, so a tool that colours single faces sees them in the view.
 class AppearanceCascade {
 public:
+    explicit AppearanceCascade(const std::array<double, 9>& part) : part_(part) {}
+
     std::array<double, 9> OfFace(BodyObject& body, int face) {
         kv::ComPtr<IFace2> object;
         object.Attach(static_cast<IFace2*>(body.Face(face)));
+        if (std::optional<std::array<double, 9>> own = OwnValues(object.Get()))
+            return *own;
         kv::ComPtr<IFeature> feature;
         if (object && SUCCEEDED(object->GetFeature(&feature)) && feature)
             if (std::optional<std::array<double, 9>> own = OfFeature(feature.Get()))
                 return *own;
-        return kPartAppearance;
+        if (std::optional<std::array<double, 9>> own = OfBody(body))
+            return *own;
+        return part_;
     }
 
 private:
@@ -65,7 +88,16 @@ private:
         return values;
     }
 
+    std::optional<std::array<double, 9>> OfBody(BodyObject& body) {
+        auto found = bodies_.find(&body);
+        if (found != bodies_.end())
+            return found->second;
+        return bodies_.emplace(&body, OwnValues(static_cast<IBody2*>(&body))).first->second;
+    }
+
+    std::array<double, 9> part_;
     std::map<IFeature*, std::optional<std::array<double, 9>>> features_;
+    std::map<BodyObject*, std::optional<std::array<double, 9>>> bodies_;
 };
 
 /// Meshes a body's faces; normals at corners average the facets around each mesh vertex, which
@@ -177,9 +209,10 @@ std::vector<kv::gl::Light> DefaultViewLights() {
 }
 
 void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::vector<kv::gl::Light> lights,
-                 kv::gl::Context& context, const std::vector<ColouredBody>& shown) {
+                 kv::gl::Context& context, const std::vector<ColouredBody>& shown,
+                 const std::array<double, 9>& partAppearance) {
     std::vector<FaceMesh> faces;
-    AppearanceCascade cascade;
+    AppearanceCascade cascade(partAppearance);
     for (IBody2* body : bodies) {
         // A body the user hid in the active configuration is not drawn.
         VARIANT_BOOL visible = 1;

@@ -16,6 +16,7 @@
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
 #include "host/model/ModelView.h"
+#include "host/model/VariantArrays.h"
 #include "host/model/tests/TestEventSink.h"
 #include "host/ui/macro/MacroRunner.h"
 #include "host/ui/view/tests/JpegPicture.h"
@@ -454,6 +455,76 @@ TEST_F(ViewPicture, HighlightsCalloutsAndGroupSelectionsOfToolsShowUntilCleared)
     EXPECT_EQ(marked, 1);
     ASSERT_EQ(view_->Redraw(1), S_OK);
     EXPECT_GT(CountPixels(Picture(), black), blackBefore + 20);
+}
+
+TEST_F(ViewPicture, FacesShowTheClosestAppearanceOfFaceBodyAndPart) {
+    Open(WritePart("appearance", false));
+    Resize(160, 120);
+    ASSERT_EQ(part_->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
+    kv::ComPtr<IPartDoc> part;
+    ASSERT_EQ(part_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
+    VARIANT bodies;
+    VariantInit(&bodies);
+    ASSERT_EQ(part->GetBodies(0, 0, &bodies), S_OK);
+    std::vector<IUnknown*> objects;
+    ASSERT_TRUE(VariantToObjects(bodies, &objects));
+    kv::ComPtr<IBody2> body;
+    objects.front()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+    VariantClear(&bodies);
+    kv::ComPtr<IFace2> face;
+    ASSERT_EQ(body->IGetFirstFace(face.GetAddressOf()), S_OK);
+
+    // Nine values: a pure colour with the part's lighting values.
+    auto values = [](double red, double green, double blue) {
+        VARIANT packed;
+        VariantInit(&packed);
+        DoublesToVariant({red, green, blue, 0.9, 0.6, 0.5, 0.4, 0, 0}, &packed);
+        return packed;
+    };
+    // Shading darkens a colour but keeps its hue: its own channel stands out, the others stay dark.
+    auto only = [](int channel) {
+        return [channel](int r, int g, int b) {
+            const int c[3] = {r, g, b};
+            return c[channel] > 80 && c[(channel + 1) % 3] < 40 && c[(channel + 2) % 3] < 40;
+        };
+    };
+    auto shown = [&](int channel) {
+        EXPECT_EQ(view_->Redraw(1), S_OK);
+        return CountPixels(Picture(), only(channel));
+    };
+    enum { kRed, kGreen, kBlue };
+    auto set = [&](auto* entity, double r, double g, double b) {
+        VARIANT packed = values(r, g, b);
+        VARIANT_BOOL done = 0;
+        EXPECT_EQ(entity->SetMaterialPropertyValues(packed, &done), S_OK);
+        EXPECT_EQ(done, 1);
+        VariantClear(&packed);
+    };
+    EXPECT_EQ(shown(kRed), 0);
+    // The first face the view shows, in its own colour.
+    for (; face; face = [&] {
+             kv::ComPtr<IFace2> next;
+             face->IGetNextFace(next.GetAddressOf());
+             return next;
+         }()) {
+        set(face.Get(), 1, 0, 0);
+        if (shown(kRed) > 100)
+            break;
+        VARIANT_BOOL done = 0;
+        ASSERT_EQ(face->RemoveMaterialProperty(&done), S_OK);
+        EXPECT_EQ(done, 1);
+    }
+    ASSERT_TRUE(face) << "no face showed in its own colour";
+    set(body.Get(), 0, 1, 0);
+    EXPECT_GT(shown(kRed), 100) << "the face's own colour comes before its body's";
+    EXPECT_GT(shown(kGreen), 100) << "the other faces in their body's colour";
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(body->RemoveMaterialProperty(&done), S_OK);
+    set(part_.Get(), 0, 0, 1);
+    EXPECT_EQ(shown(kGreen), 0);
+    EXPECT_GT(shown(kBlue), 100) << "the other faces in the part's colour";
+    ASSERT_EQ(face->RemoveMaterialProperty(&done), S_OK);
+    EXPECT_EQ(shown(kRed), 0) << "a face without its own colour takes the part's again";
 }
 
 TEST_F(ViewPicture, CalloutsShowAtTheirTargetAndLabelsAtTheEntitySelectedWithThem) {
