@@ -185,6 +185,33 @@ bool SavePicture(CAddInDoc* doc, const CString& name, CString& path) {
     return SaveModelViewImage(path, name, doc->GetModelDoc2());
 }
 
+/// Colours the new and changed faces of both parts as the legend lists them while the pictures
+/// of a comparison that no result window shows are saved: there nobody chose which kinds to
+/// show, and the parts' pictures would show nothing of the face comparison. The colours come off
+/// again when the pictures are done, so the parts keep the appearance they had.
+class LegendFaceColours {
+public:
+    explicit LegendFaceColours(CDiffSet* set) {
+        if (set->m_pResultWnd || set->m_FaceStatus != kDiffCompared)
+            return;
+        parts_ = {set->m_pDocA, set->m_pDocB};
+        Colour(true);
+    }
+    ~LegendFaceColours() { Colour(false); }
+    LegendFaceColours(const LegendFaceColours&) = delete;
+    LegendFaceColours& operator=(const LegendFaceColours&) = delete;
+
+private:
+    void Colour(bool on) {
+        for (CAddInDoc* part : parts_) {
+            part->ColorNewFaces(on);
+            part->ColorChangedFaces(on);
+        }
+    }
+
+    std::vector<CAddInDoc*> parts_;
+};
+
 /// A view's camera, kept while the standard-view pictures turn it.
 struct KeptView {
     CKvGraphicsView* view = nullptr;
@@ -283,11 +310,11 @@ void CDumpHtml::WriteTitle(const CString& reportName) {
     CAddInDoc* a = m_pDiffSet->m_pDocA;
     CAddInDoc* b = m_pDiffSet->m_pDocB;
     const CString language = CKvResourceLocator(m_pTheApp).GetHostLanguage();
-    RepWriteTitle(DumpText(kHeading), language, DumpText(kReportNameLabel), reportName, DumpText(kDocument1Label),
-                  DocumentName(a), DumpText(kConfiguration1Label), a->GetActiveConfigurationName(),
-                  DumpText(kDateLabel), DumpText(kUserLabel), DumpText(kTitleCaption), DumpText(kIndexTitleSuffix),
-                  DumpText(kDocument2Label), DocumentName(b), DumpText(kConfiguration2Label),
-                  b->GetActiveConfigurationName());
+    RepWriteTitle(DumpText(kHeading), language, DumpText(kReportNameLabel), reportName,
+                  DumpText(kDocument1Label), DocumentName(a), DumpText(kConfiguration1Label),
+                  a->GetActiveConfigurationName(), DumpText(kDateLabel), DumpText(kUserLabel),
+                  DumpText(kTitleCaption), DumpText(kIndexTitleSuffix), DumpText(kDocument2Label),
+                  DocumentName(b), DumpText(kConfiguration2Label), b->GetActiveConfigurationName());
 }
 
 void CDumpHtml::WriteResults() {
@@ -312,8 +339,8 @@ void CDumpHtml::WriteFaceResults() {
     case kDiffCompared:
         RepAddSection(3, DumpText(kFaceHeading), true);
         RepAddTableRow(DumpText(kFaceHeader));
-        RepAddTableDataRow(fdf::FormatCounts(DumpText(kUniqueFaces) + L" |%d|%d", a->GetUniqueFaces().GetSize(),
-                                             b->GetUniqueFaces().GetSize()));
+        RepAddTableDataRow(fdf::FormatCounts(DumpText(kUniqueFaces) + L" |%d|%d",
+                                             a->GetUniqueFaces().GetSize(), b->GetUniqueFaces().GetSize()));
         RepAddTableDataRow(fdf::FormatCounts(DumpText(kModifiedFaces) + L" |%d|%d",
                                              a->GetModifiedFaces().GetSize(),
                                              b->GetModifiedFaces().GetSize()));
@@ -493,6 +520,7 @@ void CDumpHtml::WritePictures() {
 
     RepSelectSection(REPORT_SECTION_IMAGES, DumpText(kPicturesCaption));
     WriteColourLegend();
+    const LegendFaceColours colours(m_pDiffSet);
     CString image1, image2;
     PrepareView(a);
     const bool saved1 = SavePicture(a, L"Current1", image1);
