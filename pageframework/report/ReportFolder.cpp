@@ -10,6 +10,15 @@ CString Meta(const wchar_t* name, const CString& value) {
     return LR"(<meta http-equiv=")" + CString(name) + LR"(" content=")" + value + L"\">\r\n";
 }
 
+/// The details frame is a fifth narrower than the window, and the tools save their pictures at
+/// the size of their views: pictures scale down to the frame, the cells of a picture table
+/// (the only tables with a column count) flow side by side while they fit and one under the
+/// other when not, and long words in cells (paths, names) break rather than widen a table.
+const wchar_t kFramePageStyle[] =
+    L"<STYLE>img{max-width:100%;height:auto}table{max-width:100%}td,th{overflow-wrap:anywhere}"
+    L"table[cols]{width:auto!important}table[cols] td:has(>img){display:inline-block;vertical-align:top}"
+    L"</STYLE>";
+
 } // namespace
 
 CString BuildIndexPage(const IndexValues& values) {
@@ -36,6 +45,8 @@ CString BuildIndexPage(const IndexValues& values) {
 CString FramePageHeader() {
     return L"<HTML><HEAD>\r\n"
            LR"(<META NAME="GENERATOR" Content="Microsoft Visual Studio 6.0">)"
+           L"\r\n" +
+           CString(kFramePageStyle) +
            L"\r\n<TITLE></TITLE></HEAD>\r\n<body aLink=blue Link=black text=#800000 vLink=navy>\r\n"
            LR"(<font face="Arial" size=3 title="">)"
            L"\r\n";

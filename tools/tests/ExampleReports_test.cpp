@@ -1,6 +1,8 @@
 // Every report the example macros write, opened in headless Chromium and read as a reader sees
 // it: each heading and contents entry has its text, each table header and row label is filled,
-// and each picture is there and shows something (more than one colour). The macros run once, in a
+// and each picture is there and shows something (more than one colour); every page fits windows
+// 1280 and 800 px wide, and the example comparison's part pictures show the legend's face
+// colours. The macros run once, in a
 // fresh copy of the installed examples, through the build's kelvane. Chromium must be installed
 // where CI runs (CI=true); elsewhere a missing browser skips the test with a message.
 #include "host/app/tests/KelvaneProcess.h"
@@ -397,6 +399,32 @@ TEST_F(ExampleReports, TheExampleComparisonsPartPicturesShowTheLegendsFaceColour
         EXPECT_GT(shown, 200u) << label;
     }
     EXPECT_EQ(faceColours, 2) << "the legend lists new and changed faces";
+}
+
+TEST_F(ExampleReports, EveryReportFitsItsWindowAt1280And800Pixels) {
+    if (access(kv::test::kChromium, X_OK) != 0) {
+        const char* ci = std::getenv("CI");
+        ASSERT_FALSE(ci && std::string(ci) == "true")
+            << "Chromium is not installed at " << kv::test::kChromium;
+        GTEST_SKIP() << "Chromium is not installed at " << kv::test::kChromium << "; no report was opened";
+    }
+    std::vector<fs::path> indexes;
+    for (const auto& entry : fs::recursive_directory_iterator(examples_ / "reports"))
+        if (entry.path().filename() == "dnReportIndex.htm")
+            indexes.push_back(entry.path());
+    std::sort(indexes.begin(), indexes.end());
+    ASSERT_FALSE(indexes.empty());
+    for (const fs::path& index : indexes)
+        for (int width : {1280, 800}) {
+            const std::string report =
+                index.parent_path().filename().string() + " at " + std::to_string(width);
+            std::vector<std::string> wide;
+            std::string failure;
+            ASSERT_TRUE(kv::test::FindWideElements(index.string(), width, wide, failure))
+                << report << ": " << failure;
+            for (const std::string& element : wide)
+                ADD_FAILURE() << report << ": " << element;
+        }
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 
 #include <chrono>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -81,6 +82,68 @@ inline bool DumpDom(const std::string& page, std::string& dom, std::string& fail
     unlink(output.c_str());
     dom = text.str();
     return ran;
+}
+
+/// Loads the report index page `index` in a window `width` px wide (the browser's frameset
+/// splits it as the page says) and lists every element of its frame pages that reaches past
+/// the right edge of its frame, outermost ones only, as "page: <tag> reaches x px of w";
+/// false, with `failure` said, when the browser did not run through or measured nothing.
+inline bool FindWideElements(const std::string& index, int width, std::vector<std::string>& found,
+                             std::string& failure) {
+    const std::string folder = kv::ToUtf8(kv::fs::MakeUniqueFolder(L"report-width"));
+    if (folder.empty()) {
+        failure = "no folder for the measuring page";
+        return false;
+    }
+    const std::string marker = "measured frames: ";
+    // The measuring page holds the report in a frame of the window's size and writes what it
+    // found into its own document, which the browser then prints.
+    std::ofstream(folder + "/measure.html")
+        << "<!DOCTYPE html><html><body style=\"margin:0\"><iframe id=\"report\" src=\"file://" << index
+        << "\" style=\"border:0;width:" << width << "px;height:900px\"></iframe><pre id=\"found\"></pre>"
+        << "<script>window.onload = function () {\n"
+           "  var found = [], frames = document.getElementById('report').contentWindow.frames;\n"
+           "  for (var i = 0; i < frames.length; ++i) {\n"
+           "    var page = frames[i].document, name = frames[i].location.pathname.split('/').pop();\n"
+           "    var limit = page.documentElement.clientWidth;\n"
+           "    var wide = function (e) { var box = e.getBoundingClientRect();\n"
+           "      return box.width > 0 && box.right > limit + 1; };\n"
+           "    page.querySelectorAll('body *').forEach(function (e) {\n"
+           "      if (wide(e) && !(e.parentElement !== page.body && wide(e.parentElement)))\n"
+           "        found.push(name + ': <' + e.tagName.toLowerCase() + '> reaches ' +\n"
+           "                   Math.round(e.getBoundingClientRect().right) + ' px of ' + limit);\n"
+           "    });\n"
+           "  }\n"
+           "  document.getElementById('found').textContent = '"
+        << marker << "' + frames.length + '\\n' + found.join('\\n');\n};</script></body></html>";
+    const std::string profile = folder + "/profile";
+    const std::string output = folder + "/dom.html";
+    const bool ran = RunWithTimeLimit(
+        {kChromium, "--headless", "--no-sandbox", "--disable-gpu", "--no-first-run",
+         "--disable-background-networking", "--disable-component-update", "--allow-file-access-from-files",
+         "--user-data-dir=" + profile, "--dump-dom", "file://" + folder + "/measure.html"},
+        failure, output);
+    std::stringstream text;
+    text << std::ifstream(output).rdbuf();
+    kv::fs::DeleteCreatedPath(kv::FromUtf8(folder));
+    if (!ran)
+        return false;
+    const std::string dom = text.str();
+    const size_t start = dom.find(marker);
+    const size_t end = dom.find("</pre>", start);
+    if (start == std::string::npos || end == std::string::npos ||
+        dom.compare(start + marker.size(), 2, "0\n") == 0) {
+        failure = "the report's frames were not measured";
+        return false;
+    }
+    std::istringstream lines(dom.substr(start, end - start));
+    std::string line;
+    std::getline(lines, line);
+    while (std::getline(lines, line))
+        if (!line.empty())
+            found.push_back(std::regex_replace(std::regex_replace(line, std::regex("&lt;"), "<"),
+                                               std::regex("&gt;"), ">"));
+    return true;
 }
 
 } // namespace kv::test
