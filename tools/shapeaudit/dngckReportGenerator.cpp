@@ -5,6 +5,8 @@
 #include "framework/base/dnSplitPath.h"
 #include "framework/package/FolderPackage.h"
 #include "framework/settings/CSettingsKey.h"
+#include "host/api/IEdge.h"
+#include "host/api/IFace.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "pageframework/dialogs/dnReportShell.h"
 #include "pageframework/report/dnRepWriter.h"
@@ -13,10 +15,13 @@
 #include "tools/shapeaudit/dnPMPropPageGckResults.h"
 #include "tools/shapeaudit/dngckApp.h"
 #include "tools/shapeaudit/dngckDefs.h"
+#include "tools/shapeaudit/dngckHighlightMgr.h"
 #include "tools/shapeaudit/dngckKvDoc.h"
 #include "tools/shapeaudit/dngckKvJournalManager.h"
 #include "tools/shapeaudit/dngckReportDialogs.h"
 #include "tools/shapeaudit/dngckSettings.h"
+
+#include <vector>
 
 namespace {
 
@@ -161,6 +166,7 @@ void dngckReportGenerator::SaveReportInteractive() {
 }
 
 int dngckReportGenerator::PrepareAutomationReport() {
+    m_forScript = true;
     if (m_document)
         m_document->HostCall560();
     if (g_pGCKApp && g_pGCKApp->GetCheckOptions())
@@ -205,11 +211,76 @@ void dngckReportGenerator::WriteResultsSection() {
     RepEndTable();
 }
 
+namespace {
+
+/// The found edges and faces drawn in the highlight colour while a script's report saves its
+/// picture. A script opens no results tree, so nothing of what the checks found would show;
+/// the colours come off once the picture is saved.
+class FindingsShown {
+public:
+    FindingsShown(const dngckLibInterface* lib, const dngckHighlightMgr* highlight) {
+        if (!lib)
+            return;
+        if (highlight)
+            highlight->GetColour(m_red, m_green, m_blue);
+        for (int i = 0; i < lib->GetShortEdgeCount(); ++i)
+            AddEdge(lib->GetShortEdge(i));
+        for (int i = 0; i < lib->GetKnifeEdgeCount(); ++i)
+            AddEdge(lib->GetKnifeEdge(i));
+        for (int i = 0; i < lib->GetDiscontinuousEdgeCount(); ++i)
+            AddEdge(lib->GetDiscontinuousEdge(i));
+        for (int i = 0; i < lib->GetSmallFaceCount(); ++i)
+            AddFace(lib->GetSmallFace(i));
+        for (int i = 0; i < lib->GetSliverFaceCount(); ++i)
+            AddFace(lib->GetSliverFace(i));
+        for (int i = 0; i < lib->GetDiscontinuousFaceCount(); ++i)
+            AddFace(lib->GetDiscontinuousFace(i));
+        Show(true);
+    }
+    ~FindingsShown() { Show(false); }
+    FindingsShown(const FindingsShown&) = delete;
+    FindingsShown& operator=(const FindingsShown&) = delete;
+
+private:
+    template <class Record> void AddEdge(const Record* record) {
+        IEdge* edge = nullptr;
+        if (record)
+            record->GetEdge(&edge);
+        if (edge)
+            m_edges.emplace_back(edge);
+    }
+    template <class Record> void AddFace(const Record* record) {
+        IFace2* face = nullptr;
+        if (record)
+            record->GetFace(&face);
+        if (face)
+            m_faces.emplace_back(face);
+    }
+    void Show(bool on) {
+        const double red = on ? m_red : 0, green = on ? m_green : 0, blue = on ? m_blue : 0;
+        const VARIANT_BOOL shown = on ? VARIANT_TRUE : VARIANT_FALSE;
+        for (const kv::ComPtr<IEdge>& edge : m_edges)
+            edge->SetDisplayOverride(kOverrideMode, red, green, blue, shown);
+        for (const kv::ComPtr<IFace2>& face : m_faces)
+            face->SetDisplayOverride(kOverrideMode, red, green, blue, shown);
+    }
+
+    /// The display mode the results tree colours a knife vertex's edges in.
+    static constexpr LONG kOverrideMode = 1;
+    double m_red = 1, m_green = 0, m_blue = 0;
+    std::vector<kv::ComPtr<IEdge>> m_edges;
+    std::vector<kv::ComPtr<IFace2>> m_faces;
+};
+
+} // namespace
+
 void dngckReportGenerator::WriteImageSection(const CString&) {
     IModelDoc2* model = m_document ? m_document->GetModelDoc2() : nullptr;
     if (!model)
         return;
     RepSelectSection(REPORT_SECTION_IMAGES, dnLoadToolText(496));
+    const FindingsShown shown(m_forScript ? m_document->GetLibInterface() : nullptr,
+                              m_document->GetHighlightMgr());
     CString image;
     if (SaveModelViewImage(image, L"Current", model))
         RepAddViewImages(dnLoadToolText(446), image, L"", L"", L"");

@@ -42,6 +42,8 @@ private:
     void Collect(const dngckCheckOptions& options, bool fromRecord);
 
     dngckKvDoc* m_document;
+    /// Prepared for a script, which shows no results tree: the picture shows the findings itself.
+    bool m_forScript = false;
     CString m_states[7];
     CString m_params[5];
 };

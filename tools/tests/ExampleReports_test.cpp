@@ -1,10 +1,10 @@
 // Every report the example macros write, opened in headless Chromium and read as a reader sees
 // it: each heading and contents entry has its text, each table header and row label is filled,
 // and each picture is there and shows something (more than one colour); every page fits windows
-// 1280 and 800 px wide, and the example comparison's part pictures show the legend's face
-// colours. The macros run once, in a
-// fresh copy of the installed examples, through the build's kelvane. Chromium must be installed
-// where CI runs (CI=true); elsewhere a missing browser skips the test with a message.
+// 1280 and 800 px wide, and the pictures show in colour what the comparison and the geometry
+// check found. The macros run once, in a fresh copy of the installed examples, through the
+// build's kelvane. Chromium must be installed where CI runs (CI=true); elsewhere a missing
+// browser skips the browser tests with a message.
 #include "host/app/tests/KelvaneProcess.h"
 #include "host/ui/view/tests/JpegPicture.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
@@ -378,7 +378,7 @@ TEST_F(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
     }
 }
 
-TEST_F(ExampleReports, TheExampleComparisonsPartPicturesShowTheLegendsFaceColours) {
+TEST_F(ExampleReports, ThePicturesShowWhatTheExampleRunsFound) {
     const fs::path pages = examples_ / "reports" / "bracket-geometry" / "dnReport";
     const auto legend = LegendColours(PageText(pages / "details.htm"));
     std::vector<std::vector<unsigned char>> parts;
@@ -399,6 +399,12 @@ TEST_F(ExampleReports, TheExampleComparisonsPartPicturesShowTheLegendsFaceColour
         EXPECT_GT(shown, 200u) << label;
     }
     EXPECT_EQ(faceColours, 2) << "the legend lists new and changed faces";
+
+    // The geometry check finds short edges and a sliver face on the second bracket: its picture
+    // shows them in the highlight colour, red unless the user chose another.
+    const auto check = Pixels(examples_ / "reports" / "bracket-check" / "dnReport" / "jpeg" / "Current.jpg");
+    ASSERT_TRUE(check);
+    EXPECT_GT(PixelsOfColour(*check, 0xFF0000), 50u);
 }
 
 TEST_F(ExampleReports, EveryReportFitsItsWindowAt1280And800Pixels) {
