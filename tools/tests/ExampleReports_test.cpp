@@ -8,8 +8,7 @@
 #include "host/app/tests/KelvaneProcess.h"
 #include "host/ui/view/tests/JpegPicture.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
-#include "platform/base/Text.h"
-#include "platform/base/Utf.h"
+#include "pageframework/report/tests/ReportLegend.h"
 
 #include <gtest/gtest.h>
 
@@ -128,39 +127,6 @@ fs::path PicturePath(const fs::path& page, std::string source) {
     if (decoded.rfind("file://", 0) == 0)
         return fs::path(decoded.substr(7));
     return page.parent_path() / decoded;
-}
-
-/// The text of a report page as the report writer stores it (UTF-16 little-endian with its mark).
-std::string PageText(const fs::path& page) {
-    return kv::ToUtf8(kv::text::Decode(FileBytes(page)));
-}
-
-/// The colour rows of a report's legend tables (label, 0xRRGGBB), in their order.
-std::vector<std::pair<std::string, uint32_t>> LegendColours(const std::string& page) {
-    std::vector<std::pair<std::string, uint32_t>> rows;
-    const std::regex row(
-        "<font face=\"Arial\" size=-1>([^<]*)</font> </b> </td> <td bgcolor = \"#([0-9A-Fa-f]{6})\">");
-    for (auto it = std::sregex_iterator(page.begin(), page.end(), row); it != std::sregex_iterator(); ++it)
-        rows.emplace_back((*it)[1].str(), uint32_t(std::stoul((*it)[2].str(), nullptr, 16)));
-    return rows;
-}
-
-/// Pixels of a picture that show `colour` (0xRRGGBB) as shading shows it: the colour darkened or
-/// lightened as a whole, each channel within a small distance of that multiple.
-size_t PixelsOfColour(const std::vector<unsigned char>& rgb, uint32_t colour) {
-    const double c[3] = {double(colour >> 16 & 0xFF), double(colour >> 8 & 0xFF), double(colour & 0xFF)};
-    const double length = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
-    size_t count = 0;
-    for (size_t i = 0; i + 2 < rgb.size(); i += 3) {
-        const double k = (rgb[i] * c[0] + rgb[i + 1] * c[1] + rgb[i + 2] * c[2]) / length;
-        if (k < 0.3 || k > 1.2)
-            continue;
-        bool near = true;
-        for (int j = 0; j < 3; ++j)
-            near = near && std::abs(rgb[i + size_t(j)] - k * c[j]) < 24;
-        count += near;
-    }
-    return count;
 }
 
 /// What a reader of the page would find missing, each finding prefixed with `name`.
@@ -380,7 +346,7 @@ TEST_F(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
 
 TEST_F(ExampleReports, ThePicturesShowWhatTheExampleRunsFound) {
     const fs::path pages = examples_ / "reports" / "bracket-geometry" / "dnReport";
-    const auto legend = LegendColours(PageText(pages / "details.htm"));
+    const auto legend = kv::test::LegendColours(kv::test::ReportPageText(pages / "details.htm"));
     std::vector<std::vector<unsigned char>> parts;
     for (const char* name : {"Current1.jpg", "Current2.jpg"}) {
         auto pixels = Pixels(pages / "jpeg" / name);
@@ -394,7 +360,7 @@ TEST_F(ExampleReports, ThePicturesShowWhatTheExampleRunsFound) {
         ++faceColours;
         size_t shown = 0;
         for (const auto& picture : parts)
-            shown += PixelsOfColour(picture, colour);
+            shown += kv::test::ShadedPixelCount(picture, colour);
         // The brackets differ by a hole and a longer flange: new and changed faces both show.
         EXPECT_GT(shown, 200u) << label;
     }
@@ -404,7 +370,7 @@ TEST_F(ExampleReports, ThePicturesShowWhatTheExampleRunsFound) {
     // shows them in the highlight colour, red unless the user chose another.
     const auto check = Pixels(examples_ / "reports" / "bracket-check" / "dnReport" / "jpeg" / "Current.jpg");
     ASSERT_TRUE(check);
-    EXPECT_GT(PixelsOfColour(*check, 0xFF0000), 50u);
+    EXPECT_GT(kv::test::ShadedPixelCount(*check, 0xFF0000), 50u);
 }
 
 TEST_F(ExampleReports, EveryReportFitsItsWindowAt1280And800Pixels) {

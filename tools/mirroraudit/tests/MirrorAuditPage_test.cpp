@@ -1,5 +1,7 @@
 // The Symmetry Check page, its results tree and its report: a whole session as the user plays it
 // from the loader's command, the tree a run fills, and the report as a browser shows it.
+#include "MIL/KV/MDL/MilHostConnection.h"
+#include "MIL/KV/modeler.h"
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IBody.h"
@@ -19,13 +21,16 @@
 #include "host/builder/Builder.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
+#include "host/geometry/GeometryFactory.h"
 #include "host/geometry/StepExport.h"
 #include "host/geometry/StepImport.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
 #include "host/model/Document.h"
 #include "host/ui/pages/PropertyManagerPage.h"
+#include "host/ui/view/tests/JpegPicture.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
+#include "pageframework/report/tests/ReportLegend.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
 #include "platform/com/ComPtr.h"
@@ -35,15 +40,11 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
 #include "platform/win32/Registry.h"
-#include "MIL/KV/MDL/MilHostConnection.h"
-#include "MIL/KV/modeler.h"
-#include "host/api/IModeler.h"
-#include "host/geometry/GeometryFactory.h"
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
-#include "tools/mirroraudit/dnsckComponentNames.h"
-#include "tools/mirroraudit/dnsckPlaneSearch.h"
 #include "tools/mirroraudit/dnsckApp.h"
+#include "tools/mirroraudit/dnsckComponentNames.h"
 #include "tools/mirroraudit/dnsckDoc.h"
+#include "tools/mirroraudit/dnsckPlaneSearch.h"
 #include "tools/mirroraudit/dnsckTreeNode.h"
 
 #include <gtest/gtest.h>
@@ -480,6 +481,17 @@ TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWi
     ASSERT_TRUE(fs::exists(report / "dnReport" / "details.htm"));
     for (const char* picture : {"Current.jpg", "1.jpg", "7.jpg"})
         EXPECT_TRUE(fs::exists(report / "dnReport" / "jpeg" / picture)) << picture;
+    // The pictures show the faces in their class's colour, as the page shows them: every face of
+    // the example is symmetric about its plane.
+    const auto legend =
+        kv::test::LegendColours(kv::test::ReportPageText(report / "dnReport" / "details.htm"));
+    const auto symmetric = std::find_if(legend.begin(), legend.end(),
+                                        [](const auto& row) { return row.first == "Symmetric faces"; });
+    ASSERT_NE(symmetric, legend.end());
+    kv::test::Decoded current;
+    ASSERT_TRUE(kv::test::Decode(report / "dnReport" / "jpeg" / "Current.jpg", &current));
+    EXPECT_GT(kv::test::ShadedPixelCount(current.rgb, symmetric->second), 200u)
+        << std::hex << symmetric->second;
     // Nothing was written beside the repository for the refused names.
     EXPECT_FALSE(fs::exists(folder_ / "reports" / "a"));
     if (!browser)
@@ -1191,8 +1203,7 @@ TEST(MirrorAuditPageNames, ComponentPathsAreQualifiedLevelByLevel) {
         {L"X/B-2", L"X@Top/B-2@"},
     };
     for (const auto& c : cases)
-        EXPECT_EQ(dnsckQualifyComponentPath(c.path, L"Top"), CString(c.expected))
-            << kv::ToUtf8(c.path);
+        EXPECT_EQ(dnsckQualifyComponentPath(c.path, L"Top"), CString(c.expected)) << kv::ToUtf8(c.path);
 }
 
 TEST(MirrorAuditPageNames, AComponentOriginAwayFromItsBoxGetsTheCalloutAtTheBoxCentre) {

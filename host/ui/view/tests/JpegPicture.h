@@ -2,7 +2,9 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <csetjmp>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <vector>
@@ -77,6 +79,24 @@ inline bool ShowsAPart(const std::filesystem::path& path) {
             if (IsPart(picture.At(x, y)))
                 return true;
     return false;
+}
+
+/// Pixels of 8-bit RGB bytes that show `colour` (0xRRGGBB) as shading shows it: the colour
+/// darkened or lightened as a whole, each channel within a small distance of that multiple.
+inline std::size_t ShadedPixelCount(const std::vector<unsigned char>& rgb, std::uint32_t colour) {
+    const double c[3] = {double(colour >> 16 & 0xFF), double(colour >> 8 & 0xFF), double(colour & 0xFF)};
+    const double length = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];
+    std::size_t count = 0;
+    for (std::size_t i = 0; i + 2 < rgb.size(); i += 3) {
+        const double k = (rgb[i] * c[0] + rgb[i + 1] * c[1] + rgb[i + 2] * c[2]) / length;
+        if (k < 0.3 || k > 1.2)
+            continue;
+        bool near = true;
+        for (std::size_t j = 0; j < 3; ++j)
+            near = near && std::abs(rgb[i + j] - k * c[j]) < 24;
+        count += near;
+    }
+    return count;
 }
 
 } // namespace kv::test
