@@ -345,26 +345,34 @@ TEST_F(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
 }
 
 TEST_F(ExampleReports, ThePicturesShowWhatTheExampleRunsFound) {
-    const fs::path pages = examples_ / "reports" / "bracket-geometry" / "dnReport";
-    const auto legend = kv::test::LegendColours(kv::test::ReportPageText(pages / "details.htm"));
-    std::vector<std::vector<unsigned char>> parts;
-    for (const char* name : {"Current1.jpg", "Current2.jpg"}) {
-        auto pixels = Pixels(pages / "jpeg" / name);
-        ASSERT_TRUE(pixels) << name;
-        parts.push_back(std::move(*pixels));
+    // The brackets differ by a hole, a longer flange and a chamfer: the parts' pictures of each
+    // comparison show every colour of its legend whose label names what it colours.
+    const struct {
+        const char* report;
+        const char* labelsWith;
+    } comparisons[] = {{"bracket-geometry", "faces"}, {"bracket-features", "feature"}};
+    for (const auto& comparison : comparisons) {
+        SCOPED_TRACE(comparison.report);
+        const fs::path pages = examples_ / "reports" / comparison.report / "dnReport";
+        std::vector<std::vector<unsigned char>> parts;
+        for (const char* name : {"Current1.jpg", "Current2.jpg"}) {
+            auto pixels = Pixels(pages / "jpeg" / name);
+            ASSERT_TRUE(pixels) << name;
+            parts.push_back(std::move(*pixels));
+        }
+        int colours = 0;
+        for (const auto& [label, colour] :
+             kv::test::LegendColours(kv::test::ReportPageText(pages / "details.htm"))) {
+            if (label.find(comparison.labelsWith) == std::string::npos)
+                continue;
+            ++colours;
+            size_t shown = 0;
+            for (const auto& picture : parts)
+                shown += kv::test::ShadedPixelCount(picture, colour);
+            EXPECT_GT(shown, 200u) << label;
+        }
+        EXPECT_EQ(colours, 2) << "the legend lists the new and the changed ones";
     }
-    int faceColours = 0;
-    for (const auto& [label, colour] : legend) {
-        if (label.find("faces") == std::string::npos)
-            continue;
-        ++faceColours;
-        size_t shown = 0;
-        for (const auto& picture : parts)
-            shown += kv::test::ShadedPixelCount(picture, colour);
-        // The brackets differ by a hole and a longer flange: new and changed faces both show.
-        EXPECT_GT(shown, 200u) << label;
-    }
-    EXPECT_EQ(faceColours, 2) << "the legend lists new and changed faces";
 
     // The geometry check finds short edges and a sliver face on the second bracket: its picture
     // shows them in the highlight colour, red unless the user chose another.
