@@ -13,11 +13,13 @@ CString Meta(const wchar_t* name, const CString& value) {
 /// The details frame is a fifth narrower than the window, and the tools save their pictures at
 /// the size of their views: pictures scale down to the frame, the cells of a picture table
 /// (the only tables with a column count) flow side by side while they fit and one under the
-/// other when not, and long words in cells (paths, names) break rather than widen a table.
+/// other when not, and long words in cells (paths, names) break rather than widen a table;
+/// header and legend cells (the coloured ones) keep their words whole.
 const wchar_t kFramePageStyle[] =
-    L"<STYLE>img{max-width:100%;height:auto}table{max-width:100%}td,th{overflow-wrap:anywhere}"
-    L"table[cols]{width:auto!important}table[cols] td:has(>img){display:inline-block;vertical-align:top}"
-    L"</STYLE>";
+    L"<STYLE>img{max-width:100%;height:auto}table{max-width:100%}"
+    L"td,th{overflow-wrap:anywhere}td[bgcolor]{overflow-wrap:normal}"
+    L"table[cols]{width:auto!important}"
+    L"table[cols] td:has(>img){display:inline-block;vertical-align:top}</STYLE>";
 
 } // namespace
 

@@ -26,6 +26,7 @@
 
 namespace {
 
+using kv::test::FindWideElements;
 using kv::test::kChromium;
 using kv::test::RunWithTimeLimit;
 
@@ -168,4 +169,61 @@ TEST_F(ReportBrowser, IndexPageRendersWithItsPictures) {
     ASSERT_TRUE(image) << "the screenshot is not a PNG this test reads";
     // Both 48 x 48 pictures show; a missing picture would leave only its small broken-image icon.
     EXPECT_GE(CountPictureColour(*image), size_t(2 * 40 * 40));
+}
+
+TEST_F(ReportBrowser, WidePicturesAndLongNamesFitNarrowWindows) {
+    if (access(kChromium, X_OK) != 0) {
+        const char* ci = std::getenv("CI");
+        ASSERT_FALSE(ci && std::string(ci) == "true") << "Chromium is not installed at " << kChromium;
+        GTEST_SKIP() << "Chromium is not installed at " << kChromium
+                     << "; the report pages were not measured";
+    }
+    RepBegin(kCommonSettingsKey, L"Geometry Check");
+    ASSERT_TRUE(RepIsReportNameFree(kCommonSettingsKey, L"Wide"));
+    ASSERT_TRUE(RepCreateReportFolders(L"Could not create the folder %s."));
+    // A path of one long word, as deep folders give.
+    const CString path = L"/" + CString(std::wstring(180, L'd').c_str()) + L"/bracket.kvlprt";
+    RepWriteTitle(L"Geometry Check Report", L"English", L"Report name:|", L"Wide", L"Document:|", path,
+                  L"Configuration:|", L"", L"Date:|", L"User:|", L"Report", L"Report", L"", L"", L"", L"");
+    RepSelectSection(REPORT_SECTION_IMAGES, L"Images");
+    RepAddViewImages(L"Front", RepGetImagePath(L"Front"), RepGetImagePath(L"Back"), L"Before", L"After");
+    RepWriteReport(REPORT_OPTIONS_LAST);
+    const CString report = RepGetReportFolder();
+    RepEnd();
+    // Two pictures as wide as a large view, written as bitmaps (the browser reads them by their
+    // content).
+    const uint32_t width = 900, height = 600, size = 54 + width * height * 3;
+    std::string bitmap(size, '\x80');
+    auto put = [&](size_t at, uint32_t value, int bytes) {
+        for (int i = 0; i < bytes; ++i)
+            bitmap[at + size_t(i)] = char(value >> (8 * i) & 0xFF);
+    };
+    bitmap[0] = 'B';
+    bitmap[1] = 'M';
+    put(2, size, 4);
+    put(6, 0, 4);
+    put(10, 54, 4);
+    put(14, 40, 4);
+    put(18, width, 4);
+    put(22, height, 4);
+    put(26, 1, 2);
+    put(28, 24, 2);
+    put(30, 0, 4);
+    put(34, width * height * 3, 4);
+    put(38, 2835, 4);
+    put(42, 2835, 4);
+    put(46, 0, 4);
+    put(50, 0, 4);
+    for (const wchar_t* name : {L"Front.jpg", L"Back.jpg"})
+        ASSERT_TRUE(kv::text::WriteBytes(report + L"/dnReport/jpeg/" + name, bitmap));
+
+    for (int window : {1280, 800}) {
+        std::vector<std::string> wide;
+        std::string failure;
+        ASSERT_TRUE(
+            FindWideElements(kv::ToUtf8((report + L"/dnReportIndex.htm").Str()), window, wide, failure))
+            << failure;
+        for (const std::string& element : wide)
+            ADD_FAILURE() << window << ": " << element;
+    }
 }

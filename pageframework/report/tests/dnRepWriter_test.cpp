@@ -335,13 +335,14 @@ TEST_F(ReportWriter, WithoutTitleTheIndexHoldsOnlyTheMark) {
     BeginAt(L"R1");
     RepWriteReport(0);
     EXPECT_EQ(kv::text::ReadBytes(Report(L"R1/dnReportIndex.htm")), std::string("\xFF\xFE"));
-    EXPECT_EQ(PageText(Report(L"R1/dnReport/details.htm")),
-              L"<HTML><HEAD>\r\n<META NAME=\"GENERATOR\" Content=\"Microsoft Visual Studio 6.0\">\r\n"
-              L"<STYLE>img{max-width:100%;height:auto}table{max-width:100%}td,th{overflow-wrap:anywhere}"
-              L"table[cols]{width:auto!important}"
-              L"table[cols] td:has(>img){display:inline-block;vertical-align:top}</STYLE>\r\n"
-              L"<TITLE></TITLE></HEAD>\r\n<body aLink=blue Link=black text=#800000 vLink=navy>\r\n"
-              L"<font face=\"Arial\" size=3 title=\"\">\r\n</font></body></HTML>");
+    EXPECT_EQ(
+        PageText(Report(L"R1/dnReport/details.htm")),
+        L"<HTML><HEAD>\r\n<META NAME=\"GENERATOR\" Content=\"Microsoft Visual Studio 6.0\">\r\n"
+        L"<STYLE>img{max-width:100%;height:auto}table{max-width:100%}"
+        L"td,th{overflow-wrap:anywhere}td[bgcolor]{overflow-wrap:normal}table[cols]{width:auto!important}"
+        L"table[cols] td:has(>img){display:inline-block;vertical-align:top}</STYLE>\r\n"
+        L"<TITLE></TITLE></HEAD>\r\n<body aLink=blue Link=black text=#800000 vLink=navy>\r\n"
+        L"<font face=\"Arial\" size=3 title=\"\">\r\n</font></body></HTML>");
 }
 
 TEST_F(ReportWriter, NothingIsWrittenWithoutLocationOrWriter) {
