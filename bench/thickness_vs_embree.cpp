@@ -9,6 +9,11 @@
 // library run and one Embree run in turn, and the best of those is printed, with the library's first run
 // (which also maps the run's records) and the processor times, which a loaded machine disturbs less
 // than the wall clock.
+// A user's run is always a process's first: the program then starts itself afresh, in turn for the
+// library and for Embree, on one and on four threads, each start making the plate's triangles (not
+// timed), building (the library's body and grid, Embree's BVH, each on that many threads) and
+// tracing once; each start's time and peak memory are printed as the best and the median of the
+// repeats against Embree's.
 // Usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]
 #include "bench/BenchUsage.h"
 #include "thickness/model/dntklLibFace.h"
@@ -18,6 +23,10 @@
 #include "thickness/tests/MeshFixtures.h"
 
 #include <embree3/rtcore.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
@@ -27,6 +36,7 @@
 #include <cstdlib>
 #include <ctime>
 #include <limits>
+#include <string>
 #include <thread>
 #include <unordered_map>
 #include <vector>
@@ -215,18 +225,209 @@ Shares Agreement(const Rays& rays, const EmbreeHits& embree) {
     return {100.0 * withinTight / count, 100.0 * withinLoose / count, 100.0 * withinRemeasured / count};
 }
 
+const double PlateSize[3] = {200, 200, 4};
+
+/// The plate's six sides as a host hands them over.
+std::vector<dntklTriangleSet> PlateSides(double edge) {
+    std::vector<dntklTriangleSet> sides(6);
+    for (int side = 0; side < 6; ++side)
+        BoxSideTriangles(side, PlateSize[0], PlateSize[1], PlateSize[2], edge, sides[side]);
+    return sides;
+}
+
+/// What one fresh start measured: the first pass's wall and processor seconds, and its peak resident
+/// memory in bytes (from the system, once the start ended).
+struct FirstPass {
+    double Wall = 0, Cpu = 0, Peak = 0;
+    std::uint64_t Result = 0;
+};
+
+/// The library's first pass in this process: body, connectivity, grid and one-ray run on `threads`
+/// threads. Prints the wall and processor seconds and the checksum of the values.
+int LibraryFirstPass(double edge, int threads) {
+    const std::vector<dntklTriangleSet> sides = PlateSides(edge);
+    const Stopwatch watch;
+    dntklSession* session = nullptr;
+    dntklSession** handle = dntklCreateSession(&session);
+    dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
+    for (const dntklTriangleSet& side : sides)
+        body->AddTriangles(side, 1.0);
+    body->BuildConnectivity(threads);
+    int cancel = 0;
+    body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklLibBody::GridKindFor(dntklOneRayThicknessOp),
+                          nullptr, cancel, threads);
+    LibraryPass(handle, threads);
+    const Timing timing = watch.Read();
+    std::printf("%.6f %.6f %016llx\n", timing.Wall, timing.Cpu,
+                static_cast<unsigned long long>(ResultChecksum(*body)));
+    dntklDestroySession(handle);
+    return 0;
+}
+
+/// Embree's first pass in this process: device, geometry and BVH on `threads` threads and one trace
+/// of the same rays (the triangles and rays made beforehand, not timed). Prints the wall and processor
+/// seconds and the number of rays that hit.
+int EmbreeFirstPass(double edge, int threads) {
+    const std::vector<dntklTriangleSet> sides = PlateSides(edge);
+    const double centre[3] = {PlateSize[0] / 2, PlateSize[1] / 2, PlateSize[2] / 2};
+    Triangles mesh;
+    Rays rays;
+    for (const dntklTriangleSet& side : sides) {
+        const unsigned first = static_cast<unsigned>(mesh.points.size() / 3);
+        for (std::size_t i = 0; i < side.Points.size(); ++i)
+            mesh.points.push_back(static_cast<float>(side.Points[i] - centre[i % 3]));
+        for (std::size_t t = 0; t + 2 < side.Triangles.size(); t += 3) {
+            // Reversed, as the body takes them, so that the normal points into the material.
+            const int corners[3] = {side.Triangles[t + 2], side.Triangles[t + 1], side.Triangles[t]};
+            double p[3][3];
+            for (int k = 0; k < 3; ++k) {
+                mesh.corners.push_back(first + static_cast<unsigned>(corners[k]));
+                for (int j = 0; j < 3; ++j)
+                    p[k][j] = side.Points[3 * static_cast<std::size_t>(corners[k]) + j];
+            }
+            double u[3], v[3], n[3];
+            for (int j = 0; j < 3; ++j) {
+                u[j] = p[2][j] - p[1][j];
+                v[j] = p[0][j] - p[1][j];
+            }
+            n[0] = u[1] * v[2] - u[2] * v[1];
+            n[1] = u[2] * v[0] - u[0] * v[2];
+            n[2] = u[0] * v[1] - u[1] * v[0];
+            const double length = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+            for (int j = 0; j < 3; ++j) {
+                rays.origins.push_back(static_cast<float>((p[0][j] + p[1][j] + p[2][j]) / 3 - centre[j]));
+                rays.directions.push_back(static_cast<float>(length > 0 ? n[j] / length : 0.0));
+            }
+            rays.facets.push_back(nullptr);
+        }
+    }
+    const Stopwatch watch;
+    const std::string config = "threads=" + std::to_string(threads);
+    RTCDevice device = rtcNewDevice(config.c_str());
+    RTCScene scene = BuildScene(device, mesh);
+    const EmbreeHits hits = EmbreePass(scene, rays, threads);
+    const Timing timing = watch.Read();
+    const auto hit = std::count_if(hits.triangles.begin(), hits.triangles.end(),
+                                   [](unsigned t) { return t != RTC_INVALID_GEOMETRY_ID; });
+    std::printf("%.6f %.6f %016llx\n", timing.Wall, timing.Cpu, static_cast<unsigned long long>(hit));
+    rtcReleaseScene(scene);
+    rtcReleaseDevice(device);
+    return 0;
+}
+
+/// Starts this program afresh for one first pass of `who` ("library" or "embree") and reads what it
+/// measured; a failed start gives a wall time of -1.
+FirstPass StartFresh(const char* who, double edge, int threads) {
+    FirstPass pass;
+    pass.Wall = -1;
+    int channel[2];
+    if (pipe(channel) != 0)
+        return pass;
+    const std::string edgeText = std::to_string(edge), threadText = std::to_string(threads);
+    // Spawned without copying this process's memory, which a copy would count in the start's peak.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, channel[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&actions, channel[0]);
+    std::string arguments[] = {"thickness_vs_embree", "--first", who, edgeText, threadText};
+    char* argv[] = {arguments[0].data(), arguments[1].data(), arguments[2].data(),
+                    arguments[3].data(), arguments[4].data(), nullptr};
+    pid_t child = -1;
+    const int spawned = posix_spawn(&child, "/proc/self/exe", &actions, nullptr, argv, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(channel[1]);
+    if (spawned != 0) {
+        close(channel[0]);
+        return pass;
+    }
+    char text[256] = {};
+    std::size_t length = 0;
+    for (ssize_t got;
+         length + 1 < sizeof text && (got = read(channel[0], text + length, sizeof text - 1 - length)) > 0;)
+        length += static_cast<std::size_t>(got);
+    close(channel[0]);
+    int status = 0;
+    rusage usage{};
+    if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return pass;
+    unsigned long long result = 0;
+    if (std::sscanf(text, "%lf %lf %llx", &pass.Wall, &pass.Cpu, &result) != 3) {
+        pass.Wall = -1;
+        return pass;
+    }
+    pass.Result = result;
+    pass.Peak = static_cast<double>(usage.ru_maxrss) * 1024.0;
+    return pass;
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const std::size_t n = values.size();
+    return n == 0 ? 0.0 : n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+double Least(const std::vector<double>& values) {
+    return values.empty() ? 0.0 : *std::min_element(values.begin(), values.end());
+}
+
+/// The fresh starts, library and Embree in turn, `repeats` of each on each thread count; false when a
+/// start failed or the library's values differ between starts.
+bool CompareFirstPasses(double edge, int repeats) {
+    for (int threads : {1, 4}) {
+        std::vector<double> libraryWall, embreeWall, libraryCpu, embreeCpu, libraryPeak, embreePeak,
+            wallRatio, peakRatio;
+        std::uint64_t checksum = 0;
+        for (int run = 0; run < repeats; ++run) {
+            const FirstPass library = StartFresh("library", edge, threads);
+            const FirstPass embree = StartFresh("embree", edge, threads);
+            if (library.Wall < 0 || embree.Wall < 0 || (run > 0 && library.Result != checksum)) {
+                std::printf("a fresh start failed or gave other values\n");
+                return false;
+            }
+            checksum = library.Result;
+            libraryWall.push_back(library.Wall);
+            embreeWall.push_back(embree.Wall);
+            libraryCpu.push_back(library.Cpu);
+            embreeCpu.push_back(embree.Cpu);
+            libraryPeak.push_back(library.Peak / 1e6);
+            embreePeak.push_back(embree.Peak / 1e6);
+            wallRatio.push_back(library.Wall / embree.Wall);
+            peakRatio.push_back(library.Peak / embree.Peak);
+        }
+        std::printf(
+            "first pass of a fresh process, %d thread%s (best, median of %d): library %.3f s, %.3f s, "
+            "Embree %.3f s, %.3f s: %.2fx, %.2fx (goal 1.5x); processor %.3f s, %.3f s; peak memory "
+            "library %.0f MB, Embree %.0f MB: %.2fx, %.2fx (goal 2x); checksum %016llx\n",
+            threads, threads == 1 ? " " : "s", repeats, Least(libraryWall), Median(libraryWall),
+            Least(embreeWall), Median(embreeWall), Least(wallRatio), Median(wallRatio), Least(libraryCpu),
+            Least(embreeCpu), Median(libraryPeak), Median(embreePeak), Least(peakRatio), Median(peakRatio),
+            static_cast<unsigned long long>(checksum));
+    }
+    return true;
+}
+
 } // namespace
 
 constexpr const char* kUsage =
     "usage: thickness_vs_embree [EDGE] [RUNS]\n"
     "  The same plate's mesh build beside Embree's BVH build of its triangles, with the body's and the\n"
     "  grid's shares of it, and the one-ray pass on one and on four threads beside Embree's on the same\n"
-    "  rays (EDGE in mm, default 0.4; RUNS, default 3). Prints the times, the ratios, the values'\n"
-    "  agreement and their checksum.\n";
+    "  rays (EDGE in mm, default 0.4; RUNS, default 3). It first starts itself afresh, in turn for the\n"
+    "  library and for Embree, on one and on four threads, each start building and tracing once, and\n"
+    "  prints the best and median first-pass time and the peak memory of each against Embree's. Then\n"
+    "  the times, the ratios, the values' agreement and their checksum.\n";
 
 int main(int argc, char** argv) {
     if (kv::bench::AnswersHelp(argc, argv, kUsage))
         return 0;
+    if (argc == 5 && std::string(argv[1]) == "--first") {
+        const double edge = std::atof(argv[3]);
+        const int threads = std::atoi(argv[4]);
+        if (!(edge > 0.0) || threads < 1)
+            return 2;
+        return std::string(argv[2]) == "embree" ? EmbreeFirstPass(edge, threads)
+                                                : LibraryFirstPass(edge, threads);
+    }
     const double edge = argc > 1 ? std::atof(argv[1]) : 0.4;
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
     if (!(edge > 0.0) || repeats < 1) {
@@ -235,17 +436,16 @@ int main(int argc, char** argv) {
             "usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]\n");
         return 2;
     }
-    const double size[3] = {200, 200, 4};
-    const double centre[3] = {size[0] / 2, size[1] / 2, size[2] / 2};
+    // The fresh starts first, while this process is small.
+    bool agree = CompareFirstPasses(edge, repeats);
+    const double centre[3] = {PlateSize[0] / 2, PlateSize[1] / 2, PlateSize[2] / 2};
 
     dntklSession* session = nullptr;
     dntklSession** handle = dntklCreateSession(&session);
     dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
     // The plate's triangles as a host hands them over (not timed, as Embree's are not), then the
     // body built from them as AddBoxSides builds it.
-    std::vector<dntklTriangleSet> sides(6);
-    for (int side = 0; side < 6; ++side)
-        BoxSideTriangles(side, size[0], size[1], size[2], edge, sides[side]);
+    const std::vector<dntklTriangleSet> sides = PlateSides(edge);
     Stopwatch watch;
     int facets = 0;
     for (const dntklTriangleSet& side : sides)
@@ -277,7 +477,6 @@ int main(int argc, char** argv) {
     // Where the library's build goes: the body (vertices merged, facets, edges, neighbours) and the grid.
     std::printf("          library body %.3f s, grid %.3f s; processor %.3f s, %.3f s\n", bodyBuild.Wall,
                 libraryBuild.Wall - bodyBuild.Wall, bodyBuild.Cpu, libraryBuild.Cpu - bodyBuild.Cpu);
-    bool agree = true;
     std::uint64_t checksums[2] = {0, 0};
     for (int threads : {1, 4}) {
         Timing library, embreeTime;
