@@ -287,6 +287,11 @@ dntklKdTreeHash::KnownPoint* dntklKdTreeHash::FreeSlot(const std::uint64_t* bits
     return &m_search->Known[slot];
 }
 
+void dntklKdTreeHash::ForgetSearches() {
+    if (m_search)
+        m_search = std::make_unique<SearchState>();
+}
+
 void dntklKdTreeHash::CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves) {
     std::uint64_t bits[3];
     std::memcpy(bits, point, sizeof bits);

@@ -99,6 +99,10 @@ public:
     void CollectLeavesAt(const double* point, std::vector<kdTree*>& leaves);
     /// Makes room for remembering the leaves of that many more points at once, rather than by doubling.
     void ReserveKnownPoints(size_t count);
+    /// Drops what the searches remember (the known points' leaves, the last paths): it only speeds up
+    /// a run of searches among neighbours, and a mesh's face is merged in one run, after which the
+    /// table would keep some hundred bytes per vertex for nothing. Later searches find the same leaves.
+    void ForgetSearches();
     /// The first vertex of the leaf within 1e-5 of the point on every axis (the vertex Equals test).
     static dntklEntity* FindEqualAt(const kdTree& leaf, const double* point);
 

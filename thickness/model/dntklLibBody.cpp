@@ -110,6 +110,9 @@ void dntklLibBody::GetBox(double* box) const {
 }
 
 dntklLibFace* dntklLibBody::CreateFace(int id, dntklUserData userData) {
+    // A host hands a body over face by face: the face before this one has its corners.
+    if (!m_faces.empty())
+        m_faces.back()->EndVertexRun();
     m_faces.push_back(std::make_unique<dntklLibFace>(id, this, userData));
     return m_faces.back().get();
 }
@@ -174,6 +177,9 @@ void dntklLibBody::BuildConnectivity() {
 }
 
 void dntklLibBody::BuildConnectivity(int threads) {
+    // The build has every corner by now; the last face's merge needs its run memory no longer.
+    if (!m_faces.empty())
+        m_faces.back()->EndVertexRun();
     const FacetList facets = AllFacets(threads);
     if (!ListsHold())
         ListFacetsAtVertices(facets, threads);

@@ -51,7 +51,8 @@ void dntklLibFace::GetBox(double* box) const {
     // Each range's box on a thread of its own, then joined in range order: BoxUnion keeps the earlier
     // of equal bounds, so the joined box is bit for bit the one a single pass makes (zeros' signs too).
     const size_t count = m_facets.size();
-    const size_t parts = dntkl::RangeCount(count, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    const size_t parts =
+        dntkl::RangeCount(count, static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
     std::vector<std::array<double, 6>> boxes(parts);
     dntkl::InParts(parts, [&](size_t part) {
         const size_t begin = count * part / parts, end = count * (part + 1) / parts;
@@ -89,6 +90,10 @@ dntklLibVertex* dntklLibFace::AddVertex(double x, double y, double z, dntklUserD
     return dntklMergeVertex(*m_vertexIndex, m_vertices, x, y, z, userData);
 }
 
+void dntklLibFace::EndVertexRun() {
+    m_vertexIndex->ForgetSearches();
+}
+
 dntklBody* dntklLibFace::GetBody() const {
     return m_body;
 }
@@ -114,8 +119,8 @@ size_t dntklLibFace::AddFacetSlots(size_t count) {
     return first;
 }
 
-dntklLibFacet* dntklLibFace::PlaceFacet(size_t slot, dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3,
-                                        int id, dntklUserData userData) {
+dntklLibFacet* dntklLibFace::PlaceFacet(size_t slot, dntklLibVertex* v1, dntklLibVertex* v2,
+                                        dntklLibVertex* v3, int id, dntklUserData userData) {
     m_facets[slot] = std::make_unique<dntklLibFacet>(v1, v2, v3, id, this, userData);
     return m_facets[slot].get();
 }

@@ -78,6 +78,9 @@ public:
     int GetReferencePoint(const double* p, double* out) const override;
     double GetMeshSize() const override { return 0.0; }
 
+    /// Lets the vertex merge forget what speeds up a run of merges (vertices merge as before): for a
+    /// face whose corners have all been added, as its body's next face begins.
+    void EndVertexRun();
     int GetVertexCount() const { return static_cast<int>(m_vertices.size()); }
     dntklLibVertex* GetVertex(int index) const { return m_vertices[index].get(); }
     /// Sets the selection flag of every facet.

@@ -250,6 +250,30 @@ TEST(Face, VerticesMergeWithinTheCoincidenceTolerance) {
     }
 }
 
+TEST(Face, VerticesMergeAsBeforeOnceTheBodyHasMovedOnToAnotherFaceOrItsConnectivity) {
+    // A grid of points that splits the face's hash many times, points on its split planes among them.
+    constexpr int Side = 40;
+    dntklLibBody body(0, 0);
+    dntklLibFace* face = body.CreateFace(0, 0);
+    std::vector<dntklLibVertex*> made;
+    for (int i = 0; i < Side; ++i)
+        for (int j = 0; j < Side; ++j)
+            made.push_back(face->AddVertex(i * 0.5, j * 0.5, 0, 0));
+    for (int stage = 0; stage < 2; ++stage) {
+        SCOPED_TRACE(stage == 0 ? "another face begun" : "connectivity built");
+        if (stage == 0)
+            body.CreateFace(1, 0)->AddVertex(0, 0, 0, 0);
+        else
+            body.BuildConnectivity();
+        for (int i = 0; i < Side; ++i)
+            for (int j = 0; j < Side; ++j)
+                ASSERT_EQ(face->AddVertex(i * 0.5 + 5e-6, j * 0.5, 0, 0),
+                          made[static_cast<size_t>(i * Side + j)]);
+        EXPECT_EQ(face->GetVertexCount(), Side * Side);
+    }
+    EXPECT_EQ(face->AddVertex(0.25, 0.25, 0, 0)->GetId(), Side * Side);
+}
+
 TEST(Face, RefusesFacetsOnRepeatedVerticesAndForeignRemovals) {
     FaceFixture f;
     dntklLibVertex* a = f.face->AddVertex(0, 0, 0, 0);
