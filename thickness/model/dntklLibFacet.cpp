@@ -27,22 +27,25 @@ dntklLibFacet::dntklLibFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVer
     : m_face(face), m_vertices{v1, v2, v3}, m_id(id) {
     dntklLinkWatch::NoteChange();
     if (userData != m_face->GetFacetUserData())
-        Extra().UserData = userData;
+        SetUserData(userData);
 }
 
 dntklLibFacet::SideRecord::SideRecord(dntklLibVertex* const* vertices, dntklUserData userData)
     : VertexSlots{vertices[0], vertices[1], vertices[2]}, UserData(userData) {}
 
 dntklLibFacet::SideRecord& dntklLibFacet::Extra() const {
-    SideRecord* side = m_side.load(std::memory_order_acquire);
-    if (side)
-        return *side;
-    auto* made = new SideRecord(m_vertices, m_face->GetFacetUserData());
-    if (m_side.compare_exchange_strong(side, made, std::memory_order_acq_rel, std::memory_order_acquire))
+    std::uintptr_t word = m_side.load(std::memory_order_acquire);
+    if (word && !(word & UserDataTag))
+        return *reinterpret_cast<SideRecord*>(word);
+    // User data kept in the word moves into the record.
+    auto* made = new SideRecord(m_vertices, word ? static_cast<dntklUserData>(word & ~UserDataTag)
+                                                 : m_face->GetFacetUserData());
+    if (m_side.compare_exchange_strong(word, reinterpret_cast<std::uintptr_t>(made),
+                                       std::memory_order_acq_rel, std::memory_order_acquire))
         return *made;
-    // Another thread made one first.
+    // Another thread made one first (user data is not set while threads read the facet).
     delete made;
-    return *side;
+    return *reinterpret_cast<SideRecord*>(word);
 }
 
 const double* dntklLibFacet::CornerPoint() const {
@@ -51,13 +54,25 @@ const double* dntklLibFacet::CornerPoint() const {
     return side ? side->CornerPoint : origin;
 }
 
+static_assert(sizeof(std::uintptr_t) >= sizeof(dntklUserData), "user data fits the side word");
+
 dntklUserData dntklLibFacet::GetUserData() const {
-    const SideRecord* side = Side();
-    return side ? side->UserData : m_face->GetFacetUserData();
+    const std::uintptr_t word = m_side.load(std::memory_order_acquire);
+    if (word & UserDataTag)
+        return static_cast<dntklUserData>(word & ~UserDataTag);
+    return word ? reinterpret_cast<const SideRecord*>(word)->UserData : m_face->GetFacetUserData();
 }
 
 void dntklLibFacet::SetUserData(dntklUserData data) {
-    if (data != m_face->GetFacetUserData() || Side())
+    if (SideRecord* side = Side()) {
+        side->UserData = data;
+        return;
+    }
+    if (data == m_face->GetFacetUserData())
+        m_side.store(0, std::memory_order_release);
+    else if (!(data & UserDataTag))
+        m_side.store(static_cast<std::uintptr_t>(data) | UserDataTag, std::memory_order_release);
+    else
         Extra().UserData = data;
 }
 
@@ -73,7 +88,7 @@ dntklLibFacet::~dntklLibFacet() {
     dntklLinkWatch::NoteChange();
     for (dntklLibVertex* vertex : m_vertices)
         vertex->DetachFacet(this);
-    delete m_side.load(std::memory_order_acquire);
+    delete Side();
 }
 
 int dntklLibFacet::Equals(const dntklEntity* other) const {

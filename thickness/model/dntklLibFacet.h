@@ -210,7 +210,11 @@ private:
 
         DNTKL_STORED_IN_BLOCKS
     };
-    SideRecord* Side() const { return m_side.load(std::memory_order_acquire); }
+    /// The side record; none while the facet has none, or holds only its user data in m_side.
+    SideRecord* Side() const {
+        const std::uintptr_t word = m_side.load(std::memory_order_acquire);
+        return word & UserDataTag ? nullptr : reinterpret_cast<SideRecord*>(word);
+    }
     /// The side record, made when missing; several threads may ask for it at once.
     SideRecord& Extra() const;
 
@@ -221,7 +225,11 @@ private:
     double m_normal[3] = {0.0, 0.0, 0.0};
     double m_thickness = dntklNotAnalysed;
     dntklLibFacet* m_opposite = nullptr;
-    mutable std::atomic<SideRecord*> m_side{nullptr};
+    /// The side record's address, or user data of even value (a host's address, as a rule) with the
+    /// low bit set: a host that gives every facet data of its own would otherwise make a record for
+    /// every facet. 0 for neither.
+    mutable std::atomic<std::uintptr_t> m_side{0};
+    static constexpr std::uintptr_t UserDataTag = 1;
     int m_visited = 0;
     int m_id;
     /// The neighbours as their distances from this facet in steps of 8 bytes (every facet lies on such

@@ -103,9 +103,19 @@ struct UserDataCase {
 TEST(Facet, KeepsTheUserDataItWasGivenWhateverItsFaceIsGivenLater) {
     // The face is made with 7; a facet made with other data, or given it, or given the face's again.
     const UserDataCase cases[] = {
-        {"the face's", 7, 7, false},           {"its own", 9, 9, false},
-        {"own, then the face's", 9, 7, false}, {"given own", 7, 11, false},
-        {"with a side record", 7, 7, true},    {"own with a side record", 9, 9, true},
+        {"the face's", 7, 7, false},
+        {"its own", 9, 9, false},
+        {"own, then the face's", 9, 7, false},
+        {"given own", 7, 11, false},
+        {"with a side record", 7, 7, true},
+        {"own with a side record", 9, 9, true},
+        // Even data (a host's address) is kept without a side record until one is made.
+        {"own even", 8, 8, false},
+        {"given own even", 7, 10, false},
+        {"own even, then odd", 8, 9, false},
+        {"own even, then the face's", 8, 7, false},
+        {"own even with a side record", 8, 8, true},
+        {"own even, then even with a side record", 8, 12, true},
     };
     for (const UserDataCase& c : cases) {
         SCOPED_TRACE(c.name);
@@ -121,6 +131,7 @@ TEST(Facet, KeepsTheUserDataItWasGivenWhateverItsFaceIsGivenLater) {
         face->SetUserData(13);
         EXPECT_EQ(facet->GetUserData(), c.set);
         EXPECT_EQ(face->GetUserData(), 13u);
+        EXPECT_EQ(facet->GetCornerFlag(), c.sideRecord ? 1 : 0);
     }
 }
 
@@ -500,7 +511,8 @@ TEST(Body, ConnectivityGivesEveryFacetTheEdgesItsCornersChainsGive) {
                 dntklLibVertex* const* v = facet->GetLibVertices();
                 for (int k = 0; k < 3; ++k) {
                     ASSERT_NE(facet->GetEdges()[k], nullptr) << f << " " << i;
-                    ASSERT_EQ(facet->GetEdges()[k], v[k]->FindEdge(v[(k + 1) % 3])) << f << " " << i << " " << k;
+                    ASSERT_EQ(facet->GetEdges()[k], v[k]->FindEdge(v[(k + 1) % 3]))
+                        << f << " " << i << " " << k;
                 }
             }
     };
@@ -799,7 +811,8 @@ TEST(BlockStore, ABodyBuiltForEachRunHoldsTheMemoryOfOne) {
     // by a body's worth each time. Two bodies: a box, whose faces are made on threads, and a plate with
     // two points too close to be merged there, whose vertices are made one by one on this thread.
 #if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the address sanitizer keeps freed memory aside for a while, which the resident size counts";
+    GTEST_SKIP()
+        << "the address sanitizer keeps freed memory aside for a while, which the resident size counts";
 #endif
     std::vector<dntklTriangleSet> box(6);
     for (int side = 0; side < 6; ++side)
@@ -809,9 +822,8 @@ TEST(BlockStore, ABodyBuiltForEachRunHoldsTheMemoryOfOne) {
     BoxSideTriangles(1, 20, 20, 2, 0.1, plate[1]);
     plate[0].Points.insert(plate[0].Points.end(),
                            {plate[0].Points[0] + 1e-5, plate[0].Points[1], plate[0].Points[2]});
-    plate[0].Triangles.insert(plate[0].Triangles.end(),
-                              {static_cast<int>(plate[0].Points.size() / 3) - 1, plate[0].Triangles[1],
-                               plate[0].Triangles[2]});
+    plate[0].Triangles.insert(plate[0].Triangles.end(), {static_cast<int>(plate[0].Points.size() / 3) - 1,
+                                                         plate[0].Triangles[1], plate[0].Triangles[2]});
     auto resident = [] {
         long pages = 0, present = 0;
         if (std::FILE* file = std::fopen("/proc/self/statm", "r")) {
