@@ -147,7 +147,10 @@ void dntklLibVertex::AttachEdge(dntkl3DEdge* edge) {
     for (dntkl3DEdge* e = m_firstEdge; e && !chained; e = NextEdge(e))
         chained = e == edge;
     if (chained || (edge->First != this && edge->Second != this)) {
-        Side().OtherEdges.Append(edge);
+        SideRecord& side = Side();
+        if (!side.OtherEdges)
+            side.OtherEdges = std::make_unique<dntklPtrList<dntkl3DEdge>>();
+        side.OtherEdges->Append(edge);
         return;
     }
     ChainNewEdge(edge);
@@ -163,7 +166,7 @@ void dntklLibVertex::ChainNewEdge(dntkl3DEdge* edge) {
 }
 
 int dntklLibVertex::GetEdgeCount() const {
-    int count = m_side ? m_side->OtherEdges.GetCount() : 0;
+    int count = m_side && m_side->OtherEdges ? m_side->OtherEdges->GetCount() : 0;
     for (dntkl3DEdge* edge = m_firstEdge; edge; edge = NextEdge(edge))
         ++count;
     return count;

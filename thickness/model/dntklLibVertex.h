@@ -160,10 +160,14 @@ private:
     /// as an edge to another vertex). A mesh has half a million vertices: the chain's end and the
     /// count are found by walking it (a vertex has some six edges) rather than kept.
     dntkl3DEdge* m_firstEdge = nullptr;
-    /// What few vertices have: user data, and edges kept aside.
+    /// What few vertices have: user data, and edges kept aside. A host that gives its vertices data
+    /// gives it to every vertex, and hardly any has an edge kept aside: the record is the data and a
+    /// link, from the block store.
     struct SideRecord {
         dntklUserData UserData = 0;
-        dntklPtrList<dntkl3DEdge> OtherEdges;
+        std::unique_ptr<dntklPtrList<dntkl3DEdge>> OtherEdges;
+
+        DNTKL_STORED_IN_BLOCKS
     };
     std::unique_ptr<SideRecord> m_side;
     SideRecord& Side();
