@@ -12,6 +12,8 @@
 #include "tools/wallgauge/dntckDefs.h"
 #include "tools/wallgauge/dntckProgress.h"
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <chrono>
 #include <cmath>
@@ -146,8 +148,11 @@ bool dntckRunController::Run(std::unique_ptr<dnBodyTriangles> tessellation,
     dntklSetProgressCallback(&m_session, dntckLibraryProgress);
     if (dntckToolProgress(1001) != 0) {
         BuildLibraryBody(*tessellation, faces);
-        // The library body holds its own copy of the mesh from here on.
+        // The library body holds its own copy of the mesh from here on. The tessellation's records
+        // are millions of small heap blocks, whose pages the heap would keep once they are freed:
+        // they go back to the system before the analysis maps its arrays, which never take them.
         tessellation.reset();
+        malloc_trim(0);
         result = Analyse();
         if (dntckProgressStopped())
             result = false;
