@@ -23,6 +23,10 @@ namespace {
 using dntck::kEpsilon;
 using dntck::kLibraryScale;
 
+/// Triangles whose freed records make it worth giving the heap's free pages back to the system while
+/// the library body grows (some 50 MB of records).
+constexpr int kTrimEveryTriangles = 1 << 18;
+
 /// The surface record of host face `face`, numbered `tag`: axis, origin and radii in the
 /// library's millimetres for the analytic kinds it uses.
 dntklFaceSurface SurfaceRecord(IFace2* face, int tag) {
@@ -150,7 +154,7 @@ bool dntckRunController::Run(std::unique_ptr<dnBodyTriangles> tessellation,
         BuildLibraryBody(*tessellation, faces);
         // The library body holds its own copy of the mesh from here on. The tessellation's records
         // are millions of small heap blocks, whose pages the heap would keep once they are freed:
-        // they go back to the system before the analysis maps its arrays, which never take them.
+        // the last go back to the system before the analysis maps its arrays, which never take them.
         tessellation.reset();
         malloc_trim(0);
         result = Analyse();
@@ -173,6 +177,7 @@ void dntckRunController::BuildLibraryBody(dnBodyTriangles& tessellation, const s
     size_t nextColour = 0;
     int faceNumber = 0;
     int facetNumber = 0;
+    int freedTriangles = 0;
     for (int i = 0; i < tessellation.GetSize(); ++i) {
         dnFaceTriangles* record = *tessellation.ElementAt(i);
         if (record->GetSize() == 0)
@@ -204,6 +209,15 @@ void dntckRunController::BuildLibraryBody(dnBodyTriangles& tessellation, const s
             facet->SetEdges(edges[0], edges[1], edges[2]);
             facet->ComputeNormal();
             facet->SetUserData(reinterpret_cast<dntklUserData>(m_colours[nextColour++].data()));
+        }
+        // A triangle owns its corners, so the face's records go as a whole; the heap keeps freed
+        // pages, which the body's arrays never take, until it is asked to give them back.
+        freedTriangles += record->GetSize();
+        delete record;
+        *tessellation.ElementAt(i) = nullptr;
+        if (freedTriangles >= kTrimEveryTriangles) {
+            malloc_trim(0);
+            freedTriangles = 0;
         }
     }
     m_body->BuildConnectivity();

@@ -83,6 +83,8 @@ public:
     void SetSnapshot(const dntckParameters& params) { m_snapshot = params; }
 
 private:
+    /// The library body of the tessellation, face by face; each face's records are freed once its
+    /// facets are made (their slots left empty), since the body holds its own copy of them.
     void BuildLibraryBody(dnBodyTriangles& tessellation, const std::vector<IFace2*>& faces);
     bool IsCritical(double metres) const;
     /// Runs `visit(face, facet, value in millimetres)` over every facet of every face.
