@@ -1,21 +1,27 @@
 #include "host/geometry/StepImport.h"
 
 #include "host/geometry/GeometryShapeData.h"
+#include "host/geometry/KernelChild.h"
 #include "host/geometry/QuietReader.h"
+#include "host/geometry/StepImportTesting.h"
 #include "host/geometry/StepModelCheck.h"
 #include "host/geometry/StepTextScan.h"
 
 #include <BRep_Builder.hxx>
+#include <BinTools.hxx>
 #include <IFSelect_ReturnStatus.hxx>
 #include <Interface_Static.hxx>
 #include <Message.hxx>
+#include <STEPControl_Controller.hxx>
 #include <STEPControl_Reader.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS_Compound.hxx>
 
+#include <atomic>
 #include <cstdint>
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -23,6 +29,8 @@
 namespace kv::host {
 
 namespace {
+
+std::atomic<bool> g_checksSkipped{false};
 
 /// The solids of `shape` as one shape (the solid itself when there is one); null when none.
 TopoDS_Shape CollectKind(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
@@ -41,6 +49,38 @@ TopoDS_Shape CollectKind(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
     return count == 1 ? single : TopoDS_Shape(compound);
 }
 
+/// Reads the file into the kernel's model and makes its shapes, in the child process: answers the
+/// reason it refuses the file, or writes the shapes to `result` in the kernel's binary format.
+std::string TransferStep(const std::string& path, const std::vector<std::uint32_t>& scanned,
+                         std::ostream& result) {
+    try {
+        const QuietReader quiet;
+        STEPControl_Reader reader;
+        if (g_checksSkipped) {
+            if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
+                return "it is not a readable STEP file";
+        } else {
+            if (std::string reason = ReadStepModel(reader, path, scanned); !reason.empty())
+                return reason;
+            if (std::string reason = CheckStepModel(reader); !reason.empty())
+                return reason;
+        }
+        if (reader.NbRootsForTransfer() <= 0)
+            return "it holds no shape";
+        reader.TransferRoots();
+        const TopoDS_Shape all = reader.OneShape();
+        if (all.IsNull())
+            return "none of its shapes could be read";
+        // Geometry only: the transfer makes no triangulation.
+        BinTools::Write(all, result, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
+        if (!result)
+            return "its shapes could not be handed over";
+        return "";
+    } catch (const Standard_Failure& failure) {
+        return std::string("the reader failed (") + failure.GetMessageString() + ")";
+    }
+}
+
 /// Reads the file's shapes and hands them to `take`; false with `error` set when that fails.
 template <typename Take> bool ReadStep(const std::string& path, std::string* error, Take take) {
     auto fail = [&](const std::string& reason) {
@@ -52,32 +92,52 @@ template <typename Take> bool ReadStep(const std::string& path, std::string* err
     if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), ec))
         return fail("it does not exist or is not a file");
     std::vector<std::uint32_t> scanned;
-    if (std::string reason = ScanStepText(path, {}, &scanned); !reason.empty())
-        return fail(reason);
+    if (!g_checksSkipped) {
+        if (std::string reason = ScanStepText(path, {}, &scanned); !reason.empty())
+            return fail(reason);
+    }
     try {
-        const QuietReader quiet;
-        STEPControl_Reader reader;
+        // Set up once in this process, so that no child sets up the kernel's STEP tables again.
+        STEPControl_Controller::Init();
         // The host works in metres whatever unit the file was written in.
         Interface_Static::SetCVal("xstep.cascade.unit", "M");
-        if (std::string reason = ReadStepModel(reader, path, scanned); !reason.empty())
-            return fail(reason);
-        if (std::string reason = CheckStepModel(reader); !reason.empty())
-            return fail(reason);
-        if (reader.NbRootsForTransfer() <= 0)
-            return fail("it holds no shape");
-        reader.TransferRoots();
-        const TopoDS_Shape all = reader.OneShape();
-        if (all.IsNull())
-            return fail("none of its shapes could be read");
-        if (!take(all))
-            return fail("it holds no solid and no surface");
-        return true;
     } catch (const Standard_Failure& failure) {
         return fail(std::string("the reader failed (") + failure.GetMessageString() + ")");
     }
+    // The kernel's read and transfer crash on files the checks above do not know yet: in a child
+    // process such a crash fails this import and the host goes on. They run on the calling thread
+    // alone (the kernel starts no thread and uses no pool of its own for them), as a child needs.
+    ChildAnswer answer =
+        RunInChild([&](std::ostream& result) { return TransferStep(path, scanned, result); });
+    switch (answer.end) {
+    case ChildEnd::Done:
+        break;
+    case ChildEnd::Refused:
+        return fail(answer.text);
+    case ChildEnd::Died:
+        return fail("the geometry kernel failed on it (" + answer.text + ")");
+    case ChildEnd::NotRun:
+        return fail("no process could be started to read it (" + answer.text + ")");
+    }
+    TopoDS_Shape all;
+    try {
+        std::istringstream shapes(std::move(answer.text));
+        BinTools::Read(all, shapes);
+    } catch (const Standard_Failure& failure) {
+        return fail(std::string("its shapes could not be handed over (") + failure.GetMessageString() + ")");
+    }
+    if (all.IsNull())
+        return fail("none of its shapes could be read");
+    if (!take(all))
+        return fail("it holds no solid and no surface");
+    return true;
 }
 
 } // namespace
+
+void SkipStepChecksForTesting(bool skipped) {
+    g_checksSkipped = skipped;
+}
 
 bool ImportStep(const std::string& path, GeometryShapePtr* shape, std::string* error) {
     if (shape == nullptr) {

@@ -5,6 +5,7 @@
 #include "host/geometry/GeometryShapeData.h"
 #include "host/geometry/StepExport.h"
 #include "host/geometry/StepImport.h"
+#include "host/geometry/StepImportTesting.h"
 #include "host/geometry/StepTextScan.h"
 #include "host/geometry/tests/Primitives.h"
 
@@ -258,6 +259,38 @@ TEST(StepImport, DamagedFilesAreRefusedNamingTheEntityBeforeTheKernelUsesIt) {
     std::string error;
     EXPECT_TRUE(ImportStepSolids((folder / "block.stp").string(), &shapes, &error)) << error;
     EXPECT_EQ(shapes.size(), 1u);
+}
+
+TEST(StepImport, AKernelCrashOnADamagedFileFailsTheImportAndTheCallerGoesOn) {
+    struct Unchecked {
+        Unchecked() { SkipStepChecksForTesting(true); }
+        ~Unchecked() { SkipStepChecksForTesting(false); }
+    } unchecked;
+    // Without the host's checks the kernel crashes on each of these files the fuzzer found (a bad
+    // pointer, or its stack overflowed by a loop of references).
+    int files = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(KV_STEP_REGRESSIONS)) {
+        SCOPED_TRACE(entry.path().filename().string());
+        ++files;
+        std::vector<GeometryShapePtr> shapes;
+        std::string error;
+        EXPECT_FALSE(ImportStepSolids(entry.path().string(), &shapes, &error));
+        EXPECT_TRUE(shapes.empty());
+        EXPECT_NE(error.find(entry.path().filename().string()), std::string::npos) << error;
+        EXPECT_NE(error.find("the geometry kernel failed on it (signal 11)"), std::string::npos) << error;
+    }
+    EXPECT_GT(files, 0);
+    const fs::path folder = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp");
+    // The shapes a child made come back whole.
+    std::ofstream(folder / "block.stp") << BlockStepText();
+    GeometryShapePtr shape;
+    std::string error;
+    ASSERT_TRUE(ImportStep((folder / "block.stp").string(), &shape, &error)) << error;
+    double before[12], after[12];
+    ASSERT_TRUE(MassProperties(test::Block(), 1, 0, before));
+    ASSERT_TRUE(MassProperties(shape->Shape(), 1, 0, after));
+    EXPECT_NEAR(after[3], before[3], 1e-9 * before[3]);
+    EXPECT_EQ(BrepTopology(shape->Shape()).Faces().size(), 6u);
 }
 
 TEST(StepImport, FilesBeyondTheSizeCapsAreRefusedBeforeTheKernelReadsThem) {
