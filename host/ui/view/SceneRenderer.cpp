@@ -51,7 +51,7 @@ template <class Entity> std::optional<std::array<double, 9>> OwnValues(Entity* e
     VariantClear(&values);
     if (!own)
         return std::nullopt;
-    std::array<double, 9> out;
+    std::array<double, 9> out{};
     std::copy(read.begin(), read.end(), out.begin());
     return out;
 }
