@@ -5,6 +5,7 @@
 #include "framework/app/dnResLoader.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/mfc/AfxMessageBox.h"
+#include "platform/ui/Activity.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/dngdfSettings.h"
 
@@ -37,12 +38,15 @@ dnMultiProgressDlg* Shown() {
     return g_visible ? dnMultiProgressIndicator::Current() : nullptr;
 }
 
-/// Whether an update of the comparison's window is due: none shown answers go-on at once, a
-/// stopped run answers stop at once.
+/// Whether an update of the comparison's window is due: none shown answers go-on at once unless
+/// the user asked the run to stop (Ctrl-C, which a scripted run without a window has for its
+/// Cancel), a stopped run answers stop at once.
 enum class Window { Hidden, Stopped, Open };
 Window CheckWindow() {
     dnMultiProgressDlg* shown = Shown();
-    return !shown ? Window::Hidden : shown->Check() ? Window::Open : Window::Stopped;
+    if (!shown)
+        return kv::ui::StopRequested() ? Window::Stopped : Window::Hidden;
+    return shown->Check() ? Window::Open : Window::Stopped;
 }
 
 /// The seven stages weighted for the comparison kinds switched on.

@@ -20,6 +20,7 @@
 #include "tools/shapediff/CDiffSet.h"
 #include "tools/shapediff/CGraphicsView.h"
 #include "tools/shapediff/CShapeDiffCtlCtrl.h"
+#include "platform/ui/Activity.h"
 #include "tools/shapediff/dngdfProgress.h"
 #include "tools/shapediff/dngdfSettings.h"
 
@@ -271,6 +272,12 @@ TEST_F(ShapeDiffApp, ProgressWeightsFollowTheComparisonKinds) {
     EXPECT_TRUE(ReportComparisonProgress(6, 50));
     EXPECT_TRUE(BodyDiffProgressCallback(105, 3));
     EXPECT_TRUE(ReportSaveProgress(10, 0));
+    // The user's stop (Ctrl-C) stops a run without a window; a save already under way finishes.
+    kv::ui::RequestStop();
+    EXPECT_FALSE(ReportComparisonProgress(6, 50));
+    EXPECT_FALSE(BodyDiffProgressCallback(105, 3));
+    EXPECT_TRUE(ReportSaveProgress(10, 0));
+    kv::ui::ClearStopRequest();
 }
 
 constexpr IID kControlEvents = {0xDF4E2D30, 0xED43, 0x4978, {0xBF, 0x65, 0x3B, 0xF6, 0xC4, 0xA9, 0x26, 0x8E}};
