@@ -82,6 +82,22 @@ private:
     bool m_statesRead = false;
 };
 
+/// While a comparison's parts are pictured, each shows the result as the legend gives it: its new
+/// features in the new-feature colour, its changed ones in the changed-feature colour (a colour of
+/// 0 leaves its state uncoloured, as in the result pane). Afterwards the features take their own
+/// colours back and an open result pane highlights its selected nodes again.
+class KV_EXPORT_CLASS dnfdfResultColours {
+public:
+    explicit dnfdfResultColours(const dnfdfDiffSet& set);
+    ~dnfdfResultColours();
+    dnfdfResultColours(const dnfdfResultColours&) = delete;
+    dnfdfResultColours& operator=(const dnfdfResultColours&) = delete;
+
+private:
+    dnfdfDoc* m_docs[2];
+    dnVoziRadoResultDlg* m_pane;
+};
+
 /// The 53 types in comparison order.
 const int* GetComparisonOrder(int* count);
 

@@ -142,37 +142,28 @@ int Count(const dnFeatureList& list) {
     return list.GetSize();
 }
 
-/// While the pictures are taken, each part shows the result as the legend gives it: its new
-/// features in the new-feature colour, its changed ones in the changed-feature colour (a colour
-/// of 0 leaves its state uncoloured, as in the result pane). Afterwards the features take their
-/// own colours back and an open result pane highlights its selected nodes again.
-class ScopedResultColours {
-public:
-    ScopedResultColours(dnfdfDoc* doc1, dnfdfDoc* doc2, dnVoziRadoResultDlg* pane)
-        : m_docs{doc1, doc2}, m_pane(pane) {
-        const COLORREF added = ToolColour(L"NewFeatureColor");
-        const COLORREF changed = ToolColour(L"ChangedFeatureColor");
-        for (dnfdfDoc* doc : m_docs) {
-            if (added != 0)
-                doc->ColourFeatures(added, doc->UniqueFeatures(), true);
-            if (changed != 0)
-                doc->ColourFeatures(changed, doc->ModifiedFeatures(), true);
-        }
-    }
-    ~ScopedResultColours() {
-        for (dnfdfDoc* doc : m_docs)
-            doc->RestoreResultColours();
-        dnfdfReselectResultNodes(m_pane);
-    }
-    ScopedResultColours(const ScopedResultColours&) = delete;
-    ScopedResultColours& operator=(const ScopedResultColours&) = delete;
-
-private:
-    dnfdfDoc* m_docs[2];
-    dnVoziRadoResultDlg* m_pane;
-};
-
 } // namespace
+
+dnfdfResultColours::dnfdfResultColours(const dnfdfDiffSet& set)
+    : m_docs{set.GetDocument1(), set.GetDocument2()}, m_pane(set.GetResultDlg()) {
+    const COLORREF added = ToolColour(L"NewFeatureColor");
+    const COLORREF changed = ToolColour(L"ChangedFeatureColor");
+    for (dnfdfDoc* doc : m_docs) {
+        if (!doc)
+            continue;
+        if (added != 0)
+            doc->ColourFeatures(added, doc->UniqueFeatures(), true);
+        if (changed != 0)
+            doc->ColourFeatures(changed, doc->ModifiedFeatures(), true);
+    }
+}
+
+dnfdfResultColours::~dnfdfResultColours() {
+    for (dnfdfDoc* doc : m_docs)
+        if (doc)
+            doc->RestoreResultColours();
+    dnfdfReselectResultNodes(m_pane);
+}
 
 void dnfdfDiffSet::OutputHTMLReport(bool silent, CString name, CString packageBase, int binder, int open) {
     if (!m_doc1 || !m_doc2)
@@ -304,7 +295,7 @@ void dnfdfDiffSet::DumpJPG() {
     const CString caption1 = HtmlEscape(Text(kPart1ImagePrefix) + L" (" + m_doc1->GetTitle() + L")");
     const CString caption2 = HtmlEscape(Text(kPart2ImagePrefix) + L" (" + m_doc2->GetTitle() + L")");
     CKvModelDoc* active = g_pFDFApp->GetActiveDoc();
-    const ScopedResultColours colours(m_doc1, m_doc2, m_resultDlg);
+    const dnfdfResultColours colours(*this);
 
     CString image1, image2;
     PrepareCurrentView(m_doc1);

@@ -21,6 +21,7 @@
 #include "tools/shapediff/FacePairInfo.h"
 #include "tools/shapediff/dngdfReportHtml.h"
 #include "tools/shapediff/dngdfUnitText.h"
+#include "tools/shapediff/gdfFaceColor.h"
 #include "tools/shapediff/gdfSmallDialogs.h"
 
 #include <filesystem>
@@ -184,33 +185,6 @@ bool SavePicture(CAddInDoc* doc, const CString& name, CString& path) {
     doc->GetModelDoc2()->RedrawDocument();
     return SaveModelViewImage(path, name, doc->GetModelDoc2());
 }
-
-/// Colours the new and changed faces of both parts as the legend lists them while the pictures
-/// of a comparison that no result window shows are saved: there nobody chose which kinds to
-/// show, and the parts' pictures would show nothing of the face comparison. The colours come off
-/// again when the pictures are done, so the parts keep the appearance they had.
-class LegendFaceColours {
-public:
-    explicit LegendFaceColours(CDiffSet* set) {
-        if (set->m_pResultWnd || set->m_FaceStatus != kDiffCompared)
-            return;
-        parts_ = {set->m_pDocA, set->m_pDocB};
-        Colour(true);
-    }
-    ~LegendFaceColours() { Colour(false); }
-    LegendFaceColours(const LegendFaceColours&) = delete;
-    LegendFaceColours& operator=(const LegendFaceColours&) = delete;
-
-private:
-    void Colour(bool on) {
-        for (CAddInDoc* part : parts_) {
-            part->ColorNewFaces(on);
-            part->ColorChangedFaces(on);
-        }
-    }
-
-    std::vector<CAddInDoc*> parts_;
-};
 
 /// A view's camera, kept while the standard-view pictures turn it.
 struct KeptView {

@@ -126,3 +126,23 @@ int RemoveAllFaceColors(CObList& records) {
     }
     return 1;
 }
+
+LegendFaceColours::LegendFaceColours(CDiffSet* set) {
+    if (!set || set->m_pResultWnd || set->m_FaceStatus != kDiffCompared)
+        return;
+    for (CAddInDoc* part : {set->m_pDocA, set->m_pDocB})
+        if (part)
+            parts_.push_back(part);
+    Colour(true);
+}
+
+LegendFaceColours::~LegendFaceColours() {
+    Colour(false);
+}
+
+void LegendFaceColours::Colour(bool on) {
+    for (CAddInDoc* part : parts_) {
+        part->ColorNewFaces(on);
+        part->ColorChangedFaces(on);
+    }
+}

@@ -5,7 +5,10 @@
 #include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
 
+#include <vector>
+
 class CAddInDoc;
+class CDiffSet;
 struct dngdfKvFace;
 
 /// The appearance of one coloured face of one compared part.
@@ -29,3 +32,20 @@ KV_EXPORT_CLASS void ColorFace(CAddInDoc* part, dngdfKvFace* face, COLORREF colo
 KV_EXPORT_CLASS int RemoveAllFaceColors(CObList& records);
 /// The colour record of `face` in `records`, or null.
 KV_EXPORT_CLASS CFaceColorInfo* FindFaceColor(CObList& records, const dngdfKvFace* face);
+
+/// Colours the new and changed faces of both parts as the legend lists them while the pictures
+/// of a comparison that no result window shows are saved: there nobody chose which kinds to
+/// show, and the parts' pictures would show nothing of the face comparison. The colours come off
+/// again when the pictures are done, so the parts keep the appearance they had.
+class KV_EXPORT_CLASS LegendFaceColours {
+public:
+    explicit LegendFaceColours(CDiffSet* set);
+    ~LegendFaceColours();
+    LegendFaceColours(const LegendFaceColours&) = delete;
+    LegendFaceColours& operator=(const LegendFaceColours&) = delete;
+
+private:
+    void Colour(bool on);
+
+    std::vector<CAddInDoc*> parts_;
+};
