@@ -1,6 +1,7 @@
 // The combined report of a comparison: title, the property summary set by set, the results of
 // the feature, face and volume comparisons, the property details and a picture of each document;
 // written under a name the user gives or, for a script, at the path it gives.
+#include <optional>
 #include <vector>
 
 #include "comparebase/dnfdfDefs.h"
@@ -33,6 +34,7 @@
 #include "tools/shapediff/CDiffSet.h"
 #include "tools/shapediff/dngdfKvAPI.h"
 #include "tools/shapediff/dngdfUnitText.h"
+#include "tools/shapediff/gdfFaceColor.h"
 
 namespace {
 
@@ -480,10 +482,16 @@ bool SavePicture(dncodDoc* doc, const wchar_t* name, CString& path) {
 
 /// The current view of each document only. The views chosen on Compare Features' report page are
 /// that tool's: its pane writes them into its own section of an interactive report, and this
-/// section does not repeat them.
+/// section does not repeat them. The parts show what the comparisons found as the sibling tools'
+/// own pictures show it: the new and changed features, and over them the new and changed faces,
+/// which say more precisely where the parts differ.
 void WriteViewPictures(dncodComparison* run) {
     const CString caption1 = HtmlEscape(Text(kFirstDocument) + L" (" + Title(run->GetDoc1()) + L")");
     const CString caption2 = HtmlEscape(Text(kSecondDocument) + L" (" + Title(run->GetDoc2()) + L")");
+    std::optional<dnfdfResultColours> features;
+    if (run->m_pVoziRadoSet)
+        features.emplace(*run->m_pVoziRadoSet);
+    const LegendFaceColours faces(run->m_pGeomDiffSet);
     CString picture1, picture2;
     const bool saved1 = SavePicture(run->GetDoc1(), L"Current1", picture1);
     const bool saved2 = SavePicture(run->GetDoc2(), L"Current2", picture2);

@@ -346,14 +346,20 @@ TEST_F(ExampleReports, EveryReportReadsCompleteInTheBrowser) {
 
 TEST_F(ExampleReports, ThePicturesShowWhatTheExampleRunsFound) {
     // The brackets differ by a hole, a longer flange and a chamfer: the parts' pictures of each
-    // comparison show every colour of its legend whose label names what it colours.
+    // comparison show every colour of the legend whose label names what it colours. Compare
+    // Documents writes no legend of its own: its parts show the features its feature comparison
+    // found in the colours of Compare Features' legend.
     const struct {
         const char* report;
+        const char* legendOf;
         const char* labelsWith;
-    } comparisons[] = {{"bracket-geometry", "faces"}, {"bracket-features", "feature"}};
+    } comparisons[] = {{"bracket-geometry", "bracket-geometry", "faces"},
+                       {"bracket-features", "bracket-features", "feature"},
+                       {"bracket-documents", "bracket-features", "feature"}};
     for (const auto& comparison : comparisons) {
         SCOPED_TRACE(comparison.report);
         const fs::path pages = examples_ / "reports" / comparison.report / "dnReport";
+        const fs::path legend = examples_ / "reports" / comparison.legendOf / "dnReport" / "details.htm";
         std::vector<std::vector<unsigned char>> parts;
         for (const char* name : {"Current1.jpg", "Current2.jpg"}) {
             auto pixels = Pixels(pages / "jpeg" / name);
@@ -361,8 +367,7 @@ TEST_F(ExampleReports, ThePicturesShowWhatTheExampleRunsFound) {
             parts.push_back(std::move(*pixels));
         }
         int colours = 0;
-        for (const auto& [label, colour] :
-             kv::test::LegendColours(kv::test::ReportPageText(pages / "details.htm"))) {
+        for (const auto& [label, colour] : kv::test::LegendColours(kv::test::ReportPageText(legend))) {
             if (label.find(comparison.labelsWith) == std::string::npos)
                 continue;
             ++colours;
