@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <optional>
 #include <sstream>
 
 #include "adminlink/dnkvAdminInterface.h"
@@ -13,6 +14,8 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "host/api/IFeature.h"
+#include "host/api/IPartDoc.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
@@ -368,6 +371,25 @@ TEST_F(DocsDiffAutomation, EveryCheckAndStepOfTheScriptedRunAnswersItsCode) {
     }
 }
 
+/// Whether feature `name` of `doc` carries an appearance of its own (a comparison colour left on);
+/// nullopt without that feature.
+std::optional<bool> HasOwnAppearance(IModelDoc2* doc, const wchar_t* name) {
+    kv::ComPtr<IPartDoc> part;
+    kv::ComPtr<IFeature> feature;
+    if (doc)
+        doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()));
+    if (part)
+        part->FeatureByName(Text(name), feature.GetAddressOf());
+    if (!feature)
+        return std::nullopt;
+    VARIANT configuration, values;
+    VariantInit(&configuration);
+    VariantInit(&values);
+    const bool own = feature->GetMaterialPropertyValues(configuration, &values) == S_OK;
+    VariantClear(&values);
+    return own;
+}
+
 TEST_F(DocsDiffAutomation, TheBracketsCompareInOneReportStoredInBothDocuments) {
     tool_ = GetTool();
     ASSERT_TRUE(tool_);
@@ -394,6 +416,11 @@ TEST_F(DocsDiffAutomation, TheBracketsCompareInOneReportStoredInBothDocuments) {
     kv::ComPtr<IModelDoc2> first = OpenFile(bracket), second = OpenFile(version2);
     EXPECT_TRUE(Holds(first.Get(), L"bracket-documents.ruz") &&
                 Holds(second.Get(), L"bracket-documents.ruz"));
+    // The pictures showed the new chamfer and the changed base in the comparison colours; the
+    // features have none of them left.
+    ASSERT_TRUE(second);
+    for (const wchar_t* feature : {L"Edge Chamfer", L"Base-Extrude"})
+        EXPECT_EQ(HasOwnAppearance(second.Get(), feature), std::optional<bool>(false)) << kv::ToUtf8(feature);
 
     // Properties only, whatever the fifth argument; a stored package is not replaced.
     const fs::path elsewhere = folder_ / "again" / "bracket-documents";
