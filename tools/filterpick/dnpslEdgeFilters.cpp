@@ -21,6 +21,7 @@
 
 #include <cmath>
 #include <numbers>
+#include <unordered_set>
 
 namespace {
 
@@ -205,6 +206,7 @@ int dnpslEdgeAngleFilter::Test(dnpslFeatureList&, dnpslFaceList&, dnpslLoopList&
         DrtSetCallback(dnpslProgressTick, nullptr);
     }
     dnpslEdgeList found;
+    std::unordered_set<IEdge*> listed;
     const std::vector<kv::ComPtr<IBody2>> bodies = PartBodies();
     // A modal box would stop an automation run: the message is for the dialog's user only.
     if (bodies.empty() && dialog) {
@@ -223,7 +225,7 @@ int dnpslEdgeAngleFilter::Test(dnpslFeatureList&, dnpslFaceList&, dnpslLoopList&
         for (int i = 0; i < results.GetCount(); ++i) {
             MilHostEdge* edge = nullptr;
             results.GetAt(i)->GetEdge(&edge);
-            if (edge && !dnpslContains(found, static_cast<IEdge*>(edge))) {
+            if (edge && listed.insert(static_cast<IEdge*>(edge)).second) {
                 edge->AddRef();
                 found.Add(edge);
             }

@@ -9,6 +9,8 @@
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslProgress.h"
 
+#include <unordered_set>
+
 namespace {
 
 template <typename K, typename L> void ClearMap(std::map<K*, L>& map) {
@@ -31,9 +33,10 @@ template <typename K, typename L> void Enter(std::map<K*, L>& map, K* key, L& li
 /// Each element once, in order; the repeated references are released.
 template <typename T> void DropRepeats(DNFpArray<T*>& list) {
     DNFpArray<T*> unique;
+    std::unordered_set<T*> seen;
     for (int i = 0; i < list.GetSize(); ++i) {
         T* item = *list.ElementAt(i);
-        if (dnpslContains(unique, item))
+        if (!seen.insert(item).second)
             item->Release();
         else
             unique.Add(item);

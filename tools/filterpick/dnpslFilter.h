@@ -8,6 +8,8 @@
 #include "platform/base/WinTypes.h"
 #include "tools/filterpick/dnpslProgress.h"
 
+#include <unordered_set>
+
 struct IFeature;
 struct IFace2;
 struct ILoop2;
@@ -172,14 +174,21 @@ template <typename T, class Passes> void dnpslNarrowPassing(DNFpArray<T*>& passi
         dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
     }
 }
-/// Removes (releasing them) the elements of `list` that are not in `keep`.
+/// Removes (releasing them) the elements of `list` that are not in `keep`, keeping the order of
+/// the rest. The lists hold every entity of a part, so membership is hashed.
 template <typename T> void dnpslKeepOnly(DNFpArray<T*>& list, const DNFpArray<T*>& keep) {
-    for (int i = list.GetSize() - 1; i >= 0; --i) {
+    std::unordered_set<const T*> kept;
+    kept.reserve(std::size_t(keep.GetSize()));
+    for (int i = 0; i < keep.GetSize(); ++i)
+        kept.insert(*keep.ElementAt(i));
+    int written = 0;
+    for (int i = 0; i < list.GetSize(); ++i) {
         T* item = *list.ElementAt(i);
-        if (!dnpslContains(keep, item)) {
-            list.RemoveAt(i);
-            if (item)
-                item->Release();
-        }
+        if (kept.count(item))
+            *list.ElementAt(written++) = item;
+        else if (item)
+            item->Release();
     }
+    while (list.GetSize() > written)
+        list.RemoveAt(list.GetSize() - 1);
 }
