@@ -1727,6 +1727,8 @@ bool ReadDocumentFile(const std::wstring& path, DocumentKind expected, DocumentD
         entries.erase(document);
         *data = ParseDocument(text, expected, entries,
                               std::filesystem::absolute(std::filesystem::path(narrow)).parent_path());
+        // The host saves a part's bodies as its tree built them in the active configuration.
+        data->bodiesConfiguration = data->activeConfiguration;
         return true;
     } catch (const Invalid& invalid) {
         out = {invalid.code, path + L": " + Wide(invalid.what())};

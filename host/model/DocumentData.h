@@ -311,6 +311,9 @@ struct DocumentData {
     /// The document's own appearance (nine values) when it was set; the defaults otherwise.
     std::optional<std::array<double, 9>> appearance;
     std::vector<BodyData> bodies;          ///< in the part's body order
+    /// The configuration the bodies were built in: the file's active one, as the file was read
+    /// ("" for a document made in code, whose bodies are not taken for what its tree builds).
+    std::wstring bodiesConfiguration;
     std::vector<ComponentData> components; ///< an assembly's top-level instances in order
     std::vector<SheetData> sheets;         ///< a drawing's sheets in order
     std::wstring currentSheet;             ///< "" = the first sheet

@@ -185,6 +185,8 @@ DocumentObject<Chain>::DocumentObject(Application* application, DocumentData dat
 
 template <class Chain> void DocumentObject<Chain>::Populate(DocumentData data) {
     active_ = data.activeConfiguration;
+    // Load decides; the bodies can stand for the tree only in the configuration they were built in.
+    buildPending_ = !data.bodiesConfiguration.empty() && data.bodiesConfiguration == active_;
     properties_ = std::move(data.properties);
     summary_ = data.summary;
     references_ = std::move(data.references);
@@ -442,6 +444,7 @@ template <class Chain> void DocumentObject<Chain>::DetachContent() {
     for (const kv::ComPtr<IBody2>& body : parked_)
         DetachModelBody(body.Get());
     parked_.clear();
+    retired_.clear();
     for (const kv::ComPtr<Configuration>& configuration : configurations_)
         configuration->Detach();
     sketches_->Detach();

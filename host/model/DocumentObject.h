@@ -94,7 +94,10 @@ public:
     void Close(bool notify) override;
     DocumentData Data() const override;
     /// What the part's regenerations keep (tests look at what the last one did).
-    builder::RegenerationCache& Regeneration() { return regeneration_; }
+    builder::RegenerationCache& Regeneration() {
+        EnsureBuilt();
+        return regeneration_;
+    }
 
     // IModelDoc
     HRESULT GetType(LONG* type) override;
@@ -503,8 +506,15 @@ private:
             *done = 1;
         return this->Log(method, S_OK, args...);
     }
-    /// Builds the part as it opens; the file's bodies stay when the tree does not build.
+    /// Takes the part as it opens: a file that holds bodies opens with them and regenerates on
+    /// first need (EnsureBuilt); otherwise it builds now. The file's bodies stay when the tree
+    /// does not build.
     void Load();
+    /// The regeneration an opened part put off, done now: what only a regeneration knows (face
+    /// owners, outcomes, failed features, kept states) is asked for.
+    void EnsureBuilt() const;
+    /// Builds the tree as the file gave it; the file's bodies stay when it does not build.
+    void BuildFromFile();
     /// Takes the file's content: configurations, properties, settings, features, bodies, notes,
     /// components, sheets and tables.
     void Populate(DocumentData data);
@@ -551,7 +561,12 @@ private:
     std::vector<kv::ComPtr<IBody2>> parked_;
     std::wstring rollbackBefore_;      ///< the first rolled-back top-level feature ("" = none)
     std::vector<std::wstring> failed_; ///< features that failed to build in the last regeneration
-    std::wstring previousRollback_;    ///< where the rollback bar was before its last move
+    /// The part holds the bodies its file stored (built in the configuration it opened in) and has
+    /// not regenerated since it opened.
+    bool buildPending_ = false;
+    /// The stored bodies the put-off build replaced (see BuildFromFile).
+    std::vector<kv::ComPtr<IBody2>> retired_;
+    std::wstring previousRollback_; ///< where the rollback bar was before its last move
     /// What the last regeneration made of each feature; empty while the part keeps stored bodies.
     std::map<std::wstring, builder::FeatureOutcome> outcomes_;
     /// What regenerations keep for the next: a change rebuilds from the first changed feature on.

@@ -81,6 +81,7 @@ HRESULT DocumentObject<Chain>::CreateFeatureFromBody(IBody2* body, LONG first, L
     for (int number = 1; data.name.empty(); ++number)
         if (IsFeatureNameFree(L"Body-Imported" + std::to_wstring(number), nullptr))
             data.name = L"Body-Imported" + std::to_wstring(number);
+    EnsureBuilt();
     // Where the feature tree builds the part's bodies, the feature stores its own body and adds it
     // to them: a part given n bodies this way stores n bodies, not n (n + 1) / 2. Bodies that no
     // feature builds (a file without definitions, a tree that fails) go with the new feature.

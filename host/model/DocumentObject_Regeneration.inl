@@ -91,6 +91,7 @@ template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult*
 }
 
 template <class Chain> std::vector<std::wstring> DocumentObject<Chain>::Build() {
+    EnsureBuilt();
     builder::BuildResult result;
     if (Compute(&result))
         TakeBodies(std::move(result.bodies));
@@ -98,6 +99,28 @@ template <class Chain> std::vector<std::wstring> DocumentObject<Chain>::Build() 
 }
 
 template <class Chain> void DocumentObject<Chain>::Load() {
+    // The bodies a part's file holds are what its tree built when it was saved: building them
+    // again as the part opens would cost a whole regeneration (each merged feature's Boolean on a
+    // body that grows with the part) that a caller reading only the bodies never needs.
+    buildPending_ = buildPending_ && kind_ == DocumentKind::Part && !bodies_.empty() &&
+                    builder::HasGeometry(BuildOrder());
+    if (!buildPending_)
+        BuildFromFile();
+}
+
+template <class Chain> void DocumentObject<Chain>::EnsureBuilt() const {
+    // What a regeneration records is state the part's readers (const or not) find as if the part
+    // had built as it opened.
+    if (buildPending_)
+        const_cast<DocumentObject*>(this)->BuildFromFile();
+}
+
+template <class Chain> void DocumentObject<Chain>::BuildFromFile() {
+    // Put off, the build can come while a caller walks the bodies it had (a redraw asking a face
+    // for its feature): the bodies it replaces stay alive, detached, until the part closes.
+    if (buildPending_)
+        retired_ = bodies_;
+    buildPending_ = false;
     builder::BuildResult result;
     // A tree that does not build (a file from a writer that kept no definitions, or one whose
     // features fail) must not cost the file its bodies: they stay until the tree builds.
@@ -271,12 +294,14 @@ template <class Chain> Feature* DocumentObject<Chain>::InsertFolderFromSelection
 }
 
 template <class Chain> LONG DocumentObject<Chain>::BuildError(const Feature* feature) const {
+    EnsureBuilt();
     auto found = outcomes_.find(feature->Name());
     return found == outcomes_.end() ? 0 : found->second.errorCode;
 }
 
 template <class Chain>
 std::vector<kv::ComPtr<IFace2>> DocumentObject<Chain>::FeatureFaces(const Feature* feature, bool affected) {
+    EnsureBuilt();
     std::vector<kv::ComPtr<IFace2>> faces;
     for (std::size_t b = 0; b < faceFeatures_.size() && b < bodies_.size(); ++b) {
         const auto& [owners, makers] = faceFeatures_[b];
@@ -296,6 +321,7 @@ std::vector<kv::ComPtr<IFace2>> DocumentObject<Chain>::FeatureFaces(const Featur
 }
 
 template <class Chain> Feature* DocumentObject<Chain>::FaceOwner(IDispatch* face) {
+    EnsureBuilt();
     for (std::size_t b = 0; b < faceFeatures_.size() && b < bodies_.size(); ++b) {
         const std::vector<std::wstring>& owners = faceFeatures_[b].first;
         for (std::size_t i = 0; i < owners.size(); ++i) {
@@ -310,6 +336,7 @@ template <class Chain> Feature* DocumentObject<Chain>::FaceOwner(IDispatch* face
 
 template <class Chain>
 std::vector<IBody2*> DocumentObject<Chain>::FeatureBodies(const Feature* feature) const {
+    EnsureBuilt();
     std::vector<IBody2*> bodies;
     auto found = outcomes_.find(feature->Name());
     if (found == outcomes_.end())
@@ -343,6 +370,7 @@ bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData
     FireDocumentEvent(event::kRegenerationPre);
     if (!open_)
         return false;
+    EnsureBuilt();
     const std::vector<std::wstring> failedBefore = failed_;
     const auto outcomesBefore = outcomes_;
     const auto facesBefore = faceFeatures_;

@@ -2,6 +2,7 @@
 // and folders give the closed-form bodies, the faces that persist keep their objects, and a change
 // that cannot build leaves the part as it was.
 #include "host/api/HostEvents.h"
+#include "host/api/IEnumFaces.h"
 #include "host/api/IFeatureManager.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/features/ICoreFeatureData.h"
@@ -378,6 +379,64 @@ TEST_F(Regeneration, SuppressedFolderSuppressesWhatItHolds) {
     EXPECT_NE(suppressed, 0) << "with its folder";
     folder->SetSuppression(1, 1, none, nullptr);
     EXPECT_NEAR(Volume(), kBlock - kPocket, 1e-12);
+}
+
+TEST_F(Regeneration, ASavedPartOpensWithItsStoredBodiesAndKeepsTheirFacesWhenItFirstNeedsItsTree) {
+    namespace fs = std::filesystem;
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path path = fs::path(tmp ? tmp : "/tmp") / "stored-bodies.kvlprt";
+    LONG errors = -1, warnings = -1;
+    VARIANT_BOOL saved = 0;
+    ASSERT_EQ(part_->SaveAs(Text(path.wstring()), 0, 1, &errors, &warnings, &saved), S_OK);
+    ASSERT_NE(saved, 0);
+    const LONG pocketFaces = Faces(L"Pocket"), baseFaces = Faces(L"Base");
+
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    kv::ComPtr<IModelDoc2> reopened;
+    ASSERT_EQ(application->OpenDocument(Text(path.wstring()), 0, 1, Text(L""), &errors, &warnings,
+                                        reopened.GetAddressOf()),
+              S_OK);
+    ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
+    auto* model = dynamic_cast<Document*>(reopened.Get());
+    ASSERT_EQ(model->Bodies().size(), 1u);
+    IBody2* body = model->Bodies().front();
+    auto faces = [](IBody2* of) {
+        std::vector<kv::ComPtr<IFace2>> all;
+        kv::ComPtr<IEnumFaces> each;
+        of->EnumFaces(each.GetAddressOf());
+        IFace2* face = nullptr;
+        ULONG fetched = 0;
+        while (each && each->Next(1, &face, &fetched) == S_OK && fetched == 1) {
+            all.emplace_back(face);
+            face->Release();
+        }
+        return all;
+    };
+    const std::vector<kv::ComPtr<IFace2>> before = faces(body);
+    double mass[12] = {};
+    body->IGetMassProperties(1.0, mass);
+    EXPECT_NEAR(mass[3], kBlock - kPocket, 1e-12);
+
+    // What only the tree knows (which feature made which face, each feature's outcome) is there
+    // when asked, and the faces taken from the stored body stay the part's own.
+    for (const auto& [name, count] : {std::pair{L"Pocket", pocketFaces}, std::pair{L"Base", baseFaces}}) {
+        kv::ComPtr<IFeature> feature;
+        dynamic_cast<IPartDoc*>(reopened.Get())->FeatureByName(Text(name), feature.GetAddressOf());
+        ASSERT_TRUE(feature);
+        LONG got = -1, code = -1;
+        feature->GetFaceCount(&got);
+        feature->GetErrorCode(&code);
+        EXPECT_EQ(got, count) << kv::ToUtf8(name);
+        EXPECT_EQ(code, 0) << kv::ToUtf8(name);
+    }
+    ASSERT_EQ(model->Bodies().size(), 1u);
+    EXPECT_EQ(model->Bodies().front(), body);
+    const std::vector<kv::ComPtr<IFace2>> after = faces(body);
+    ASSERT_EQ(after.size(), before.size());
+    for (const kv::ComPtr<IFace2>& face : before)
+        EXPECT_NE(std::find(after.begin(), after.end(), face), after.end());
+    application->CloseDocument(Text(path.wstring()));
 }
 
 TEST(RegenerationFile, ReopenedPartRebuildsWithItsRollbackAndOwners) {
