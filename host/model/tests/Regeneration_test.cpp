@@ -437,6 +437,17 @@ TEST_F(Regeneration, ASavedPartOpensWithItsStoredBodiesAndKeepsTheirFacesWhenItF
     for (const kv::ComPtr<IFace2>& face : before)
         EXPECT_NE(std::find(after.begin(), after.end(), face), after.end());
     application->CloseDocument(Text(path.wstring()));
+
+    // Opened in another configuration, the stored bodies (built in Default) do not stand for it.
+    kv::ComPtr<IModelDoc2> longer;
+    ASSERT_EQ(application->OpenDocument(Text(path.wstring()), 0, 1, Text(L"Long"), &errors, &warnings,
+                                        longer.GetAddressOf()),
+              S_OK);
+    ASSERT_TRUE(longer);
+    ASSERT_EQ(dynamic_cast<Document*>(longer.Get())->Bodies().size(), 1u);
+    dynamic_cast<Document*>(longer.Get())->Bodies().front()->IGetMassProperties(1.0, mass);
+    EXPECT_NEAR(mass[3], 0.04 * 0.02 * 0.03 - kPocket, 1e-12);
+    application->CloseDocument(Text(path.wstring()));
 }
 
 TEST(RegenerationFile, ReopenedPartRebuildsWithItsRollbackAndOwners) {
