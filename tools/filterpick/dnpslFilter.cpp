@@ -400,18 +400,20 @@ void KeepLoopsWithinEdges(dnpslLoopList& loops, const dnpslEdgeList& edges) {
 }
 
 void KeepFacesWithinLoops(dnpslFaceList& faces, const dnpslLoopList& loops) {
+    const std::unordered_set<ILoop2*> listed(loops.ElementAt(0), loops.ElementAt(0) + loops.GetSize());
     KeepWhere(faces, [&](IFace2* face) {
         dnpslLoopList own;
         LoopsOfFace(face, own);
         bool keep = own.GetSize() > 0;
         for (int i = 0; i < own.GetSize() && keep; ++i)
-            keep = dnpslContains(loops, *own.ElementAt(i));
+            keep = listed.count(*own.ElementAt(i)) > 0;
         dnpslReleaseAll(own);
         return keep;
     });
 }
 
 void KeepFeaturesWithinFaces(dnpslFeatureList& features, const dnpslFaceList& faces) {
+    const std::unordered_set<IFace2*> listed(faces.ElementAt(0), faces.ElementAt(0) + faces.GetSize());
     KeepWhere(features, [&](IFeature* feature) {
         dnpslFaceList own;
         int count = 0;
@@ -420,7 +422,7 @@ void KeepFeaturesWithinFaces(dnpslFeatureList& features, const dnpslFaceList& fa
             return true;
         bool keep = own.GetSize() > 0;
         for (int i = 0; i < own.GetSize() && keep; ++i)
-            keep = dnpslContains(faces, *own.ElementAt(i));
+            keep = listed.count(*own.ElementAt(i)) > 0;
         dnpslReleaseAll(own);
         return keep;
     });
