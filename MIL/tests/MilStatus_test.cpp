@@ -43,8 +43,6 @@ struct Table {
     std::vector<mil_status_entry> entries;
 };
 
-} // namespace
-
 TEST_F(MilStatusTest, FailureTextGoesToTheCallbackWithItsSourcePlace) {
     CallbackLog log;
     mil_set_callback(RecordingCallback, &log);
@@ -122,8 +120,6 @@ TEST_F(MilStatusTest, ModuleLeavingTheRegistryKeepsTheOthersCodes) {
     EXPECT_EQ(mil_status_module_of(second.MakeCode(1)), nullptr);
 }
 
-namespace {
-
 class CountedDetail : public BdfStatusDetail {
 public:
     explicit CountedDetail(int* live) : m_live(live) { ++*m_live; }
@@ -141,8 +137,6 @@ std::string PrintToString(const BdfStatus& s) {
     std::fclose(f);
     return buffer;
 }
-
-} // namespace
 
 TEST_F(MilStatusTest, BdfStatusOwnsClonesAndFreesItsDetail) {
     int live = 0;
@@ -186,3 +180,5 @@ TEST_F(MilStatusTest, BdfStatusNamesItsModuleAndPrintsItsOutcome) {
     EXPECT_EQ(BdfStatus().GetMessage(), nullptr);
     EXPECT_EQ(BdfStatus(99, nullptr).GetModuleName(), nullptr);
 }
+
+} // namespace

@@ -16,8 +16,6 @@ protected:
     void TearDown() override { SrResetTolerances(); }
 };
 
-} // namespace
-
 TEST_F(SrNumericsTest, ToleranceSettingCapsUnlessExact) {
     struct Case {
         double t;
@@ -217,3 +215,5 @@ TEST(SrDumpSplineData, AppendsTheHeaderKnotsAndControlValuesToTheDiagnosticLog) 
         "\n-----------------------------------------------\n";
     EXPECT_EQ(text, one + one) << "each dump is appended";
 }
+
+} // namespace

@@ -188,9 +188,10 @@ TEST_F(AddinHubTest, StartsRegistersControlsBuildsItsGroupAndRemovesItsBitmapsAt
     const bool sharedBefore = SUCCEEDED(CLSIDFromProgID(shared[0], &clsid));
     ASSERT_EQ(0, Start());
     // The shared controls register through their own DllRegisterServer at every start.
-    if (!sharedBefore)
+    if (!sharedBefore) {
         for (const wchar_t* progId : shared)
             EXPECT_EQ(S_OK, CLSIDFromProgID(progId, &clsid)) << kv::ToUtf8(progId);
+    }
     EXPECT_EQ(std::vector<std::wstring>{kInstall + L"/dnzeDudavarad.tlb"}, application_->TypeLibraries());
     for (const char* control : {"FilterPickCtl", "FeatureBrushCtl", "FeatureCompareCtl", "ShapeDiffCtl",
                                 "BomDiffCtl", "DocsDiffCtl", "SimplifyCtl"})

@@ -201,7 +201,7 @@ TEST_F(ReportDeskProgramTest, AtATerminalItListsTheReportsOfARepositoryAndAnswer
 
     std::string listed;
     EXPECT_EQ(RunAtTerminal("--repository '" + folder + "'", listed), 0);
-    for (const std::string& row : {"Report A\tGeometry Check\t", "Report B\tCompare Features\t"}) {
+    for (const std::string row : {"Report A\tGeometry Check\t", "Report B\tCompare Features\t"}) {
         const size_t at = listed.find(row);
         ASSERT_NE(at, std::string::npos) << row << " in\n" << listed;
         const std::string line = listed.substr(at, listed.find('\n', at) - at);

@@ -280,9 +280,10 @@ TEST(AutomationDoc, EachToolsWorkedExamplePrintsWhatThePageSays) {
     const auto examples = WorkedExamples(ReadPage());
     // Every object with members of its own has its example; the application's is the others'.
     for (const auto& [object, members] : PageObjects(ReadPage()))
-        if (object != "kvApp" && object != "kvUtil")
+        if (object != "kvApp" && object != "kvUtil") {
             EXPECT_TRUE(examples.count(object) && !examples.at(object).macro.empty())
                 << "the section of " << object << " has no worked example";
+        }
 
     const fs::path root = fs::temp_directory_path() / ("kv-automation-doc-" + std::to_string(getpid()));
     fs::remove_all(root);

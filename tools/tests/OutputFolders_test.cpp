@@ -174,8 +174,9 @@ TEST(OutputFolders, EveryWritingToolFollowsTheFolderRuleWithNamesOutsideAscii) {
         for (const char* tool : {"cf", "cg", "cd", "ga"}) {
             SCOPED_TRACE(tool);
             EXPECT_EQ(code(tool), refused ? 14 : 0) << output;
-            if (!refused)
+            if (!refused) {
                 EXPECT_TRUE(fs::is_regular_file(report(tool) / "dnReport" / "details.htm"));
+            }
         }
         // The drawing is saved in the folder whether its model lies inside it (kept as a relative
         // path) or elsewhere (kept as an absolute one), and reopens with its views.

@@ -228,8 +228,9 @@ TEST_F(ModelDocTest, ReloadsOnlyADocumentThatWasUnmodifiedAndHasNoPackage) {
             std::ofstream(package) << "run";
             ASSERT_EQ(wrapper->AttachPackageFile(CString(package.wstring().c_str())), 1);
         }
-        if (c.readOnlyFile)
+        if (c.readOnlyFile) {
             ASSERT_TRUE(SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_READONLY));
+        }
         wrapper->ReloadFromFile();
         EXPECT_EQ(wrapper->GetCustomPropertyCount(CString()), c.reloaded ? 1 : 2);
         VARIANT_BOOL readOnly = -1;

@@ -139,8 +139,9 @@ TEST(Examples, SheetMetalStatesAreOneSolidOfTheSheetsMaterial) {
         for (const FeatureData& child : flat->children)
             EXPECT_EQ(child.typeName, L"UiBend");
         for (const FeatureData& feature : c.data.features)
-            if (!feature.storedBodies.empty())
+            if (!feature.storedBodies.empty()) {
                 EXPECT_EQ(feature.storedBodies.size(), 1u) << kv::ToUtf8(feature.name);
+            }
         const double flatVolume = StoredVolume(flat->storedBodies);
         EXPECT_NEAR(StoredVolume(FeatureOfType(c.data, L"Jog")->storedBodies), flatVolume, 1e-12);
         const builder::BuildResult result = builder::Regenerate(c.data.features, L"Default", L"");

@@ -360,7 +360,8 @@ fs::path MovedCopy(const std::string& file, double offset, const fs::path& targe
         moved.push_back(std::make_shared<kv::host::GeometryShape>(
             BRepBuilderAPI_Transform(shape->Shape(), shift, true).Shape()));
     kv::host::DocumentData data = kv::host::Application::ImportedPart(moved);
-    data.configurations = {kv::host::ConfigurationData{L"Default"}};
+    data.configurations.resize(1);
+    data.configurations[0].name = L"Default";
     data.activeConfiguration = L"Default";
     EXPECT_TRUE(kv::host::WriteDocumentFile(target.wstring(), data, nullptr));
     return target;
@@ -561,8 +562,9 @@ TEST_P(RealParts, TheOtherToolsAnswerAboutTheModelAndKeepItsBodies) {
     // volumes are compared (0).
     const int volumeSelf = !solid ? 6 : f.bodies > 1 ? 1 : 4;
     EXPECT_EQ(played.lines.at("cgself"), (Words{"0", "4", std::to_string(volumeSelf)}));
-    if (f.bodies == 1)
+    if (f.bodies == 1) {
         EXPECT_EQ(played.lines.at("cgmoved"), (Words{"0", "0", solid ? "0" : "6"}));
+    }
     if (solid && f.bodies == 1) {
         const std::string report = ReportText(folder / "geometry-self" / "dnReport" / "details.htm");
         EXPECT_NE(report.find("The two parts have the same faces."), std::string::npos) << report;

@@ -192,8 +192,9 @@ TEST(Tessellation, ImprovementSplitsThinFacetsKeepingTheBodyClosedAndItsShape) {
                 EXPECT_NEAR(before.faceAreas[face], after.faceAreas[face], 1e-9 * before.faceAreas[face]);
             // No facet comes out worse than the plain mesh's worst; the thin ones get better.
             EXPECT_LE(after.worstShape, before.worstShape);
-            if (before.worstShape > 4 * BodyMesh::ShapeBound(1))
+            if (before.worstShape > 4 * BodyMesh::ShapeBound(1)) {
                 EXPECT_LT(after.worstShape, before.worstShape / 2);
+            }
             EXPECT_GE(improved.FacetCount(), plain.FacetCount());
             // Facet ids run face after face.
             int next = 0;

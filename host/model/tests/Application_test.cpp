@@ -57,6 +57,13 @@ fs::path Folder() {
 }
 
 /// Writes a small document of `kind` named `name` and answers its path.
+FeatureData Feature(const wchar_t* typeName, const wchar_t* name) {
+    FeatureData feature;
+    feature.typeName = typeName;
+    feature.name = name;
+    return feature;
+}
+
 std::wstring WriteDocument(const std::string& name, DocumentKind kind) {
     DocumentData data;
     data.kind = kind;
@@ -66,10 +73,10 @@ std::wstring WriteDocument(const std::string& name, DocumentKind kind) {
             {L"Short", L"", L"", L"", L"Default", {}, ""}};
         data.activeConfiguration = L"Default";
     }
-    FeatureData sketch{L"ProfileFeature", L"Sketch1", L"", {}, false, false, {}};
-    data.features = {{L"RefPlane", L"Front Plane", L"", {}, false, false, {}},
-                     {L"Boss", L"Boss-Extrude1", L"", {L"Short"}, false, false, {sketch}},
-                     {L"Fillet", L"Fillet1", L"", {}, false, false, {}}};
+    data.features = {Feature(L"RefPlane", L"Front Plane"), Feature(L"Boss", L"Boss-Extrude1"),
+                     Feature(L"Fillet", L"Fillet1")};
+    data.features[1].suppressedIn = {L"Short"};
+    data.features[1].children = {Feature(L"ProfileFeature", L"Sketch1")};
     data.properties = {{L"Material", property_type::kText, L"Steel"}};
     data.unknown = R"({"writtenBy":"a newer host"})";
     data.features[2].unknown = R"({"radius":0.002})";

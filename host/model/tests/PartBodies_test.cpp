@@ -1061,8 +1061,9 @@ TEST(PartBodies, ImportedBodiesBelongToTheImportFeatureThroughRebuildAndSave) {
         const std::vector<std::wstring> names = BodyNames(part.Get(), 0);
         ASSERT_EQ(LONG(names.size()), c.bodies);
         EXPECT_EQ(names.front(), L"Imported1");
-        if (c.bodies > 1)
+        if (c.bodies > 1) {
             EXPECT_EQ(names.back(), L"Imported1[" + std::to_wstring(c.bodies) + L"]");
+        }
 
         // A rebuild makes the bodies again from the feature: the same bodies, still its own.
         VARIANT_BOOL done = 0;

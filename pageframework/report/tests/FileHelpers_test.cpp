@@ -36,8 +36,6 @@ protected:
     CString m_root;
 };
 
-} // namespace
-
 TEST(dnSplitPath, SplitsIntoDriveFolderTitleAndExtension) {
     struct Case {
         const wchar_t* path;
@@ -162,3 +160,5 @@ TEST_F(FileHelpers, TextFilesOpenThroughTheShellWithThePathUnchanged) {
     EXPECT_EQ(requests[0].kind, kv::ui::Kind::Shell);
     EXPECT_EQ(requests[0].text, path.Str());
 }
+
+} // namespace

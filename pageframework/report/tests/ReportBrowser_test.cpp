@@ -132,8 +132,6 @@ size_t CountPictureColour(const Image& image) {
 
 class ReportBrowser : public ReportFixture {};
 
-} // namespace
-
 TEST_F(ReportBrowser, IndexPageRendersWithItsPictures) {
     if (access(kChromium, X_OK) != 0) {
         // CI installs Chromium, so there a missing browser is a failure, never a skip.
@@ -227,3 +225,5 @@ TEST_F(ReportBrowser, WidePicturesAndLongNamesFitNarrowWindows) {
             ADD_FAILURE() << window << ": " << element;
     }
 }
+
+} // namespace

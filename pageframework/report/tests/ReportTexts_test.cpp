@@ -23,8 +23,6 @@ protected:
     void TearDown() override { kv::sys::ResetForTests(); }
 };
 
-} // namespace
-
 TEST_F(ReportTexts, DateAndTimeFollowTheHostLanguage) {
     kv::sys::SetFixedTime(At(0, 7, 9));
     struct Case {
@@ -79,3 +77,5 @@ TEST_F(ReportTexts, LoginUserNameIsTheProcessUser) {
     kv::sys::SetUserName(std::wstring(2000, L'u'));
     EXPECT_EQ(GetLoginUserName().GetLength(), 2000);
 }
+
+} // namespace

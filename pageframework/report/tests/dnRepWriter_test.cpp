@@ -72,8 +72,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ReportWriter, SmallReportMatchesTheGoldenPages) {
     const CString folder = WriteSampleReport();
     ASSERT_EQ(folder, Report(L"Bracket check"));
@@ -401,8 +399,9 @@ TEST_F(ReportWriter, APageWhosePlaceHoldsNoFileIsReportedAndTheOldReportStays) {
                                       (L"Could not generate report in location, " + place + L".").Str()});
         EXPECT_EQ(fs::symlink_status(Utf8(place)).type(), type);
         for (const wchar_t* page : {L"dnReport/details.htm", L"dnReport/contents.htm"})
-            if (Report(L"R1/") + page != place)
+            if (Report(L"R1/") + page != place) {
                 EXPECT_NE(PageText(Report(L"R1/") + page).find(L"Old"), std::wstring::npos) << Utf8(page);
+            }
         RepEnd();
         fs::remove_all(Utf8(Report(L"R1")));
     }
@@ -588,3 +587,5 @@ TEST_F(ReportWriter, LinksInAReportAreReplacedOrRefusedNeverWrittenThrough) {
     untouched();
     fs::remove_all(outside);
 }
+
+} // namespace

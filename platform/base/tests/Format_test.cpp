@@ -32,8 +32,6 @@ void ExpectAll(const std::vector<Case>& cases) {
         EXPECT_EQ(cases[i].actual, cases[i].expected) << "case " << i;
 }
 
-} // namespace
-
 TEST_F(FormatTest, IntegerConversions) {
     const LONG along = -123456;
     const ULONG bigUnsigned = 4000000000u;
@@ -205,3 +203,5 @@ TEST_F(FormatTest, FilePrintWritesUtf8) {
     std::fclose(f);
     EXPECT_EQ(std::string(buffer, n), "\xC3\xA9 7\n0.5");
 }
+
+} // namespace

@@ -52,8 +52,6 @@ BITMAP ObjectOf(HANDLE handle) {
     return info;
 }
 
-} // namespace
-
 TEST_F(ResourceBitmaps, DeviceBitmapsTakeTheScreenDepthAndSectionsKeepTheFileDepth) {
     HBITMAP screen = LoadBitmapW(module_, MAKEINTRESOURCEW(10));
     HANDLE section = LoadImageW(module_, MAKEINTRESOURCEW(10), IMAGE_BITMAP, 0, 0, LR_CREATEDIBSECTION);
@@ -159,3 +157,5 @@ TEST_F(ResourceBitmaps, GetDIBitsCompletesTheHeaderAndConvertsDepths) {
     DeleteObject(section);
     DeleteObject(colour);
 }
+
+} // namespace

@@ -76,8 +76,6 @@ protected:
     HMODULE module_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(ResourceModule, LoadsByDllNameAndReadsStringsById) {
     ASSERT_NE(module_, nullptr);
     EXPECT_EQ(ModuleError(module_), L"");
@@ -279,3 +277,5 @@ TEST_F(ResourceModule, MalformedResourceFilesLeaveTheModuleEmptyWithAReason) {
         FreeLibrary(bad);
     }
 }
+
+} // namespace

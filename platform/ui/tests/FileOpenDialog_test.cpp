@@ -85,8 +85,9 @@ TEST_F(FileOpenDialog, CancelAMissingFileAndAShortBufferAnswerFalseWithTheBuffer
             script.file().path(c.path);
         EXPECT_FALSE(GetOpenFileNameW(&record_)) << c.what;
         EXPECT_EQ(CommDlgExtendedError(), c.error) << c.what;
-        if (!c.path.empty())
+        if (!c.path.empty()) {
             EXPECT_NE(std::wstring(file_), c.path) << c.what;
+        }
     }
     record_.lStructSize = 12;
     EXPECT_FALSE(GetOpenFileNameW(&record_));

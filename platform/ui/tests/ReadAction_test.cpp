@@ -51,8 +51,6 @@ protected:
     CWnd host_;
 };
 
-} // namespace
-
 TEST_F(ReadAction, EachKindOfControlIsReadAsItShows) {
     CStatic label;
     ASSERT_TRUE(label.Create(L"12 faces", WS_CHILD | WS_VISIBLE, CRect(0, 0, 50, 10), &host_, 10));
@@ -184,3 +182,5 @@ TEST_F(ReadAction, AnExpectHoldsWhenTheGlobMatchesTheTextOrARowAndIsAnErrorOther
         EXPECT_NE(errors[0].find(c.error), std::wstring::npos) << kv::ToUtf8(errors[0]);
     }
 }
+
+} // namespace

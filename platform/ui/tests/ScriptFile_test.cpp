@@ -18,8 +18,6 @@ protected:
     void TearDown() override { ResetForTests(); }
 };
 
-} // namespace
-
 TEST_F(ScriptFile, JsonEntriesAnswerLikeTheirCppForm) {
     const std::string json = R"({"strict": true, "entries": [
         {"kind": "msgbox", "text": "*overwrite*", "answer": "IDYES"},
@@ -131,3 +129,5 @@ TEST_F(ScriptFile, AFilesRelativePickerPathIsTakenFromTheScriptsFolderWhateverTh
             << "entry " << i + 1;
     fs::current_path(previous);
 }
+
+} // namespace

@@ -42,8 +42,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(ScriptedMouse, AMoveOntoAToolShowsItsTipAndAMoveOffHidesIt) {
     TipHost host;
     ASSERT_TRUE(
@@ -70,3 +68,5 @@ TEST_F(ScriptedMouse, AMoveOntoAToolShowsItsTipAndAMoveOffHidesIt) {
     EXPECT_TRUE(script.AllUsed());
     UnhookWindowsHookEx(hook);
 }
+
+} // namespace

@@ -31,8 +31,6 @@ protected:
     void TearDown() override { ResetForTests(); }
 };
 
-} // namespace
-
 TEST_F(Shell, CommandLinesSplitWithWindowsQuoting) {
     struct Case {
         const wchar_t* line;
@@ -218,3 +216,5 @@ TEST_F(Shell, ShellOpenStartsTheDesktopHandlerOnlyWhenTurnedOn) {
     setenv("PATH", savedPath.c_str(), 1);
     std::filesystem::remove_all(folder);
 }
+
+} // namespace

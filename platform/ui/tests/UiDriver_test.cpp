@@ -37,8 +37,6 @@ protected:
     }
 };
 
-} // namespace
-
 TEST_F(UiDriver, ScriptedMessageBoxGetsItsAnswer) {
     ScopedScript s;
     s.msgbox().text(L"*overwrite*").answer(IDYES);
@@ -292,3 +290,5 @@ TEST_F(UiDriver, ProgressDrawsOnlyOnATerminal) {
     EXPECT_EQ(log[0], L"UI progress [Checking] start");
     EXPECT_EQ(log[1], L"UI progress [Checking] done");
 }
+
+} // namespace

@@ -122,8 +122,9 @@ void ExpectStepSheets(const std::vector<SheetSummary>& sheets, const std::vector
         ASSERT_EQ(sheets[i].views.size(), 4u) << kv::ToUtf8(sheets[i].name);
         for (const ViewSummary& view : sheets[i].views)
             EXPECT_DOUBLE_EQ(view.scale, sheets[i].views[0].scale) << kv::ToUtf8(sheets[i].name);
-        if (i > 0)
+        if (i > 0) {
             EXPECT_EQ(sheets[i].name, steps[i - 1]);
+        }
     }
 }
 
@@ -265,8 +266,9 @@ TEST_F(BendOrderEndToEndTest, TheExampleMacroDrawsTheChannelsFlatStateAndThreeSt
         if (firstVolume == 0)
             firstVolume = mass[3];
         EXPECT_NEAR(mass[3], firstVolume, firstVolume * 1e-6) << kv::ToUtf8(configuration);
-        if (!previousBox.empty())
+        if (!previousBox.empty()) {
             EXPECT_NE(box, previousBox) << kv::ToUtf8(configuration);
+        }
         previousBox = box;
     }
 }
@@ -375,8 +377,9 @@ TEST_F(BendOrderEndToEndTest, AScriptsDrawingNameIsCheckedAsThePageChecksItAndNo
         VARIANT drawings;
         VariantInit(&drawings);
         for (BOOL perBody : {FALSE, TRUE}) {
-            if (perBody)
+            if (perBody) {
                 ASSERT_NE(StartAutomation(tool), nullptr) << "the first generation closed the run";
+            }
             EXPECT_EQ(automation->GenerateDrawing(SheetFormat().wstring().c_str(), output.wstring().c_str(),
                                                   perBody, name, TRUE, &drawings),
                       dnbs_code::kBadArgument);
@@ -520,8 +523,6 @@ TEST_F(BendOrderEndToEndTest, LowMemoryInAPageRunReleasesOnceReopensAndStillDraw
     ExpectStepSheets(Summary(drawing), steps);
 }
 
-} // namespace
-
 TEST_F(BendOrderEndToEndTest, ADrawingTheScriptAskedForAndCouldNotSaveAnswers13013) {
     SheetMetalNames names;
     PartBuilder part = ChannelBuilder(names);
@@ -544,3 +545,5 @@ TEST_F(BendOrderEndToEndTest, ADrawingTheScriptAskedForAndCouldNotSaveAnswers130
     EXPECT_EQ(V_VT(&drawings), VT_EMPTY) << "no drawings handed out for a run that failed";
     VariantClear(&drawings);
 }
+
+} // namespace

@@ -123,11 +123,11 @@ protected:
         }
         return lines;
     }
-    HRESULT Click(unsigned id) { return hostPage_->Act({kv::ui::Action::Type::Click, int(id)}); }
+    HRESULT Click(unsigned id) { return hostPage_->Act({kv::ui::Action::Type::Click, int(id), 0, L""}); }
     HRESULT Type(unsigned id, const std::wstring& text) {
         return hostPage_->Act({kv::ui::Action::Type::SetText, int(id), 0, text});
     }
-    HRESULT Key(int key) { return hostPage_->Act({kv::ui::Action::Type::Key, 0, key}); }
+    HRESULT Key(int key) { return hostPage_->Act({kv::ui::Action::Type::Key, 0, key, L""}); }
     /// The tree item of the `index`-th bend of the body `body` (0-based).
     LONGLONG BendItem(int body, int index) {
         CTreePanelCtlDispatch* tree = page_->GetTree();
@@ -162,7 +162,7 @@ TEST_F(BendOrderPageTest, AFreshKeyOpensWithTheFirstSchemeOneDrawingPerBodyAndOk
 
     // The names follow the name text and the scheme; a refused character keeps the last names.
     ASSERT_EQ(Type(kNameText, L"Steps"), S_OK);
-    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Select, int(kFileNameOption), 2}), S_OK);
+    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Select, int(kFileNameOption), 2, L""}), S_OK);
     EXPECT_EQ(FileList(),
               std::vector<std::wstring>({L"Base-Flange1_Steps.kvldrw", L"Base-Flange2_Steps.kvldrw"}));
     ASSERT_EQ(Type(kNameText, L"St:eps"), S_OK);
@@ -218,11 +218,11 @@ TEST_F(BendOrderPageTest, CancelStoresTheSettingsAndMakesNothing) {
     EXPECT_EQ(host_->MainFrame().StatusElement().Text(), L"Bend Sequence");
     EXPECT_EQ(status->AddRef(), held + 1);
     status->Release();
-    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Select, int(kFileNameOption), 1}), S_OK);
+    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Select, int(kFileNameOption), 1, L""}), S_OK);
     ASSERT_EQ(Click(kAllInOne), S_OK);
-    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Check, int(kSaveGroup), 1}), S_OK);
+    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Check, int(kSaveGroup), 1, L""}), S_OK);
     EXPECT_TRUE(Enabled(kBrowseFolder));
-    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Check, int(kSaveGroup), 0}), S_OK);
+    ASSERT_EQ(hostPage_->Act({kv::ui::Action::Type::Check, int(kSaveGroup), 0, L""}), S_OK);
     EXPECT_FALSE(Enabled(kBrowseFolder));
     EXPECT_TRUE(static_cast<dnPMPageGroupCtrl*>(page_->Control(kSaveGroup))->IsExpanded());
 

@@ -449,10 +449,6 @@ TEST_F(MirrorAuditAppTest, IsolateBodyHidesEveryOtherBody) {
     EXPECT_EQ(dnsckRebuildNotify, 1);
 }
 
-} // namespace
-
-namespace {
-
 /// "type name" of every feature of the document's tree, sub-features after their feature.
 std::vector<std::wstring> TreeOf(IModelDoc2* doc) {
     std::vector<std::wstring> tree;
@@ -483,8 +479,6 @@ bool Select(IModelDoc2* doc, const wchar_t* name, const wchar_t* type, bool appe
                     &selected);
     return selected != VARIANT_FALSE;
 }
-
-} // namespace
 
 TEST_F(MirrorAuditAppTest, APartRunDeletesExactlyTheGeometryItMadeAndKeepsTheUsersOwn) {
     ASSERT_TRUE(Start());
@@ -648,8 +642,6 @@ TEST_F(MirrorAuditAppTest, ThePlaneFollowsItsDefinitionAndOnlyABuiltPlaneIsDelet
     }
 }
 
-namespace {
-
 /// A 30 × 20 × 10 mm plate on the +x side of its origin, or on the -x side.
 DocumentData Plate(bool negative) {
     PartBuilder part;
@@ -688,8 +680,6 @@ std::vector<double> AssemblyLook(IModelDoc2* doc) {
     options->GetAppearance(1, 0, 0, look.data());
     return look;
 }
-
-} // namespace
 
 TEST_F(MirrorAuditAppTest, AnAssemblyRunPairsMirroredComponentsAndGivesItsOwnLookBack) {
     ASSERT_TRUE(Start());
@@ -853,3 +843,5 @@ TEST_F(MirrorAuditAppTest, ACheckWithoutBodyOrPlaneSaysWhyAndChangesNothing) {
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     body->Release();
 }
+
+} // namespace

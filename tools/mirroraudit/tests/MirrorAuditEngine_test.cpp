@@ -302,8 +302,9 @@ TEST_F(MirrorAuditEngineTest, EngineCasesFromAMissedPlaneToManyPieces) {
             continue;
         }
         EXPECT_EQ(runs.back(), lists);
-        if (c.uniqueA != kUnchecked)
+        if (c.uniqueA != kUnchecked) {
             EXPECT_EQ(std::set<IFace2*>(lists[6].begin(), lists[6].end()).size(), c.uniqueA);
+        }
         EXPECT_EQ(std::set<IFace2*>(lists[7].begin(), lists[7].end()).size(), c.uniqueB);
     }
 }
@@ -570,10 +571,6 @@ TEST_F(MirrorAuditEngineTest, PlaneSearchFindsPlanesSquareToThePrincipalAxesLeve
     MIL_MODELER::ReleaseProcessModeler();
 }
 
-} // namespace
-
-namespace {
-
 int ProgressBar() {
     return int(dnMultiProgressIndicator::Current()->GetDlgItem(381)->SendMessage(PBM_GETPOS, 0, 0));
 }
@@ -583,8 +580,6 @@ CString ProgressLine(int id) {
     dnMultiProgressIndicator::Current()->GetDlgItemText(id, text);
     return text;
 }
-
-} // namespace
 
 TEST_F(MirrorAuditEngineTest, ProgressFollowsTheCheckAndTheFaceComparisonInSixStagesUntilCancelled) {
     StartTool();
@@ -630,3 +625,5 @@ TEST_F(MirrorAuditEngineTest, ProgressFollowsTheCheckAndTheFaceComparisonInSixSt
     EXPECT_FALSE(dnsckBodyDiffProgress(bdiff + 8, 7));
     EXPECT_EQ(ProgressBar(), 70) << "a cancelled check leaves the window as it was";
 }
+
+} // namespace

@@ -74,15 +74,6 @@ void SetRegistryValue(const std::wstring& key, const wchar_t* name, const std::w
     RegCloseKey(handle);
 }
 
-void SetRegistryValue(const std::wstring& key, const wchar_t* name, DWORD value) {
-    HKEY handle = nullptr;
-    ASSERT_EQ(RegCreateKeyExW(HKEY_CURRENT_USER, key.c_str(), 0, nullptr, 0, KEY_ALL_ACCESS, nullptr, &handle,
-                              nullptr),
-              ERROR_SUCCESS);
-    RegSetValueExW(handle, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof(value));
-    RegCloseKey(handle);
-}
-
 /// "type name" of every feature of the document, in tree order.
 std::vector<std::string> Features(IModelDoc2* doc) {
     std::vector<std::string> names;
@@ -364,7 +355,7 @@ TEST_F(MirrorAuditPageTest, ARunListsTheFacesByClassAndAGroupPickColoursItsFaces
     ASSERT_EQ(host->Act(pick), S_OK);
     page->CheckButton()->GetHostControl()->get_Enabled(&enabled);
     EXPECT_TRUE(enabled);
-    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kCheck)}), S_OK);
+    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kCheck), 0, L""}), S_OK);
     ASSERT_TRUE(page->HasTree());
     // A modeler the check took (as the plane search does) is held until the page finishes.
     kv::ComPtr<IModeler> modeler;
@@ -553,7 +544,7 @@ TEST_F(MirrorAuditPageTest,
         ASSERT_NE(page, nullptr);
         kv::ComPtr<IPropertyManagerPage> keep(page->GetHostPage());
         auto* host = static_cast<PropertyManagerPage*>(keep.Get());
-        ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kAutomaticPlane)}), S_OK);
+        ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kAutomaticPlane), 0, L""}), S_OK);
         EXPECT_EQ(page->InAutomaticPlaneMode(), c.halves > 0);
         EXPECT_EQ(model->ShownBodies().size(), c.halves);
         const std::vector<kv::ui::Request> asked = kv::ui::Requests();
@@ -593,12 +584,13 @@ TEST_F(MirrorAuditPageTest,
                       S_OK);
             page->Control(dnsck_page::kAccept)->GetHostControl()->get_Enabled(&enabled);
             EXPECT_TRUE(enabled);
-            ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kAccept)}), S_OK);
+            ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kAccept), 0, L""}), S_OK);
             const std::vector<std::string> after = Features(doc.Get());
             ASSERT_EQ(after.size(), features.size() + (c.extraAbove > 0 ? 3 : 1));
             EXPECT_EQ(after[after.size() - (c.extraAbove > 0 ? 2 : 1)].substr(0, 9), "RefPlane ");
-            if (c.extraAbove > 0)
+            if (c.extraAbove > 0) {
                 EXPECT_EQ(after.back(), "DeleteBody Body-Delete1");
+            }
             expected = after;
         } else {
             // Closing without accepting takes the halves away and makes no plane.
@@ -855,7 +847,7 @@ TEST_F(MirrorAuditPageTest, AnAssemblyPageListsTheMirroredPairByTheComponentsSel
         doc->SelectByID(Text(L"Right Plane"), Text(L"PLANE"), 0, 0, 0, VARIANT_TRUE, 0, nullptr, 0, &picked),
         S_OK);
     ASSERT_TRUE(picked);
-    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kCheck)}), S_OK);
+    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dnsck_page::kCheck), 0, L""}), S_OK);
     ASSERT_TRUE(page->HasTree());
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     std::vector<std::string> lines;
@@ -1142,8 +1134,9 @@ TEST_F(MirrorAuditPageTest,
             EXPECT_FALSE(page->HasTree());
             EXPECT_EQ(heldName(), L"<none>");
         } else {
-            if (order == Order::kBodyFirst)
+            if (order == Order::kBodyFirst) {
                 ASSERT_EQ(host->Pick(dnsck_page::kBodyBox, body), S_OK);
+            }
             if (order != Order::kFacesPreselected) {
                 ASSERT_EQ(host->Act(PageAction(Type::Select, dnsck_page::kDefinedBy, 1)), S_OK);
                 ASSERT_EQ(host->Pick(dnsck_page::kPlaneBox, faces.first.Get()), S_OK);

@@ -207,7 +207,9 @@ TEST_F(WrapperTest, ANoteReplaceGoesIntoTheFormattedTextOnlyWhereTheMatchHasAPla
 TEST_F(WrapperTest, ANoteOfANoteGroupGoesToTheFirstInstanceThatTakesItsName) {
     DocumentData data = DrawingWith({{}}, folder_);
     data.noteGroups = {
-        {L"Title", {{builder::MakeNote(L"Note1", L"DRAWN BY")}, {builder::MakeNote(L"Note1", L"DRAWN BY")}}}};
+        {L"Title",
+         {{builder::MakeNote(L"Note1", L"DRAWN BY")}, {builder::MakeNote(L"Note1", L"DRAWN BY")}},
+         {}}};
     ASSERT_TRUE(OpenDrawing({}, data));
     VARIANT list;
     VariantInit(&list);

@@ -102,8 +102,9 @@ TEST_F(DocumentWalkTest, ATableIsWalkedRowByRowForwardAndBackward) {
     std::vector<Cell> forward;
     while (walker.NextCell()) {
         forward.emplace_back(walker.GetRow(), walker.GetColumn());
-        if (forward.size() == 6)
+        if (forward.size() == 6) {
             EXPECT_TRUE(walker.IsAtLastCell());
+        }
         ASSERT_LE(forward.size(), 6u);
     }
     EXPECT_EQ(forward, (std::vector<Cell>{{0, 0}, {0, 1}, {0, 2}, {1, 0}, {1, 1}, {1, 2}}));

@@ -204,8 +204,9 @@ TEST_F(FindReplaceToolTest, SearchesWithoutADocumentOrWithoutAKindAnswerTheirCod
             engine->SetFilter(0);
         }
         EXPECT_EQ((engine->*c.member)(), c.expected);
-        if (!c.closeDocument)
+        if (!c.closeDocument) {
             EXPECT_EQ(NoteTexts(doc.Get()), std::vector<std::wstring>{L"the cat sat"});
+        }
     }
 
     // The page scripts opened goes with its document; the next search and the next page work on
@@ -401,7 +402,7 @@ TEST_F(FindReplaceToolTest, TheCommandIsOfferedOnADocumentWithAnnotationsWhileNo
     dnPMPropPageFindRplAnnot* first = doc->GetPage();
     ASSERT_NE(first, nullptr);
     static_cast<kv::host::PropertyManagerPage*>(first->GetHostPage())
-        ->Act({kv::ui::Action::Type::End, 0, IDOK});
+        ->Act({kv::ui::Action::Type::End, 0, IDOK, L""});
     dnfraOnFRAnnot();
     EXPECT_EQ(doc->GetPage(), first);
     EXPECT_TRUE(first->IsOpen());

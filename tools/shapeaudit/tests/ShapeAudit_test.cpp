@@ -157,8 +157,9 @@ TEST_F(ShapeAuditTest, TheAutomationAnswersItsCodes) {
         status = -1;
         const LONG count = (tool->*c.method)(c.value, &status);
         EXPECT_EQ(status, c.status) << c.what;
-        if (c.status == dngck::kOutOfRange)
+        if (c.status == dngck::kOutOfRange) {
             EXPECT_EQ(count, -1) << c.what << ": a refused limit counts nothing";
+        }
     }
     EXPECT_EQ(g_pGCKApp->GetCheckKnifeEdge(), 0) << "an angle out of range clears its check";
 
@@ -344,8 +345,9 @@ TEST_F(ShapeAuditTest, AStartWithoutItsResourcesLeavesEveryEntryRefusing) {
     ASSERT_TRUE(Open(ChamferedBlock(), "block.kvlprt"));
     EXPECT_EQ(dngckUpdateButtonState(), 0);
     dngckOnGeomCheck();
-    if (dngckKvDoc* doc = g_pGCKApp->GetActivePartDoc())
+    if (dngckKvDoc* doc = g_pGCKApp->GetActivePartDoc()) {
         EXPECT_EQ(doc->GetResultsPage(), nullptr);
+    }
     dngckkvInterface* tool = Automation();
     ASSERT_NE(tool, nullptr);
     EXPECT_EQ(tool->Init(), dngck::kNoSession);

@@ -276,8 +276,9 @@ TEST_F(AssemblyDocTest, ThePagesActionInANewConfigurationLeavesTheAssemblysOther
         EXPECT_EQ(assembly->ApplySuppression(true, false, true, name, L""), name[0] == L' ');
         EXPECT_TRUE(script.AllUsed());
         EXPECT_TRUE(kv::ui::Errors().empty()) << "asked once";
-        if (name[0] != L' ')
+        if (name[0] != L' ') {
             EXPECT_FALSE(IsNthRootItemMarked(0));
+        }
     }
     EXPECT_EQ(assembly->GetActiveConfigurationName(), L"Light");
     EXPECT_TRUE(IsNthRootItemMarked(0));

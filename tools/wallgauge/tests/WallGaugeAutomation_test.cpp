@@ -173,8 +173,9 @@ TEST_F(WallGaugeAutomation,
         double value = -7;
         (tool_.Get()->*q.get)(&code, &value);
         EXPECT_EQ(q.withoutCriticalArea, code) << q.name;
-        if (code != kOk)
+        if (code != kOk) {
             EXPECT_EQ(0, value) << q.name;
+        }
     }
     LONG code = -1;
     double value = 0;

@@ -136,7 +136,7 @@ TEST_F(WallGaugePageTest, ARunOnTheHousingFillsTheLegendAndClosingPutsTheHostBac
     EXPECT_EQ(page->HasSeveralBodies(), false);
     EXPECT_TRUE(Enabled(page, kRun));
     EXPECT_FALSE(Enabled(page, kReport));
-    ASSERT_EQ(host->Act({Action::Type::Click, int(kRun)}), S_OK);
+    ASSERT_EQ(host->Act({Action::Type::Click, int(kRun), 0, L""}), S_OK);
     ASSERT_NE(session->GetRunController(), nullptr);
     const std::vector<CString>& labels = session->GetLegendLabels();
     ASSERT_EQ(labels.size(), 5u);
@@ -147,7 +147,7 @@ TEST_F(WallGaugePageTest, ARunOnTheHousingFillsTheLegendAndClosingPutsTheHostBac
     // Thick-wall analysis with a limit below the target: the limit becomes twice the target.
     ASSERT_EQ(host->Act({Action::Type::SetText, int(kTarget), 0, L"0.005"}), S_OK);
     ASSERT_EQ(host->Act({Action::Type::SetText, int(kLimit), 0, L"0.003"}), S_OK);
-    ASSERT_EQ(host->Act({Action::Type::Click, int(kThick)}), S_OK);
+    ASSERT_EQ(host->Act({Action::Type::Click, int(kThick), 0, L""}), S_OK);
     auto* limit = static_cast<dnPMPageNumCtrl*>(page->Control(kLimit));
     EXPECT_NEAR(limit->GetValue(), 0.010, 1e-12);
 
@@ -183,7 +183,7 @@ TEST_F(WallGaugePageTest, TheViewAfterARunShowsTheCriticalColourUnderDimmedLight
     auto* host = static_cast<PropertyManagerPage*>(page->GetHostPage());
     // Walls of 2 mm against the default target of 3 mm: every wall is critical, and the full
     // colour range shows the thinnest in red.
-    ASSERT_EQ(host->Act({Action::Type::Click, int(kRun)}), S_OK);
+    ASSERT_EQ(host->Act({Action::Type::Click, int(kRun), 0, L""}), S_OK);
     ASSERT_NE(session->GetRunController(), nullptr);
     double dimmed = 0;
     doc->GetAmbientLight(&dimmed, &second, &third, &colour, &first, &last);
@@ -241,7 +241,7 @@ TEST_F(WallGaugePageTest, TheMouseOverTheViewPicksAFacetOnlyOnceAResultIsShown) 
     // After a run a press picks the facet under the cursor on the next drawing, and the value
     // follows the mouse.
     auto* host = static_cast<PropertyManagerPage*>(session->GetPageHolder()->GetPage()->GetHostPage());
-    ASSERT_EQ(host->Act({Action::Type::Click, int(kRun)}), S_OK);
+    ASSERT_EQ(host->Act({Action::Type::Click, int(kRun), 0, L""}), S_OK);
     ASSERT_NE(session->GetRunController(), nullptr);
     ASSERT_TRUE(kv::wnd::ClickAt(window, middle));
     ASSERT_TRUE(hook->GetRenderer()->IsPickPending());
@@ -276,7 +276,7 @@ TEST_F(WallGaugePageTest, TheChordDeviationStaysWithinWhatTheBodyAllows) {
 
     // Level 60: the tessellation tolerance and the smallest thickness it resolves.
     auto* host = static_cast<PropertyManagerPage*>(page->GetHostPage());
-    ASSERT_EQ(host->Act({Action::Type::Click, int(kLevel60)}), S_OK);
+    ASSERT_EQ(host->Act({Action::Type::Click, int(kLevel60), 0, L""}), S_OK);
     page->ControlsToParameters();
     EXPECT_NEAR(page->GetRecord().TessellationTolerance, 0.000015, 1e-15);
     EXPECT_NEAR(page->GetRecord().DetectableThickness, 0.00003, 1e-15);

@@ -392,10 +392,10 @@ TEST_F(WallGaugeReport, ThePagesReportRecordsItsRunOnceWithItsPath) {
               std::wstring(instruction ? instruction : L""));
     SysFreeString(instruction);
     const size_t before = host_->MacroJournal().Lines().size();
-    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dntck_page::kRun)}), S_OK);
+    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dntck_page::kRun), 0, L""}), S_OK);
     kv::host::CallLog::Instance().Clear();
     kv::host::CallLog::Instance().SetEnabled(true);
-    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dntck_page::kReport)}), S_OK);
+    ASSERT_EQ(host->Act({kv::ui::Action::Type::Click, int(dntck_page::kReport), 0, L""}), S_OK);
     kv::host::CallLog::Instance().SetEnabled(false);
     // The main window is maximised for the legend's capture and given back its state.
     const std::vector<kv::host::CallRecord> asked = kv::host::CallLog::Instance().Find("GetPlacement");

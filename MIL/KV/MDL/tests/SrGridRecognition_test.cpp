@@ -125,8 +125,9 @@ TEST_F(SrGrid, PlanarPatchHasOneNormalAndNoCurvature) {
     for (const SrGridNode& node : grid.nodes) {
         EXPECT_NEAR(node.k1, 0.0, 1e-9);
         EXPECT_NEAR(node.k2, 0.0, 1e-9);
-        if (node.gauss < sr_curvature_ceiling)
+        if (node.gauss < sr_curvature_ceiling) {
             EXPECT_NEAR(node.gauss, 0.0, 1e-9);
+        }
     }
     // Both ends of each parameter interval are sampled.
     EXPECT_EQ(grid.Node(0, 0).u, grid.first.low);

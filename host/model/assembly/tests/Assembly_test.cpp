@@ -435,8 +435,6 @@ TEST(AssemblyFile, ModelPathsStayInsideTheDocumentFolder) {
     EXPECT_EQ(back.components[0].modelPath, nested.components[0].modelPath);
 }
 
-} // namespace
-
 TEST_F(AssemblyTest, AnInContextEditMakesTheComponentsModelTheEditTargetUntilItEnds) {
     auto title = [](IModelDoc2* doc) {
         BSTR text = nullptr;
@@ -653,3 +651,5 @@ TEST(AssemblyModelFeatures, AComponentsFeatureChangesInTheConfigurationItShowsAn
     maker->get_Name(&name);
     EXPECT_EQ(Take(name), L"Round");
 }
+
+} // namespace

@@ -702,10 +702,6 @@ TEST_F(ViewPicture, TheExampleMacroSavesThePictureOfTheExampleBracket) {
     EXPECT_GT(partPixels, 2000);
 }
 
-} // namespace
-
-namespace {
-
 bool IsInk(const std::array<int, 3>& rgb) {
     return rgb[0] + rgb[1] + rgb[2] < 3 * 128;
 }
@@ -729,8 +725,6 @@ Ink InkIn(const Decoded& picture, int left, int top, int right, int bottom) {
             }
     return ink;
 }
-
-} // namespace
 
 TEST_F(ViewPicture, ADrawingSavedAsAPictureShowsItsSheetAndTheVisibleEdgesOfItsViews) {
     // A 10 × 20 mm block, with a small cube straight behind it as the front view sees it: the
@@ -799,3 +793,5 @@ TEST_F(ViewPicture, ADrawingSavedAsAPictureShowsItsSheetAndTheVisibleEdgesOfItsV
     // Between the views the sheet stays empty.
     EXPECT_EQ(InkIn(picture, 260, 20, 310, 240).count, 0);
 }
+
+} // namespace

@@ -94,8 +94,6 @@ public:
     }
 };
 
-} // namespace
-
 TEST_F(DialogTest, ScriptedModalDialogTypesIntoTheEditAndClicksOk) {
     kv::ui::ScopedScript script;
     script.dialog(317).set(400, L"R1").click(IDOK);
@@ -146,8 +144,6 @@ TEST_F(DialogTest, MissingTemplateFailsWithMinusOne) {
     EXPECT_EQ(dialog.DoModal(), -1);
 }
 
-namespace {
-
 class CountDialog : public CDialog {
 public:
     CountDialog() : CDialog(318) {}
@@ -162,8 +158,6 @@ public:
         DDX_Check(dx, 404, m_again);
     }
 };
-
-} // namespace
 
 TEST_F(DialogTest, FailedValidationShowsTheFixedMessageAndKeepsTheDialogOpen) {
     kv::ui::ScopedScript script;
@@ -227,8 +221,6 @@ TEST_F(DialogTest, ModelessDialogFollowsTabEnterAndEscapeKeys) {
     EXPECT_TRUE(dialog.DestroyWindow());
 }
 
-namespace {
-
 /// The folder dialog with context help: it keeps what each help request named.
 class HelpedDialog : public FolderDialog {
 public:
@@ -255,8 +247,6 @@ public:
 BEGIN_MESSAGE_MAP(HelpCommandDialog, FolderDialog)
 ON_COMMAND(ID_HELP, OnHelpCommand)
 END_MESSAGE_MAP()
-
-} // namespace
 
 TEST_F(DialogTest, F1AsksForHelpOnTheFocusedControlAndEndsAtTheMainWindowsHelpCommand) {
     {
@@ -302,3 +292,5 @@ TEST(ColorDialog, TakesTheScriptedColourAndKeepsTheInitialOneOnCancel) {
     EXPECT_EQ(cancelled.DoModal(), IDCANCEL);
     EXPECT_EQ(cancelled.GetColor(), RGB(4, 5, 6));
 }
+
+} // namespace

@@ -53,8 +53,6 @@ HWND MakeChild(HWND parent, int id, const wchar_t* cls = nullptr, DWORD style = 
                            reinterpret_cast<HMENU>(static_cast<intptr_t>(id)), nullptr, nullptr);
 }
 
-} // namespace
-
 TEST_F(WindowTest, DestroySendsDestroyTopDownThenNcDestroyBottomUp) {
     Log log;
     Recorder top("top", &log), child("child", &log), grandchild("grandchild", &log);
@@ -73,8 +71,6 @@ TEST_F(WindowTest, DestroySendsDestroyTopDownThenNcDestroyBottomUp) {
     EXPECT_EQ(grandchild.m_hWnd, nullptr);
 }
 
-namespace {
-
 /// A class template whose map adds one message to its base class's map.
 template <class Base> class Answering : public Base {
 public:
@@ -87,8 +83,6 @@ BEGIN_TEMPLATE_MESSAGE_MAP(Answering, Base, Base)
 ON_MESSAGE(WM_USER + 5, OnAsk)
 END_MESSAGE_MAP()
 
-} // namespace
-
 TEST_F(WindowTest, TemplateMapsAddToTheirBaseClassesMap) {
     Log log;
     Answering<Recorder> window("window", &log);
@@ -97,8 +91,6 @@ TEST_F(WindowTest, TemplateMapsAddToTheirBaseClassesMap) {
     window.DestroyWindow();
     EXPECT_EQ(log, (Log{"window destroy", "window ncdestroy", "window post"}));
 }
-
-namespace {
 
 /// Destroys and deletes itself from inside its own handlers, as pop-up editors do.
 class SelfClosing : public CWnd {
@@ -121,8 +113,6 @@ BEGIN_MESSAGE_MAP(SelfClosing, CWnd)
 ON_WM_CLOSE()
 ON_MESSAGE(WM_USER + 1, OnFinish)
 END_MESSAGE_MAP()
-
-} // namespace
 
 TEST_F(WindowTest, HandlerMayDestroyAndDeleteItsOwnWindow) {
     int deleted = 0;
@@ -171,8 +161,6 @@ TEST_F(WindowTest, StaleHandlesAreRefusedAfterTheirSlotIsReused) {
         EXPECT_EQ(GetWindowTextLengthW(hwnd), 3);
 }
 
-namespace {
-
 /// Parent that records the notifications it receives from its controls.
 class Parent : public CWnd {
 public:
@@ -216,8 +204,6 @@ ON_CONTROL_REFLECT(BN_CLICKED, OnClicked)
 ON_NOTIFY_REFLECT_EX(NM_CLICK, OnClickNotify)
 END_MESSAGE_MAP()
 
-} // namespace
-
 TEST_F(WindowTest, NotificationsAreOfferedToTheSendingControlFirst) {
     Parent parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, L"Parent", WS_POPUP, CRect(0, 0, 200, 100), nullptr, 0));
@@ -234,8 +220,6 @@ TEST_F(WindowTest, NotificationsAreOfferedToTheSendingControlFirst) {
     EXPECT_EQ(parent.log, (Log{"button reflected BN_CLICKED", "button reflected NM_CLICK",
                                "button reflected NM_CLICK", "parent NM_CLICK 11"}));
 }
-
-namespace {
 
 Log gChain;
 
@@ -268,8 +252,6 @@ BEGIN_MESSAGE_MAP(TextWatcher, CWnd)
 ON_MESSAGE(WM_SETTEXT, OnSetText)
 END_MESSAGE_MAP()
 
-} // namespace
-
 TEST_F(WindowTest, SubclassChainRunsBeforeTheMessageMapAndTheClassProcedure) {
     gChain.clear();
     TextWatcher window;
@@ -285,8 +267,6 @@ TEST_F(WindowTest, SubclassChainRunsBeforeTheMessageMapAndTheClassProcedure) {
     window.GetWindowText(text);
     EXPECT_EQ(text, CString(L"second"));
 }
-
-namespace {
 
 class Thrower : public CWnd {
 public:
@@ -305,8 +285,6 @@ BEGIN_MESSAGE_MAP(Thrower, CWnd)
 ON_MESSAGE(WM_APP, OnAsk)
 ON_MESSAGE(WM_APP + 1, OnFail)
 END_MESSAGE_MAP()
-
-} // namespace
 
 TEST_F(WindowTest, DispatchRunsUnderTheCreatingModuleAndContainsExceptions) {
     kv::ModuleState creator;
@@ -351,8 +329,6 @@ TEST_F(WindowTest, ChildGeometryFollowsTheParentsClientArea) {
     EXPECT_EQ(rect, CRect(910, 515, 1010, 565));
 }
 
-namespace {
-
 class FocusParent : public CWnd {
 public:
     Log log;
@@ -368,8 +344,6 @@ ON_CONTROL_RANGE(EN_SETFOCUS, 1, 2, OnSet)
 ON_CONTROL_RANGE(EN_KILLFOCUS, 1, 2, OnKill)
 END_MESSAGE_MAP()
 
-} // namespace
-
 TEST_F(WindowTest, FocusChangesSendKillFocusThenSetFocus) {
     FocusParent parent;
     ASSERT_TRUE(parent.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 100, 100), nullptr, 0));
@@ -382,8 +356,6 @@ TEST_F(WindowTest, FocusChangesSendKillFocusThenSetFocus) {
     DestroyWindow(second);
     EXPECT_EQ(GetFocus(), nullptr);
 }
-
-namespace {
 
 /// A slider-like control that reacts to the scroll messages it sends its parent.
 class Slider : public CWnd {
@@ -415,8 +387,6 @@ BEGIN_MESSAGE_MAP(ScrollParent, CWnd)
 ON_WM_HSCROLL()
 END_MESSAGE_MAP()
 
-} // namespace
-
 TEST_F(WindowTest, ScrollMessagesReachTheSendingControlThroughTheParentsDefault) {
     ScrollParent handling;
     CWnd plain;
@@ -435,15 +405,11 @@ TEST_F(WindowTest, ScrollMessagesReachTheSendingControlThroughTheParentsDefault)
     EXPECT_EQ(second.positions, (std::vector<UINT>{60}));
 }
 
-namespace {
-
 LRESULT AnsweringProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
     if (message == WM_APP)
         return 42;
     return DefWindowProcW(hwnd, message, wParam, lParam);
 }
-
-} // namespace
 
 TEST_F(WindowTest, ProgramWindowClassesUseTheirOwnProcedure) {
     WNDCLASSW description{};
@@ -464,3 +430,5 @@ TEST_F(WindowTest, ProgramWindowClassesUseTheirOwnProcedure) {
     CWnd window;
     EXPECT_TRUE(window.CreateEx(0, name, L"Progress", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
 }
+
+} // namespace

@@ -83,8 +83,6 @@ std::string Command(int id, int code) {
     return "command " + std::to_string(id) + " code " + std::to_string(code);
 }
 
-} // namespace
-
 TEST_F(ControlTest, ClickSendsBnClickedAndAutoRadiosKeepOneCheckedPerGroup) {
     CButton first, second, third, otherGroup, check;
     const DWORD radio = BS_AUTORADIOBUTTON | WS_VISIBLE;
@@ -282,8 +280,6 @@ TEST_F(ControlTest, MultipleSelectionListBoxReportsSelectedItems) {
 }
 
 // ---- tree view ----
-
-namespace {
 
 class TreeView : public ::testing::Test {
 protected:
@@ -505,8 +501,6 @@ TEST(RichEdit, FindsDownUpByWholeWordAndCase) {
     EXPECT_EQ(text, L"Nut bolts BOLT\nbolt");
 }
 
-} // namespace
-
 // ---- spin buttons and sliders ----
 
 /// A slider that records the scroll codes reflected back to it from its parent.
@@ -591,7 +585,8 @@ TEST_F(ControlTest, ScrollBarsComeAndGoWithTheRangeAndChildrenScroll) {
     CRect narrower;
     host_.GetClientRect(&narrower);
     EXPECT_EQ(narrower.Width(), client.Width() - GetSystemMetrics(SM_CXVSCROLL));
-    SCROLLINFO read{sizeof(SCROLLINFO)};
+    SCROLLINFO read{};
+    read.cbSize = sizeof(SCROLLINFO);
     ASSERT_TRUE(host_.GetScrollInfo(SB_VERT, &read, SIF_ALL));
     EXPECT_EQ(read.nTrackPos, 200);
     info = {sizeof(SCROLLINFO), SIF_RANGE | SIF_PAGE | SIF_POS, 0, 0, 0, 0, 0};
@@ -625,8 +620,6 @@ TEST_F(ControlTest, DeferredMovesApplyTogetherAndAFailedStepDropsThem) {
     EXPECT_EQ(DeferWindowPos(positions, nullptr, nullptr, 0, 0, 1, 1, 0), nullptr);
     EXPECT_FALSE(EndDeferWindowPos(positions));
 }
-
-namespace {
 
 /// An owner-drawn list box that records what it was asked to draw and the brush it answers.
 class DrawnList : public CListBox {
@@ -665,8 +658,6 @@ protected:
 BEGIN_MESSAGE_MAP(DrawnCombo, CComboBox)
 ON_MESSAGE(WM_CTLCOLORLISTBOX, OnListColour)
 END_MESSAGE_MAP()
-
-} // namespace
 
 TEST_F(ControlTest, OwnerDrawnListBoxDrawsItsVisibleRowsOnItsBackground) {
     DrawnList list;
@@ -714,8 +705,6 @@ TEST_F(ControlTest, OwnerDrawnComboMeasuresOpensItsListAndTakesAClickedItem) {
                               "command 9 code " + std::to_string(CBN_CLOSEUP)}));
 }
 
-namespace {
-
 /// A list that refuses column tracking when told to.
 class TrackedList : public CListCtrl {
 public:
@@ -731,8 +720,6 @@ protected:
         return CListCtrl::OnNotify(wParam, lParam, result);
     }
 };
-
-} // namespace
 
 TEST_F(ControlTest, ReportViewRowsScrollHitTestAndResizeThroughTheHeader) {
     TrackedList list;
@@ -862,8 +849,6 @@ TEST(ImageLists, CommonControlsAnswerTheirVersionByName) {
     EXPECT_TRUE(FreeLibrary(module));
 }
 
-namespace {
-
 /// A window holding a tool bar: command 11 has a handler, 12 an update handler that checks it.
 class BarHost : public CWnd {
 public:
@@ -881,8 +866,6 @@ BEGIN_MESSAGE_MAP(BarHost, CWnd)
 ON_COMMAND(11, OnEleven)
 ON_UPDATE_COMMAND_UI(12, OnUpdateTwelve)
 END_MESSAGE_MAP()
-
-} // namespace
 
 TEST_F(ControlTest, ToolBarButtonsTakeTheirStateFromTheOwnersHandlers) {
     BarHost owner;
@@ -907,8 +890,6 @@ TEST_F(ControlTest, ToolBarButtonsTakeTheirStateFromTheOwnersHandlers) {
     EXPECT_EQ(owner.clicked, 1);
 }
 
-namespace {
-
 class DrawnTabs : public CTabCtrl {
 public:
     std::vector<std::pair<int, UINT>> drawn;
@@ -916,8 +897,6 @@ public:
         drawn.emplace_back(static_cast<int>(item->itemID), item->itemState);
     }
 };
-
-} // namespace
 
 TEST_F(ControlTest, TabClicksAskBeforeChangingAndOwnerDrawnTabsAreDrawnByTheirOwner) {
     DrawnTabs tabs;
@@ -973,3 +952,5 @@ TEST_F(ControlTest, CheckListBoxTogglesByItsBoxOrSpaceAndKeepsTicksWithTheirRows
     list.ResetContent();
     EXPECT_EQ(list.GetCheck(0), 0);
 }
+
+} // namespace

@@ -26,8 +26,6 @@ protected:
     HWND top_ = nullptr, child_ = nullptr, other_ = nullptr;
 };
 
-} // namespace
-
 TEST_F(QueueTest, PeekFiltersByWindowFamilyAndMessageRange) {
     ASSERT_TRUE(PostMessageW(other_, WM_USER + 1, 1, 0));
     ASSERT_TRUE(PostMessageW(child_, WM_USER + 2, 2, 0));
@@ -79,8 +77,6 @@ TEST_F(QueueTest, LocalLoopsEndWhenNothingIsLeft) {
     EXPECT_EQ(GetCapture(), nullptr);
 }
 
-namespace {
-
 class Ticker : public CWnd {
 public:
     std::vector<UINT_PTR> ticks;
@@ -93,8 +89,6 @@ private:
 BEGIN_MESSAGE_MAP(Ticker, CWnd)
 ON_WM_TIMER()
 END_MESSAGE_MAP()
-
-} // namespace
 
 TEST_F(QueueTest, TimersFireOnVirtualTimeOnly) {
     Ticker window;
@@ -117,8 +111,6 @@ TEST_F(QueueTest, TimersFireOnVirtualTimeOnly) {
     EXPECT_EQ(window.ticks.size(), 1u);
 }
 
-namespace {
-
 class CancelWatcher : public CWnd {
 public:
     int cancelled = 0;
@@ -131,8 +123,6 @@ private:
 BEGIN_MESSAGE_MAP(CancelWatcher, CWnd)
 ON_BN_CLICKED(IDCANCEL, OnCancelButton)
 END_MESSAGE_MAP()
-
-} // namespace
 
 TEST_F(QueueTest, PumpPointsApplyScriptedInputToTheActiveWindow) {
     kv::ui::ScopedScript script;
@@ -157,8 +147,6 @@ TEST_F(QueueTest, PumpPointsApplyScriptedInputToTheActiveWindow) {
     EXPECT_TRUE(script.AllUsed());
 }
 
-namespace {
-
 /// Mouse messages a subclass of a window saw, as "message x,y".
 std::vector<std::string> g_mouseSeen;
 
@@ -168,8 +156,6 @@ LRESULT CALLBACK MouseWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPara
                               std::to_string(HIWORD(lParam)));
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
-
-} // namespace
 
 TEST_F(QueueTest, ScriptedMouseInputReachesTheNamedWindowThroughItsSubclasses) {
     // A view-like window that is not the active one: the input names it by caption.
@@ -195,8 +181,6 @@ TEST_F(QueueTest, ScriptedMouseInputReachesTheNamedWindowThroughItsSubclasses) {
     DestroyWindow(view);
 }
 
-namespace {
-
 /// Escape presses a subclass of a window saw.
 int g_escapesSeen = 0;
 
@@ -205,8 +189,6 @@ LRESULT CALLBACK EscapeWatch(HWND hwnd, UINT message, WPARAM wParam, LPARAM lPar
         ++g_escapesSeen;
     return DefSubclassProc(hwnd, message, wParam, lParam);
 }
-
-} // namespace
 
 TEST_F(QueueTest, CtrlCReachesTheWindowInFrontAsOneEscape) {
     HWND front = CreateWindowExW(0, L"Static", L"Progress", WS_VISIBLE, 0, 0, 300, 100, nullptr, nullptr,
@@ -228,8 +210,6 @@ TEST_F(QueueTest, CtrlCReachesTheWindowInFrontAsOneEscape) {
     DestroyWindow(front);
 }
 
-namespace {
-
 class Reposter : public CWnd {
 public:
     int seen = 0;
@@ -247,8 +227,6 @@ BEGIN_MESSAGE_MAP(Reposter, CWnd)
 ON_MESSAGE(WM_APP, OnAgain)
 END_MESSAGE_MAP()
 
-} // namespace
-
 TEST_F(QueueTest, DrainingStopsAtAWindowThatKeepsPostingToItself) {
     Reposter window;
     ASSERT_TRUE(window.CreateEx(0, nullptr, L"", WS_POPUP, CRect(0, 0, 10, 10), nullptr, 0));
@@ -257,3 +235,5 @@ TEST_F(QueueTest, DrainingStopsAtAWindowThatKeepsPostingToItself) {
     EXPECT_EQ(window.seen, 100000);
     EXPECT_EQ(kv::wnd::QueuedCount(), 1u); // the next one is still waiting
 }
+
+} // namespace

@@ -53,8 +53,9 @@ TEST(StepModels, CountsOfEachCheckOnTheSharedModels) {
         dngckLibInterface controller(&document);
         ASSERT_EQ(0, controller.Run(array));
         for (int kind = 0; kind < dngckKindCount; ++kind)
-            if (c.counts[kind] != kAny)
+            if (c.counts[kind] != kAny) {
                 EXPECT_EQ(c.counts[kind], controller.GetCount(dngckResultKind(kind))) << "kind " << kind;
+            }
         for (const MDLBody& body : bodies)
             EXPECT_TRUE(CacheAttributeNames(body).empty());
         if (c.check == dngckSmallFaces && c.counts[dngckSmallFaces] == 4)
