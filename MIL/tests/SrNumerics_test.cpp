@@ -5,6 +5,7 @@
 #include "platform/win32/FileSystem.h"
 
 #include <cmath>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -200,9 +201,11 @@ TEST(SrDumpSplineData, AppendsTheHeaderKnotsAndControlValuesToTheDiagnosticLog) 
     const SrSplineData data{3, 2, 2, 0};
     const double knots[] = {0, 0, 1, 1};
     const double values[] = {0, 0, 0, 1.5, 2, 0.25};
+    const std::string log = kv::ToUtf8(kv::fs::TempFolder() + L"splinedata.log");
+    std::filesystem::remove(log); // the log of an earlier run of this test in the process
     SrDumpSplineData(&data, knots, values);
     SrDumpSplineData(&data, knots, values);
-    std::ifstream in(kv::ToUtf8(kv::fs::TempFolder() + L"splinedata.log"));
+    std::ifstream in(log);
     const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     const std::string one =
         "\n-----------------------------------------------\n"

@@ -31,6 +31,8 @@ int g_cookie = 0;
 
 HtmlHelpProc g_htmlHelp = nullptr;
 bool g_htmlHelpTried = false;
+/// Held for the rest of the process once loaded: the entry point lives in it.
+HMODULE g_htmlHelpLibrary = nullptr;
 
 /// The registered path of the HTML Help control, or "" when none is registered.
 std::wstring RegisteredHtmlHelpPath() {
@@ -62,6 +64,7 @@ HtmlHelpProc HtmlHelp() {
         library = LoadLibraryW(registered.c_str());
     if (!library)
         library = LoadLibraryW(L"hhctrl.ocx");
+    g_htmlHelpLibrary = library;
     if (library)
         g_htmlHelp = reinterpret_cast<HtmlHelpProc>(
             GetProcAddress(library, reinterpret_cast<LPCSTR>(ULONG_PTR(kHtmlHelpOrdinal))));
@@ -132,6 +135,9 @@ int dnContextHelp::ShowHtmlHelpTopic(int, const CString& path, unsigned topic) {
 
 namespace kv::framework {
 void ResetHtmlHelpForTests() {
+    if (g_htmlHelpLibrary)
+        FreeLibrary(g_htmlHelpLibrary);
+    g_htmlHelpLibrary = nullptr;
     g_htmlHelp = nullptr;
     g_htmlHelpTried = false;
 }

@@ -23,6 +23,7 @@ dnContextHelp* GetHelpInstance();
 void ReleaseHelpInstance();
 
 namespace kv::framework {
-/// Forgets the HTML Help entry point so that the next request loads it again (tests).
+/// Forgets the HTML Help entry point and lets its library go, so that the next request loads it
+/// again (tests).
 void ResetHtmlHelpForTests();
 } // namespace kv::framework

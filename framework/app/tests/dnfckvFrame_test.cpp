@@ -10,6 +10,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/mfc/window/Menu.h"
+#include "platform/mfc/window/WindowDriver.h"
 #include "platform/res/Resources.h"
 #include "platform/res/tests/BmpWriter.h"
 #include "platform/win32/Module.h"
@@ -100,6 +101,8 @@ TEST(ToolFrame, MenusAreAddedOncePerKindAndTheirPathsFoundExactly) {
         EXPECT_EQ(bar->GetSubMenu(tools)->GetSubMenu(0)->GetMenuItemCount(), 3);
     }
     app->Terminate();
+    // The main window and its menus outlive the host in the window table.
+    kv::wnd::ResetForTests();
 }
 
 TEST(ToolFrame, MenusOfTheApplicationAndItsToolBarGoThroughTheHostApplication) {
@@ -183,6 +186,7 @@ TEST(ToolFrame, MenusOfTheApplicationAndItsToolBarGoThroughTheHostApplication) {
     app->Terminate();
     AfxSetResourceHandle(nullptr);
     FreeLibrary(resources);
+    kv::wnd::ResetForTests();
 }
 
 } // namespace

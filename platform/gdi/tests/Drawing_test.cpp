@@ -235,7 +235,7 @@ TEST(Regions, CompareByCoveredPixelsAfterCombining) {
     EXPECT_EQ(GetRgnBox(holed, &box), COMPLEXREGION);
     EXPECT_EQ(box.right, 10);
     EXPECT_EQ(CombineRgn(hole, hole, square, RGN_DIFF), NULLREGION);
-    for (HRGN region : {square, hole, holed, pieces})
+    for (HRGN region : {square, hole, holed, pieces, part})
         EXPECT_TRUE(DeleteObject(region));
 }
 
