@@ -22,6 +22,10 @@ HINSTANCE dnResLoader::GetFirstHandle() {
     return g_firstHandle;
 }
 
+void dnResLoader::ResetFirstHandleForTests() {
+    g_firstHandle = nullptr;
+}
+
 dnResLoader::dnResLoader() : m_previous(AfxGetResourceHandle()) {
     if (!g_firstHandle)
         g_firstHandle = m_previous;

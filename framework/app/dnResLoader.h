@@ -19,6 +19,8 @@ public:
     static CKvApp* GetApplication();
     /// The handle that was current when the module's first scope began (null before any).
     static HINSTANCE GetFirstHandle();
+    /// Forgets the first handle, as a freshly loaded module has none (tests).
+    static void ResetFirstHandleForTests();
 
 private:
     HINSTANCE m_previous;

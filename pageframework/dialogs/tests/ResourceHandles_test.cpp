@@ -51,16 +51,15 @@ protected:
     HelpApp* app_ = nullptr;
 };
 
-// Declared first: the first handle is module-wide and no scope may have begun yet.
 TEST_F(ResourceHandles, RestoreBeforeAnyScopeChangesNothingAndAfterOneGivesTheHostsBack) {
+    // The first handle is module-wide: this test starts as a module in which no scope has begun.
+    dnResLoader::ResetFirstHandleForTests();
     const HINSTANCE host = reinterpret_cast<HINSTANCE>(loader_);
     AfxSetResourceHandle(host);
     SetToolResourceHandle();
     EXPECT_EQ(AfxGetResourceHandle(), Library());
-    if (dnResLoader::GetFirstHandle() == nullptr) {
-        RestoreHostResourceHandle();
-        EXPECT_EQ(AfxGetResourceHandle(), Library()) << "no scope has begun in this module";
-    }
+    RestoreHostResourceHandle();
+    EXPECT_EQ(AfxGetResourceHandle(), Library()) << "no scope has begun in this module";
 
     AfxSetResourceHandle(host);
     dnResLoader scope; // the module's first scope remembers the host's handle

@@ -16,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -176,7 +177,12 @@ TEST_F(SharedDialogs, StagesShareTheBarAndCancelStopsTheRun) {
         window->GetDlgItemText(387, line);
         frames.push_back(line.GetString());
     }
-    EXPECT_EQ((std::vector<std::wstring>{L"---", L"\\", L"|", L"/", L"---"}), frames);
+    // The frame is module-wide: a later dialog's spinner goes on from where the last one stopped.
+    const std::vector<std::wstring> cycle{L"---", L"\\", L"|", L"/"};
+    const auto first = std::find(cycle.begin(), cycle.end(), frames[0]);
+    ASSERT_NE(first, cycle.end()) << kv::ToUtf8(frames[0]);
+    for (size_t i = 0; i < frames.size(); ++i)
+        EXPECT_EQ(cycle[(size_t(first - cycle.begin()) + i) % cycle.size()], frames[i]) << i;
 
     window->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
     EXPECT_FALSE(progress.Continue());

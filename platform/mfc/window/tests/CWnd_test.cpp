@@ -412,14 +412,18 @@ LRESULT AnsweringProc(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 TEST_F(WindowTest, ProgramWindowClassesUseTheirOwnProcedure) {
+    // Classes stay registered for the process: each run of the test takes a name of its own.
+    static int run = 0;
+    const std::wstring suffix = std::to_wstring(++run);
+    const std::wstring className = L"KvTestAnswering" + suffix;
     WNDCLASSW description{};
     description.lpfnWndProc = &AnsweringProc;
-    description.lpszClassName = L"KvTestAnswering";
+    description.lpszClassName = className.c_str();
     EXPECT_NE(RegisterClassW(&description), 0);
     EXPECT_EQ(RegisterClassW(&description), 0); // the name is taken
 
-    HWND hwnd = CreateWindowExW(0, L"kvtestanswering", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr,
-                                nullptr);
+    HWND hwnd = CreateWindowExW(0, (L"kvtestanswering" + suffix).c_str(), L"", WS_POPUP, 0, 0, 10, 10,
+                                nullptr, nullptr, nullptr, nullptr);
     EXPECT_EQ(SendMessageW(hwnd, WM_APP, 0, 0), 42);
     EXPECT_EQ(
         CreateWindowExW(0, L"NoSuchClass", L"", WS_POPUP, 0, 0, 10, 10, nullptr, nullptr, nullptr, nullptr),
