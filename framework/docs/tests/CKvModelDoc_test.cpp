@@ -125,9 +125,17 @@ TEST_F(ModelDocTest, ViewNamesKeepCaseAndGrowWithTheProcessCounter) {
     CString free(L"Side");
     wrapper->MakeUniqueViewName(free);
     EXPECT_EQ(free, CString(L"Side"));
+    // The counter is the process's: the first clash of the process gets 1, each later one the next.
     CString clash(L"View");
     wrapper->MakeUniqueViewName(clash);
-    EXPECT_EQ(clash, CString(L"View1"));
+    ASSERT_EQ(clash.Left(4), CString(L"View"));
+    const int number = std::stoi(std::wstring(clash.Mid(4).GetString()));
+    EXPECT_GE(number, 1);
+    CString next(L"View");
+    wrapper->MakeUniqueViewName(next);
+    CString expected;
+    expected.Format(L"View%d", number + 1);
+    EXPECT_EQ(next, expected);
 }
 
 TEST_F(ModelDocTest, FeatureWalksSkipTheDefaultsAndMatchInsideTheLists) {

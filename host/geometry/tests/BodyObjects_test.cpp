@@ -129,8 +129,11 @@ TEST(BodyObjects, FaceIdsAndAttributesSurviveCopyAndTransform) {
     std::vector<ComPtr<IFace2>> faces = FacesByNext(body);
     for (size_t i = 0; i < faces.size(); ++i)
         ASSERT_EQ(faces[i]->SetFaceId(static_cast<LONG>(100 + i)), S_OK);
+    // Attribute names are defined once a process: each run of the test takes a name of its own.
+    static int run = 0;
     LONG attribute = 0;
-    ASSERT_EQ(faces[2]->DefineAttribute(OwnedBstr(L"GeometryTestMark").Get(), &attribute), S_OK);
+    const std::wstring mark = L"GeometryTestMark" + std::to_wstring(++run);
+    ASSERT_EQ(faces[2]->DefineAttribute(OwnedBstr(mark.c_str()).Get(), &attribute), S_OK);
     ASSERT_GT(attribute, 0);
     ASSERT_EQ(faces[2]->SetAttributeText(attribute, OwnedBstr(L"marked").Get()), S_OK);
 

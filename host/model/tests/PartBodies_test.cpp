@@ -214,8 +214,13 @@ TEST(PartBodies, EntityAttributesTravelWithCopiesAndThroughSaveAndReopen) {
     kv::ComPtr<IFace2> second;
     face->IGetNextFace(second.ReleaseAndGetAddressOf());
     kv::ComPtr<IEntity> entity = EntityOf(second.Get());
+    // Attribute names are defined once a process: each run of the test takes names of its own.
+    static int run = 0;
+    const std::wstring suffix = std::to_wstring(++run);
+    const std::wstring kept = L"PartBodies_Kept" + suffix;
+    const std::wstring newOnOpen = L"PartBodies_NewOnOpen" + suffix;
     LONG id = 0;
-    ASSERT_EQ(entity->DefineAttribute(Text(L"PartBodies_Kept"), &id), S_OK);
+    ASSERT_EQ(entity->DefineAttribute(Text(kept), &id), S_OK);
     ASSERT_NE(id, 0);
     ASSERT_EQ(entity->SetAttributeText(id, Text(L"second face/*attributes*/")), S_OK);
     ASSERT_EQ(EntityOf(block)->SetAttributeText(id, Text(L"the block")), S_OK);
@@ -236,15 +241,15 @@ TEST(PartBodies, EntityAttributesTravelWithCopiesAndThroughSaveAndReopen) {
     ASSERT_TRUE(ReadDocumentFile(saved.wstring(), DocumentKind::Part, &data, nullptr));
     ASSERT_EQ(data.bodies.size(), 2u);
     EXPECT_EQ(data.bodies[0].attributes,
-              (std::vector<EntityAttributeText>{{76, 0, L"PartBodies_Kept", L"the block"},
-                                                {2, 1, L"PartBodies_Kept", L"second face/*attributes*/"}}));
+              (std::vector<EntityAttributeText>{{76, 0, kept, L"the block"},
+                                                {2, 1, kept, L"second face/*attributes*/"}}));
     EXPECT_TRUE(data.bodies[1].attributes.empty());
     ASSERT_EQ(application->CloseDocument(Text(saved.wstring())), S_OK);
     part = nullptr;
 
     // Opening defines the stored names again: a name no one defined in this process gets an id.
-    data.bodies[0].attributes.push_back({2, 0, L"PartBodies_NewOnOpen", L"first face"});
-    data.bodies[0].attributes.push_back({2, 99, L"PartBodies_NewOnOpen", L"no such face"});
+    data.bodies[0].attributes.push_back({2, 0, newOnOpen, L"first face"});
+    data.bodies[0].attributes.push_back({2, 99, newOnOpen, L"no such face"});
     fs::path edited = Folder() / "attributes-edited.kvlprt";
     ASSERT_TRUE(WriteDocumentFile(edited.wstring(), data, nullptr));
     kv::ComPtr<IModelDoc2> reopened = Open(application.Get(), edited.wstring(), &errors);
@@ -255,10 +260,10 @@ TEST(PartBodies, EntityAttributesTravelWithCopiesAndThroughSaveAndReopen) {
     first->IGetNextFace(second.ReleaseAndGetAddressOf());
     EXPECT_EQ(AttributeText(EntityOf(second.Get()).Get(), id), L"second face/*attributes*/");
     EXPECT_EQ(AttributeText(EntityOf(block).Get(), id), L"the block");
-    LONG added = AttributeIdOfName(L"PartBodies_NewOnOpen");
+    LONG added = AttributeIdOfName(newOnOpen);
     EXPECT_EQ(AttributeText(EntityOf(first.Get()).Get(), added), L"first face");
     LONG again = -1;
-    EntityOf(first.Get())->DefineAttribute(Text(L"PartBodies_NewOnOpen"), &again);
+    EntityOf(first.Get())->DefineAttribute(Text(newOnOpen), &again);
     EXPECT_EQ(again, 0);
 }
 

@@ -419,6 +419,7 @@ TEST(AssemblyFile, ModelPathsStayInsideTheDocumentFolder) {
     DocumentData outside = data;
     outside.components[0].modelPath = (Folder("elsewhere") / "block.kvlprt").wstring();
     fs::path target = Folder("assembly-paths") / "outside.kvlasm";
+    fs::remove(target); // an earlier run of the test in this process saved there
     EXPECT_FALSE(WriteDocumentFile(target.wstring(), outside, &error));
     EXPECT_NE(error.message.find(L"not inside the document's folder"), std::wstring::npos);
     EXPECT_FALSE(fs::exists(target));
