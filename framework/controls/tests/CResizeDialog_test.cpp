@@ -54,6 +54,8 @@ TEST_F(ResizeTest, FactorsShareAWidthIncreaseAndATwiceRegisteredIdMovesTwice) {
 }
 
 TEST(DialogFont, SegoeUiUnlessJapaneseWithoutEnglish) {
+    // The setting is not stored yet (an earlier run of the test in this process stored it).
+    RegDeleteKeyW(HKEY_CURRENT_USER, L"Software\\Kelvane\\KELVANE 2026\\General");
     kv::controls::ResetEnglishUserInterfaceForTests();
     kv::sys::SetUserLangID(0x0409);
     EXPECT_EQ(GetDialogFontName(), L"Segoe UI");

@@ -134,7 +134,7 @@ protected:
         const fs::path library = root / "lang" / "english" / "EditToolKvResu";
         fs::create_directories(library);
         std::ofstream(library / "resources.json") << kEditToolResources;
-        kv::RegisterModuleRecord(L"AddinHub.dll", (root / "AddinHub.dll").wstring());
+        loader = kv::RegisterModuleRecord(L"AddinHub.dll", (root / "AddinHub.dll").wstring());
 
         host.Attach(new kv::host::Application);
         doc = OpenTestPart(host.Get(), root / "edit-part.kvlprt");
@@ -160,6 +160,7 @@ protected:
         if (app)
             app->Terminate();
         kv::wnd::ResetForTests();
+        FreeLibrary(loader);
     }
 
     void Open() { ASSERT_TRUE(dialog->Create(500)); }
@@ -176,6 +177,7 @@ protected:
 
     kv::ComPtr<kv::host::Application> host;
     kv::ComPtr<IModelDoc2> doc;
+    HMODULE loader = nullptr;
     ToolApp* app = nullptr;
     std::unique_ptr<CriteriaDialog> dialog;
 };

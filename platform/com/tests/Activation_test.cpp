@@ -204,7 +204,7 @@ TEST_F(ActivationTest, RelativeServerPathsResolveAgainstTheInstallationNeverTheC
     const fs::path sample(KV_SAMPLE_COM_PATH);
     const fs::path elsewhere = fs::path(std::getenv("TMPDIR")) / "cwd";
     fs::create_directories(elsewhere / "sub");
-    fs::copy_file(sample, elsewhere / "sub" / sample.filename());
+    fs::copy_file(sample, elsewhere / "sub" / sample.filename(), fs::copy_options::overwrite_existing);
     const fs::path previous = fs::current_path();
     fs::current_path(elsewhere);
 
@@ -223,6 +223,8 @@ TEST_F(ActivationTest, RelativeServerPathsResolveAgainstTheInstallationNeverTheC
     EXPECT_EQ(CoCreateInstance(kSampleClsid, nullptr, CLSCTX_LOCAL_SERVER, IID_IUnknown,
                                reinterpret_cast<void**>(&object)),
               REGDB_E_CLASSNOTREG);
+    // The registry is the process's: the class goes unregistered again, as the other tests expect.
+    RegDeleteKeyW(HKEY_CLASSES_ROOT, key.c_str());
 }
 
 TEST_F(ActivationTest, ClassRegistrationWritesTheControlKeys) {

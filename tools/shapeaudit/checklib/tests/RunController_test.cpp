@@ -277,6 +277,9 @@ TEST(RunController, TheDiagnosticFileGoesToTheDiagnosticsFolder) {
     const std::vector<MDLBody> bodies = {ChamferedBlock()};
     const fs::path written =
         fs::path(kv::registry::HiveFolder()).parent_path() / "diagnostics" / "bracket.rev.gck.txt";
+    // An earlier run of the test in this process left the marker and the file.
+    fs::remove(temp / "gck.marker");
+    fs::remove(written);
 
     dngckLibInterface unmarked(&document);
     EXPECT_EQ(0, unmarked.Run(Bodies(bodies)));
