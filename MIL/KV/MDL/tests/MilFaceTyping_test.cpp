@@ -53,6 +53,9 @@ protected:
         SrResetAnalysis();
         SrResetTolerances();
         sr_grid_rows = sr_grid_columns = 10;
+        // The record definitions were made under this fixture's prefix: a later test makes its own.
+        mil_release_geom_attribs();
+        mil_free_attribute_prefix();
     }
 };
 
