@@ -188,6 +188,9 @@ TEST_F(ShapeDiffApp, SameNameCodesAndTemporaryCopiesKeepTheCallersConfiguration)
     EXPECT_EQ(Wrapper(part.Get()) != nullptr, true) << "the user's own document stays open";
     EXPECT_FALSE(fs::exists(copy.GetString()));
     EXPECT_EQ(m_pTheApp->GetDocumentCount(), 1);
+    // The second copy was never opened, so it stays; in a later run of the test it would take
+    // the name the test expects.
+    fs::remove(second.GetString());
 }
 
 TEST_F(ShapeDiffApp, AnAssemblyCopiedAwayFindsItsComponentsAndBecomesAPart) {
