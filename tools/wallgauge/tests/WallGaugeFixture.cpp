@@ -23,6 +23,7 @@ void WallGaugeTest::SetUp() {
     kv::ui::ResetForTests();
     folder_ = fs::path(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") /
               ("wallgauge-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+    fs::remove_all(folder_); // what an earlier run of the test in this process left there
     fs::create_directories(folder_);
     // The tool finds its resource library in the installation folder: the loader's folder.
     loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
