@@ -182,6 +182,19 @@ protected:
         return part_->SaveAs(Text(path.wstring()), 0, 1, errors, &warnings, saved);
     }
     const kv::gl::Context& Picture() { return *static_cast<ModelView*>(view_.Get())->Picture(); }
+    /// The part's first body, or null.
+    kv::ComPtr<IBody2> FirstBody() {
+        kv::ComPtr<IPartDoc> part;
+        kv::ComPtr<IBody2> body;
+        VARIANT bodies;
+        VariantInit(&bodies);
+        std::vector<IUnknown*> objects;
+        if (part_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())) == S_OK &&
+            part->GetBodies(0, 0, &bodies) == S_OK && VariantToObjects(bodies, &objects) && !objects.empty())
+            objects.front()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
+        VariantClear(&bodies);
+        return body;
+    }
 
     kv::ComPtr<Application> application_;
     kv::ComPtr<IModelDoc2> part_;
@@ -372,16 +385,9 @@ TEST_F(ViewPicture, HighlightsCalloutsAndGroupSelectionsOfToolsShowUntilCleared)
     Resize(160, 120);
     // Seen from a corner, every face and edge of the block covers pixels.
     ASSERT_EQ(part_->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
-    kv::ComPtr<IPartDoc> part;
-    ASSERT_EQ(part_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
-    VARIANT bodies;
-    VariantInit(&bodies);
-    ASSERT_EQ(part->GetBodies(0, 0, &bodies), S_OK);
+    const kv::ComPtr<IBody2> body = FirstBody();
+    ASSERT_TRUE(body);
     std::vector<IUnknown*> objects;
-    ASSERT_TRUE(VariantToObjects(bodies, &objects));
-    kv::ComPtr<IBody2> body;
-    objects.front()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-    VariantClear(&bodies);
     kv::ComPtr<IFace2> face;
     ASSERT_EQ(body->IGetFirstFace(face.GetAddressOf()), S_OK);
     VARIANT edges;
@@ -461,16 +467,8 @@ TEST_F(ViewPicture, FacesShowTheClosestAppearanceOfFaceBodyAndPart) {
     Open(WritePart("appearance", false));
     Resize(160, 120);
     ASSERT_EQ(part_->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
-    kv::ComPtr<IPartDoc> part;
-    ASSERT_EQ(part_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
-    VARIANT bodies;
-    VariantInit(&bodies);
-    ASSERT_EQ(part->GetBodies(0, 0, &bodies), S_OK);
-    std::vector<IUnknown*> objects;
-    ASSERT_TRUE(VariantToObjects(bodies, &objects));
-    kv::ComPtr<IBody2> body;
-    objects.front()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-    VariantClear(&bodies);
+    const kv::ComPtr<IBody2> body = FirstBody();
+    ASSERT_TRUE(body);
     kv::ComPtr<IFace2> face;
     ASSERT_EQ(body->IGetFirstFace(face.GetAddressOf()), S_OK);
 
@@ -545,16 +543,8 @@ TEST_F(ViewPicture, CalloutsShowAtTheirTargetAndLabelsAtTheEntitySelectedWithThe
     EXPECT_EQ(std::wstring(text), L"Entity");
     SysFreeString(text);
     label->put_Text(Text(L"Symmetric"));
-    kv::ComPtr<IPartDoc> part;
-    ASSERT_EQ(part_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
-    VARIANT bodies;
-    VariantInit(&bodies);
-    ASSERT_EQ(part->GetBodies(0, 0, &bodies), S_OK);
-    std::vector<IUnknown*> objects;
-    ASSERT_TRUE(VariantToObjects(bodies, &objects));
-    kv::ComPtr<IBody2> body;
-    objects.front()->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-    VariantClear(&bodies);
+    const kv::ComPtr<IBody2> body = FirstBody();
+    ASSERT_TRUE(body);
     kv::ComPtr<IFace2> face;
     ASSERT_EQ(body->IGetFirstFace(face.GetAddressOf()), S_OK);
     kv::ComPtr<IEntity> entity;
