@@ -6,6 +6,7 @@
 #include "platform/mfc/window/CProgressCtrl.h"
 #include "platform/mfc/window/CWnd.h"
 #include "platform/mfc/window/MessageQueue.h"
+#include "platform/ui/Activity.h"
 
 dnfrsRunState& dnfrsRun() {
     static dnfrsRunState state;
@@ -164,6 +165,9 @@ int CheckUserStop() {
         ::TranslateMessage(&msg);
         ::DispatchMessageW(&msg);
     }
+    // The user's Ctrl-C stops a search as the Stop button does.
+    if (kv::ui::StopRequested())
+        run.stopRequested = true;
     if (!run.stopRequested)
         return 0;
     ReportSearchProgress(7, 0);

@@ -3,6 +3,7 @@
 #include "host/api/IDocExtension.h"
 #include "host/api/IDocOption.h"
 #include "host/api/IPartDoc.h"
+#include "platform/ui/Activity.h"
 #include "tools/simplify/handlers/dnSimFilletList.h"
 #include "tools/simplify/handlers/tests/HandlerFixture.h"
 
@@ -58,6 +59,15 @@ TEST_F(BaseTest, ProgressAndStop) {
     EXPECT_EQ(fillets.Found().GetSize(), 0);
     EXPECT_TRUE(dnfrsRun().runStopped);
     EXPECT_FALSE(dnfrsRun().stopRequested);
+    EXPECT_EQ(dnfrsRun().status, String(3046));
+
+    // Ctrl-C stops it as the Stop button does.
+    dnfrsRun().runStopped = false;
+    kv::ui::RequestStop();
+    fillets.Find(true, true);
+    kv::ui::ClearStopRequest();
+    EXPECT_EQ(fillets.Found().GetSize(), 0);
+    EXPECT_TRUE(dnfrsRun().runStopped);
     EXPECT_EQ(dnfrsRun().status, String(3046));
 }
 
