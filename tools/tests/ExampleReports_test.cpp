@@ -189,6 +189,8 @@ const std::map<std::string, std::vector<std::string>> kPrinted = {
     {"power-select.kvb", {"Power Select: 0", "Convex edges: 24", "Selected: 24"}},
     {"replace-notes.kvb", {"Replace All: 0"}},
     {"simplify-plate.kvb", {"Simplify: 1 2 0"}},
+    {"simplify-suppress.kvb",
+     {"Suppress: Corner Fillets", "Suppress: Corner Holes", "Suppressed: 2 of 2"}},
     {"symmetry-check.kvb", {"Symmetry Check available: 1", "Features before and after: 7 7"}},
     {"symmetry-plane.kvb", {"Features before and after the accepted plane: 7 8"}},
     {"view-picture.kvb", {}},
