@@ -325,22 +325,26 @@ bool WriteDrawingSupport(const std::wstring& folder, std::wstring* message) {
     return ok;
 }
 
+bool WriteStepFile(const DocumentData& data, const std::wstring& path, std::wstring* message) {
+    std::vector<GeometryShapePtr> shapes;
+    for (const BodyData& body : data.bodies)
+        shapes.push_back(body.shape);
+    std::string error;
+    if (ExportStep(shapes, kv::ToUtf8(path), &error))
+        return true;
+    if (message)
+        *message = kv::FromUtf8(error);
+    return false;
+}
+
 /// The parts a batch macro reads as STEP files from another system: the housing's thin walls and
 /// the spacer's solid block.
 bool WriteStepExamples(const std::wstring& folder, std::wstring* message) {
     const std::pair<const wchar_t*, DocumentData> parts[] = {{L"housing.stp", HousingExample()},
                                                              {L"spacer.stp", SpacerExample()}};
-    for (const auto& [fileName, data] : parts) {
-        std::vector<GeometryShapePtr> shapes;
-        for (const BodyData& body : data.bodies)
-            shapes.push_back(body.shape);
-        std::string error;
-        if (!ExportStep(shapes, kv::ToUtf8(folder + L"/" + fileName), &error)) {
-            if (message)
-                *message = kv::FromUtf8(error);
+    for (const auto& [fileName, data] : parts)
+        if (!WriteStepFile(data, folder + L"/" + fileName, message))
             return false;
-        }
-    }
     return true;
 }
 

@@ -57,6 +57,9 @@ DocumentData BracketAssemblyExample(const std::wstring& folder);
 /// Materials1" (ITEM NO., PART NUMBER, DESCRIPTION, QTY.) of BR-100 twice and SP-20 once.
 DocumentData BracketDrawingExample(const std::wstring& folder);
 
+/// Writes the bodies of `data` to the STEP file at `path`, as another system would hand the part
+/// over; false with `*message` on failure.
+bool WriteStepFile(const DocumentData& data, const std::wstring& path, std::wstring* message);
 /// Writes every example into `folder` (created when missing), with the housing and the spacer also
 /// as the STEP files "housing.stp" and "spacer.stp"; false with `*message` on failure.
 bool WriteExamples(const std::wstring& folder, std::wstring* message);

@@ -16,10 +16,10 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
+#include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
-#include "host/geometry/StepExport.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"
 #include "host/ui/view/tests/JpegPicture.h"
@@ -308,13 +308,7 @@ TEST_F(DocsDiffAutomation, EveryCheckAndStepOfTheScriptedRunAnswersItsCode) {
         {"the first bracket as a STEP model",
          [&](auto& t) {
              const fs::path step = t.folder_ / "bracket.stp";
-             kv::host::DocumentData data;
-             std::vector<kv::host::GeometryShapePtr> shapes;
-             std::string error;
-             if (kv::host::ReadDocumentFile(bracket, kv::host::DocumentKind::Part, &data, nullptr))
-                 for (const kv::host::BodyData& body : data.bodies)
-                     shapes.push_back(body.shape);
-             EXPECT_TRUE(kv::host::ExportStep(shapes, step.string(), &error)) << error;
+             EXPECT_TRUE(kv::host::WriteStepFile(kv::host::BracketExample(), step.wstring(), nullptr));
              const LONG result = t.Compare2(step.wstring(), L"", version2, L"",
                                             kCompareFaces | kCompareFeatures, report, false, true);
              t.Close();

@@ -5,9 +5,8 @@
 #include "comparebase/dnfdfSettings.h"
 #include "comparebase/dnfdfValueText.h"
 #include "framework/app/dnResLoader.h"
+#include "host/app/Examples.h"
 #include "host/app/KelvaneCommand.h"
-#include "host/files/DocumentFile.h"
-#include "host/geometry/StepExport.h"
 #include "pageframework/report/dnReportElement.h"
 #include "platform/base/Text.h"
 #include "platform/base/Utf.h"
@@ -156,14 +155,7 @@ TEST_F(FeatureCompareAutomation, OptionsZeroWriteTheReportAndTheSamePathWithoutO
 TEST_F(FeatureCompareAutomation, AStepModelIsImportedAsAPartAndCompared) {
     ASSERT_NE(Tool(), nullptr);
     const fs::path step = folder_ / "bracket.stp";
-    kv::host::DocumentData data;
-    ASSERT_TRUE(
-        kv::host::ReadDocumentFile(Example("bracket.kvlprt"), kv::host::DocumentKind::Part, &data, nullptr));
-    std::vector<kv::host::GeometryShapePtr> shapes;
-    for (const kv::host::BodyData& body : data.bodies)
-        shapes.push_back(body.shape);
-    std::string error;
-    ASSERT_TRUE(kv::host::ExportStep(shapes, step.string(), &error)) << error;
+    ASSERT_TRUE(kv::host::WriteStepFile(kv::host::BracketExample(), step.wstring(), nullptr));
     EXPECT_EQ(Compare(step.wstring(), L"", Example("bracket-v2.kvlprt"), L"Default", 2,
                       (folder_ / "step-features").wstring()),
               dnErrNone);
