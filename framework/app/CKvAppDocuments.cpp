@@ -28,14 +28,14 @@ constexpr const wchar_t* kHostFailureText =
 long DocumentTypeOf(const CString& extension) {
     for (const wchar_t* part : {L".prt", L".kvlprt"})
         if (extension.CompareNoCase(part) == 0)
-            return 1;
+            return kv::host::doc_type::kPart;
     for (const wchar_t* assembly : {L".asm", L".kvlasm"})
         if (extension.CompareNoCase(assembly) == 0)
-            return 2;
+            return kv::host::doc_type::kAssembly;
     for (const wchar_t* drawing : {L".drw", L".kvldrw"})
         if (extension.CompareNoCase(drawing) == 0)
-            return 3;
-    return 0;
+            return kv::host::doc_type::kDrawing;
+    return kv::host::doc_type::kNone;
 }
 
 /// A failing host answer counts as the host raising: the caller's guard takes it.
@@ -105,7 +105,7 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
     bool succeeded = false;
     try {
         const long type = DocumentTypeOf(extension);
-        if (importOthers && type != 1) {
+        if (importOthers && type != kv::host::doc_type::kPart) {
             dnUserToggleScope importToggle(m_host, kv::host::app_toggle::kImportAsOneBody, 1);
             VARIANT_BOOL loaded = VARIANT_FALSE;
             HRESULT hr = m_host->LoadFile(_bstr_t(corrected), _bstr_t(L""), &loaded);
@@ -118,13 +118,14 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
                 if (active)
                     active->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(&opened));
             }
-        } else if (type == 0) {
+        } else if (type == kv::host::doc_type::kNone) {
             status = 3;
         } else {
             errors = -1;
             LONG hostErrors = -1, hostWarnings = 0;
-            const HRESULT hr = m_host->OpenDocument(_bstr_t(corrected), type, 1, _bstr_t(configuration),
-                                                    &hostErrors, &hostWarnings, &opened);
+            const HRESULT hr =
+                m_host->OpenDocument(_bstr_t(corrected), type, kv::host::open_option::kSilent,
+                                     _bstr_t(configuration), &hostErrors, &hostWarnings, &opened);
             errors = hostErrors;
             if (warnings)
                 *warnings = hostWarnings;

@@ -1,12 +1,14 @@
 #include "framework/app/dnDocTypeExtension.h"
 
+#include "host/api/DocumentCodes.h"
+
 CString dnDocTypeExtension(long type) {
     switch (type) {
-    case 1:
+    case kv::host::doc_type::kPart:
         return L".kvlprt";
-    case 2:
+    case kv::host::doc_type::kAssembly:
         return L".kvlasm";
-    case 3:
+    case kv::host::doc_type::kDrawing:
         return L".kvldrw";
     default:
         return CString();

@@ -66,13 +66,14 @@ void CKvGraphicsView::OnViewEvent7(const double[13]) {
 
 bool CKvGraphicsView::GetActiveDisplayMode(int& mode, int& firstState) const {
     VARIANT_BOOL on = 0;
-    firstState = m_view && SUCCEEDED(m_view->get_DisplayMode(1, &on)) && on ? 1 : 0;
-    for (mode = 2; mode <= 5; ++mode) {
+    using namespace kv::host::display_mode;
+    firstState = m_view && SUCCEEDED(m_view->get_DisplayMode(kWireframe, &on)) && on ? 1 : 0;
+    for (mode = kShaded; mode <= kShadedWithEdges; ++mode) {
         on = 0;
         if (m_view && SUCCEEDED(m_view->get_DisplayMode(mode, &on)) && on)
             return true;
     }
-    mode = 5;
+    mode = kShadedWithEdges;
     return false;
 }
 

@@ -6,9 +6,25 @@
 struct IMathTransform;
 struct IBody2;
 
+namespace kv::host {
+
+/// Curve identity codes (ICurve::Identity).
+enum CurveIdentity : int {
+    kCurveLine = 3001,
+    kCurveCircle = 3002,
+    kCurveEllipse = 3003,
+    kCurveOtherConic = 3004,
+    kCurveBSpline = 3005,
+    kCurveOffset = 3006,
+    kCurveTrimmed = 3008, ///< named by callers; the host answers the trimmed curve's kind
+    kCurveGeneric = 3009,
+};
+
+} // namespace kv::host
+
 struct ICurve : IEntity {
     using ChainBase = IEntity;
-    /// 3001 line, 3002 circle, 3003 ellipse, 3004 other conic, 3005 B-spline, 3006 offset, 3009 other.
+    /// One of kv::host::CurveIdentity.
     virtual HRESULT Identity(LONG* identity) = 0;
     virtual HRESULT IsLine(VARIANT_BOOL* yes) = 0;
     virtual HRESULT IsCircle(VARIANT_BOOL* yes) = 0;

@@ -1,6 +1,7 @@
 // The application object: one per process, "Kelvane.Application" in the running-object table.
 #pragma once
 
+#include "host/api/DocumentCodes.h"
 #include "host/api/iids.h"
 
 struct ICommandManager;
@@ -23,6 +24,23 @@ inline constexpr LONG kTypeMismatch = 0x2000;
 inline constexpr LONG kAlreadyOpenElsewhere = 0x10000;
 inline constexpr LONG kFailureMask = 0x12411;
 } // namespace kv::host::open_error
+
+/// SendMessageToUser's icons.
+namespace kv::host::message_icon {
+inline constexpr LONG kNone = 0;
+inline constexpr LONG kInformation = 1;
+inline constexpr LONG kWarning = 2;
+inline constexpr LONG kQuestion = 3;
+inline constexpr LONG kError = 4;
+} // namespace kv::host::message_icon
+
+/// SendMessageToUser's button sets.
+namespace kv::host::message_buttons {
+inline constexpr LONG kOk = 2;
+inline constexpr LONG kOkCancel = 3;
+inline constexpr LONG kYesNo = 4;
+inline constexpr LONG kYesNoCancel = 5;
+} // namespace kv::host::message_buttons
 
 /// The application's class id, under which it is published as "Kelvane.Application".
 inline constexpr CLSID CLSID_KelvaneApplication = kv::host::iid::Own(0x0200);

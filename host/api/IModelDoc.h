@@ -2,6 +2,7 @@
 // pointer: a caller holding either reaches the same object).
 #pragma once
 
+#include "host/api/DocumentCodes.h"
 #include "host/api/iids.h"
 
 struct ICalloutFactory;

@@ -1,6 +1,7 @@
 // A model view: one window on a document.
 #pragma once
 
+#include "host/api/DocumentCodes.h"
 #include "host/api/iids.h"
 
 struct IModelView : IDispatch {

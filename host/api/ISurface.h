@@ -16,10 +16,28 @@ struct ISurfaceParameterization : IDispatch {
 
 KV_DECLARE_INTERFACE_ID(ISurfaceParameterization, IID_ISurfaceParameterization);
 
+namespace kv::host {
+
+/// Surface identity codes (ISurface::Identity).
+enum SurfaceIdentity : int {
+    kSurfacePlane = 4001,
+    kSurfaceCylinder = 4002,
+    kSurfaceCone = 4003,
+    kSurfaceSphere = 4004,
+    kSurfaceTorus = 4005,
+    kSurfaceBSpline = 4006,
+    kSurfaceBlend = 4007, ///< named by callers; the host answers no blend
+    kSurfaceOffset = 4008,
+    kSurfaceExtrusion = 4009,
+    kSurfaceRevolution = 4010,
+    kSurfaceOther = 4000,
+};
+
+} // namespace kv::host
+
 struct ISurface : IEntity {
     using ChainBase = IEntity;
-    /// 4001 plane, 4002 cylinder, 4003 cone, 4004 sphere, 4005 torus, 4006 B-spline, 4008 offset,
-    /// 4009 extrusion, 4010 revolution, 4000 other.
+    /// One of kv::host::SurfaceIdentity.
     virtual HRESULT Identity(LONG* identity) = 0;
     virtual HRESULT IsPlane(VARIANT_BOOL* yes) = 0;
     virtual HRESULT IsCylinder(VARIANT_BOOL* yes) = 0;

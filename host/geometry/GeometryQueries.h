@@ -2,37 +2,15 @@
 // records and evaluation. Private to host/geometry: it includes OCCT.
 #pragma once
 
+#include "host/api/ICurve.h"
+#include "host/api/ISurface.h"
+
 #include <Geom_Curve.hxx>
 #include <Geom_Surface.hxx>
 
 #include <vector>
 
 namespace kv::host {
-
-/// Curve identity codes (ICurve::Identity).
-enum CurveIdentity : int {
-    kCurveLine = 3001,
-    kCurveCircle = 3002,
-    kCurveEllipse = 3003,
-    kCurveOtherConic = 3004,
-    kCurveBSpline = 3005,
-    kCurveOffset = 3006,
-    kCurveGeneric = 3009,
-};
-
-/// Surface identity codes (ISurface::Identity).
-enum SurfaceIdentity : int {
-    kSurfacePlane = 4001,
-    kSurfaceCylinder = 4002,
-    kSurfaceCone = 4003,
-    kSurfaceSphere = 4004,
-    kSurfaceTorus = 4005,
-    kSurfaceBSpline = 4006,
-    kSurfaceOffset = 4008,
-    kSurfaceExtrusion = 4009,
-    kSurfaceRevolution = 4010,
-    kSurfaceOther = 4000,
-};
 
 /// Unbounded lines answer this parameter range.
 constexpr double kUnboundedLineParam = 1.0e6;

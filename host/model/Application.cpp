@@ -33,8 +33,6 @@ namespace kv::host {
 namespace {
 
 constexpr const wchar_t* kProductName = L"Kelvane";
-/// OpenDocument option bit: open read-only.
-constexpr LONG kOpenReadOnly = 0x2;
 
 std::wstring Lower(const std::wstring& text) {
     std::wstring lower;
@@ -310,7 +308,8 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
             std::any_of(data.configurations.begin(), data.configurations.end(),
                         [&](const ConfigurationData& c) { return c.name == wantedConfiguration; }))
             data.activeConfiguration = wantedConfiguration;
-        bool readOnly = (options & kOpenReadOnly) || ::access(kv::ToUtf8(canonical).c_str(), W_OK) != 0;
+        bool readOnly =
+            (options & open_option::kReadOnly) || ::access(kv::ToUtf8(canonical).c_str(), W_OK) != 0;
         bool visible = !hiddenTypes_[LONG(kind)];
         Document* opened =
             CreateDocument(this, std::move(data), canonical, FileName(canonical), readOnly, visible);
@@ -1010,13 +1009,13 @@ namespace {
 
 UINT MessageBoxIcon(LONG icon) {
     switch (icon) {
-    case 1:
+    case message_icon::kInformation:
         return MB_ICONINFORMATION;
-    case 2:
+    case message_icon::kWarning:
         return MB_ICONWARNING;
-    case 3:
+    case message_icon::kQuestion:
         return MB_ICONQUESTION;
-    case 4:
+    case message_icon::kError:
         return MB_ICONERROR;
     default:
         return 0;
@@ -1025,11 +1024,11 @@ UINT MessageBoxIcon(LONG icon) {
 
 UINT MessageBoxButtonSet(LONG buttons) {
     switch (buttons) {
-    case 3:
+    case message_buttons::kOkCancel:
         return MB_OKCANCEL;
-    case 4:
+    case message_buttons::kYesNo:
         return MB_YESNO;
-    case 5:
+    case message_buttons::kYesNoCancel:
         return MB_YESNOCANCEL;
     default:
         return MB_OK;

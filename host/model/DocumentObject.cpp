@@ -396,7 +396,7 @@ template <class Chain> void DocumentObject<Chain>::CreateView() {
     view.Attach(new ModelView(this));
     // A new window shows the display the document's other windows were switched to.
     view->SetDisplayMode(displayMode_, false);
-    view->SetDisplayMode(6, edgesOver_);
+    view->SetDisplayMode(display_mode::kEdgesOverlay, edgesOver_);
     views_.push_back(view);
     activeView_ = view.Get();
     events_.Point().Fire(event::kViewCreated, static_cast<IDispatch*>(view.Get()));

@@ -584,7 +584,7 @@ private:
     Feature* madeLights_ = nullptr;
     std::vector<kv::ComPtr<ModelView>> views_;
     std::vector<ShownBody> shownBodies_;
-    LONG displayMode_ = 2;
+    LONG displayMode_ = display_mode::kShaded;
     bool edgesOver_ = false;
     ModelView* activeView_ = nullptr;
     bool graphicsUpdate_ = true; ///< recorded: the stand-in's views draw nothing on their own

@@ -8,9 +8,9 @@ namespace kv::host {
 template <class Chain> HRESULT DocumentObject<Chain>::SetDisplayMode(LONG mode, VARIANT_BOOL on) {
     if (!open_)
         return this->Log("SetDisplayMode", E_FAIL, mode, LONG(on));
-    if (mode < 1 || mode > 6)
+    if (mode < display_mode::kWireframe || mode > display_mode::kEdgesOverlay)
         return this->Log("SetDisplayMode", E_INVALIDARG, mode, LONG(on));
-    if (mode == 6)
+    if (mode == display_mode::kEdgesOverlay)
         edgesOver_ = on != 0;
     else
         displayMode_ = mode;
@@ -198,8 +198,8 @@ template <class Chain> void DocumentObject<Chain>::DropDefaultLights() {
     Feature* folder = std::exchange(madeLights_, nullptr);
     auto inFolder = [folder](const SelectionItem& item) {
         kv::ComPtr<IFeature> selected;
-        if (!item.object ||
-            item.object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(selected.GetAddressOf())) != S_OK)
+        if (!item.object || item.object->QueryInterface(
+                                IID_IFeature, reinterpret_cast<void**>(selected.GetAddressOf())) != S_OK)
             return false;
         const auto& lights = folder->Children();
         return std::any_of(lights.begin(), lights.end(), [&](const kv::ComPtr<Feature>& light) {
@@ -207,7 +207,8 @@ template <class Chain> void DocumentObject<Chain>::DropDefaultLights() {
         });
     };
     std::erase_if(selection_, inFolder);
-    std::erase_if(features_, [folder](const kv::ComPtr<Feature>& feature) { return feature.Get() == folder; });
+    std::erase_if(features_,
+                  [folder](const kv::ComPtr<Feature>& feature) { return feature.Get() == folder; });
 }
 
 template <class Chain> Feature* DocumentObject<Chain>::FindLight(const std::wstring& name) {

@@ -259,16 +259,16 @@ HRESULT ModelView::get_DisplayMode(LONG mode, VARIANT_BOOL* on) {
     if (!on)
         return E_POINTER;
     *on = 0;
-    if (mode < 1 || mode > 6)
+    if (mode < display_mode::kWireframe || mode > display_mode::kEdgesOverlay)
         return E_INVALIDARG;
-    *on = (mode == 6 ? edgesOver_ : displayMode_ == mode) ? 1 : 0;
+    *on = (mode == display_mode::kEdgesOverlay ? edgesOver_ : displayMode_ == mode) ? 1 : 0;
     return S_OK;
 }
 
 bool ModelView::SetDisplayMode(LONG mode, bool on) {
-    if (mode < 1 || mode > 6)
+    if (mode < display_mode::kWireframe || mode > display_mode::kEdgesOverlay)
         return false;
-    if (mode == 6)
+    if (mode == display_mode::kEdgesOverlay)
         edgesOver_ = on;
     else
         displayMode_ = mode;

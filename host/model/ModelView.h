@@ -74,7 +74,7 @@ private:
     std::array<double, 3> translation_{};
     double scale_ = 1.0;
     LONG frameState_ = 0;
-    LONG displayMode_ = 2;
+    LONG displayMode_ = display_mode::kShaded;
     bool edgesOver_ = false;
     std::unique_ptr<kv::gl::Context> picture_;
 };

@@ -86,7 +86,8 @@ bool SaveModelViewImage(CString& outPath, const CString& imageName, IModelDoc2* 
     LONG warnings = 0;
     VARIANT_BOOL saved = 0;
     _bstr_t path(static_cast<const wchar_t*>(picture));
-    if (SUCCEEDED(document->SaveAs(path, 0, 1, &errors, &warnings, &saved)) && saved) {
+    if (SUCCEEDED(document->SaveAs(path, 0, kv::host::save_option::kSilent, &errors, &warnings, &saved)) &&
+        saved) {
         outPath = picture;
         return true;
     }

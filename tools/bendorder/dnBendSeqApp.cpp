@@ -100,7 +100,7 @@ void dnBendSeqApp::StartCommand() {
         return;
     LONG type = -1;
     active->GetType(&type);
-    if (type == 1) {
+    if (type == kv::host::doc_type::kPart) {
         m_partWrapper = std::make_unique<dnBendSeqKvPartDoc>(active);
         m_partWrapper->AttachToApp(this);
     }
@@ -116,7 +116,7 @@ int dnBendSeqApp::IsCommandAvailable() {
     const long type = GetActiveDocType();
     if (RefusesToolCommand())
         return 0;
-    return type == 1 ? 1 : 0;
+    return type == kv::host::doc_type::kPart ? 1 : 0;
 }
 
 int dnBendSeqGetAutomationRunOpen() {

@@ -21,11 +21,11 @@ namespace {
 constexpr UINT kStepWord = 135;
 constexpr UINT kAddingStep = 143;
 constexpr long kStepConfigurationOptions = 64;
-constexpr long kSaveOptions = 1;
+constexpr long kSaveOptions = kv::host::save_option::kSilent;
 constexpr long kSaveAsOptions = 4;
-constexpr long kOpenOptions = 1;
-constexpr long kPartType = 1;
-constexpr long kDrawingType = 3;
+constexpr long kOpenOptions = kv::host::open_option::kSilent;
+constexpr long kPartType = kv::host::doc_type::kPart;
+constexpr long kDrawingType = kv::host::doc_type::kDrawing;
 
 CString ResText(UINT id) {
     dnResLoader scope;

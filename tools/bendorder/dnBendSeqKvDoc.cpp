@@ -10,8 +10,8 @@
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
 #include "host/api/features/ISheetMetalFeatureData.h"
-#include "platform/com/ComError.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComError.h"
 #include "platform/com/Variant.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/win32/FileSystem.h"
@@ -52,7 +52,8 @@ void ShowHostBox(IKelvane* host, UINT textId) {
     if (!host)
         return;
     LONG answer = 0;
-    host->SendMessageToUser(_bstr_t(ResText(textId).GetString()), 1, 2, &answer);
+    host->SendMessageToUser(_bstr_t(ResText(textId).GetString()), kv::host::message_icon::kInformation,
+                            kv::host::message_buttons::kOk, &answer);
 }
 
 CString BodyName(IBody2* body) {
@@ -179,14 +180,14 @@ long dnBendSeqKvDoc::Start(int silent) {
     }
     LONG type = -1;
     doc->GetType(&type);
-    if (type == 2) {
+    if (type == kv::host::doc_type::kAssembly) {
         if (IsAssemblyEmpty() == 1) {
             if (interactive)
                 ShowBox(kNoBodyMessage, MB_OK);
             Close();
             return dnbs_code::kNoBody;
         }
-    } else if (type == 1) {
+    } else if (type == kv::host::doc_type::kPart) {
         if (CountPartBodies() == 0) {
             if (interactive)
                 ShowBox(kNoBodyMessage, MB_OK);
@@ -262,7 +263,7 @@ void dnBendSeqKvDoc::CollectBodies() {
     LONG type = -1;
     if (doc)
         doc->GetType(&type);
-    if (type == 1)
+    if (type == kv::host::doc_type::kPart)
         CollectPart();
 }
 

@@ -428,7 +428,8 @@ dnbomDoc* CSelectionsDlg::iGetDoc(const CString& path, const CString& configurat
         // Open option 1 lets the host open the file quietly.
         std::unique_ptr<dnUserToggleScope> quiet;
         if (openOption == 1)
-            quiet = std::make_unique<dnUserToggleScope>(app->GetHostApp(), kv::host::app_toggle::kOpenShowsConfigurations, 1);
+            quiet = std::make_unique<dnUserToggleScope>(app->GetHostApp(),
+                                                        kv::host::app_toggle::kOpenShowsConfigurations, 1);
         opened = app->OpenDocument(path, hostErrors, status, configuration);
     }
     EndWaitCursor();
@@ -667,7 +668,7 @@ dnError_e CSelectionsDlg::SelChangeDoc(CComboBox* bomCombo, bool reference, bool
         return dnErrNotInitialised;
     dnbomDoc*& side = reference ? m_pRefDoc : m_pModDoc;
     if (doc) {
-        if (doc->GetType() == 1)
+        if (doc->GetType() == kv::host::doc_type::kPart)
             return dnErrNoDocument;
         dnbomDoc* listed = FindListedDoc(doc);
         CleanBOMList(bomCombo);
@@ -735,7 +736,9 @@ dnError_e CSelectionsDlg::SelChangeBOM(CString name, bool reference, CComboBox* 
             if (BomName(features[size_t(i)]).CompareNoCase(name) != 0)
                 continue;
             chosen = features[size_t(i)];
-            viewName = side->GetDoc()->GetType() == 3 && i < viewNames.GetSize() ? viewNames[i] : CString();
+            viewName = side->GetDoc()->GetType() == kv::host::doc_type::kDrawing && i < viewNames.GetSize()
+                           ? viewNames[i]
+                           : CString();
             break;
         }
     }

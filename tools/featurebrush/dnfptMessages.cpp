@@ -7,8 +7,8 @@
 
 namespace {
 
-constexpr LONG kMessageIcon = 2;
-constexpr LONG kMessageButtons = 2;
+constexpr LONG kMessageIcon = kv::host::message_icon::kWarning;
+constexpr LONG kMessageButtons = kv::host::message_buttons::kOk;
 
 } // namespace
 

@@ -57,7 +57,7 @@ UINT MessageOfCode(int code) {
 
 /// The part test: a part whose entity lists are not both empty.
 bool IsComparablePart(dnfdfDoc* doc) {
-    return doc && doc->GetType() == 1 && !doc->IsEmpty();
+    return doc && doc->GetType() == kv::host::doc_type::kPart && !doc->IsEmpty();
 }
 
 void BlockIfFree(CKvModelDoc* doc) {

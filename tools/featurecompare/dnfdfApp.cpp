@@ -162,8 +162,9 @@ void dnfdfApp::AddDiffSet(std::unique_ptr<dnfdfDiffSet> set) {
 }
 
 void dnfdfApp::DeleteDiffSet(dnfdfDiffSet* set) {
-    auto found = std::find_if(m_diffSets.begin(), m_diffSets.end(),
-                              [set](const std::unique_ptr<dnfdfDiffSet>& listed) { return listed.get() == set; });
+    auto found =
+        std::find_if(m_diffSets.begin(), m_diffSets.end(),
+                     [set](const std::unique_ptr<dnfdfDiffSet>& listed) { return listed.get() == set; });
     if (!set || found == m_diffSets.end())
         return;
     std::unique_ptr<dnfdfDiffSet> removed = std::move(*found);
@@ -249,7 +250,8 @@ void dnfdfApp::MinimiseUnwrappedDocs() {
         LONG type = 0;
         VARIANT_BOOL visible = 0;
         _bstr_t title;
-        if (FAILED(held->GetType(&type)) || type == 1 || FAILED(held->GetTitle(title.GetAddress())))
+        if (FAILED(held->GetType(&type)) || type == kv::host::doc_type::kPart ||
+            FAILED(held->GetTitle(title.GetAddress())))
             continue;
         if (SUCCEEDED(held->get_Visible(&visible)) && visible) {
             LONG errors = 0;

@@ -76,7 +76,7 @@ VARIANT_BOOL CFilterPickCtlCtrl::StartVovozAvevuv() {
         AfxMessageBox(ToolString(kAlreadyRunning), MB_OK | MB_ICONWARNING);
     app->m_active = 1;
     dnpslKvDoc* doc = app->GetActivePslDoc();
-    if (!doc && app->GetActiveDocType() == 1) {
+    if (!doc && app->GetActiveDocType() == kv::host::doc_type::kPart) {
         app->AttachOpenDocs();
         doc = app->GetActivePslDoc();
     }

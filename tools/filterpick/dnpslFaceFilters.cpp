@@ -93,7 +93,7 @@ int dnpslSurfaceTypeFilter::SaveParameters() {
 
 std::vector<int> ParseSurfaceTypes(const CString& text) {
     std::vector<int> types;
-    for (int number = 4001; number <= 4010; ++number) {
+    for (int number = kv::host::kSurfacePlane; number <= kv::host::kSurfaceRevolution; ++number) {
         CString digits;
         digits.Format(L"%d", number);
         if (text.Find(digits.GetString()) >= 0)

@@ -3,6 +3,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/settings/CSettingsKey.h"
+#include "host/api/ISurface.h"
 #include "platform/mfc/window/CColorDialog.h"
 #include "platform/mfc/window/DataExchange.h"
 #include "platform/mfc/window/MessageMap.h"
@@ -40,8 +41,10 @@ constexpr UINT IDS_PSL_ANGLE_RANGE = 2806;
 } // namespace
 
 const dnpslSurfaceBox kPslSurfaceBoxes[SubDlgSurfaceType::kBoxCount] = {
-    {185, 4007}, {184, 4006}, {182, 4003}, {181, 4002}, {449, 4009},
-    {186, 4008}, {180, 4001}, {446, 4010}, {445, 4004}, {183, 4005}};
+    {185, kv::host::kSurfaceBlend},    {184, kv::host::kSurfaceBSpline},    {182, kv::host::kSurfaceCone},
+    {181, kv::host::kSurfaceCylinder}, {449, kv::host::kSurfaceExtrusion},  {186, kv::host::kSurfaceOffset},
+    {180, kv::host::kSurfacePlane},    {446, kv::host::kSurfaceRevolution}, {445, kv::host::kSurfaceSphere},
+    {183, kv::host::kSurfaceTorus}};
 
 CMyDialog* dnpslCreatePanel(int row, dnpslFilter* filter) {
     switch (row) {

@@ -1,5 +1,6 @@
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
 
+#include "MIL/KV/modeler.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvAssemblyDoc.h"
@@ -18,14 +19,13 @@
 #include "host/api/IModelView.h"
 #include "host/api/IRefGeometry.h"
 #include "host/api/ISelectionManager.h"
-#include "MIL/KV/modeler.h"
 #include "host/api/IVertex.h"
 #include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/ViewImageCapture.h"
 #include "platform/base/Format.h"
-#include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/mfc/AfxMessageBox.h"
@@ -89,7 +89,8 @@ void TellUser(const CString& text) {
     if (!host)
         return;
     LONG answer = 0;
-    host->SendMessageToUser(_bstr_t(text.GetString()), 2, 2, &answer);
+    host->SendMessageToUser(_bstr_t(text.GetString()), kv::host::message_icon::kWarning,
+                            kv::host::message_buttons::kOk, &answer);
 }
 
 /// De-selects the items with the 1-based `indices` in one host call.
@@ -998,8 +999,7 @@ void dnPMPageMirrorAudit::ShowResults(dnsckFaceResults& results) {
         return;
     BuildResultRoots();
     const CString side1 = Text(387), side2 = Text(388), faceWord = Text(389), pairWord = Text(390);
-    const std::map<IFace2*, long> numbers =
-        dnsckFaceNumbers(m_document ? m_document->GetBody() : nullptr);
+    const std::map<IFace2*, long> numbers = dnsckFaceNumbers(m_document ? m_document->GetBody() : nullptr);
     auto FaceNumber = [&numbers](const FACENODE& record) {
         auto found = numbers.find(record.face);
         return found == numbers.end() ? 0L : found->second;

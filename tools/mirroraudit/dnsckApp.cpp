@@ -88,10 +88,10 @@ int dnsckApp::IsCommandAvailable() {
     if (IKelvane* host = GetHostApp())
         host->GetActiveDocument(&active);
     bool checkable = false;
-    if (active && type == 1) {
+    if (active && type == kv::host::doc_type::kPart) {
         CKvPartDoc probe(active);
         checkable = probe.GetEntityArrayCount() > 0;
-    } else if (active && type == 2) {
+    } else if (active && type == kv::host::doc_type::kAssembly) {
         CKvAssemblyDoc probe(active, false);
         checkable = probe.HasComponentBodies();
     }

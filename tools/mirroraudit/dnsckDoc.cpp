@@ -12,9 +12,9 @@
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IMathUtility.h"
-#include "host/api/IModeler.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
+#include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/IRefGeometry.h"
 #include "host/api/ISelectionManager.h"
@@ -22,8 +22,8 @@
 #include "host/api/PreferenceIds.h"
 #include "pageframework/dialogs/ResourceHandles.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
-#include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnPMPageMirrorAudit.h"
 #include "tools/mirroraudit/dnsckApp.h"
@@ -94,7 +94,8 @@ dnsckDoc::~dnsckDoc() {
     ReleaseSheet();
 }
 
-bool dnsckDoc::MakePlaneSheet(IModeler* modeler, const double centre[3], const double normal[3], double side) {
+bool dnsckDoc::MakePlaneSheet(IModeler* modeler, const double centre[3], const double normal[3],
+                              double side) {
     ReleaseSheet();
     modeler->CreatePlanarSheet(centre, normal, side, side, 0, &m_sheet);
     if (!m_sheet)
@@ -315,14 +316,16 @@ void dnsckDoc::SaveDisplayState() {
     kv::ComPtr<IModelView> view;
     if (FAILED(m_hostDoc->GetActiveView(view.GetAddressOf())) || !view)
         return;
-    m_display.displayMode = 2;
-    for (LONG mode : {2, 5, 4, 3}) {
+    using namespace kv::host::display_mode;
+    m_display.displayMode = kShaded;
+    for (LONG mode : {kShaded, kShadedWithEdges, kHiddenLinesGreyed, kHiddenLinesRemoved}) {
         VARIANT_BOOL on = VARIANT_FALSE;
         if (SUCCEEDED(view->get_DisplayMode(mode, &on)) && on == 1)
             m_display.displayMode = mode;
     }
     VARIANT_BOOL edges = VARIANT_FALSE;
-    m_display.secondDisplayMode = SUCCEEDED(view->get_DisplayMode(6, &edges)) && edges == 1 ? 6 : 2;
+    m_display.secondDisplayMode =
+        SUCCEEDED(view->get_DisplayMode(kEdgesOverlay, &edges)) && edges == 1 ? kEdgesOverlay : kShaded;
     kv::ComPtr<IViewSettings> settings;
     if (SUCCEEDED(m_hostDoc->GetViewSettings(settings.GetAddressOf())) && settings) {
         VARIANT_BOOL flag = VARIANT_FALSE;
@@ -341,9 +344,9 @@ void dnsckDoc::SaveDisplayState() {
     }
     // The check shows its colours on shaded faces without edges drawn over them.
     if (m_display.displayMode != 2)
-        m_hostDoc->SetDisplayMode(2, VARIANT_TRUE);
+        m_hostDoc->SetDisplayMode(kv::host::display_mode::kShaded, VARIANT_TRUE);
     if (m_display.secondDisplayMode == 6)
-        m_hostDoc->SetDisplayMode(6, VARIANT_FALSE);
+        m_hostDoc->SetDisplayMode(kv::host::display_mode::kEdgesOverlay, VARIANT_FALSE);
 }
 
 void dnsckDoc::RestoreDisplayState() {
@@ -358,10 +361,12 @@ void dnsckDoc::RestoreDisplayState() {
     }
     if (!m_hostDoc)
         return;
-    if (m_display.displayMode == 3 || m_display.displayMode == 4 || m_display.displayMode == 5)
+    using namespace kv::host::display_mode;
+    if (m_display.displayMode == kHiddenLinesRemoved || m_display.displayMode == kHiddenLinesGreyed ||
+        m_display.displayMode == kShadedWithEdges)
         m_hostDoc->SetDisplayMode(m_display.displayMode, VARIANT_TRUE);
-    if (m_display.secondDisplayMode == 6)
-        m_hostDoc->SetDisplayMode(6, VARIANT_TRUE);
+    if (m_display.secondDisplayMode == kEdgesOverlay)
+        m_hostDoc->SetDisplayMode(kEdgesOverlay, VARIANT_TRUE);
     kv::ComPtr<IViewSettings> settings;
     if (m_display.viewFlag && SUCCEEDED(m_hostDoc->GetViewSettings(settings.GetAddressOf())) && settings)
         settings->SetFlag(kViewFlag, VARIANT_TRUE);
@@ -571,7 +576,8 @@ void dnsckSendUserMessage(UINT id) {
     CString text;
     text.LoadString(id);
     LONG answer = 0;
-    host->SendMessageToUser(_bstr_t(text.GetString()), 2, 2, &answer);
+    host->SendMessageToUser(_bstr_t(text.GetString()), kv::host::message_icon::kWarning,
+                            kv::host::message_buttons::kOk, &answer);
 }
 
 VARIANT dnsckDoublesToVariant(const double* values, int count) {

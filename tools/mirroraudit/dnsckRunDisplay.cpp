@@ -18,8 +18,8 @@ void dnsckClearEdgeDisplay(IModelDoc2* model) {
     kv::ComPtr<IModelView> view;
     if (SUCCEEDED(model->GetActiveView(view.GetAddressOf())) && view) {
         VARIANT_BOOL edges = VARIANT_FALSE;
-        if (SUCCEEDED(view->get_DisplayMode(6, &edges)) && edges)
-            model->SetDisplayMode(6, VARIANT_FALSE);
+        if (SUCCEEDED(view->get_DisplayMode(kv::host::display_mode::kEdgesOverlay, &edges)) && edges)
+            model->SetDisplayMode(kv::host::display_mode::kEdgesOverlay, VARIANT_FALSE);
     }
     kv::ComPtr<IDocOptions> options;
     LONG flag = 0;

@@ -117,7 +117,7 @@ void dnsckTreeNode::HighlightItems(dnsckTreeNode* node, LONGLONG item) {
                     node->m_handled.Add(entity);
                     CKvModelDoc* host = g_pSckPage->GetHostDocument();
                     if (host && host->GetModelDoc2()) {
-                        if (host->GetType() == 2)
+                        if (host->GetType() == kv::host::doc_type::kAssembly)
                             g_pSckPage->ComponentHighlights().Add(
                                 static_cast<COMPONENTNODE*>(leaf->GetResultRecord()));
                         else

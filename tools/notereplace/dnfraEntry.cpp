@@ -36,7 +36,7 @@ bool HasAnnotation(dnfraKvApp* app) {
     kv::ComPtr<IAnnotation> annotation;
     LONG type = 0;
     active->GetType(&type);
-    if (type == 3) {
+    if (type == kv::host::doc_type::kDrawing) {
         kv::ComPtr<IDrawingDoc> drawing;
         kv::ComPtr<IView> view;
         if (SUCCEEDED(active.As(drawing)) && drawing)
@@ -45,7 +45,7 @@ bool HasAnnotation(dnfraKvApp* app) {
             view->GetFirstAnnotation(annotation.GetAddressOf());
         return annotation != nullptr;
     }
-    if (type == 1) {
+    if (type == kv::host::doc_type::kPart) {
         active->GetFirstAnnotation(annotation.GetAddressOf());
         return annotation != nullptr;
     }

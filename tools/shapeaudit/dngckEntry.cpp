@@ -23,7 +23,8 @@ void ShowString(UINT id) {
 } // namespace
 
 int dngckInitUserDLL3(IDispatch* application) {
-    return dnStartToolApp<dngckKvApp>(g_pGCKApp, application, L"Could not initialize Geometry Analysis application.");
+    return dnStartToolApp<dngckKvApp>(g_pGCKApp, application,
+                                      L"Could not initialize Geometry Analysis application.");
 }
 
 void dngckOnGeomCheck() {
@@ -40,7 +41,7 @@ void dngckOnGeomCheck() {
         IModelDoc2* active = nullptr;
         if (IKelvane* host = app->GetHostApp())
             host->GetActiveDocument(&active);
-        if (active && app->GetActiveDocType() == 1)
+        if (active && app->GetActiveDocType() == kv::host::doc_type::kPart)
             doc = dynamic_cast<dngckKvDoc*>(app->SetCurrentDoc(active));
         else if (active)
             active->Release();

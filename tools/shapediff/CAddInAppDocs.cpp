@@ -362,8 +362,8 @@ void CAddInApp::MinimiseOtherKinds() {
     for (kv::ComPtr<IModelDoc2>& doc : OpenHostDocs(host)) {
         LONG type = 0;
         VARIANT_BOOL visible = VARIANT_FALSE;
-        if (FAILED(doc->GetType(&type)) || type == 1 || type == 2 || FAILED(doc->get_Visible(&visible)) ||
-            visible != 1)
+        if (FAILED(doc->GetType(&type)) || type == kv::host::doc_type::kPart ||
+            type == kv::host::doc_type::kAssembly || FAILED(doc->get_Visible(&visible)) || visible != 1)
             continue;
         LONG errors = -1;
         kv::ComPtr<IDispatch> activated;

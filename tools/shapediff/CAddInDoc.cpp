@@ -18,9 +18,9 @@
 #include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/PreferenceIds.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/ArrayVariant.h"
 #include "platform/win32/FileSystem.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CDiffSet.h"
@@ -40,7 +40,6 @@ constexpr long kDisplayToggles[3] = {31, 32, 33};
 constexpr UINT kIdsPartExtension = 17;
 /// Lock modes of the host: 3 keeps the compared documents from being changed.
 constexpr LONG kLockCompared = 3;
-
 
 /// The part's bodies of `kind` (0 solid, 1 sheet).
 std::vector<kv::ComPtr<IBody2>> BodiesOf(IPartDoc* part, int kind) {
@@ -109,9 +108,9 @@ CAddInDoc::CAddInDoc(IModelDoc* doc) : CKvPartDoc(doc), m_givenPath(GetPathName(
     mil_transform_copy(&m_alignment, nullptr);
     const long type = GetType();
     IModelDoc2* hostDoc = GetModelDoc2();
-    if (hostDoc && type == 1)
+    if (hostDoc && type == kv::host::doc_type::kPart)
         hostDoc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&m_part));
-    else if (hostDoc && type == 2)
+    else if (hostDoc && type == kv::host::doc_type::kAssembly)
         hostDoc->QueryInterface(IID_IAssemblyDoc, reinterpret_cast<void**>(&m_assembly));
     if (hostDoc && m_part) {
         VARIANT values;
@@ -221,8 +220,8 @@ void CAddInDoc::GetMassProperties(double centre[3], double& volume, double& area
         VARIANT values;
         VariantInit(&values);
         std::vector<double> data;
-        if (SUCCEEDED(extension->GetMassProperties(0, &status, &values)) && kv::com::ReadArray(values, &data) &&
-            data.size() >= 6) {
+        if (SUCCEEDED(extension->GetMassProperties(0, &status, &values)) &&
+            kv::com::ReadArray(values, &data) && data.size() >= 6) {
             std::copy(data.begin(), data.begin() + 3, centre);
             volume = data[3];
             area = data[4];
@@ -378,10 +377,10 @@ void CAddInDoc::EnsureDisplayMode() {
     if (!hostView)
         return;
     VARIANT_BOOL shown = VARIANT_FALSE;
-    if (SUCCEEDED(hostView->get_DisplayMode(2, &shown)) && shown == 1)
+    if (SUCCEEDED(hostView->get_DisplayMode(kv::host::display_mode::kShaded, &shown)) && shown == 1)
         return;
     if (IModelDoc2* hostDoc = GetModelDoc2())
-        hostDoc->SetDisplayMode(2, VARIANT_TRUE);
+        hostDoc->SetDisplayMode(kv::host::display_mode::kShaded, VARIANT_TRUE);
 }
 
 bool CAddInDoc::IsLocked() const {
@@ -495,7 +494,8 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
     LONG errors = -1;
     kv::ComPtr<IDispatch> activated;
     host->ActivateDocument(AsBstr(fileName), -1, &errors, activated.GetAddressOf());
-    const long preference = m_pTheApp->GetUserPreferenceIntegerValue(kv::host::app_integer::kSaveAssemblyAsPart);
+    const long preference =
+        m_pTheApp->GetUserPreferenceIntegerValue(kv::host::app_integer::kSaveAssemblyAsPart);
     m_pTheApp->SetUserPreferenceIntegerValue(kv::host::app_integer::kSaveAssemblyAsPart, 1);
     bool saved = false;
     if (IDocExtension* extension = assembly->GetExtension()) {
@@ -503,7 +503,8 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
         VariantInit(&none);
         LONG saveErrors = 0, warnings = 0;
         VARIANT_BOOL done = VARIANT_FALSE;
-        saved = SUCCEEDED(extension->SaveAs(AsBstr(partPath), 0, 1, none, &saveErrors, &warnings, &done)) &&
+        saved = SUCCEEDED(extension->SaveAs(AsBstr(partPath), 0, kv::host::save_option::kSilent, none,
+                                            &saveErrors, &warnings, &done)) &&
                 done != 0;
     }
     m_pTheApp->SetUserPreferenceIntegerValue(kv::host::app_integer::kSaveAssemblyAsPart, preference);
@@ -515,7 +516,8 @@ void MakePartFromAssembly(CAddInDoc* assembly) {
     dnUserToggleScope toggle(host, kv::host::app_toggle::kPromptOnOpen, 0);
     LONG openErrors = -1, warnings = 0;
     kv::ComPtr<IModelDoc2> part;
-    host->OpenDocument(AsBstr(partPath), 1, 1, AsBstr(CString()), &openErrors, &warnings, part.GetAddressOf());
+    host->OpenDocument(AsBstr(partPath), kv::host::doc_type::kPart, kv::host::open_option::kSilent,
+                       AsBstr(CString()), &openErrors, &warnings, part.GetAddressOf());
     toggle.Restore();
     kv::ComPtr<IPartDoc> partInterface;
     if (part)

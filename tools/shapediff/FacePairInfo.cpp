@@ -55,7 +55,8 @@ CString Number(int value) {
 CString Vector(const double* values) {
     CString text;
     if (values)
-        text = L"(" + gdfFixed4(values[0]) + L", " + gdfFixed4(values[1]) + L", " + gdfFixed4(values[2]) + L")";
+        text =
+            L"(" + gdfFixed4(values[0]) + L", " + gdfFixed4(values[1]) + L", " + gdfFixed4(values[2]) + L")";
     else
         text = L"(0.0000, 0.0000, 0.0000)";
     return text;
@@ -144,13 +145,13 @@ UINT SurfaceTypeNameText(int type) {
         return 153;
     case kSurfaceTorus:
         return 154;
-    case 4006:
+    case kv::host::kSurfaceBSpline:
         return 155;
-    case 4007:
+    case kv::host::kSurfaceBlend:
         return 164;
-    case 4008:
+    case kv::host::kSurfaceOffset:
         return 165;
-    case 4009:
+    case kv::host::kSurfaceExtrusion:
         return 163;
     case kSurfaceRevolution:
         return 162;

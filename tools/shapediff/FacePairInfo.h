@@ -4,19 +4,18 @@
 #pragma once
 
 #include "featurewrappers/dnCompareInfo.h"
+#include "host/api/ISurface.h"
 
 struct dngdfKvFace;
 
-/// Host surface type codes.
-enum dngdfSurfaceType_e : int {
-    kSurfaceNone = -1,
-    kSurfacePlane = 4001,
-    kSurfaceCylinder = 4002,
-    kSurfaceCone = 4003,
-    kSurfaceSphere = 4004,
-    kSurfaceTorus = 4005,
-    kSurfaceRevolution = 4010,
-};
+/// The surface type of a face that has none.
+inline constexpr int kSurfaceNone = -1;
+using kv::host::kSurfaceCone;
+using kv::host::kSurfaceCylinder;
+using kv::host::kSurfacePlane;
+using kv::host::kSurfaceRevolution;
+using kv::host::kSurfaceSphere;
+using kv::host::kSurfaceTorus;
 
 /// The name text of a surface type code; 0 for a code without one.
 UINT SurfaceTypeNameText(int type);

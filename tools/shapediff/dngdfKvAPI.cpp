@@ -60,7 +60,9 @@ bool FileExists(const CString& path) {
 
 /// A bare title gets the extension of a part or an assembly; any other type, none.
 CString ExtensionOf(long type) {
-    return type == 1 || type == 2 ? dnDocTypeExtension(type) : CString();
+    return type == kv::host::doc_type::kPart || type == kv::host::doc_type::kAssembly
+               ? dnDocTypeExtension(type)
+               : CString();
 }
 
 /// The listed wrapper of `doc`, or null.

@@ -182,7 +182,7 @@ LONG dntckkvInterface::Init() {
         return kNoSession;
     if (app->IsActiveDocUnavailable() == 1)
         return kDocumentUnavailable;
-    if (app->GetActiveDocType() != 1)
+    if (app->GetActiveDocType() != kv::host::doc_type::kPart)
         return kNoSession;
     // The application takes over the reference.
     auto* session = dynamic_cast<dntckKvDoc*>(app->SetCurrentDoc(doc.Detach()));

@@ -90,12 +90,12 @@ void Centroid(const dntklLibFacet& facet, double* out) {
 
 dntckDebugToolDlg::dntckDebugToolDlg(dntckKvDoc* session) : CDialog(IDD), m_session(session) {
     if (IModelDoc2* doc = m_session ? m_session->GetModelDoc2() : nullptr)
-        doc->SetDisplayMode(5, VARIANT_TRUE);
+        doc->SetDisplayMode(kv::host::display_mode::kShadedWithEdges, VARIANT_TRUE);
 }
 
 dntckDebugToolDlg::~dntckDebugToolDlg() {
     if (IModelDoc2* doc = m_session ? m_session->GetModelDoc2() : nullptr)
-        doc->SetDisplayMode(2, VARIANT_TRUE);
+        doc->SetDisplayMode(kv::host::display_mode::kShaded, VARIANT_TRUE);
     if (m_quadric)
         gluDeleteQuadric(m_quadric);
     m_quadric = nullptr;

@@ -9,7 +9,8 @@
 #include "tools/wallgauge/dntckSettings.h"
 
 int dntckInitUserDLL3(IDispatch* application) {
-    return dnStartToolApp<dntckKvApp>(g_pTCKApp, application, L"Could not initialize Thickness Check application.");
+    return dnStartToolApp<dntckKvApp>(g_pTCKApp, application,
+                                      L"Could not initialize Thickness Check application.");
 }
 
 void dntckOnThickCheck() {
@@ -27,7 +28,7 @@ void dntckOnThickCheck() {
     kv::ComPtr<IModelDoc2> active;
     if (IKelvane* host = app->GetHostApp())
         host->GetActiveDocument(active.GetAddressOf());
-    if (!active || app->GetActiveDocType() != 1)
+    if (!active || app->GetActiveDocType() != kv::host::doc_type::kPart)
         return;
     // The application takes over the reference.
     if (auto* session = dynamic_cast<dntckKvDoc*>(app->SetCurrentDoc(active.Detach())))
@@ -38,7 +39,7 @@ int dntckUpdateButtonState() {
     dntckApp* app = g_pTCKApp;
     if (!app || !app->IsInitialised())
         return 0;
-    if (app->GetActiveDocType() != 1)
+    if (app->GetActiveDocType() != kv::host::doc_type::kPart)
         return 0;
     kv::ComPtr<IModelDoc2> active;
     if (IKelvane* host = app->GetHostApp())

@@ -9,8 +9,8 @@
 #include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
 #include "host/api/PreferenceIds.h"
-#include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckColouring.h"
@@ -38,7 +38,8 @@ bool ReadDocAppearance(IModelDoc2* doc, double values[9]) {
         return false;
     _variant_t answer;
     std::vector<double> read;
-    if (doc->GetMaterialPropertyValues(&answer) != S_OK || !kv::com::ReadArray(answer, &read) || read.size() != 9)
+    if (doc->GetMaterialPropertyValues(&answer) != S_OK || !kv::com::ReadArray(answer, &read) ||
+        read.size() != 9)
         return false;
     std::copy(read.begin(), read.end(), values);
     return true;
@@ -81,7 +82,6 @@ std::vector<IFace2*> Pointers(const std::vector<kv::ComPtr<IFace2>>& held) {
     return faces;
 }
 
-
 void ShowMessage(UINT id) {
     dnResLoader scope;
     AfxMessageBox(dnLoadToolText(id).GetString(), MB_OK, 0);
@@ -117,7 +117,8 @@ void dntckKvDoc::AttachToApp(CKvApp* app) {
     if (!first)
         return;
     if (IKelvane* host = app->GetHostApp()) {
-        m_hostToggleSaved = SUCCEEDED(host->GetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, &m_savedHostToggle));
+        m_hostToggleSaved =
+            SUCCEEDED(host->GetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, &m_savedHostToggle));
         host->SetUserPreferenceToggle(kv::host::app_toggle::kFastGraphics, VARIANT_FALSE);
     }
     m_savedDisplayValue = 0;
@@ -490,18 +491,19 @@ void dntckKvDoc::ApplyDisplayMode() {
     IModelDoc2* doc = GetModelDoc2();
     if (!view || !doc)
         return;
-    for (LONG mode : {2, 5, 4, 3}) {
+    using namespace kv::host::display_mode;
+    for (LONG mode : {kShaded, kShadedWithEdges, kHiddenLinesGreyed, kHiddenLinesRemoved}) {
         VARIANT_BOOL on = VARIANT_FALSE;
         if (SUCCEEDED(view->get_DisplayMode(mode, &on)) && on)
             m_savedDisplayMode = static_cast<int>(mode);
     }
     VARIANT_BOOL edges = VARIANT_FALSE;
-    if (SUCCEEDED(view->get_DisplayMode(6, &edges)) && edges)
-        m_savedEdgeMode = 6;
-    if (m_savedDisplayMode != 2)
-        doc->SetDisplayMode(2, VARIANT_TRUE);
-    if (m_savedEdgeMode == 6)
-        doc->SetDisplayMode(6, VARIANT_FALSE);
+    if (SUCCEEDED(view->get_DisplayMode(kEdgesOverlay, &edges)) && edges)
+        m_savedEdgeMode = kEdgesOverlay;
+    if (m_savedDisplayMode != kShaded)
+        doc->SetDisplayMode(kShaded, VARIANT_TRUE);
+    if (m_savedEdgeMode == kEdgesOverlay)
+        doc->SetDisplayMode(kEdgesOverlay, VARIANT_FALSE);
     m_displayModeChanged = true;
 }
 
@@ -512,9 +514,10 @@ void dntckKvDoc::RestoreDisplayMode() {
     IModelDoc2* doc = GetModelDoc2();
     if (!doc)
         return;
-    if (m_savedEdgeMode == 6)
-        doc->SetDisplayMode(6, VARIANT_TRUE);
-    if (m_savedDisplayMode >= 3 && m_savedDisplayMode <= 5)
+    using namespace kv::host::display_mode;
+    if (m_savedEdgeMode == kEdgesOverlay)
+        doc->SetDisplayMode(kEdgesOverlay, VARIANT_TRUE);
+    if (m_savedDisplayMode >= kHiddenLinesRemoved && m_savedDisplayMode <= kShadedWithEdges)
         doc->SetDisplayMode(m_savedDisplayMode, VARIANT_TRUE);
 }
 

@@ -35,7 +35,8 @@ bool ActiveViewShowsEdgeModes(IModelDoc2* doc) {
     kv::ComPtr<IModelView> view;
     if (!doc || FAILED(doc->GetActiveView(view.GetAddressOf())) || !view)
         return false;
-    for (LONG mode : {3L, 4L, 5L}) {
+    for (LONG mode : {kv::host::display_mode::kHiddenLinesRemoved, kv::host::display_mode::kHiddenLinesGreyed,
+                      kv::host::display_mode::kShadedWithEdges}) {
         VARIANT_BOOL on = 0;
         if (SUCCEEDED(view->get_DisplayMode(mode, &on)) && on)
             return true;

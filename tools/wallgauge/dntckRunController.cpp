@@ -51,10 +51,10 @@ dntklFaceSurface SurfaceRecord(IFace2* face, int tag) {
     };
     auto axis = [&](const double* direction) { std::copy(direction, direction + 3, record.Axis); };
     switch (type) {
-    case 4001:
+    case kv::host::kSurfacePlane:
         record.Kind = 1;
         break;
-    case 4002:
+    case kv::host::kSurfaceCylinder:
         if (SUCCEEDED(surface->get_ICylinderParams(values))) {
             record.Kind = 2;
             origin(values);
@@ -62,14 +62,14 @@ dntklFaceSurface SurfaceRecord(IFace2* face, int tag) {
             record.Radius = values[6] * kLibraryScale;
         }
         break;
-    case 4004:
+    case kv::host::kSurfaceSphere:
         if (SUCCEEDED(surface->get_ISphereParams(values))) {
             record.Kind = 2;
             origin(values);
             record.Radius = values[3] * kLibraryScale;
         }
         break;
-    case 4005:
+    case kv::host::kSurfaceTorus:
         if (SUCCEEDED(surface->get_ITorusParams(values))) {
             record.Kind = 2;
             origin(values);

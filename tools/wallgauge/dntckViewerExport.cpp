@@ -127,7 +127,7 @@ int dntckKvDoc::ExportToViewer(const CString& folder, CString* filePath, bool* w
         return 0;
     DrawViewerDetails();
     DrawViewerLegend();
-    if (GetType() == 1) {
+    if (GetType() == kv::host::doc_type::kPart) {
         // Written to a new file renamed into place, as the report pages are: a link in the file's
         // place is replaced, never written through, and a write that fails keeps the old file.
         const bool serialized =

@@ -74,7 +74,7 @@ VARIANT_BOOL CSimplifyCtlCtrl::StartVoziRod(long mode) {
         }
         app->CloseTemporaryDocs();
         bool assembly = false;
-        if (app->GetActiveDocType() == 2) {
+        if (app->GetActiveDocType() == kv::host::doc_type::kAssembly) {
             app->SetAssemblyMode(1);
             mode = dnfrsModeSimplify;
             assembly = true;
