@@ -4,6 +4,7 @@
 #pragma once
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnDocumentConflict.h"
 
 /// The tool id of Compare Features in the admin object.
 inline constexpr long kFdfToolId = dnCompareFeatures;
@@ -21,10 +22,10 @@ enum dnError_e : int {
     dnErrNoWrapper = -1,
     dnErrNone = 0,
     dnErrNameEmpty = 2,
-    dnErrSameFileNoConfig = 4,
+    dnErrSameFileNoConfig = dn_conflict::kSameFileOtherConfiguration,
     dnErrNotPart = 5,
     dnErrNoDocument = 6,
-    dnErrOpenCopy = 7,
+    dnErrOpenCopy = dn_conflict::kSameFileName,
     dnErrOpenFailed = 8,
     dnErrAlreadyCompared = 10,
     dnErrRefused = 12,
@@ -34,7 +35,7 @@ enum dnError_e : int {
     dnErrFileNotFound = 17,
     dnErrPaneShown = 23,
     dnErrToolRunning = 24,
-    dnErrSameFileAndConfig = 28,
+    dnErrSameFileAndConfig = dn_conflict::kSameFileAndConfiguration,
     dnErrConfiguration = 29,
     dnErrPackageExists = 30,
     dnErrNoResult = 6001,

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "framework/app/dnDocumentConflict.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "platform/mfc/Afx.h"
@@ -130,8 +131,7 @@ public:
     /// the host's own open does, so that every tool that opens a part opens it.
     CKvModelDoc* OpenDocumentOrImport(const CString& path, int& errors, int& status,
                                       const CString& configuration);
-    /// 0 no conflict; 28 a wrapped document at this path in the configuration (or any when it is
-    /// empty); 4 at this path in another configuration; 7 another path with the same file name.
+    /// One of dn_conflict.
     int CheckDocumentConflict(const CString& path, const CString& configuration) const;
     /// The first wrapper at `path` (case ignored) in `configuration` (any when empty), else null.
     CKvModelDoc* FindDocByPath(const CString& path, const CString& configuration) const;

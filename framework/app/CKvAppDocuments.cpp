@@ -174,17 +174,17 @@ CKvModelDoc* CKvApp::OpenWrapped(const CString& path, int& errors, int& status, 
 
 int CKvApp::CheckDocumentConflict(const CString& path, const CString& configuration) const {
     const CString fileName = dnSplitPath(path).GetFileName();
-    int result = 0;
+    int result = dn_conflict::kNone;
     for (const std::unique_ptr<CKvModelDoc>& doc : m_docs) {
         const CString docPath = doc->HasPathName() ? doc->GetPathText() : doc->GetPathName();
         if (!kv::fs::SameFile(docPath.Str(), path.Str())) {
             if (dnSplitPath(docPath).GetFileName().CompareNoCase(fileName) == 0)
-                result = 7;
+                result = dn_conflict::kSameFileName;
             continue;
         }
         if (configuration.IsEmpty() || doc->GetActiveConfigurationName().CompareNoCase(configuration) == 0)
-            return 28;
-        result = 4;
+            return dn_conflict::kSameFileAndConfiguration;
+        result = dn_conflict::kSameFileOtherConfiguration;
     }
     return result;
 }

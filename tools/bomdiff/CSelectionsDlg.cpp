@@ -487,7 +487,7 @@ dnError_e CSelectionsDlg::BrowsePart(bool reference, const CString& requested, C
         int state = 0;
         if (!m_bSilent) {
             state = app->CheckDocumentConflict(path, configuration);
-            if (state == 28) {
+            if (state == dn_conflict::kSameFileAndConfiguration) {
                 dnResLoader resources;
                 CString text;
                 text.Format(ResIDtoStr(dnbom::kIdsSameDocument).GetString(), split.GetFileTitle().GetString(),

@@ -649,7 +649,8 @@ CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& 
         const _bstr_t filterText(filter.GetString());
         const _bstr_t current((side == 0 ? m_strPath1 : m_strPath2).GetString());
         _bstr_t chosen, chosenConfiguration;
-        host->GetOpenFileName(filterText, current, &options, chosenConfiguration.GetAddress(), chosen.GetAddress());
+        host->GetOpenFileName(filterText, current, &options, chosenConfiguration.GetAddress(),
+                              chosen.GetAddress());
         (side == 0 ? m_nOpenOptions1 : m_nOpenOptions2) = options;
         path = !chosen ? L"" : static_cast<const wchar_t*>(chosen);
         configuration = !chosenConfiguration ? L"" : static_cast<const wchar_t*>(chosenConfiguration);
@@ -662,7 +663,7 @@ CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& 
     if (lower.Right(4) == L".drw" || lower.Right(7) == L".kvldrw")
         configuration.Empty();
     const int conflict = g_pCODApp->CheckDocumentConflict(path, configuration);
-    if (conflict == 28) {
+    if (conflict == dn_conflict::kSameFileAndConfiguration) {
         dnResLoader resources;
         CString text;
         text.Format(dnLoadText(dncod::kIdsAlreadyOpen).GetString(),
@@ -672,7 +673,8 @@ CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& 
         return nullptr;
     }
     CString openPath = path;
-    if ((conflict == 4 || conflict == 7) && !g_pCODApp->CopyToTempFolder(openPath, CString()))
+    if ((conflict == dn_conflict::kSameFileOtherConfiguration || conflict == dn_conflict::kSameFileName) &&
+        !g_pCODApp->CopyToTempFolder(openPath, CString()))
         return nullptr;
     int errors = 0, status = 0, warnings = 0;
     CKvModelDoc* wrapper = nullptr;

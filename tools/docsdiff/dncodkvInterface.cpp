@@ -122,13 +122,13 @@ CKvModelDoc* OpenCompareDocument(CString path, const CString& configuration, int
         path = kv::WidePath(std::filesystem::absolute(file, error).lexically_normal()).c_str();
     }
     const int conflict = g_pCODApp->CheckDocumentConflict(path, configuration);
-    if (conflict == 28) {
+    if (conflict == dn_conflict::kSameFileAndConfiguration) {
         CKvModelDoc* open = g_pCODApp->FindDocByPath(path, configuration);
         status = open ? 0 : kOpenNotFound;
         return open;
     }
     CString asked;
-    if (conflict == 4 || conflict == 7) {
+    if (conflict == dn_conflict::kSameFileOtherConfiguration || conflict == dn_conflict::kSameFileName) {
         asked = path;
         if (!g_pCODApp->CopyToTempFolder(path, configuration))
             return nullptr;
