@@ -51,11 +51,11 @@ set(KV_LAYERS_ALLOWED
 # Edges still to remove. Configuring counts them; one the code no longer has fails the
 # configuration until its line leaves the list, so that the list stays true.
 set(KV_LAYERS_TO_FIX
-  # Compare Documents drives the three compare tools through their applications, documents and
-  # dialogs; these go once the compare tools offer it an interface of their own.
+  # Compare Documents drives Compare Features and Compare Geometry through their applications,
+  # documents and dialogs; these go once the tools offer it an interface in comparebase/, as
+  # Compare BOMs does.
   "tools/docsdiff -> tools/featurecompare"
-  "tools/docsdiff -> tools/shapediff"
-  "tools/docsdiff -> tools/bomdiff")
+  "tools/docsdiff -> tools/shapediff")
 
 # The folder of the order a path belongs to ("" for none), and the index of its layer.
 function(kv_layer_of path out_folder out_index)

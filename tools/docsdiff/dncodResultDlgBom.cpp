@@ -1,19 +1,19 @@
-// The result dialog's calls into Compare BOMs, kept apart because the BOM tool's result codes
-// share their names with Compare Features' own.
+// The result dialog's calls into Compare BOMs, through the interface the tool registers in the
+// module.
+#include "comparebase/dnCompareBomsTool.h"
 #include "pageframework/report/dnRepWriter.h"
-#include "tools/bomdiff/CBOMResultDlg.h"
-#include "tools/bomdiff/CdnCompBOMsApp.h"
-#include "tools/bomdiff/dnbomReport.h"
 #include "tools/docsdiff/dncodResultDlg.h"
 
 namespace dncod {
 
 CDialog* BomResultPane() {
-    return g_pBOMApp ? g_pBOMApp->GetResultDlg() : nullptr;
+    dnCompareBomsTool* boms = dnGetCompareBomsTool();
+    return boms ? boms->ResultPane() : nullptr;
 }
 
 void WriteBomReport(const CString& name, const CString& path, int attach, int open) {
-    dnbomWriteReport(name, path, attach, open);
+    if (dnCompareBomsTool* boms = dnGetCompareBomsTool())
+        boms->WriteReport(name, path, attach, open);
     RepEnd();
 }
 

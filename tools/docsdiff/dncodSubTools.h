@@ -9,6 +9,8 @@ class CComboBox;
 class CKvApp;
 class CKvModelDoc;
 class CWnd;
+class dnCompareSubTool;
+struct dncodToolContext;
 
 namespace dncod {
 
@@ -18,6 +20,9 @@ void EndSubTools();
 /// The tool application `app` holds the shared admin object from its start and gives a reference
 /// back when it ends: it gets one, so that its end leaves the object to the others.
 void HoldAdmin(CKvApp* app);
+/// Makes the tool's application (or rebinds it to `control`) in Compare Documents' context and
+/// remembers the context the tool's start leaves in `context`.
+void StartSubTool(dnCompareSubTool& tool, CWnd* control, dncodToolContext& context);
 /// The feature and geometry tools' share of StartSubTools and EndSubTools.
 void StartFeatureAndGeometryTools(CWnd* control);
 void EndFeatureAndGeometryTools();
