@@ -134,7 +134,7 @@ ON_MESSAGE(WM_CTLCOLORSTATIC, OnCtlColor)
 END_MESSAGE_MAP()
 
 CSelectionsDlg::CSelectionsDlg(CWnd* parent)
-    : CDialog(dnbom::kIddSelections, parent), m_bSilent(parent == nullptr) {
+    : dnPartPairDialog(dnbom::kIddSelections, parent), m_bSilent(parent == nullptr) {
     m_background.CreateSolidBrush(dnbom::kDialogColour);
     if (m_bSilent && g_pBOMApp)
         g_pBOMApp->GetDocList(m_DocList);
@@ -259,10 +259,9 @@ void CSelectionsDlg::ForgetDoc(dnbomDoc* doc) {
 void CSelectionsDlg::EnableControls(int& enable) {
     if (!GetSafeHwnd())
         return;
-    for (int id : {dnbom::kIdcBrowseRef, dnbom::kIdcBrowseMod, IDOK, IDCANCEL, dnbom::kIdcOther,
-                   dnbom::kIdcModDoc, dnbom::kIdcRefDoc, dnbom::kIdcRefBom, dnbom::kIdcModBom})
-        if (CWnd* control = GetDlgItem(id))
-            control->EnableWindow(enable != 0);
+    EnableControlsOf({dnbom::kIdcBrowseRef, dnbom::kIdcBrowseMod, IDOK, IDCANCEL, dnbom::kIdcOther,
+                      dnbom::kIdcModDoc, dnbom::kIdcRefDoc, dnbom::kIdcRefBom, dnbom::kIdcModBom},
+                     enable != 0);
 }
 
 void CSelectionsDlg::BlockAllOpenDocuments() {
@@ -937,10 +936,7 @@ void CSelectionsDlg::OnCancel() {
 }
 
 LRESULT CSelectionsDlg::OnCtlColor(WPARAM wParam, LPARAM) {
-    HDC dc = reinterpret_cast<HDC>(wParam);
-    if (GetCurrentMessage()->message == WM_CTLCOLORSTATIC)
-        ::SetBkMode(dc, TRANSPARENT);
-    return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(m_background));
+    return BackgroundBrush(wParam, m_background);
 }
 
 // ---- scrolling ------------------------------------------------------------------------------

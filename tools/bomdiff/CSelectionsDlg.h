@@ -3,6 +3,7 @@
 // interface for Compare Documents, and in both forms it holds the last comparison's results.
 #pragma once
 
+#include "comparebase/dnPartPairDialog.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/window/CDC.h"
@@ -24,7 +25,7 @@ struct ITableAnnotation;
 /// column's header text in the reference table, the reference text and the compared text.
 using dnbomFailedRow = std::array<CString, 4>;
 
-class CSelectionsDlg : public CDialog {
+class CSelectionsDlg : public dnPartPairDialog<CDialog> {
 public:
     /// With a parent: the interactive dialog (template 102). Without: silent, and the document
     /// list is the application's.

@@ -39,7 +39,6 @@ constexpr int kNotAllowed = 6;
 constexpr int kUnknownFileKind = 3;
 /// Both version lists name the same version.
 constexpr UINT kIdsSameVersion = 2986;
-constexpr int kComboMargin = 22;
 /// The vault file has fewer than two versions; no two versions to choose from; the file's vault
 /// cannot be reached.
 constexpr UINT kIdsTooFewVersions = 2984;
@@ -128,7 +127,7 @@ UINT dncod::MessageOfCode(int code) {
 }
 
 CDialogOpenPartFiles::CDialogOpenPartFiles(CWnd* control, long type)
-    : CResizeDialog(dncod::kIddOpenDocuments, control, 0) {
+    : dnPartPairDialog(dncod::kIddOpenDocuments, control, 0) {
     m_bCompareProps = type == dncod::kStartProperties;
     m_bCompareFeats = type == dncod::kStartFeatures;
     m_bCompareGeom = type == dncod::kStartGeometry;
@@ -205,7 +204,7 @@ BOOL CDialogOpenPartFiles::OnInitDialog() {
     EnableItem(IDOK, false);
     RefreshDocumentLists();
     for (int id : {kListCoordSys1, kListCoordSys2})
-        FitComboDropWidth(static_cast<CComboBox*>(GetDlgItem(id)), kComboMargin);
+        ResizeComboDropDown(id);
     ClearCoordSysLists();
     BlockAllDocuments();
     UpdateData(FALSE);
@@ -295,7 +294,7 @@ void CDialogOpenPartFiles::RefreshDocumentLists() {
         }
         if (!selected.IsEmpty())
             list->SetCurSel(list->FindStringExact(-1, selected));
-        FitComboDropWidth(list, kComboMargin);
+        ResizeComboDropDown(id);
     }
 }
 
@@ -646,14 +645,8 @@ CKvModelDoc* CDialogOpenPartFiles::AskAndOpen(int side, CString& path, CString& 
         dnResLoader resources;
         const CString filter = dnLoadText(348);
         LONG options = side == 0 ? m_nOpenOptions1 : m_nOpenOptions2;
-        const _bstr_t filterText(filter.GetString());
-        const _bstr_t current((side == 0 ? m_strPath1 : m_strPath2).GetString());
-        _bstr_t chosen, chosenConfiguration;
-        host->GetOpenFileName(filterText, current, &options, chosenConfiguration.GetAddress(),
-                              chosen.GetAddress());
+        path = AskPartFile(host, filter, side == 0 ? m_strPath1 : m_strPath2, configuration, options);
         (side == 0 ? m_nOpenOptions1 : m_nOpenOptions2) = options;
-        path = !chosen ? L"" : static_cast<const wchar_t*>(chosen);
-        configuration = !chosenConfiguration ? L"" : static_cast<const wchar_t*>(chosenConfiguration);
     }
     if (path.IsEmpty())
         return nullptr;

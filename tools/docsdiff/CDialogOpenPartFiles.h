@@ -5,6 +5,7 @@
 #include <memory>
 #include <vector>
 
+#include "comparebase/dnPartPairDialog.h"
 #include "framework/controls/CAlphaToolBar.h"
 #include "framework/controls/CResizeDialog.h"
 #include "tools/docsdiff/ui/dncodControlFolder.h"
@@ -13,7 +14,7 @@ class CKvModelDoc;
 class dncodDoc;
 class dncodVaultClient;
 
-class CDialogOpenPartFiles : public CResizeDialog {
+class CDialogOpenPartFiles : public dnPartPairDialog<CResizeDialog> {
 public:
     static constexpr int kListDoc1 = 1000;
     static constexpr int kListDoc2 = 1001;

@@ -28,7 +28,6 @@ constexpr UINT kFileFilterText = 348;
 constexpr UINT kSameFileOpenMessage = 665;
 constexpr unsigned kHelpTopic = 1001;
 constexpr int kHtmlHelpContext = 15;
-constexpr int kComboMargin = 22;
 constexpr int kScrollStep = 2;
 constexpr int kHostOpenCopyError = 0x10000;
 constexpr int kPartiallyBlocked = 3;
@@ -147,10 +146,6 @@ BOOL CFDFOpenPartFilesDlg::OnInitDialog() {
 
 void CFDFOpenPartFilesDlg::iPopulateComboBox(int comboId) {
     FillPartCombo<dnfdfDoc>(comboId, m_pUnusedDocs, dnPartNameMatch::Exact);
-}
-
-void CFDFOpenPartFilesDlg::ResizeComboDropDown(int comboId) {
-    FitComboDropWidth(static_cast<CComboBox*>(GetDlgItem(comboId)), kComboMargin);
 }
 
 dnfdfDoc* CFDFOpenPartFilesDlg::iOnSelChangeComboBox(int comboId) {
@@ -491,10 +486,7 @@ bool CFDFOpenPartFilesDlg::iGetFileNames(const CString& pair, CString& path1, CS
 }
 
 LRESULT CFDFOpenPartFilesDlg::OnCtlColor(WPARAM wParam, LPARAM) {
-    HDC dc = reinterpret_cast<HDC>(wParam);
-    if (GetCurrentMessage()->message == WM_CTLCOLORSTATIC)
-        ::SetBkMode(dc, TRANSPARENT);
-    return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(m_background));
+    return BackgroundBrush(wParam, m_background);
 }
 
 void CFDFOpenPartFilesDlg::OnHelp() {

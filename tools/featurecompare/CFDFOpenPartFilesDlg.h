@@ -2,8 +2,8 @@
 // interactively (dialog 102) or handed in by a caller that runs it silently.
 #pragma once
 
+#include "comparebase/dnPartPairDialog.h"
 #include "comparebase/dnfdfDefs.h"
-#include "pageframework/dialogs/dnPartPairDialog.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/Collections.h"
 #include "platform/mfc/window/CDC.h"
@@ -76,7 +76,6 @@ public:
 
 protected:
     void iPopulateComboBox(int comboId);
-    void ResizeComboDropDown(int comboId);
     dnfdfDoc* iOnSelChangeComboBox(int comboId);
     void OnSelchangeComboPart1();
     void OnSelchangeComboPart2();

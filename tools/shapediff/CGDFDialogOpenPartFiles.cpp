@@ -43,7 +43,6 @@ constexpr UINT kAlignAssemblyText = 4;
 constexpr UINT kAlignWithoutPartsText = 2906;
 constexpr UINT kLargeAssemblyText = 2903;
 constexpr UINT kLockedBodyText = 40004;
-constexpr int kComboMargin = 22;
 constexpr int kHostOpenCopyCondition = 0x10000;
 constexpr int kCoordinateLabels[] = {1150, 1151, 1149};
 constexpr int kEndToolAction = 2;
@@ -232,10 +231,6 @@ void CGDFDialogOpenPartFiles::PopulateComboBoxes() {
         else
             combo->SetWindowText(selected);
     }
-}
-
-void CGDFDialogOpenPartFiles::ResizeComboDropDown(int comboId) {
-    FitComboDropWidth(static_cast<CComboBox*>(GetDlgItem(comboId)), kComboMargin);
 }
 
 void CGDFDialogOpenPartFiles::EnableControls(int enable) {
@@ -574,7 +569,8 @@ int CGDFDialogOpenPartFiles::CountAssemblyComponents() {
         kv::ComPtr<IDispatch> root;
         if (SUCCEEDED(configuration->GetRootComponent(root.GetAddressOf())) && root) {
             kv::ComPtr<IComponent2> component;
-            if (SUCCEEDED(root->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(component.GetAddressOf()))) &&
+            if (SUCCEEDED(root->QueryInterface(IID_IComponent2,
+                                               reinterpret_cast<void**>(component.GetAddressOf()))) &&
                 component)
                 CountPartAndAssemblyComponents(doc, count, component.Get());
         }

@@ -5,8 +5,8 @@
 #pragma once
 
 #include "MIL/MilTransform.h"
+#include "comparebase/dnPartPairDialog.h"
 #include "framework/controls/CResizeDialog.h"
-#include "pageframework/dialogs/dnPartPairDialog.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/Collections.h"
 #include "platform/mfc/window/CComboBox.h"
@@ -66,7 +66,6 @@ public:
     void PopulateComboBoxes();
     /// After the result dialog's new comparison: each side's earlier choice is chosen again.
     void FillComboboxesWithPreviousData();
-    void ResizeComboDropDown(int comboId);
     void EnableControls(int enable);
 
     // ---- coordinate systems ----

@@ -1,17 +1,21 @@
-// The scaffolding of the comparing tools' two-part open dialogs: two part lists filled from the
-// open documents, a list of recent pairs, the host's file-open dialog for each side and the
-// blocking of the host's documents while the dialog is up. Each tool's dialog derives from
-// dnPartPairDialog<its window base> and keeps its own choices (ids, documents, checks) in view.
+// What the comparison tools' two-document dialogs share (Compare Documents, Compare Features,
+// Compare Geometry, Compare BOMs): document lists filled from the open documents, a list of recent
+// pairs, the host's file-open dialog for each side, drop-downs as wide as their entries, the
+// dialog's painted background and the blocking of the host's documents while the dialog is up.
+// Each tool's dialog derives from dnPartPairDialog<its window base> and keeps its own choices
+// (ids, documents, checks) in view.
 #pragma once
 
 #include "framework/base/dnHostDocuments.h"
 #include "framework/base/dnSplitPath.h"
+#include "framework/controls/dnDialogHelpers.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComError.h"
 #include "platform/mfc/Collections.h"
 #include "platform/mfc/window/CComboBox.h"
+#include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/CPropertySheet.h"
 
 #include <initializer_list>
@@ -90,6 +94,22 @@ protected:
         if (!sheet->Create(parent, WS_CHILD))
             return nullptr;
         return sheet.release();
+    }
+
+    /// What a drop-down is wider than its widest entry.
+    static constexpr int kComboDropMargin = 22;
+
+    /// Makes the drop-down of list `comboId` as wide as its widest entry; nothing without the list.
+    void ResizeComboDropDown(int comboId) {
+        FitComboDropWidth(static_cast<CComboBox*>(this->GetDlgItem(comboId)), kComboDropMargin);
+    }
+
+    /// The answer to WM_CTLCOLORDLG and WM_CTLCOLORSTATIC of a dialog painted with `background`:
+    /// static texts are drawn on it without a background of their own.
+    LRESULT BackgroundBrush(WPARAM wParam, const CBrush& background) {
+        if (this->GetCurrentMessage()->message == WM_CTLCOLORSTATIC)
+            ::SetBkMode(reinterpret_cast<HDC>(wParam), TRANSPARENT);
+        return reinterpret_cast<LRESULT>(static_cast<HBRUSH>(background));
     }
 
     /// Enables (or disables) those of the controls `ids` the dialog has.
