@@ -51,11 +51,10 @@ set(KV_LAYERS_ALLOWED
 # Edges still to remove. Configuring counts them; one the code no longer has fails the
 # configuration until its line leaves the list, so that the list stays true.
 set(KV_LAYERS_TO_FIX
-  # Compare Documents drives Compare Features and Compare Geometry through their applications,
-  # documents and dialogs; these go once the tools offer it an interface in comparebase/, as
-  # Compare BOMs does.
-  "tools/docsdiff -> tools/featurecompare"
-  "tools/docsdiff -> tools/shapediff")
+  # Compare Documents drives Compare Features through its application, documents and dialogs;
+  # this goes once the tool offers it an interface in comparebase/, as Compare Geometry and
+  # Compare BOMs do.
+  "tools/docsdiff -> tools/featurecompare")
 
 # The folder of the order a path belongs to ("" for none), and the index of its layer.
 function(kv_layer_of path out_folder out_index)

@@ -1,6 +1,7 @@
 #include "tools/docsdiff/dncodComparison.h"
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "comparebase/dnCompareGeometryTool.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "framework/docs/CKvGraphicsView.h"
@@ -11,8 +12,6 @@
 #include "tools/docsdiff/dncodResultDlg.h"
 #include "tools/docsdiff/dncodResultDlgPage.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
-#include "tools/shapediff/CAddInApp.h"
-#include "tools/shapediff/dngdfKvAPI.h"
 
 namespace {
 
@@ -80,7 +79,8 @@ void dncodComparison::End(int) {
     if (m_pVoziRadoSet)
         dnfdfKvAPI::Clean(m_pVoziRadoSet, error);
     if (m_pGeomDiffSet) {
-        dngdfKvAPI::Clean(error);
+        if (dnCompareGeometryTool* geometry = dnGetCompareGeometryTool())
+            geometry->Clean(error);
         m_pGeomDiffSet = nullptr;
     }
     if (dnkvAdminInterface* admin = Admin()) {
@@ -203,30 +203,31 @@ void dncodComparison::CompareFeatures() {
 }
 
 void dncodComparison::CompareFaces(DiffStatus& status) {
-    CompareGeometry(&dngdfKvAPI::PerformFaceDiff, status);
+    CompareGeometry(&dnCompareGeometryTool::CompareFaces, status);
 }
 
 void dncodComparison::CompareVolumes(DiffStatus& status) {
-    CompareGeometry(&dngdfKvAPI::PerformVolDiff, status);
+    CompareGeometry(&dnCompareGeometryTool::CompareVolumes, status);
 }
 
 void dncodComparison::CompareGeometry(GeometryRun run, DiffStatus& status) {
     SiblingRunScope scope;
     status = kDiffNotRun;
-    if (!CanCompareGeometry() || !g_pCODApp)
+    dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
+    if (!CanCompareGeometry() || !g_pCODApp || !geometry)
         return;
     dncodContextScope tool(g_pCODApp->m_geometryContext);
     if (!m_pGeomDiffSet)
-        dngdfKvAPI::CreateDiffSet(m_pGeomDiffSet, HostDoc(m_pDoc1), HostDoc(m_pDoc2));
+        geometry->CreateDiffSet(m_pGeomDiffSet, HostDoc(m_pDoc1), HostDoc(m_pDoc2));
     m_bViewSynch = false;
     {
         dncodContextScope features(g_pCODApp->m_featureContext);
         dnfdfKvAPI::SetDiffSetDoViewSynch(false);
     }
     // Without a geometry comparison to keep the views in step, this comparison does it.
-    if (!dngdfKvAPI::SetDiffSetDoViewSynch(true))
+    if (!geometry->SetDoViewSynch(true))
         m_bViewSynch = true;
     dnError_e error = dnErrNoWrapper;
-    run(HostDoc(m_pDoc1), HostDoc(m_pDoc2), m_pGeomDiffSet, status, error);
-    SiblingRunScope::Release(kGdfToolId);
+    (geometry->*run)(HostDoc(m_pDoc1), HostDoc(m_pDoc2), m_pGeomDiffSet, status, error);
+    SiblingRunScope::Release(geometry->ToolId());
 }

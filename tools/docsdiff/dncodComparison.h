@@ -9,6 +9,7 @@ class CDialog;
 class CKvGraphicsView;
 class CWnd;
 class dncodDoc;
+class dnCompareGeometryTool;
 class dncodResultDlg;
 class dnfdfDiffSet;
 enum DiffStatus : int;
@@ -109,7 +110,8 @@ public:
     bool HasResults() const { return m_bPropDiffs || m_bVoziRados || m_bGeomDone || m_bBomDone; }
 
 private:
-    using GeometryRun = void (*)(IModelDoc*, IModelDoc*, CDiffSet*&, DiffStatus&, dnError_e&);
+    using GeometryRun = void (dnCompareGeometryTool::*)(IModelDoc*, IModelDoc*, CDiffSet*&, DiffStatus&,
+                                                        dnError_e&);
     /// The face or volume comparison `run` of Compare Geometry.
     void CompareGeometry(GeometryRun run, DiffStatus& status);
 

@@ -1,9 +1,11 @@
 // The combined report of a comparison: title, the property summary set by set, the results of
 // the feature, face and volume comparisons, the property details and a picture of each document;
 // written under a name the user gives or, for a script, at the path it gives.
+#include <memory>
 #include <optional>
 #include <vector>
 
+#include "comparebase/dnCompareGeometryTool.h"
 #include "comparebase/dnfdfDefs.h"
 #include "comparebase/dnfdfValueText.h"
 #include "framework/app/CKvResourceLocator.h"
@@ -30,11 +32,6 @@
 #include "tools/docsdiff/ui/dncodUiIds.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
-#include "tools/shapediff/CAddInDoc.h"
-#include "tools/shapediff/CDiffSet.h"
-#include "tools/shapediff/dngdfKvAPI.h"
-#include "tools/shapediff/dngdfUnitText.h"
-#include "tools/shapediff/gdfFaceColor.h"
 
 namespace {
 
@@ -294,11 +291,11 @@ void WriteComparisonResults(dncodComparison* run) {
         return;
     DiffStatus faceStatus = kDiffNotRun, volumeStatus = kDiffNotRun;
     int resultBodies = 0;
-    {
-        dncodContextScope geometry(g_pCODApp->m_geometryContext);
-        faceStatus = dngdfKvAPI::GetFaceDiffStatus();
-        volumeStatus = dngdfKvAPI::GetVolumeDiffStatus();
-        resultBodies = dngdfKvAPI::GetNumAmBBodies() + dngdfKvAPI::GetNumBmABodies();
+    if (dnCompareGeometryTool* geometry = dnGetCompareGeometryTool()) {
+        dncodContextScope scope(g_pCODApp->m_geometryContext);
+        faceStatus = geometry->FaceStatus();
+        volumeStatus = geometry->VolumeStatus();
+        resultBodies = geometry->ResultBodyCount();
     }
     const UINT faceText = dncodReportCells::FaceResultText(faceStatus);
     const UINT volumeText = dncodReportCells::VolumeResultText(volumeStatus, resultBodies);
@@ -320,23 +317,18 @@ void WriteComparisonResults(dncodComparison* run) {
 
 /// The three volume results with their bodies and volumes, in Compare Geometry's words (its
 /// texts are loaded while its context is current); `header` is this tool's header row.
-void WriteVolumeRows(CDiffSet& set, const CString& header) {
-    if (set.m_VolumeStatus != kDiffCompared || !set.m_pDocB)
+void WriteVolumeRows(dnCompareGeometryTool& geometry, CDiffSet& set, const CString& header) {
+    dnGeometryVolumeResult results[3];
+    if (!geometry.VolumeResults(set, results))
         return;
-    const struct {
-        UINT caption;
-        mil_list* bodies;
-    } results[] = {{kGeometryAMinusB, &set.m_AMinusBBodies},
-                   {kGeometryBMinusA, &set.m_pDocB->GetBMinusABodies()},
-                   {kGeometryIntersection, &set.m_IntersectBodies}};
-    dngdfUnitText units;
+    constexpr UINT kCaptions[] = {kGeometryAMinusB, kGeometryBMinusA, kGeometryIntersection};
     RepAddSection(3, Text(kGeometryVolumeHeading), true);
     RepAddTableRow(header);
-    for (const auto& result : results) {
+    for (int i = 0; i < 3; ++i) {
         CString bodies;
-        bodies.Format(L"%d", result.bodies->GetCount());
-        RepAddTableDataRow(HtmlEscapeCell(Text(result.caption)) + L" |" + bodies + L" |" +
-                           HtmlEscapeCell(units.Power(GetBodiesVolume(*result.bodies), 3)) + L" ");
+        bodies.Format(L"%d", results[i].bodies);
+        RepAddTableDataRow(HtmlEscapeCell(Text(kCaptions[i])) + L" |" + bodies + L" |" +
+                           HtmlEscapeCell(results[i].volume) + L" ");
     }
     RepEndTable();
 }
@@ -344,11 +336,12 @@ void WriteVolumeRows(CDiffSet& set, const CString& header) {
 /// What the sibling tools found, as their own report texts give it.
 void WriteSiblingResults(dncodComparison* run) {
     const CString volumeHeader = Text(kVolumeRowsHeader);
-    if (run->m_pGeomDiffSet) {
-        dncodContextScope geometry(g_pCODApp->m_geometryContext);
-        RepAddHtml(dngdfKvAPI::ModelCheckHTMLReport(Title(run->GetDoc1()), Title(run->GetDoc2()), true));
-        RepAddHtml(dngdfKvAPI::FaceDiffSummaryHTMLReport(true));
-        WriteVolumeRows(*run->m_pGeomDiffSet, volumeHeader);
+    dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
+    if (run->m_pGeomDiffSet && geometry) {
+        dncodContextScope scope(g_pCODApp->m_geometryContext);
+        RepAddHtml(geometry->ModelCheckHtml(Title(run->GetDoc1()), Title(run->GetDoc2())));
+        RepAddHtml(geometry->FaceSummaryHtml());
+        WriteVolumeRows(*geometry, *run->m_pGeomDiffSet, volumeHeader);
     }
     if (run->m_pVoziRadoSet) {
         // Each table under its heading, as Compare Features' own report gives them.
@@ -491,7 +484,9 @@ void WriteViewPictures(dncodComparison* run) {
     std::optional<dnfdfResultColours> features;
     if (run->m_pVoziRadoSet)
         features.emplace(*run->m_pVoziRadoSet);
-    const LegendFaceColours faces(run->m_pGeomDiffSet);
+    dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
+    const std::unique_ptr<dnCompareLook> faces =
+        geometry ? geometry->ShowFaceColours(run->m_pGeomDiffSet) : nullptr;
     CString picture1, picture2;
     const bool saved1 = SavePicture(run->GetDoc1(), L"Current1", picture1);
     const bool saved2 = SavePicture(run->GetDoc2(), L"Current2", picture2);

@@ -1,6 +1,7 @@
 #include "tools/docsdiff/dncodResultDlg.h"
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "comparebase/dnCompareGeometryTool.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "journal/JournalManager.h"
@@ -20,8 +21,6 @@
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
-#include "tools/shapediff/CAddInApp.h"
-#include "tools/shapediff/CResultDlg.h"
 
 namespace {
 
@@ -171,7 +170,8 @@ void dncodResultDlg::AddPages() {
         AdoptPane(m_pFeatPane, 0, GetSafeHwnd());
         AddTab(m_pFeatPane, kImageFeatures, -1);
     }
-    CWnd* geometry = m_pTheApp ? m_pTheApp->GetResultDialog() : nullptr;
+    dnCompareGeometryTool* geometryTool = dnGetCompareGeometryTool();
+    CWnd* geometry = geometryTool ? geometryTool->ResultPane() : nullptr;
     if (run->m_bGeomDone && dynamic_cast<CDialog*>(geometry)) {
         m_pGeomPane = static_cast<CDialog*>(geometry);
         m_pGeomPane->SetParent(&m_wndTab);
@@ -430,10 +430,11 @@ void dncodResultDlg::OnReport() {
             InContext(&dncodApp::m_featureContext, [&] {
                 features->OutputReport(true, report.name, report.path, report.option1, report.option2);
             });
-        if (auto* geometry = dynamic_cast<CResultDlg*>(m_pGeomPane))
+        if (dnCompareGeometryTool* geometry = m_pGeomPane ? dnGetCompareGeometryTool() : nullptr)
             InContext(&dncodApp::m_geometryContext, [&] {
-                geometry->WriteReport(true, report.name, report.path, report.option1, report.option2);
-                RepEnd();
+                if (geometry->WritePaneReport(m_pGeomPane, report.name, report.path, report.option1,
+                                              report.option2))
+                    RepEnd();
             });
         if (m_pBomPane)
             InContext(&dncodApp::m_bomContext, [&] {

@@ -1,6 +1,7 @@
 // The properties page's share of a run the automation object shows: the comparisons it runs after
 // the property results are in, and the feature branch of its tree.
 #include "comparebase/dnfdfValueText.h"
+#include "comparebase/dngdfDiffStatus.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
@@ -15,7 +16,6 @@
 #include "tools/featurecompare/dnTreeNode.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfDoc.h"
-#include "tools/shapediff/CDiffSet.h"
 
 namespace {
 

@@ -1,12 +1,11 @@
 #include "tools/docsdiff/dncodSubTools.h"
 
+#include "comparebase/dnCompareGeometryTool.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
-#include "tools/shapediff/CAddInApp.h"
-#include "tools/shapediff/CGDFDialogOpenPartFiles.h"
 
 namespace dncod {
 
@@ -28,9 +27,8 @@ CPropertySheet* FeatureOptionsSheet(CWnd* parent) {
 }
 
 CPropertySheet* GeometryOptionsSheet(CWnd* parent) {
-    return g_pCODApp ? SheetInContext(g_pCODApp->m_geometryContext, &CGDFDialogOpenPartFiles::GetOptionsSheet,
-                                      parent)
-                     : CGDFDialogOpenPartFiles::GetOptionsSheet(parent);
+    return g_pCODApp ? SheetInContext(g_pCODApp->m_geometryContext, &dncodGeometryOptionsSheet, parent)
+                     : dncodGeometryOptionsSheet(parent);
 }
 
 } // namespace
@@ -42,9 +40,9 @@ void HoldAdmin(CKvApp* app) {
 
 void StartFeatureAndGeometryTools(CWnd* control) {
     IKelvane* host = g_pCODApp->GetHostApp();
-    dncodContextScope ours(g_pCODApp->GetContext());
     // Each tool takes the module's resource and message slots when it starts: its context is
     // remembered and ours given back.
+    dncodContextScope ours(g_pCODApp->GetContext());
     if (g_pFDFApp) {
         g_pFDFApp->SetParentWnd(control);
     } else if (host) {
@@ -59,22 +57,8 @@ void StartFeatureAndGeometryTools(CWnd* control) {
         }
         g_pCODApp->m_featureContext = dncodToolContext::Current();
     }
-    dncodContextScope again(g_pCODApp->GetContext());
-    if (m_pTheApp) {
-        m_pTheApp->SetParentWnd(control);
-    } else if (host) {
-        host->AddRef();
-        auto* geometry = new CAddInApp(host);
-        m_pTheApp = geometry;
-        const bool started = geometry->Start();
-        HoldAdmin(geometry);
-        if (started) {
-            geometry->SetParentWnd(control);
-            if (dnkvAdminInterface* admin = geometry->GetDNAdmin())
-                admin->SkipPlayBack(kGdfToolId, host);
-        }
-        g_pCODApp->m_geometryContext = dncodToolContext::Current();
-    }
+    if (dnCompareGeometryTool* geometry = dnGetCompareGeometryTool())
+        StartSubTool(*geometry, control, g_pCODApp->m_geometryContext);
     CompOptionsDlg::SetSheetMakers(&FeatureOptionsSheet, &GeometryOptionsSheet);
 }
 
@@ -85,10 +69,10 @@ void EndFeatureAndGeometryTools() {
         g_pFDFApp->OnAppDestroyNotify();
         g_pFDFApp = nullptr;
     }
-    if (m_pTheApp) {
+    dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
+    if (geometry && geometry->App()) {
         dncodContextScope scope(g_pCODApp->m_geometryContext);
-        m_pTheApp->OnAppExitNotify();
-        m_pTheApp = nullptr;
+        geometry->EndApp();
     }
 }
 
@@ -107,14 +91,26 @@ bool RunFeatures(const SubToolRun& run, bool& identical) {
 }
 
 bool RunGeometry(const SubToolRun& run) {
-    if (!g_pCODApp || !m_pTheApp || !run.first || !run.second)
+    dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
+    if (!g_pCODApp || !geometry || !geometry->App() || !run.first || !run.second)
         return false;
     dncodContextScope tool(g_pCODApp->m_geometryContext);
-    CGDFDialogOpenPartFiles runner(
-        nullptr, run.first->GetModelDoc2(), run.second->GetModelDoc2(), run.first->GetTitle(),
-        run.second->GetTitle(), run.first->GetPathName(), run.second->GetPathName(), run.config1, run.config2,
-        run.useCoordSys, run.coordSys1, run.coordSys2, run.openOptions1, run.openOptions2, run.sameFile);
-    return runner.RunSilent() == 0;
+    dnGeometryRunChoice choice;
+    choice.first = run.first->GetModelDoc2();
+    choice.second = run.second->GetModelDoc2();
+    choice.title1 = run.first->GetTitle();
+    choice.title2 = run.second->GetTitle();
+    choice.path1 = run.first->GetPathName();
+    choice.path2 = run.second->GetPathName();
+    choice.config1 = run.config1;
+    choice.config2 = run.config2;
+    choice.useCoordSys = run.useCoordSys;
+    choice.coordSys1 = run.coordSys1;
+    choice.coordSys2 = run.coordSys2;
+    choice.openOptions1 = run.openOptions1;
+    choice.openOptions2 = run.openOptions2;
+    choice.sameFile = run.sameFile;
+    return geometry->RunSilent(choice) == 0;
 }
 
 } // namespace dncod

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "comparebase/dnCompareGeometryTool.h"
 #include "framework/app/dnDocTypeExtension.h"
 #include "framework/base/dnSplitPath.h"
 #include "framework/docs/CKvModelDoc.h"
@@ -21,8 +22,6 @@
 #include "tools/docsdiff/dncodResultDlgPage.h"
 #include "tools/docsdiff/dncodSubTools.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
-#include "tools/shapediff/CAddInApp.h"
-#include "tools/shapediff/dngdfKvAPI.h"
 
 using namespace dncod;
 
@@ -47,6 +46,22 @@ bool ShowsResults(const dncodComparison* comparison) {
 /// True when another tool of the suite runs, or Compare Documents runs for the user. The
 /// comparison an earlier script run left behind holds tool 0's flag for this object, and the
 /// flags of the sibling comparisons it made.
+bool IsGeometryTool(long tool) {
+    const dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
+    return geometry && tool == geometry->ToolId();
+}
+
+/// A geometry comparison of another caller's runs; the current comparison's own does not count.
+bool GeometryBusy(const dncodComparison* comparison) {
+    const dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
+    return geometry && geometry->IsRunning() && !comparison->m_pGeomDiffSet;
+}
+
+void SetGeometryProgressVisible(bool visible) {
+    if (dnCompareGeometryTool* geometry = dnGetCompareGeometryTool())
+        geometry->SetProgressVisible(visible);
+}
+
 bool AnotherRunHoldsTheSuite() {
     dnkvAdminInterface* admin = g_pCODApp->GetAdminInterface();
     if (!admin || !admin->GetToolRunning(dnAnyTool))
@@ -58,7 +73,7 @@ bool AnotherRunHoldsTheSuite() {
         if (!admin->GetToolRunning(tool))
             continue;
         const bool held = ours && (tool == kToolId || (tool == kFdfToolId && current->m_pVoziRadoSet) ||
-                                   (tool == kGdfToolId && current->m_pGeomDiffSet));
+                                   (IsGeometryTool(tool) && current->m_pGeomDiffSet));
         if (!held)
             return true;
     }
@@ -162,8 +177,9 @@ long OpenFailure(int status, bool first) {
 
 /// The requested comparisons without user interface; each only sets the result.
 void RunComparisonsSilently(dncodComparison* comparison, long comparisons, long& result) {
+    dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
     if (comparisons & kCompareFaces) {
-        if (dngdfKvAPI::IsGeomDiffRunning() && !comparison->m_pGeomDiffSet) {
+        if (GeometryBusy(comparison)) {
             result = kAutoGeometryBusy;
         } else {
             DiffStatus status = kDiffNotRun;
@@ -173,10 +189,10 @@ void RunComparisonsSilently(dncodComparison* comparison, long comparisons, long&
         }
     }
     if (comparisons & kCompareVolumes) {
-        if (dngdfKvAPI::IsGeomDiffRunning() && !comparison->m_pGeomDiffSet) {
+        if (GeometryBusy(comparison)) {
             result = kAutoGeometryBusy;
         } else {
-            const DiffStatus faces = dngdfKvAPI::GetFaceDiffStatus();
+            const DiffStatus faces = geometry ? geometry->FaceStatus() : kDiffNotRun;
             if (faces == kDiffIdentical)
                 result = kAutoFacesIdentical;
             else if (faces == kDiffDisjoint)
@@ -184,9 +200,9 @@ void RunComparisonsSilently(dncodComparison* comparison, long comparisons, long&
             DiffStatus status = kDiffNotRun;
             comparison->CompareVolumes(status);
             if (comparison->m_pGeomDiffSet && status != kDiffNotRun && status != kDiffCancelled) {
-                dncodContextScope geometry(g_pCODApp->m_geometryContext);
-                dngdfKvAPI::HighlightVolumeDiffBodies(true);
-                dngdfKvAPI::SilentSaveVolDiff(false, CString());
+                dncodContextScope scope(g_pCODApp->m_geometryContext);
+                geometry->HighlightVolumeBodies(true);
+                geometry->SaveVolumes(false, CString());
             } else {
                 result = kAutoNoVolumeResult;
             }
@@ -267,7 +283,7 @@ long RunCompareDocuments(const dncodRunArguments& a) {
         g_pCODApp->CreateComparison(dncodDoc::FromWrapper(first), dncodDoc::FromWrapper(second));
     comparison->m_bScripted = true;
     comparison->CompareProperties();
-    dngdfKvAPI::SetPrgBarVisibility(false);
+    SetGeometryProgressVisible(false);
     dnfdfKvAPI::SetPrgBarVisibility(false);
     if ((a.comparisons & 7) != 0 && !comparison->CanCompareGeometry())
         return kAutoNotComparable;
@@ -355,7 +371,7 @@ LONG dncodkvInterface::CompareDocument2(LPCTSTR path1, LPCTSTR configuration1, L
 }
 
 LONG dncodkvInterface::Close() {
-    dngdfKvAPI::SetPrgBarVisibility(true);
+    SetGeometryProgressVisible(true);
     dnfdfKvAPI::SetPrgBarVisibility(true);
     const dncodComparison* current = Comparison();
     if (!current)
@@ -379,13 +395,14 @@ LONG dncodkvInterface::SaveCompareVolumeResults(LPCTSTR path) {
         return kAutoResultsShown;
     if (!g_pCODApp)
         return kAutoNoComparison;
-    dncodContextScope geometry(g_pCODApp->m_geometryContext);
-    if (dngdfKvAPI::GetVolumeDiffStatus() == kDiffNotRun)
+    dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
+    dncodContextScope scope(g_pCODApp->m_geometryContext);
+    if (!geometry || geometry->VolumeStatus() == kDiffNotRun)
         return kAutoNoVolumeRun;
     CString completed = path;
-    if (const dnError_e named = dngdfKvAPI::CorrectVolDiffFileName(completed); named != dnErrNone)
+    if (const dnError_e named = geometry->CorrectVolumeFileName(completed); named != dnErrNone)
         return named;
-    return dngdfKvAPI::SilentSaveVolDiff(true, completed);
+    return geometry->SaveVolumes(true, completed);
 }
 
 HRESULT dncodGetToolObject(IDispatch* application, IDispatch** object) {

@@ -7,6 +7,7 @@
 
 #include "MIL/MilComList.h"
 #include "MIL/MilTransform.h"
+#include "comparebase/dngdfDiffStatus.h"
 #include "framework/base/DNFpArray.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
@@ -16,17 +17,6 @@ class CWnd;
 struct IFeature;
 struct IFace2;
 struct IModelView;
-
-/// Outcome of a face or volume comparison.
-enum DiffStatus : int {
-    kDiffCompared = 0,  ///< differences found (or volume results built)
-    kDiffNotRun = 1,    ///< not run
-    kDiffCancelled = 2, ///< stopped by the user
-    kDiffFailed = 3,    ///< failed
-    kDiffIdentical = 4, ///< identical faces or equal volumes
-    kDiffDisjoint = 5,  ///< no face in common
-    kDiffNoSolid = 6,   ///< a part has no solid body for the volume comparison
-};
 
 /// One compared face: its id (unique in the process), a counted reference to the host face and
 /// the wrapper of the document that owns it.

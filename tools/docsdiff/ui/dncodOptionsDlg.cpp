@@ -1,5 +1,6 @@
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 
+#include "comparebase/dnCompareGeometryTool.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
@@ -8,7 +9,6 @@
 #include "tools/docsdiff/ui/dncodListCtrl.h"
 #include "tools/docsdiff/ui/dncodUiIds.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
-#include "tools/shapediff/CGDFDialogOpenPartFiles.h"
 
 namespace {
 
@@ -22,6 +22,15 @@ constexpr int kFeatureReportPage = 1;
 
 dncodSheetMaker g_featureSheetMaker = nullptr;
 dncodSheetMaker g_geometrySheetMaker = nullptr;
+
+} // namespace
+
+CPropertySheet* dncodGeometryOptionsSheet(CWnd* parent) {
+    dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
+    return geometry ? geometry->OptionsSheet(parent) : nullptr;
+}
+
+namespace {
 
 void ShowHelp(unsigned topic) {
     const dnResLoader scope;
@@ -42,10 +51,13 @@ void SendSheetCommand(CPropertySheet* sheet, int id) {
 dncodGeneralSheet::dncodGeneralSheet(CWnd* parent)
     : dnOptSheet(parent, true),
       m_UnitsPage(dnOptGenPg::kTemplateId, kTopicOptions, kDncodHelpFileText, kLengthTexts) {
+    if (dnCompareGeometryTool* geometry = dnGetCompareGeometryTool())
+        m_pTolerancePage = geometry->MakeTolerancePage();
     RemoveAllPages();
     SetTitle(LoadResString(kGeneralSheetCaption));
     AddPage(&m_UnitsPage);
-    AddPage(&m_TolerancePage);
+    if (m_pTolerancePage)
+        AddPage(m_pTolerancePage.get());
 }
 
 BEGIN_MESSAGE_MAP(CompOptionsDlg, CDialog)
@@ -106,8 +118,7 @@ BOOL CompOptionsDlg::OnInitDialog() {
     m_pFeatSheet =
         (g_featureSheetMaker ? g_featureSheetMaker : &CFDFOpenPartFilesDlg::GetOptionsSheet)(&m_wndTab);
     PlaceSheet(m_pFeatSheet);
-    m_pGeomSheet =
-        (g_geometrySheetMaker ? g_geometrySheetMaker : &CGDFDialogOpenPartFiles::GetOptionsSheet)(&m_wndTab);
+    m_pGeomSheet = (g_geometrySheetMaker ? g_geometrySheetMaker : &dncodGeometryOptionsSheet)(&m_wndTab);
     PlaceSheet(m_pGeomSheet);
 
     m_wndTab.SetCurSel(m_nInitTab);

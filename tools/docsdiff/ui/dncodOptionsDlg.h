@@ -6,7 +6,8 @@
 #include "platform/mfc/window/CTabCtrl.h"
 #include "platform/mfc/window/ImageList.h"
 #include "tools/featurecompare/dnOptSheet.h"
-#include "tools/shapediff/gdfTolerancePage.h"
+
+#include <memory>
 
 /// The general sheet: the units page and the position and angle tolerances.
 class dncodGeneralSheet : public dnOptSheet {
@@ -14,11 +15,15 @@ public:
     explicit dncodGeneralSheet(CWnd* parent);
 
     dnOptGenPg m_UnitsPage;
-    gdfTolerancePage m_TolerancePage;
+    /// Compare Geometry's page of the face comparison's tolerances; null without the tool.
+    std::unique_ptr<CPropertyPage> m_pTolerancePage;
 };
 
 /// Makes a sibling tool's options sheet as a child of `parent`; null when it cannot be made.
 using dncodSheetMaker = CPropertySheet* (*)(CWnd* parent);
+/// Compare Geometry's options sheet without its tolerance page as a child of `parent`; null
+/// without the tool.
+CPropertySheet* dncodGeometryOptionsSheet(CWnd* parent);
 
 class CompOptionsDlg : public CDialog {
 public:
