@@ -1,11 +1,13 @@
 // What the shared option pages, result nodes and value texts take from Compare Features'
 // application when their caller names nothing else: the host and the unit options of the value
-// texts, the settings keys of the option pages and the highlight after new colours. Compare
+// texts, the settings keys of the option pages, the report's view names and the highlight after
+// new colours. Compare
 // Features registers its application in every module that carries it; elsewhere there is none,
 // and the texts go without a unit object, the pages without settings.
 #pragma once
 
 class CSettingsKey;
+class dnViewNameMap;
 struct IKelvane;
 struct dnAngleUnitOpt;
 struct dnLengthUnitOpt;
@@ -20,6 +22,8 @@ public:
     /// The tool's own key and the key the comparison tools share; null without the application.
     virtual CSettingsKey* SettingsKey() const = 0;
     virtual CSettingsKey* CommonSettingsKey() const = 0;
+    /// The names of the views the report can show; null without the application.
+    virtual const dnViewNameMap* ViewMaps() const = 0;
     /// The result pane of the current comparison, when one is open, highlights its nodes again.
     virtual void ReselectResult() const = 0;
 

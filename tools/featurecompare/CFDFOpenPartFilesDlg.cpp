@@ -11,7 +11,7 @@
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "tools/featurecompare/CFeatureCompareCtlCtrl.h"
-#include "tools/featurecompare/dnOptSheet.h"
+#include "comparebase/dnOptSheet.h"
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"

@@ -19,7 +19,7 @@
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/ImageList.h"
 #include "platform/win32/SystemInfo.h"
-#include "tools/featurecompare/dnOptSheet.h"
+#include "comparebase/dnOptSheet.h"
 #include "tools/featurecompare/dnTreeNode.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"

@@ -42,6 +42,7 @@ public:
     CSettingsKey* CommonSettingsKey() const override {
         return g_pFDFApp ? g_pFDFApp->GetCommonSettingsKey() : nullptr;
     }
+    const dnViewNameMap* ViewMaps() const override { return g_pFDFApp ? &g_pFDFApp->GetViewMaps() : nullptr; }
     void ReselectResult() const override {
         if (dnfdfDiffSet* set = g_pFDFApp ? g_pFDFApp->GetCurrentDiffSet() : nullptr)
             if (dnVoziRadoResultDlg* pane = set->GetResultDlg())

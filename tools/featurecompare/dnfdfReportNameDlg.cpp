@@ -4,7 +4,7 @@
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "pageframework/dialogs/ResourceHandles.h"
-#include "tools/featurecompare/dnOptSheet.h"
+#include "comparebase/dnOptSheet.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include "pageframework/dialogs/CReportNameDlg.h"
 #include "platform/mfc/window/CTabCtrl.h"
 #include "platform/mfc/window/ImageList.h"
-#include "tools/featurecompare/dnOptSheet.h"
+#include "comparebase/dnOptSheet.h"
 
 #include <memory>
 

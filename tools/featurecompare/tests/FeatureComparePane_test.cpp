@@ -15,7 +15,7 @@
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Registry.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
-#include "tools/featurecompare/dnOptSheet.h"
+#include "comparebase/dnOptSheet.h"
 #include "tools/featurecompare/dnTreeNode.h"
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"

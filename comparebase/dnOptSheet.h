@@ -1,5 +1,6 @@
 // The Compare Features options sheet: units, colours and report views, stand-alone (modal, three
-// pages) or embedded in another tool's window (colours and report views only).
+// pages) or embedded in another tool's window (colours and report views only); Compare
+// Documents builds its general sheet on it.
 #pragma once
 
 #include "comparebase/dnOptPages.h"

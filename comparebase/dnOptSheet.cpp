@@ -1,9 +1,9 @@
-#include "tools/featurecompare/dnOptSheet.h"
+#include "comparebase/dnOptSheet.h"
 
+#include "comparebase/dnfdfAppHooks.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "pageframework/dialogs/CAddViewInRep.h"
-#include "tools/featurecompare/dnfdfApp.h"
 
 namespace {
 
@@ -27,10 +27,12 @@ void dnKvOptReportPg::SetDefaults() {
 }
 
 void dnKvOptReportPg::ChooseViews() {
-    if (!g_pFDFApp)
+    const dnfdfAppHooks* hooks = dnfdfGetAppHooks();
+    const dnViewNameMap* views = hooks ? hooks->ViewMaps() : nullptr;
+    if (!views)
         return;
     const dnResLoader scope;
-    CAddViewInRep dialog(m_strViewList, nullptr, g_pFDFApp->GetViewMaps(), this, dnAddViewIds{145});
+    CAddViewInRep dialog(m_strViewList, nullptr, *views, this, dnAddViewIds{145});
     if (dialog.DoModal() != IDOK)
         return;
     m_strViewList = dialog.m_standardViews;
