@@ -50,11 +50,7 @@ set(KV_LAYERS_ALLOWED
 
 # Edges still to remove. Configuring counts them; one the code no longer has fails the
 # configuration until its line leaves the list, so that the list stays true.
-set(KV_LAYERS_TO_FIX
-  # Compare Documents drives Compare Features through its application, documents and dialogs;
-  # this goes once the tool offers it an interface in comparebase/, as Compare Geometry and
-  # Compare BOMs do.
-  "tools/docsdiff -> tools/featurecompare")
+set(KV_LAYERS_TO_FIX)
 
 # The folder of the order a path belongs to ("" for none), and the index of its layer.
 function(kv_layer_of path out_folder out_index)

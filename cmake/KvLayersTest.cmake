@@ -4,6 +4,9 @@ cmake_minimum_required(VERSION 3.25)
 include(${KV_LAYERS_MODULE})
 
 set(failures "")
+# The table's own list of edges still to fix, so that a listed edge is told apart whatever the
+# build's list holds.
+set(KV_LAYERS_TO_FIX "tools/docsdiff -> tools/featurecompare")
 # from | to | expected reason ("" allowed) | the edge of KV_LAYERS_TO_FIX it is, if any
 set(cases
   "framework/app/a.cpp|framework/base/dnStrtok.h||"

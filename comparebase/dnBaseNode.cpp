@@ -125,3 +125,15 @@ bool dnBaseNode::HighlightTree(dnptrWrapper context, bool on, dnptrWrapper targe
     }
     return true;
 }
+
+void dnBaseNode::InsertColorItem(CListCtrl* list, CString caption, dnVoziRadoListCtrlColorData* colours,
+                                 CString text, int row) {
+    if (!list)
+        return;
+    const int index = list->InsertItem(row, L"");
+    dnSetListCellText(list, index, 0, caption);
+    dnSetListCellText(list, index, 1, L"");
+    dnSetListCellText(list, index, 2, L"");
+    dnSetListCellText(list, index, 3, text);
+    list->SetItemData(index, reinterpret_cast<DWORD_PTR>(colours));
+}

@@ -8,6 +8,7 @@
 #include "platform/mfc/window/CTreeCtrl.h"
 
 class CListCtrl;
+struct dnVoziRadoListCtrlColorData;
 class dnfdfDiffSet;
 class dnfdfDoc;
 
@@ -24,6 +25,14 @@ struct KV_EXPORT_CLASS dnptrWrapper {
     dnptrWrapper(const dnptrWrapper&) = default;
     dnptrWrapper& operator=(const dnptrWrapper&) = default;
     ~dnptrWrapper();
+};
+
+/// The states of the feature nodes.
+enum dnTreeNodeState : int {
+    kNodeGroup = 0,
+    kNodeModified = 1,
+    kNodeUnique = 2,
+    kNodeNotCompared = 4,
 };
 
 /// Sets a cell of a node's difference list; the cell shows no image (image index -1).
@@ -43,6 +52,9 @@ public:
     /// A row: caption, two images (columns 1 and 2), a text (column 3).
     virtual void InsertListRow(CListCtrl* list, CString caption, int image1, int image2, CString text,
                                int row);
+    /// A colour row: caption, empty columns 1 and 2, `text` in column 3, `colours` as item data.
+    static void InsertColorItem(CListCtrl* list, CString caption, dnVoziRadoListCtrlColorData* colours,
+                                CString text, int row);
     /// A row of four texts; empty texts 0 to 2 show as "-".
     virtual void InsertTextRow(CListCtrl* list, CString texts[4], int row);
     /// One row per difference record at the record's own position.

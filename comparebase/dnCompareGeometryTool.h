@@ -35,12 +35,6 @@ struct dnGeometryVolumeResult {
     CString volume;
 };
 
-/// What the tool changes of the documents' look while it lives, given back when it goes.
-class dnCompareLook {
-public:
-    virtual ~dnCompareLook() = default;
-};
-
 class dnCompareGeometryTool : public dnCompareSubTool {
 public:
     // ---- options ----

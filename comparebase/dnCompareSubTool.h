@@ -9,6 +9,12 @@ class CWnd;
 class dnkvAdminInterface;
 struct IKelvane;
 
+/// What a tool changes of the documents' look while it lives, given back when it goes.
+class dnCompareLook {
+public:
+    virtual ~dnCompareLook() = default;
+};
+
 class dnCompareSubTool {
 public:
     /// The module's application of the tool; null while there is none.

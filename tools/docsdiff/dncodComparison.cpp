@@ -1,6 +1,7 @@
 #include "tools/docsdiff/dncodComparison.h"
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "comparebase/dnCompareFeaturesTool.h"
 #include "comparebase/dnCompareGeometryTool.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvAssemblyDoc.h"
@@ -11,7 +12,6 @@
 #include "tools/docsdiff/dncodDoc.h"
 #include "tools/docsdiff/dncodResultDlg.h"
 #include "tools/docsdiff/dncodResultDlgPage.h"
-#include "tools/featurecompare/dnfdfKvAPI.h"
 
 namespace {
 
@@ -76,8 +76,8 @@ void dncodComparison::End(int) {
     // The sibling comparisons end while tool 0 still runs: run on their own they would reload
     // the documents from their files, and lose what this comparison stored in them.
     dnError_e error = dnErrNone;
-    if (m_pVoziRadoSet)
-        dnfdfKvAPI::Clean(m_pVoziRadoSet, error);
+    if (dnCompareFeaturesTool* features = m_pVoziRadoSet ? dnGetCompareFeaturesTool() : nullptr)
+        features->Clean(m_pVoziRadoSet, error);
     if (m_pGeomDiffSet) {
         if (dnCompareGeometryTool* geometry = dnGetCompareGeometryTool())
             geometry->Clean(error);
@@ -189,12 +189,13 @@ IModelDoc* HostDoc(dncodDoc* doc) {
 
 void dncodComparison::CompareFeatures() {
     SiblingRunScope scope;
-    if (!CanCompareGeometry() || !g_pCODApp)
+    dnCompareFeaturesTool* features = dnGetCompareFeaturesTool();
+    if (!CanCompareGeometry() || !g_pCODApp || !features)
         return;
     {
         dncodContextScope tool(g_pCODApp->m_featureContext);
         dnError_e error = dnErrNoWrapper;
-        dnfdfKvAPI::PerformDiff(HostDoc(m_pDoc1), HostDoc(m_pDoc2), m_pVoziRadoSet, false, false, error);
+        features->PerformDiff(HostDoc(m_pDoc1), HostDoc(m_pDoc2), m_pVoziRadoSet, false, false, error);
     }
     SiblingRunScope::Release(kFdfToolId);
     dncodResultDlgPage* page = m_pResultDlg ? m_pResultDlg->GetPropertiesPage() : nullptr;
@@ -220,9 +221,9 @@ void dncodComparison::CompareGeometry(GeometryRun run, DiffStatus& status) {
     if (!m_pGeomDiffSet)
         geometry->CreateDiffSet(m_pGeomDiffSet, HostDoc(m_pDoc1), HostDoc(m_pDoc2));
     m_bViewSynch = false;
-    {
-        dncodContextScope features(g_pCODApp->m_featureContext);
-        dnfdfKvAPI::SetDiffSetDoViewSynch(false);
+    if (dnCompareFeaturesTool* features = dnGetCompareFeaturesTool()) {
+        dncodContextScope scope(g_pCODApp->m_featureContext);
+        features->SetDoViewSynch(false);
     }
     // Without a geometry comparison to keep the views in step, this comparison does it.
     if (!geometry->SetDoViewSynch(true))

@@ -2,9 +2,9 @@
 // the feature, face and volume comparisons, the property details and a picture of each document;
 // written under a name the user gives or, for a script, at the path it gives.
 #include <memory>
-#include <optional>
 #include <vector>
 
+#include "comparebase/dnCompareFeaturesTool.h"
 #include "comparebase/dnCompareGeometryTool.h"
 #include "comparebase/dnfdfDefs.h"
 #include "comparebase/dnfdfValueText.h"
@@ -30,8 +30,6 @@
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/docsdiff/ui/dncodResultNodes.h"
 #include "tools/docsdiff/ui/dncodUiIds.h"
-#include "tools/featurecompare/dnfdfDiffSet.h"
-#include "tools/featurecompare/dnfdfKvAPI.h"
 
 namespace {
 
@@ -300,10 +298,9 @@ void WriteComparisonResults(dncodComparison* run) {
     const UINT faceText = dncodReportCells::FaceResultText(faceStatus);
     const UINT volumeText = dncodReportCells::VolumeResultText(volumeStatus, resultBodies);
     UINT featureText = kNotRun;
-    if (run->m_pVoziRadoSet) {
-        dncodContextScope features(g_pCODApp->m_featureContext);
-        const int changed = dnfdfKvAPI::GetDoc1NumUniqueFeats() + dnfdfKvAPI::GetDoc2NumUniqueFeats() +
-                            dnfdfKvAPI::GetDoc1NumModifiedFeats() + dnfdfKvAPI::GetDoc2NumModifiedFeats();
+    if (dnCompareFeaturesTool* features = run->m_pVoziRadoSet ? dnGetCompareFeaturesTool() : nullptr) {
+        dncodContextScope scope(g_pCODApp->m_featureContext);
+        const int changed = features->UniqueCount() + features->ModifiedCount();
         featureText = changed > 0 ? kDifferent : kSame;
     }
     RepAddSection(2, Text(kResultsHeading), false);
@@ -343,16 +340,16 @@ void WriteSiblingResults(dncodComparison* run) {
         RepAddHtml(geometry->FaceSummaryHtml());
         WriteVolumeRows(*geometry, *run->m_pGeomDiffSet, volumeHeader);
     }
-    if (run->m_pVoziRadoSet) {
+    if (dnCompareFeaturesTool* features = run->m_pVoziRadoSet ? dnGetCompareFeaturesTool() : nullptr) {
         // Each table under its heading, as Compare Features' own report gives them.
-        dncodContextScope features(g_pCODApp->m_featureContext);
-        if (dnfdfKvAPI::GetDoc1NumUniqueFeats() + dnfdfKvAPI::GetDoc2NumUniqueFeats() > 0) {
+        dncodContextScope scope(g_pCODApp->m_featureContext);
+        if (features->UniqueCount() > 0) {
             RepAddSubHeading(Text(kFeatureUniqueHeading), true);
-            RepAddHtml(run->m_pVoziRadoSet->OutputHTMLUniqueDiffResults());
+            RepAddHtml(features->UniqueHtml(*run->m_pVoziRadoSet));
         }
-        if (dnfdfKvAPI::GetDoc1NumModifiedFeats() + dnfdfKvAPI::GetDoc2NumModifiedFeats() > 0) {
+        if (features->ModifiedCount() > 0) {
             RepAddSubHeading(Text(kFeatureModifiedHeading), true);
-            RepAddHtml(run->m_pVoziRadoSet->OutputHTMLModifiedDiffResults());
+            RepAddHtml(features->ModifiedHtml(*run->m_pVoziRadoSet));
         }
     }
 }
@@ -481,9 +478,9 @@ bool SavePicture(dncodDoc* doc, const wchar_t* name, CString& path) {
 void WriteViewPictures(dncodComparison* run) {
     const CString caption1 = HtmlEscape(Text(kFirstDocument) + L" (" + Title(run->GetDoc1()) + L")");
     const CString caption2 = HtmlEscape(Text(kSecondDocument) + L" (" + Title(run->GetDoc2()) + L")");
-    std::optional<dnfdfResultColours> features;
-    if (run->m_pVoziRadoSet)
-        features.emplace(*run->m_pVoziRadoSet);
+    dnCompareFeaturesTool* featureTool = dnGetCompareFeaturesTool();
+    const std::unique_ptr<dnCompareLook> features =
+        run->m_pVoziRadoSet && featureTool ? featureTool->ShowResultColours(*run->m_pVoziRadoSet) : nullptr;
     dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
     const std::unique_ptr<dnCompareLook> faces =
         geometry ? geometry->ShowFaceColours(run->m_pGeomDiffSet) : nullptr;

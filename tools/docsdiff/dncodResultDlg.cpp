@@ -1,6 +1,7 @@
 #include "tools/docsdiff/dncodResultDlg.h"
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "comparebase/dnCompareFeaturesTool.h"
 #include "comparebase/dnCompareGeometryTool.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
@@ -18,9 +19,6 @@
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 #include "tools/docsdiff/ui/dncodToolTips.h"
 #include "tools/docsdiff/ui/dncodUiIds.h"
-#include "tools/featurecompare/dnVoziRadoResultDlg.h"
-#include "tools/featurecompare/dnfdfApp.h"
-#include "tools/featurecompare/dnfdfDiffSet.h"
 
 namespace {
 
@@ -163,9 +161,10 @@ void dncodResultDlg::AddPages() {
         m_pPropPage = std::make_unique<dncodResultDlgPage>();
         AddTab(m_pPropPage.get(), kImageProperties, dncodResultDlgPage::kTemplateId);
     }
-    dnfdfDiffSet* features = g_pFDFApp ? g_pFDFApp->GetCurrentDiffSet() : nullptr;
-    if (run->m_bVoziRados && features && features->GetResultDlg()) {
-        m_pFeatPane = features->GetResultDlg();
+    dnCompareFeaturesTool* featureTool = dnGetCompareFeaturesTool();
+    CDialog* features = featureTool ? featureTool->ResultPane() : nullptr;
+    if (run->m_bVoziRados && features) {
+        m_pFeatPane = features;
         m_pFeatPane->SetParent(&m_wndTab);
         AdoptPane(m_pFeatPane, 0, GetSafeHwnd());
         AddTab(m_pFeatPane, kImageFeatures, -1);
@@ -426,9 +425,10 @@ void dncodResultDlg::OnReport() {
         }
         RepEnd();
         // Each pane adds its own section through its typed report call, in its tool's context.
-        if (auto* features = dynamic_cast<dnVoziRadoResultDlg*>(m_pFeatPane))
+        if (dnCompareFeaturesTool* features = m_pFeatPane ? dnGetCompareFeaturesTool() : nullptr)
             InContext(&dncodApp::m_featureContext, [&] {
-                features->OutputReport(true, report.name, report.path, report.option1, report.option2);
+                features->WritePaneReport(m_pFeatPane, report.name, report.path, report.option1,
+                                          report.option2);
             });
         if (dnCompareGeometryTool* geometry = m_pGeomPane ? dnGetCompareGeometryTool() : nullptr)
             InContext(&dncodApp::m_geometryContext, [&] {

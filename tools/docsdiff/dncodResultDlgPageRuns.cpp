@@ -1,7 +1,9 @@
 // The properties page's share of a run the automation object shows: the comparisons it runs after
 // the property results are in, and the feature branch of its tree.
+#include "comparebase/dnCompareFeaturesTool.h"
 #include "comparebase/dnfdfValueText.h"
 #include "comparebase/dngdfDiffStatus.h"
+#include "featurewrappers/modFeature.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
@@ -13,9 +15,6 @@
 #include "tools/docsdiff/dncodDefs.h"
 #include "tools/docsdiff/dncodDoc.h"
 #include "tools/docsdiff/dncodResultDlgPage.h"
-#include "tools/featurecompare/dnTreeNode.h"
-#include "tools/featurecompare/dnfdfDiffSet.h"
-#include "tools/featurecompare/dnfdfDoc.h"
 
 namespace {
 
@@ -50,12 +49,6 @@ int BodyCount(dncodDoc* doc) {
 
 bool HasPath(dncodDoc* doc) {
     return doc && doc->GetModelDoc() && !doc->GetModelDoc()->GetPathName().IsEmpty();
-}
-
-CString FileTitle(dnfdfDoc* doc) {
-    return doc ? dnSplitPath(doc->GetPathName().IsEmpty() ? doc->GetTitle() : doc->GetPathName())
-                     .GetFileTitle()
-               : CString();
 }
 
 } // namespace
@@ -127,45 +120,44 @@ bool dncodResultDlgPage::RunComparisons(bool faces, bool volumes, bool features)
 
 void dncodResultDlgPage::AddFeatureResults() {
     dncodComparison* run = Run();
-    dnfdfDiffSet* set = run ? run->m_pVoziRadoSet : nullptr;
-    dnfdfDoc* docs[2] = {set ? set->GetDocument1() : nullptr, set ? set->GetDocument2() : nullptr};
-    if (!docs[0] || !docs[1])
+    dnCompareFeaturesTool* tool = dnGetCompareFeaturesTool();
+    dnFeatureSide docs[2];
+    if (!run || !tool || !tool->FeatureSides(run->m_pVoziRadoSet, docs))
         return;
     const dnResLoader resources;
     dnBaseNode::SetTreeCtrl(&m_wndTree);
-    auto node = [this](const CString& text, HTREEITEM parent, dnTreeNode* made, int kind) {
-        made->m_nKind = kind;
-        return InsertNode(text, parent, made);
+    auto node = [this, tool](const CString& text, HTREEITEM parent, dnFeatureNodeKind made,
+                             modFeature* feature, int kind) {
+        std::unique_ptr<dnBaseNode> held = tool->MakeFeatureNode(made, feature);
+        held->m_nKind = kind;
+        return InsertNode(text, parent, held.release());
     };
-    const HTREEITEM root =
-        node(dnLoadToolText(kFeatureRootText), TVI_ROOT, new dnTreeNode(nullptr, nullptr), 0);
+    using enum dnFeatureNodeKind;
+    const HTREEITEM root = node(dnLoadToolText(kFeatureRootText), TVI_ROOT, Feature, nullptr, 0);
 
     // Features found in one document only, per document.
-    const HTREEITEM unique =
-        node(dnLoadToolText(kUniqueFeaturesText), root, new dnTreeNode(nullptr, nullptr), 0);
-    for (dnfdfDoc* doc : docs) {
-        const dnFeatureList features = doc->GetUniqueFeatures();
-        const HTREEITEM side = node(FileTitle(doc) + fdf::FormatCount(L": (%d)", features.GetSize()), unique,
-                                    new dnTreeNode(nullptr, nullptr), 0);
+    const HTREEITEM unique = node(dnLoadToolText(kUniqueFeaturesText), root, Feature, nullptr, 0);
+    for (const dnFeatureSide& doc : docs) {
+        const DNFpArray<modFeature*>& features = doc.unique;
+        const HTREEITEM side = node(doc.fileTitle + fdf::FormatCount(L": (%d)", features.GetSize()), unique,
+                                    Feature, nullptr, 0);
         for (int i = 0; i < features.GetSize(); ++i)
             if (modFeature* feature = *features.ElementAt(i))
-                node(feature->GetName(), side, new dnTreeNode(feature, nullptr), kNodeUnique);
+                node(feature->GetName(), side, Feature, feature, kNodeUnique);
     }
 
     // Modified pairs, numbered; a pair of sub-features goes under the item of its parent features.
-    const dnFeatureList modified1 = docs[0]->GetModifiedFeatures();
-    const dnFeatureList modified2 = docs[1]->GetModifiedFeatures();
+    const DNFpArray<modFeature*>& modified1 = docs[0].modified;
+    const DNFpArray<modFeature*>& modified2 = docs[1].modified;
     if (modified1.GetSize() == modified2.GetSize()) {
-        const HTREEITEM pairs =
-            node(dnLoadToolText(kModifiedFeaturesText), root, new dnModifiedFeatNode(nullptr, nullptr), 0);
+        const HTREEITEM pairs = node(dnLoadToolText(kModifiedFeaturesText), root, Modified, nullptr, 0);
         auto numbered = [&](HTREEITEM parent, int number) {
-            return node(fdf::FormatCount(dnLoadToolText(kPairNumberText), number), parent,
-                        new dnModifiedFeatNode(nullptr, nullptr), 0);
+            return node(fdf::FormatCount(dnLoadToolText(kPairNumberText), number), parent, Modified, nullptr,
+                        0);
         };
         auto featureItem = [&](modFeature* feature, int side, HTREEITEM parent, int kind) {
             if (feature)
-                node(feature->GetName() + L"@" + FileTitle(docs[side]), parent,
-                     new dnModifiedFeatNode(feature, nullptr), kind);
+                node(feature->GetName() + L"@" + docs[side].fileTitle, parent, Modified, feature, kind);
         };
         auto pair = [&](int i, HTREEITEM parent) {
             featureItem(*modified1.ElementAt(i), 0, parent, 1);
@@ -187,8 +179,8 @@ void dncodResultDlgPage::AddFeatureResults() {
                 const HTREEITEM first = m_wndTree.GetChildItem(item);
                 const HTREEITEM second = first ? m_wndTree.GetNextSiblingItem(first) : nullptr;
                 for (HTREEITEM child : {first, second}) {
-                    const auto* held = dynamic_cast<const dnTreeNode*>(GetNode(child));
-                    if (held && held->m_pFeature && held->m_pFeature == parents[child == first ? 0 : 1])
+                    const modFeature* held = tool->NodeFeature(GetNode(child));
+                    if (held && held == parents[child == first ? 0 : 1])
                         group = item;
                 }
             }
@@ -202,20 +194,18 @@ void dncodResultDlgPage::AddFeatureResults() {
     }
 
     // Features neither document could compare.
-    const dnFeatureList notCompared[2] = {docs[0]->GetNotComparedFeatures(),
-                                          docs[1]->GetNotComparedFeatures()};
-    if (notCompared[0].GetSize() + notCompared[1].GetSize() == 0)
+    const DNFpArray<modFeature*>* notCompared[2] = {&docs[0].notCompared, &docs[1].notCompared};
+    if (notCompared[0]->GetSize() + notCompared[1]->GetSize() == 0)
         return;
-    const HTREEITEM uncompared =
-        node(dnLoadToolText(kNotComparedText), root, new dnUnCmpFeatNode(nullptr, nullptr), 0);
+    const HTREEITEM uncompared = node(dnLoadToolText(kNotComparedText), root, NotCompared, nullptr, 0);
     for (int side = 0; side < 2; ++side) {
-        if (notCompared[side].GetSize() == 0)
+        if (notCompared[side]->GetSize() == 0)
             continue;
         const HTREEITEM list =
-            node(FileTitle(docs[side]) + fdf::FormatCount(L": (%d)", notCompared[side].GetSize()), uncompared,
-                 new dnUnCmpFeatNode(nullptr, nullptr), 0);
-        for (int i = 0; i < notCompared[side].GetSize(); ++i)
-            if (modFeature* feature = *notCompared[side].ElementAt(i))
-                node(feature->GetName(), list, new dnUnCmpFeatNode(feature, nullptr), kNodeNotCompared);
+            node(docs[side].fileTitle + fdf::FormatCount(L": (%d)", notCompared[side]->GetSize()), uncompared,
+                 NotCompared, nullptr, 0);
+        for (int i = 0; i < notCompared[side]->GetSize(); ++i)
+            if (modFeature* feature = *notCompared[side]->ElementAt(i))
+                node(feature->GetName(), list, NotCompared, feature, kNodeNotCompared);
     }
 }

@@ -1,11 +1,10 @@
 #include "tools/docsdiff/dncodSubTools.h"
 
+#include "comparebase/dnCompareFeaturesTool.h"
 #include "comparebase/dnCompareGeometryTool.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
-#include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
-#include "tools/featurecompare/dnfdfApp.h"
 
 namespace dncod {
 
@@ -21,9 +20,8 @@ CPropertySheet* SheetInContext(const dncodToolContext& context, dncodSheetMaker 
 }
 
 CPropertySheet* FeatureOptionsSheet(CWnd* parent) {
-    return g_pCODApp
-               ? SheetInContext(g_pCODApp->m_featureContext, &CFDFOpenPartFilesDlg::GetOptionsSheet, parent)
-               : CFDFOpenPartFilesDlg::GetOptionsSheet(parent);
+    return g_pCODApp ? SheetInContext(g_pCODApp->m_featureContext, &dncodFeatureOptionsSheet, parent)
+                     : dncodFeatureOptionsSheet(parent);
 }
 
 CPropertySheet* GeometryOptionsSheet(CWnd* parent) {
@@ -39,24 +37,10 @@ void HoldAdmin(CKvApp* app) {
 }
 
 void StartFeatureAndGeometryTools(CWnd* control) {
-    IKelvane* host = g_pCODApp->GetHostApp();
     // Each tool takes the module's resource and message slots when it starts: its context is
     // remembered and ours given back.
-    dncodContextScope ours(g_pCODApp->GetContext());
-    if (g_pFDFApp) {
-        g_pFDFApp->SetParentWnd(control);
-    } else if (host) {
-        g_pFDFApp = new dnfdfApp();
-        host->AddRef();
-        const bool started = g_pFDFApp->Init(host);
-        HoldAdmin(g_pFDFApp);
-        if (started) {
-            g_pFDFApp->SetParentWnd(control);
-            if (dnkvAdminInterface* admin = g_pFDFApp->GetAdminInterface())
-                admin->SkipPlayBack(kFdfToolId, host);
-        }
-        g_pCODApp->m_featureContext = dncodToolContext::Current();
-    }
+    if (dnCompareFeaturesTool* features = dnGetCompareFeaturesTool())
+        StartSubTool(*features, control, g_pCODApp->m_featureContext);
     if (dnCompareGeometryTool* geometry = dnGetCompareGeometryTool())
         StartSubTool(*geometry, control, g_pCODApp->m_geometryContext);
     CompOptionsDlg::SetSheetMakers(&FeatureOptionsSheet, &GeometryOptionsSheet);
@@ -64,10 +48,10 @@ void StartFeatureAndGeometryTools(CWnd* control) {
 
 void EndFeatureAndGeometryTools() {
     CompOptionsDlg::SetSheetMakers(nullptr, nullptr);
-    if (g_pFDFApp) {
+    dnCompareFeaturesTool* features = dnGetCompareFeaturesTool();
+    if (features && features->App()) {
         dncodContextScope scope(g_pCODApp->m_featureContext);
-        g_pFDFApp->OnAppDestroyNotify();
-        g_pFDFApp = nullptr;
+        features->EndApp();
     }
     dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
     if (geometry && geometry->App()) {
@@ -78,14 +62,14 @@ void EndFeatureAndGeometryTools() {
 
 bool RunFeatures(const SubToolRun& run, bool& identical) {
     identical = false;
-    if (!g_pCODApp || !g_pFDFApp || !run.first || !run.second)
+    dnCompareFeaturesTool* features = dnGetCompareFeaturesTool();
+    if (!g_pCODApp || !features || !features->App() || !run.first || !run.second)
         return false;
     dncodContextScope tool(g_pCODApp->m_featureContext);
-    CFDFOpenPartFilesDlg runner(nullptr, run.first->GetTitle(), run.second->GetTitle(),
-                                run.first->GetPathName(), run.second->GetPathName(), run.config1,
-                                run.config2);
     int status = 1;
-    const int error = runner.RunSilent(status);
+    const int error =
+        features->RunSilent(run.first->GetTitle(), run.second->GetTitle(), run.first->GetPathName(),
+                            run.second->GetPathName(), run.config1, run.config2, status);
     identical = status == dnfdfStatusIdentical;
     return !identical && error == 0 && status == dnfdfStatusDifferent;
 }

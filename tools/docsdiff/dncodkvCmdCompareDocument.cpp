@@ -1,12 +1,12 @@
 #include "tools/docsdiff/dncodkvCmdCompareDocument.h"
 
+#include "comparebase/dnCompareFeaturesTool.h"
 #include "framework/base/dnSplitPath.h"
 #include "framework/settings/CSettingsKey.h"
 #include "journal/JournalManager.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"
 #include "tools/docsdiff/dncodDoc.h"
-#include "tools/featurecompare/dnfdfKvAPI.h"
 
 dncodkvCmdCompareDocument::dncodkvCmdCompareDocument(dnMacrokvDimObject* objectVariable)
     : dnMacrokvCmdObject(g_pStatusVar, objectVariable) {
@@ -25,7 +25,8 @@ dncodkvCmdCompareDocument::dncodkvCmdCompareDocument(dnMacrokvDimObject* objectV
     const dnSplitPath split(m_strPath1);
     if (split.GetFolder().IsEmpty()) {
         CString repository;
-        if (CSettingsKey* common = dnfdfKvAPI::GetfdfCommonSettingsKey())
+        dnCompareFeaturesTool* features = dnGetCompareFeaturesTool();
+        if (CSettingsKey* common = features ? features->CommonSettingsKey() : nullptr)
             common->GetStringValue(L"ReportRepositoryPath", repository);
         m_strReportPath = repository + split.GetFileTitle();
     } else {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "adminlink/dnkvAdminInterface.h"
+#include "comparebase/dnCompareFeaturesTool.h"
 #include "comparebase/dnCompareGeometryTool.h"
 #include "framework/app/dnDocTypeExtension.h"
 #include "framework/base/dnSplitPath.h"
@@ -21,7 +22,6 @@
 #include "tools/docsdiff/dncodResultDlg.h"
 #include "tools/docsdiff/dncodResultDlgPage.h"
 #include "tools/docsdiff/dncodSubTools.h"
-#include "tools/featurecompare/dnfdfKvAPI.h"
 
 using namespace dncod;
 
@@ -57,9 +57,12 @@ bool GeometryBusy(const dncodComparison* comparison) {
     return geometry && geometry->IsRunning() && !comparison->m_pGeomDiffSet;
 }
 
-void SetGeometryProgressVisible(bool visible) {
+/// The progress display of Compare Geometry's and Compare Features' comparisons.
+void SetSiblingProgressVisible(bool visible) {
     if (dnCompareGeometryTool* geometry = dnGetCompareGeometryTool())
         geometry->SetProgressVisible(visible);
+    if (dnCompareFeaturesTool* features = dnGetCompareFeaturesTool())
+        features->SetProgressVisible(visible);
 }
 
 bool AnotherRunHoldsTheSuite() {
@@ -283,8 +286,7 @@ long RunCompareDocuments(const dncodRunArguments& a) {
         g_pCODApp->CreateComparison(dncodDoc::FromWrapper(first), dncodDoc::FromWrapper(second));
     comparison->m_bScripted = true;
     comparison->CompareProperties();
-    SetGeometryProgressVisible(false);
-    dnfdfKvAPI::SetPrgBarVisibility(false);
+    SetSiblingProgressVisible(false);
     if ((a.comparisons & 7) != 0 && !comparison->CanCompareGeometry())
         return kAutoNotComparable;
     if (show)
@@ -371,8 +373,7 @@ LONG dncodkvInterface::CompareDocument2(LPCTSTR path1, LPCTSTR configuration1, L
 }
 
 LONG dncodkvInterface::Close() {
-    SetGeometryProgressVisible(true);
-    dnfdfKvAPI::SetPrgBarVisibility(true);
+    SetSiblingProgressVisible(true);
     const dncodComparison* current = Comparison();
     if (!current)
         return kAutoNoComparison;

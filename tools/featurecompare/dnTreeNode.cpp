@@ -89,18 +89,6 @@ dnfdfDoc* dnTreeNode::GetDoc(modFeature* feature, dnfdfDiffSet* set) {
     return nullptr;
 }
 
-void dnTreeNode::InsertColorItem(CListCtrl* list, CString caption, dnVoziRadoListCtrlColorData* colours,
-                                 CString text, int row) {
-    if (!list)
-        return;
-    const int index = list->InsertItem(row, L"");
-    dnSetListCellText(list, index, 0, caption);
-    dnSetListCellText(list, index, 1, L"");
-    dnSetListCellText(list, index, 2, L"");
-    dnSetListCellText(list, index, 3, text);
-    list->SetItemData(index, reinterpret_cast<DWORD_PTR>(colours));
-}
-
 void dnTreeNode::InsertDiffDetails(CListCtrl* list, const DNFpArray<dnCompareInfo*>* rows) {
     if (!list || !rows)
         return;
@@ -220,7 +208,8 @@ void dnTreeNode::SelectWithCallout(modFeature* feature, dnfdfDiffSet* set) {
     Activate(doc);
     RefreshGraphics(doc);
     kv::ComPtr<IEntity> entity;
-    if (SUCCEEDED(feature->hostFeature->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()))) &&
+    if (SUCCEEDED(feature->hostFeature->QueryInterface(IID_IEntity,
+                                                       reinterpret_cast<void**>(entity.GetAddressOf()))) &&
         entity) {
         VARIANT_BOOL selected = 0;
         entity->SelectWithData(VARIANT_TRUE, data, &selected);

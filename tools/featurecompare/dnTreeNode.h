@@ -12,14 +12,6 @@ class dnfdfDiffSet;
 class dnfdfDoc;
 class modFeature;
 
-/// Node states.
-enum dnTreeNodeState : int {
-    kNodeGroup = 0,
-    kNodeModified = 1,
-    kNodeUnique = 2,
-    kNodeNotCompared = 4,
-};
-
 /// The node kind every feature node has.
 inline constexpr int kFeatureNodeKind = 2;
 
@@ -36,9 +28,6 @@ public:
     bool Select(dnptrWrapper context, bool append) override;
 
     static dnfdfDoc* GetDoc(modFeature* feature, dnfdfDiffSet* set);
-    /// A colour row: caption, empty columns 1 and 2, `text` in column 3, `colours` as item data.
-    static void InsertColorItem(CListCtrl* list, CString caption, dnVoziRadoListCtrlColorData* colours,
-                                CString text, int row);
     /// Select at every node below this one, or on this node when it is a leaf (append).
     bool SelectTree(dnptrWrapper context);
     /// 1 the previous node is an ancestor of the new one, 0 the reverse, 2 siblings, 3 otherwise.

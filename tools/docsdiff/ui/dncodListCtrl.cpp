@@ -2,10 +2,10 @@
 
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/CAlphaToolBar.h"
+#include "framework/controls/dnvoziradoListCtrl.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/win32/SystemInfo.h"
-#include "tools/featurecompare/dnTreeNode.h"
 
 #include <map>
 

@@ -1,5 +1,6 @@
 #include "tools/docsdiff/ui/dncodOptionsDlg.h"
 
+#include "comparebase/dnCompareFeaturesTool.h"
 #include "comparebase/dnCompareGeometryTool.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
@@ -8,7 +9,6 @@
 #include "platform/mfc/window/DataExchange.h"
 #include "tools/docsdiff/ui/dncodListCtrl.h"
 #include "tools/docsdiff/ui/dncodUiIds.h"
-#include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 
 namespace {
 
@@ -24,6 +24,11 @@ dncodSheetMaker g_featureSheetMaker = nullptr;
 dncodSheetMaker g_geometrySheetMaker = nullptr;
 
 } // namespace
+
+CPropertySheet* dncodFeatureOptionsSheet(CWnd* parent) {
+    dnCompareFeaturesTool* features = dnGetCompareFeaturesTool();
+    return features ? features->OptionsSheet(parent) : nullptr;
+}
 
 CPropertySheet* dncodGeometryOptionsSheet(CWnd* parent) {
     dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
@@ -115,8 +120,7 @@ BOOL CompOptionsDlg::OnInitDialog() {
     }
     if (m_sheetGeneral.Create(&m_wndTab, WS_CHILD))
         PlaceSheet(&m_sheetGeneral);
-    m_pFeatSheet =
-        (g_featureSheetMaker ? g_featureSheetMaker : &CFDFOpenPartFilesDlg::GetOptionsSheet)(&m_wndTab);
+    m_pFeatSheet = (g_featureSheetMaker ? g_featureSheetMaker : &dncodFeatureOptionsSheet)(&m_wndTab);
     PlaceSheet(m_pFeatSheet);
     m_pGeomSheet = (g_geometrySheetMaker ? g_geometrySheetMaker : &dncodGeometryOptionsSheet)(&m_wndTab);
     PlaceSheet(m_pGeomSheet);

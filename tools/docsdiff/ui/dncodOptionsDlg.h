@@ -2,10 +2,10 @@
 // options and the Compare Geometry options on three tabs) and its report-name dialog.
 #pragma once
 
+#include "comparebase/dnOptSheet.h"
 #include "pageframework/dialogs/CReportNameDlg.h"
 #include "platform/mfc/window/CTabCtrl.h"
 #include "platform/mfc/window/ImageList.h"
-#include "comparebase/dnOptSheet.h"
 
 #include <memory>
 
@@ -21,6 +21,8 @@ public:
 
 /// Makes a sibling tool's options sheet as a child of `parent`; null when it cannot be made.
 using dncodSheetMaker = CPropertySheet* (*)(CWnd* parent);
+/// Compare Features' options sheet as a child of `parent`; null without the tool.
+CPropertySheet* dncodFeatureOptionsSheet(CWnd* parent);
 /// Compare Geometry's options sheet without its tolerance page as a child of `parent`; null
 /// without the tool.
 CPropertySheet* dncodGeometryOptionsSheet(CWnd* parent);

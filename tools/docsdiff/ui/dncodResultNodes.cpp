@@ -1,12 +1,12 @@
 #include "tools/docsdiff/ui/dncodResultNodes.h"
 
+#include "comparebase/dnfdfAppHooks.h"
 #include "comparebase/dnfdfValueText.h"
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnResLoader.h"
 #include "tools/docsdiff/dnResMap.h"
 #include "tools/docsdiff/properties/PropItem.h"
 #include "tools/docsdiff/ui/dncodUnits.h"
-#include "tools/featurecompare/dnfdfApp.h"
 
 #include <memory>
 
@@ -114,7 +114,7 @@ void dncodInsertDiffRows(dnBaseNode& node, CListCtrl* list, const dnCompareList*
         if (row->kind == kUnitColour && dncodRecordInts(row, first, second)) {
             auto* colours =
                 new dnVoziRadoListCtrlColorData{static_cast<COLORREF>(first), static_cast<COLORREF>(second)};
-            dnTreeNode::InsertColorItem(list, row->name, colours, row->group, index);
+            dnBaseNode::InsertColorItem(list, row->name, colours, row->group, index);
             continue;
         }
         if (row->kind == kUnitPicture && dncodRecordInts(row, first, second)) {
@@ -143,11 +143,12 @@ dncodUnitContext dncodCurrentUnitContext() {
     if (CKvApp* app = dnResLoader::GetApplication())
         context.app = app->GetHostApp();
     // The unit settings are the ones the comparison tools share, kept by Compare Features.
-    if (!g_pFDFApp)
+    const dnfdfAppHooks* features = dnfdfGetAppHooks();
+    if (!features)
         return context;
-    if (std::unique_ptr<dnLengthUnitOpt> length{g_pFDFApp->GetLengthUnitOpt()})
+    if (std::unique_ptr<dnLengthUnitOpt> length{features->LengthUnitOpt()})
         context.length = *length;
-    if (std::unique_ptr<dnAngleUnitOpt> angle{g_pFDFApp->GetAngleUnitOpt()})
+    if (std::unique_ptr<dnAngleUnitOpt> angle{features->AngleUnitOpt()})
         context.angle = *angle;
     return context;
 }

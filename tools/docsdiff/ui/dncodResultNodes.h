@@ -3,8 +3,9 @@
 // enumerated styles as pictures.
 #pragma once
 
+#include "comparebase/dnBaseNode.h"
 #include "framework/controls/dnUnits.h"
-#include "tools/featurecompare/dnTreeNode.h"
+#include "framework/controls/dnvoziradoListCtrl.h"
 
 /// The host application and the tool's unit options that the rows are formatted with.
 struct dncodUnitContext {
