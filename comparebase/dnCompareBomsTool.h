@@ -41,5 +41,6 @@ protected:
 };
 
 /// The module's registered Compare BOMs; null in a module that does not carry it.
-dnCompareBomsTool* dnGetCompareBomsTool();
-void dnSetCompareBomsTool(dnCompareBomsTool* tool);
+inline dnCompareBomsTool* dnGetCompareBomsTool() {
+    return dnRegisteredCompareTool<dnCompareBomsTool>();
+}

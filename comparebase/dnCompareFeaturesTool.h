@@ -84,5 +84,6 @@ protected:
 };
 
 /// The module's registered Compare Features; null in a module that does not carry it.
-dnCompareFeaturesTool* dnGetCompareFeaturesTool();
-void dnSetCompareFeaturesTool(dnCompareFeaturesTool* tool);
+inline dnCompareFeaturesTool* dnGetCompareFeaturesTool() {
+    return dnRegisteredCompareTool<dnCompareFeaturesTool>();
+}

@@ -93,5 +93,6 @@ protected:
 };
 
 /// The module's registered Compare Geometry; null in a module that does not carry it.
-dnCompareGeometryTool* dnGetCompareGeometryTool();
-void dnSetCompareGeometryTool(dnCompareGeometryTool* tool);
+inline dnCompareGeometryTool* dnGetCompareGeometryTool() {
+    return dnRegisteredCompareTool<dnCompareGeometryTool>();
+}

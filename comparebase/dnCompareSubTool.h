@@ -34,3 +34,10 @@ public:
 protected:
     ~dnCompareSubTool() = default;
 };
+
+/// The module's registered tool of the interface `Tool`, which the tool sets when the module that
+/// carries it loads; null in a module that does not carry it.
+template <class Tool> Tool*& dnRegisteredCompareTool() {
+    static Tool* tool = nullptr;
+    return tool;
+}

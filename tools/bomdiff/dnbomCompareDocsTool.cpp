@@ -88,7 +88,7 @@ private:
 BomCompareDocsTool g_compareDocsTool;
 
 struct CompareDocsToolRegistration {
-    CompareDocsToolRegistration() { dnSetCompareBomsTool(&g_compareDocsTool); }
+    CompareDocsToolRegistration() { dnRegisteredCompareTool<dnCompareBomsTool>() = &g_compareDocsTool; }
 } g_compareDocsToolRegistration;
 
 } // namespace

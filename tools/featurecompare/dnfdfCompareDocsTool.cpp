@@ -122,7 +122,7 @@ public:
 FeatureCompareDocsTool g_compareDocsTool;
 
 struct CompareDocsToolRegistration {
-    CompareDocsToolRegistration() { dnSetCompareFeaturesTool(&g_compareDocsTool); }
+    CompareDocsToolRegistration() { dnRegisteredCompareTool<dnCompareFeaturesTool>() = &g_compareDocsTool; }
 } g_compareDocsToolRegistration;
 
 } // namespace

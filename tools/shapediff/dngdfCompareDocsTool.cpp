@@ -119,7 +119,7 @@ public:
 GeometryCompareDocsTool g_compareDocsTool;
 
 struct CompareDocsToolRegistration {
-    CompareDocsToolRegistration() { dnSetCompareGeometryTool(&g_compareDocsTool); }
+    CompareDocsToolRegistration() { dnRegisteredCompareTool<dnCompareGeometryTool>() = &g_compareDocsTool; }
 } g_compareDocsToolRegistration;
 
 } // namespace
