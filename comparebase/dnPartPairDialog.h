@@ -21,6 +21,21 @@
 #include <initializer_list>
 #include <memory>
 
+/// The blocking state the two-document dialogs give the host's free documents while they are up.
+inline constexpr LONG kPartPairBlockState = 3;
+
+/// Blocks `doc` with the dialogs' state when nothing blocks it yet.
+inline void dnBlockFreeHostDocument(IModelDoc2* doc) {
+    LONG state = -1;
+    if (doc && SUCCEEDED(doc->GetBlockingState(&state)) && state == 0)
+        doc->SetBlockingState(kPartPairBlockState);
+}
+
+/// Blocks every host document nothing blocks yet with the dialogs' state.
+inline void dnBlockFreeHostDocuments(IKelvane* host) {
+    dnForEachHostDocument(host, [](IModelDoc2* doc) { dnBlockFreeHostDocument(doc); });
+}
+
 /// Resets the blocking state of every host document that has one.
 inline void dnUnblockAllHostDocuments(IKelvane* host) {
     dnForEachHostDocument(host, [](IModelDoc2* doc) {

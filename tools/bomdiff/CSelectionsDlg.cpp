@@ -265,11 +265,11 @@ void CSelectionsDlg::EnableControls(int& enable) {
 }
 
 void CSelectionsDlg::BlockAllOpenDocuments() {
-    dnbom::BlockAllOpenDocuments(g_pBOMApp ? g_pBOMApp->GetHostApp() : nullptr, true);
+    dnBlockFreeHostDocuments(g_pBOMApp ? g_pBOMApp->GetHostApp() : nullptr);
 }
 
 void CSelectionsDlg::UnBlockAllOpenDocuments() {
-    dnbom::BlockAllOpenDocuments(g_pBOMApp ? g_pBOMApp->GetHostApp() : nullptr, false);
+    dnUnblockAllHostDocuments(g_pBOMApp ? g_pBOMApp->GetHostApp() : nullptr);
 }
 
 // ---- BOM lists ------------------------------------------------------------------------------

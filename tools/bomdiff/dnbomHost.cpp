@@ -1,6 +1,5 @@
 #include "tools/bomdiff/dnbomHost.h"
 
-#include "framework/base/dnHostDocuments.h"
 #include "host/api/IModelView.h"
 #include "platform/com/ComError.h"
 #include "tools/bomdiff/dnbomDefs.h"
@@ -25,18 +24,6 @@ kv::ComPtr<IModelDoc2> ActivateByTitle(IKelvane* host, IModelDoc2* doc) {
     if (activated)
         activated.As(result);
     return result;
-}
-
-void BlockAllOpenDocuments(IKelvane* host, bool block) {
-    dnForEachHostDocument(host, [block](IModelDoc2* doc) {
-        LONG state = 0;
-        if (FAILED(doc->GetBlockingState(&state)))
-            return;
-        if (block && state == 0)
-            doc->SetBlockingState(kBlockAllDocuments);
-        else if (!block && state != 0)
-            doc->ResetBlockingState();
-    });
 }
 
 } // namespace dnbom

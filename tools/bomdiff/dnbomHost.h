@@ -14,7 +14,5 @@ namespace dnbom {
 void SetActiveViewFrameState(IModelDoc2* doc, long state);
 /// Has the host activate `doc` by its title; the activated document, or null.
 kv::ComPtr<IModelDoc2> ActivateByTitle(IKelvane* host, IModelDoc2* doc);
-/// Blocks (state 3) every open document that is free, or unblocks every blocked one.
-void BlockAllOpenDocuments(IKelvane* host, bool block);
 
 } // namespace dnbom

@@ -1,5 +1,6 @@
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 
+#include "comparebase/dnOptSheet.h"
 #include "comparebase/dnfdfValueText.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
@@ -11,7 +12,6 @@
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "tools/featurecompare/CFeatureCompareCtlCtrl.h"
-#include "comparebase/dnOptSheet.h"
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
@@ -30,7 +30,6 @@ constexpr unsigned kHelpTopic = 1001;
 constexpr int kHtmlHelpContext = 15;
 constexpr int kScrollStep = 2;
 constexpr int kHostOpenCopyError = 0x10000;
-constexpr int kPartiallyBlocked = 3;
 constexpr int kOptionsPageUnits = 0;
 /// Posted to the dialog that ran an interactive comparison: it destroys itself.
 constexpr UINT kMsgRetire = WM_APP + 0x26;
@@ -60,10 +59,7 @@ bool IsComparablePart(dnfdfDoc* doc) {
 }
 
 void BlockIfFree(CKvModelDoc* doc) {
-    IModelDoc2* host = doc ? doc->GetModelDoc2() : nullptr;
-    LONG state = -1;
-    if (host && SUCCEEDED(host->GetBlockingState(&state)) && state == 0)
-        host->SetBlockingState(kPartiallyBlocked);
+    dnBlockFreeHostDocument(doc ? doc->GetModelDoc2() : nullptr);
 }
 
 /// The file's size in whole kilobytes, as the usage record gives it.

@@ -47,7 +47,6 @@ constexpr int kHostOpenCopyCondition = 0x10000;
 constexpr int kCoordinateLabels[] = {1150, 1151, 1149};
 constexpr int kEndToolAction = 2;
 /// The host's block state of a document while the dialog is open.
-constexpr LONG kDialogBlockState = 3;
 
 /// The message of each code; 0: none.
 UINT MessageOfCode(int code) {
@@ -530,11 +529,7 @@ void CGDFDialogOpenPartFiles::OnAlignmentChecked() {
 // ---- blocking ----
 
 void CGDFDialogOpenPartFiles::BlockAllOpenDocuments() {
-    dnForEachHostDocument(gdf::HostApplication(), [](IModelDoc2* doc) {
-        LONG state = -1;
-        if (SUCCEEDED(doc->GetBlockingState(&state)) && state == 0)
-            doc->SetBlockingState(kDialogBlockState);
-    });
+    dnBlockFreeHostDocuments(gdf::HostApplication());
 }
 
 void CGDFDialogOpenPartFiles::UnBlockAllOpenDocuments() {
