@@ -20,6 +20,10 @@ struct ICoEdge : IEntity {
     virtual HRESULT IGetPartner(ICoEdge** partner) = 0;
     virtual HRESULT IGetLoop(ILoop** loop) = 0;
     virtual HRESULT IGetEdge(IEdge** edge) = 0;
+    /// (u, v) 2 on the surface of the coedge's face at curve parameter t, from the edge's own curve
+    /// on that face: no projection. S_FALSE (uv untouched) where the kernel keeps no such curve
+    /// running with the edge's parameter.
+    virtual HRESULT IGetFaceParams(double t, double* uv) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(ICoEdge, IID_ICoEdge);

@@ -412,6 +412,7 @@ public:
     HRESULT IGetPartner(ICoEdge** partner) override;
     HRESULT IGetLoop(ILoop** loop) override;
     HRESULT IGetEdge(IEdge** edge) override;
+    HRESULT IGetFaceParams(double t, double* uv) override;
 };
 
 class EdgeObject final : public BodyEntity<IEdge> {

@@ -807,6 +807,27 @@ HRESULT CoEdgeObject::IGetEdge(IEdge** edge) {
     return Live([&]() -> HRESULT { return Answer(Body()->Edge(Presented().edge), edge); });
 }
 
+HRESULT CoEdgeObject::IGetFaceParams(double t, double* uv) {
+    if (!uv)
+        return E_POINTER;
+    return Log("IGetFaceParams", Live([&]() -> HRESULT {
+                   const PresentedCoEdge& c = Presented();
+                   // Only a curve that runs with the 3D curve's parameter answers for t.
+                   if (!BRep_Tool::SameParameter(c.oriented) || !BRep_Tool::SameRange(c.oriented))
+                       return S_FALSE;
+                   double first = 0, last = 0;
+                   const Handle(Geom2d_Curve) onFace = BRep_Tool::CurveOnSurface(
+                       c.oriented, Topology().Faces()[size_t(c.face)].face, first, last);
+                   if (onFace.IsNull())
+                       return S_FALSE;
+                   const gp_Pnt2d p = onFace->Value(t);
+                   uv[0] = p.X();
+                   uv[1] = p.Y();
+                   return S_OK;
+               }),
+               t);
+}
+
 // ---- edge ----
 
 HRESULT EdgeObject::IGetCurve(ICurve** curve) {

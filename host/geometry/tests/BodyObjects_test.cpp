@@ -27,7 +27,10 @@
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
+#include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
@@ -930,6 +933,92 @@ TEST(BodyObjects, CoedgeParamsRunInTheCoedgeDirection) {
             coedge = following;
         } while (coedge.Get() != first.Get());
     }
+}
+
+/// Every coedge of every loop of the body's faces: in loop order, each with its face.
+std::vector<std::pair<ComPtr<ICoEdge>, ComPtr<IFace2>>> CoEdgesWithFaces(IBody2* body) {
+    std::vector<std::pair<ComPtr<ICoEdge>, ComPtr<IFace2>>> out;
+    for (const ComPtr<IFace2>& face : FacesByNext(body)) {
+        ComPtr<ILoop2> first;
+        face->IGetFirstLoop(&first);
+        for (ComPtr<ILoop> loop(first.Get()); loop;) {
+            ComPtr<ICoEdge> start;
+            loop->IGetFirstCoEdge(&start);
+            ComPtr<ICoEdge> coedge = start;
+            while (coedge) {
+                out.emplace_back(coedge, face);
+                ComPtr<ICoEdge> next;
+                coedge->IGetNext(&next);
+                coedge = next.Get() == start.Get() ? nullptr : next;
+            }
+            ComPtr<ILoop> following;
+            loop->IGetNext(&following);
+            loop = following;
+        }
+    }
+    return out;
+}
+
+// The coedge's own (u, v) on its face put into the face's surface give the coedge's point, on
+// closed surfaces, on pieces of a split seam and on a moved and scaled copy.
+TEST(BodyObjects, CoedgeFaceParamsGiveTheCoedgesPointOnItsFacesSurface) {
+    ComPtr<IBody2> scaled = Temporary(test::Cylinder());
+    const double scaleAndMove[16] = {0, 1, 0, -1, 0, 0, 0, 0, 1, 5, 6, 7, 2, 0, 0, 0};
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(scaled->ISetXform(scaleAndMove, &done), S_OK);
+    ASSERT_EQ(done, 1);
+    const struct {
+        const char* name;
+        ComPtr<IBody2> body;
+    } cases[] = {
+        {"torus", Temporary(test::Torus())},
+        {"filleted block", Temporary(test::FilletedBlock())},
+        {"plate with hole", Temporary(test::PlateWithHole())},
+        {"groove on a cylinder's seam", Temporary(test::GrooveOnCylinderSeam())},
+        {"moved and scaled cylinder", scaled},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const auto& [coedge, face] : CoEdgesWithFaces(c.body)) {
+            ComPtr<ISurface> surface;
+            ASSERT_EQ(face->IGetSurface(&surface), S_OK);
+            double params[10];
+            ASSERT_EQ(coedge->IGetCurveParams(params), S_OK);
+            for (const double share : {0.0, 0.3, 1.0}) {
+                const double t = params[6] + share * (params[7] - params[6]);
+                double uv[2] = {}, at[6] = {}, onSurface[12] = {};
+                ASSERT_EQ(coedge->IGetFaceParams(t, uv), S_OK);
+                ASSERT_EQ(coedge->IEvaluate(t, at), S_OK);
+                ASSERT_EQ(surface->IEvaluate(uv[0], uv[1], 0, 0, onSurface), S_OK);
+                for (int i = 0; i < 3; ++i)
+                    EXPECT_NEAR(onSurface[i], at[i], 1e-7) << "share " << share;
+            }
+        }
+    }
+}
+
+// An edge whose curves on its faces do not run with its own parameter has no face parameters.
+TEST(BodyObjects, CoedgeFaceParamsNeedCurvesOnTheFaceThatRunWithTheEdge) {
+    const TopoDS_Shape block = test::Block();
+    BRep_Builder().SameParameter(TopoDS::Edge(TopExp_Explorer(block, TopAbs_EDGE).Current()), false);
+    ComPtr<IBody2> body = Temporary(block);
+    int none = 0, answered = 0;
+    for (const auto& [coedge, face] : CoEdgesWithFaces(body)) {
+        double params[10];
+        coedge->IGetCurveParams(params);
+        double uv[2] = {7, 7};
+        const HRESULT hr = coedge->IGetFaceParams(params[6], uv);
+        if (hr == S_FALSE) {
+            ++none;
+            EXPECT_EQ(uv[0], 7.0);
+            EXPECT_EQ(uv[1], 7.0);
+        } else {
+            EXPECT_EQ(hr, S_OK);
+            ++answered;
+        }
+    }
+    EXPECT_EQ(none, 2);
+    EXPECT_EQ(answered, 22);
 }
 
 TEST(BodyObjects, TessellatedPlateTopFacetsGiveTheOutwardNormalByFinOrder) {
