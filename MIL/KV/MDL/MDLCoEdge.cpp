@@ -67,6 +67,22 @@ mil_bool_result MDLCoEdge::GetParamInfo(double t, mil_vector* point, mil_vector*
     return result;
 }
 
+mil_bool_result MDLCoEdge::GetFaceParams(double t, double* uv) const {
+    mil_bool_result result{MIL_OK, false};
+    if (!Get())
+        return MDL_NULL(result);
+    double answer[2] = {};
+    const HRESULT hr = Get()->IGetFaceParams(t, answer);
+    if (hr == S_FALSE)
+        return result;
+    if (mdl_failed(hr))
+        return MDL_FAIL(result, "KV API Failure: [ ICoEdge::IGetFaceParams in MDLCoEdge::GetFaceParams() ]");
+    uv[0] = answer[0];
+    uv[1] = answer[1];
+    result.value = true;
+    return result;
+}
+
 mil_bool_result MDLCoEdge::GetSense() const {
     mil_bool_result result{MIL_OK, false};
     if (!Get())

@@ -22,6 +22,9 @@ public:
                                          mil_vector* end_point) const;
     /// Point and unit tangent at t; each output may be null.
     mil_bool_result GetParamInfo(double t, mil_vector* point, mil_vector* tangent) const;
+    /// (u, v) on the surface of the coedge's face at t, from the edge's own curve on that face;
+    /// false (status 0, uv untouched) where the host keeps no such curve.
+    mil_bool_result GetFaceParams(double t, double* uv) const;
     /// Whether the coedge runs along its edge.
     mil_bool_result GetSense() const;
     mil_coedge_result GetNext() const;

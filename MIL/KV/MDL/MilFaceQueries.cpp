@@ -250,6 +250,21 @@ void keep_on_face(const MDLFace& face, const MDLSurface& surface, const mil_vect
     }
 }
 
+// The face's normal at (u, v) of its surface, turned by the face's sense.
+mil_vector_result normal_at_uv(const MDLFace& face, const MDLSurface& surface, const double* uv) {
+    mil_vector_result result{MIL_OK, mil_zero_vector};
+    mil_vector normal;
+    const mil_bool_result at = surface.Evaluate(uv[0], uv[1], 0, 0, nullptr, nullptr, &normal);
+    if (at.status != MIL_OK) {
+        result.status = at.status;
+        return result;
+    }
+    if (!face.GetSense().value)
+        mil_vector_negate(&normal, &normal);
+    result.value = normal;
+    return result;
+}
+
 } // namespace
 
 mil_vector_result mil_face_normal_at(const MDLFace& face, const mil_vector& point) {
@@ -269,16 +284,20 @@ mil_vector_result mil_face_normal_at(const MDLFace& face, const mil_vector& poin
         }
     }
     keep_on_face(face, surface.value, point, uv);
-    mil_vector normal;
-    const mil_bool_result at = surface.value.Evaluate(uv[0], uv[1], 0, 0, nullptr, nullptr, &normal);
-    if (at.status != MIL_OK) {
-        result.status = at.status;
-        return result;
+    return normal_at_uv(face, surface.value, uv);
+}
+
+mil_vector_result mil_face_normal_at_coedge(const MDLFace& face, const MDLCoEdge& coedge, double t) {
+    double uv[2] = {};
+    if (face.Get() && coedge.GetLoop().value.GetFace().value == face && coedge.GetFaceParams(t, uv).value) {
+        const mil_surface_result surface = face.GetSurface();
+        if (surface.status != MIL_OK)
+            return {surface.status, mil_zero_vector};
+        return normal_at_uv(face, surface.value, uv);
     }
-    if (!face.GetSense().value)
-        mil_vector_negate(&normal, &normal);
-    result.value = normal;
-    return result;
+    mil_vector point = mil_zero_vector;
+    coedge.GetParamInfo(t, &point, nullptr);
+    return mil_face_normal_at(face, point);
 }
 
 mil_bool_result mil_face_plane_params(const MDLFace& face, mil_vector* root, mil_vector* normal) {

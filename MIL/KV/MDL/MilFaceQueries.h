@@ -3,6 +3,7 @@
 #pragma once
 
 #include "MIL/KV/MDL/MDLBody.h"
+#include "MIL/KV/MDL/MDLCoEdge.h"
 #include "MIL/KV/MDL/MDLEdge.h"
 #include "MIL/KV/MDL/MDLFace.h"
 #include "MIL/KV/MDL/MDLSurface.h"
@@ -17,6 +18,10 @@ class CSimGeomSurface;
 mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool* recognised);
 /// The face normal at the surface point of point (or of the face point closest to it).
 mil_vector_result mil_face_normal_at(const MDLFace& face, const mil_vector& point);
+/// The face normal where the coedge lies at its parameter t: at the coedge's own (u, v) on the
+/// face when it is a coedge of that face and the host keeps them (no projection), otherwise as
+/// mil_face_normal_at at the coedge's point there.
+mil_vector_result mil_face_normal_at_coedge(const MDLFace& face, const MDLCoEdge& coedge, double t);
 /// Root point and unit face normal of a planar face; status 3 for another type.
 mil_bool_result mil_face_plane_params(const MDLFace& face, mil_vector* root, mil_vector* normal);
 /// Origin, radius, half angle (0 for a cylinder) and axis; status 3 for another type.

@@ -13,19 +13,14 @@ double Degrees(const mil_vector& a, const mil_vector& b) {
     return angle * 180.0 / mil_pi;
 }
 
-/// The coedge's point at the middle of its parameter range.
-mil_vector MiddlePoint(const MDLCoEdge& coedge) {
-    double start = 0, end = 0;
-    coedge.GetStartEndParamsPos(&start, &end, nullptr, nullptr);
-    mil_vector point{0, 0, 0};
-    coedge.GetParamInfo((start + end) / 2, &point, nullptr);
-    return point;
-}
-
-mil_vector NormalAt(const MDLFace& face, const mil_vector& point) {
+/// The normal of the face where the coedge lies at the middle of its parameter range, taken at the
+/// coedge's own parameters on the face where the host keeps them; zero for a null face.
+mil_vector MiddleNormal(const MDLFace& face, const MDLCoEdge& coedge) {
     if (!face.Get())
         return mil_zero_vector;
-    return mil_face_normal_at(face, point).value;
+    double start = 0, end = 0;
+    coedge.GetStartEndParamsPos(&start, &end, nullptr, nullptr);
+    return mil_face_normal_at_coedge(face, coedge, (start + end) / 2).value;
 }
 
 void SkewEdgeWalk(DrtStatus* status, const std::vector<MDLEdge>& edges, const DrtAnalysisParams& params,
@@ -42,10 +37,8 @@ void SkewEdgeWalk(DrtStatus* status, const std::vector<MDLEdge>& edges, const Dr
         const MDLCoEdge c = edge.GetFirstCoEdge().value;
         const MDLCoEdge d = c.GetPartner().value;
         const bool onFirst = c.GetLoop().value.GetFace().value == f1;
-        const mil_vector p1 = MiddlePoint(onFirst ? c : d);
-        const mil_vector p2 = MiddlePoint(onFirst ? d : c);
-        const mil_vector n1 = NormalAt(f1, p1);
-        const mil_vector n2 = NormalAt(f2, p2);
+        const mil_vector n1 = MiddleNormal(f1, onFirst ? c : d);
+        const mil_vector n2 = MiddleNormal(f2, onFirst ? d : c);
         const bool zero = mil_vector_is_zero(&n1) || mil_vector_is_zero(&n2);
         bool knife;
         double angle = 0;
