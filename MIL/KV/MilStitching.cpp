@@ -9,10 +9,6 @@
 namespace {
 
 constexpr const char* kStitchingSource = "MIL/KV/MilStitching.cpp";
-constexpr const char* kStitchText =
-    "KV API Failure: [ IBody::ICreateBodiesFromSheets in MIL_MODELER::StitchBodies() ]";
-constexpr const char* kStitch2Text =
-    "KV API Failure: [ IModeler::ICreateBodiesFromSheets2 in MIL_MODELER::StitchBodies2() ]";
 constexpr LONG kSheetResults = 100;
 
 /// The host body interface of a result (null when it is no body).
@@ -24,10 +20,10 @@ MDLBody AsBody(IUnknown* object) {
     return body;
 }
 
-/// Reports text once through the layer's callback.
-bool Fail(const char* text, int line) {
+/// Reports the failure once through the layer's callback.
+bool Fail(const mdl_failure& failure, int line) {
     mil_bool_result ignored{MIL_OK, false};
-    mdl_report(ignored, MIL_HOST_FAILURE, text, kStitchingSource, line);
+    mdl_fail(ignored, failure, kStitchingSource, line);
     return false;
 }
 
@@ -52,7 +48,7 @@ bool MIL_MODELER::StitchBodies(const mil_com_list& sheets, MDLBody* out, bool fl
     mdl_adopt_all(array);
     const std::vector<kv::ComPtr<IBody2>> pieces = mdl_adopt_all(results);
     if (hr != S_OK || count != 1 || error != 0)
-        return Fail(kStitchText, __LINE__);
+        return Fail(MDL_CALL("IBody::ICreateBodiesFromSheets"), __LINE__);
     const MDLBody body = AsBody(results[0]);
     if (!body.Get())
         return false;
@@ -78,7 +74,7 @@ bool MIL_MODELER::StitchBodies(const mil_com_list& sheets, MDLBody* out) const {
     kv::ComPtr<IDispatch> made;
     const HRESULT hr = m_modeler->CreateBodyFromSheetFaces(n, array.data(), &made);
     if (hr != S_OK && !made)
-        return Fail(kStitchText, __LINE__);
+        return Fail(MDL_CALL("IBody::ICreateBodiesFromSheets"), __LINE__);
     const MDLBody body = AsBody(made.Get());
     made = nullptr;
     if (!body.Get())
@@ -99,14 +95,14 @@ bool MIL_MODELER::StitchBodies2(const mil_com_list& sheets, MDLBody* out, void*,
     }
     std::vector<IBody2*> results(n, nullptr);
     LONG count = 0, error = -1;
-    const HRESULT hr = m_modeler->ICreateBodiesFromSheets2(n, array.data(), 1, tolerance, n, &count,
-                                                           results.data(), &error);
+    const HRESULT hr =
+        m_modeler->ICreateBodiesFromSheets2(n, array.data(), 1, tolerance, n, &count, results.data(), &error);
     // The sheets' references asked for the call go at once; the pieces it handed back stay held
     // until this returns.
     mdl_adopt_all(array);
     const std::vector<kv::ComPtr<IBody2>> pieces = mdl_adopt_all(results);
     if (hr != S_OK || count != 1 || error != 0)
-        return Fail(kStitch2Text, __LINE__);
+        return Fail(MDL_CALL("IModeler::ICreateBodiesFromSheets2"), __LINE__);
     *out = nullptr;
     const MDLBody body = AsBody(results[0]);
     if (!body.Get())

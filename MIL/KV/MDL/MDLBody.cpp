@@ -45,7 +45,7 @@ mil_entity_result MDLBody::GetEntity() const {
         return MDL_NULL(result);
     IEntity* entity = nullptr;
     if (mdl_failed(Get()->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::QueryInterface in MDLBody::GetEntity() ]");
+        return MDL_FAIL(result, "IBody::QueryInterface");
     mdl_take(result.value, entity);
     return result;
 }
@@ -57,7 +57,7 @@ mil_box_result MDLBody::GetBox() const {
         return MDL_NULL(result);
     double box[6] = {};
     if (mdl_failed(Get()->IGetBodyBox(box)))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::IGetBodyBox in MDLBody::GetBox() ]");
+        return MDL_FAIL(result, "IBody::IGetBodyBox");
     const mil_vector low{box[0], box[1], box[2]}, high{box[3], box[4], box[5]};
     mil_box_set(&result.value, &low, &high);
     return result;
@@ -69,7 +69,7 @@ mil_int_result MDLBody::GetNumFaces() const {
         return MDL_NULL(result);
     LONG count = 0;
     if (mdl_failed(Get()->GetFaceCount(&count)))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::GetFaceCount in MDLBody::GetNumFaces() ]");
+        return MDL_FAIL(result, "IBody::GetFaceCount");
     result.value = count;
     return result;
 }
@@ -80,7 +80,7 @@ mil_face_result MDLBody::GetFirstFace() const {
         return MDL_NULL(result);
     IFace2* face = nullptr;
     if (mdl_failed(Get()->IGetFirstFace(&face)))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::IGetFirstFace in MDLBody::GetFirstFace() ]");
+        return MDL_FAIL(result, "IBody::IGetFirstFace");
     mdl_take(result.value, face);
     return result;
 }
@@ -97,9 +97,8 @@ mil_int_result MDLBody::GetAllFaces(mil_com_list* list) const {
     if (!Get())
         return MDL_NULL(result);
     return mdl_enumerate<IFace2>(result, Get(), &IBody2::GetFaceCount, &IBody2::EnumFaces, list,
-                                 {"KV API Failure: [ IBody::GetFaceCount in MDLBody::GetNumFaces() ]",
-                                  "KV API Failure: [ IBody::EnumFaces in MDLBody::GetAllFaces() ]",
-                                  "Kelvane API Failure : [ IEnumFaces::Next() in MOD_BODY::all_faces() ]"},
+                                 {MDL_CALL("IBody::GetFaceCount"), MDL_CALL("IBody::EnumFaces"),
+                                  MDL_CALL_AS("Kelvane API Failure : [ IEnumFaces::Next() in ")},
                                  kSource, __LINE__);
 }
 
@@ -109,7 +108,7 @@ mil_body_result MDLBody::Copy() const {
         return MDL_NULL(result);
     IBody2* copy = nullptr;
     if (mdl_failed(Get()->ICopy(&copy)))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::ICopy in MDLBody::Copy() ]");
+        return MDL_FAIL(result, "IBody::ICopy");
     mdl_take(result.value, copy);
     return result;
 }
@@ -125,7 +124,7 @@ mil_bool_result MDLBody::CheckIfSheet() const {
     const HRESULT hr = second->GetType(&type);
     second = nullptr;
     if (mdl_failed(hr))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::GetType in MDLBody::CheckIfSheet() ]");
+        return MDL_FAIL(result, "IBody::GetType");
     result.value = type == 1;
     return result;
 }
@@ -136,7 +135,7 @@ mil_bool_result MDLBody::GetExtremePoint(const mil_vector& direction, mil_vector
         return MDL_NULL(result);
     double x = 0.0, y = 0.0, z = 0.0, spare = 0.0;
     if (mdl_failed(Get()->GetExtremePoint(direction.x, direction.y, direction.z, &x, &y, &z, &spare)))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::GetExtremePoint in MDLBody::GetExtremePoint() ]");
+        return MDL_FAIL(result, "IBody::GetExtremePoint");
     if (point)
         *point = {x, y, z};
     result.value = true;
@@ -149,8 +148,7 @@ mil_bool_result MDLBody::GetMassProperties(mil_vector* point, double* values) co
         return MDL_NULL(result);
     double record[12] = {};
     if (mdl_failed(Get()->IGetMassProperties(1.0, record)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ IBody::IGetMassProperties in MDLBody::GetMassProperties() ]");
+        return MDL_FAIL(result, "IBody::IGetMassProperties");
     if (point)
         *point = {record[0], record[1], record[2]};
     if (values)
@@ -166,9 +164,7 @@ mil_bool_result MDLBody::RemoveRedundantTopology() const {
         return MDL_NULL(result);
     VARIANT_BOOL done = 0;
     if (mdl_failed(Get()->RemoveRedundantTopology(&done)))
-        return MDL_FAIL(
-            result,
-            "KV API Failure: [ IBody::RemoveRedundantTopology in MDLBody::RemoveRedundantTopology() ]");
+        return MDL_FAIL(result, "IBody::RemoveRedundantTopology");
     result.value = done == 1;
     return result;
 }
@@ -198,7 +194,7 @@ mil_bool_result MDLBody::MILCheck() const {
     }
     LONG answer = 0;
     if (mdl_failed(Get()->Check(&answer))) {
-        MDL_FAIL(result, "KV API Failure: [ IBody::Check in MDLBody::MILCheck() ]");
+        MDL_FAIL(result, "IBody::Check");
         result.status = MIL_OK;
         return result;
     }
@@ -251,16 +247,14 @@ mil_bool_result MDLBody::GetIntersectionEdges(const MDLBody& tool, mil_com_list*
         return MDL_NULL(result);
     LONG pairs = 0;
     if (mdl_failed(Get()->IGetIntersectionEdgeCount(tool.Get(), &pairs)))
-        return MDL_FAIL(
-            result,
-            "KV API Failure: [ IBody::IGetIntersectionEdgeCount in MDLBody::GetIntersectionEdges() ]");
+        return MDL_FAIL(result, "IBody::IGetIntersectionEdgeCount");
     std::vector<IEdge*> edges(2 * static_cast<size_t>(pairs > 0 ? pairs : 0), nullptr);
-    const bool failed = pairs > 0 && mdl_failed(Get()->IGetIntersectionEdges(tool.Get(), pairs, edges.data()));
+    const bool failed =
+        pairs > 0 && mdl_failed(Get()->IGetIntersectionEdges(tool.Get(), pairs, edges.data()));
     // The references the host handed out, dropped when this returns.
     const std::vector<kv::ComPtr<IEdge>> held = mdl_adopt_all(edges);
     if (failed)
-        return MDL_FAIL(
-            result, "KV API Failure: [ IBody::IGetIntersectionEdges in MDLBody::GetIntersectionEdges() ]");
+        return MDL_FAIL(result, "IBody::IGetIntersectionEdges");
     for (size_t i = 0; i < edges.size(); i += 2)
         list->Add(edges[i]);
     result.value = true;
@@ -283,7 +277,7 @@ mil_bool_result MDLBody::Trandform(const mil_transform* t) const {
     }
     VARIANT_BOOL done = 0;
     if (mdl_failed(Get()->ISetXform(record, &done)))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::ISetXformin MDLBody::Trandform() ]");
+        return MDL_FAIL_AS(result, "KV API Failure: [ IBody::ISetXformin ");
     result.value = done == 1;
     return result;
 }
@@ -295,7 +289,7 @@ mil_bool_result MDLBody::MILCheck(unsigned char* check) const {
         return MDL_NULL(result);
     LONG answer = 0;
     if (mdl_failed(Get()->Check(&answer)))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::Check in MDLBody::MILCheck() ]");
+        return MDL_FAIL(result, "IBody::Check");
     *check = static_cast<unsigned char>(answer & 0xff);
     result.value = true;
     return result;

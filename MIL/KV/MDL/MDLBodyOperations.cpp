@@ -21,9 +21,6 @@ constexpr const char* kSource = "MIL/KV/MDL/MDLBodyOperations.cpp";
 constexpr LONG kIntersect = 15901;
 constexpr LONG kSubtract = 15902;
 constexpr LONG kUnite = 15903;
-constexpr const char* kUniteText = "KV API Failure: [ IBody::IOperations in MDLBody::Unite() ]";
-constexpr const char* kSubtractText = "KV API Failure: [ IBody::IOperations in MDLBody::Subtract() ]";
-constexpr const char* kIntersectText = "KV API Failure: [ IBody::IOperations in MDLBody::Intersect() ]";
 
 /// The bodies one IOperations call handed back, each reference released when the set goes.
 struct Results {
@@ -41,8 +38,8 @@ struct Results {
 
 /// body->IOperations(code, tool, capacity) into results; the call's answer.
 HRESULT Operate(IBody2* body, LONG code, IBody2* tool, Results* results) {
-    const HRESULT hr = body->IOperations(code, tool, LONG(results->bodies.size()), results->bodies.data(),
-                                         &results->count);
+    const HRESULT hr =
+        body->IOperations(code, tool, LONG(results->bodies.size()), results->bodies.data(), &results->count);
     results->held = mdl_adopt_all(results->bodies);
     return hr;
 }
@@ -51,16 +48,16 @@ bool Valid(IBody2* body) {
     return MDLBody(body).MILCheck().value;
 }
 
-/// Takes the results into list as Subtract and Intersect do: empties the list and reports text
+/// Takes the results into list as Subtract and Intersect do: empties the list and reports failure
 /// at the first result that fails the check. The host's references go with `results`; the
 /// list keeps its own, so this body loses no reference whether or not it came back.
-mil_bool_result TakeResults(const Results& results, mil_com_list* list, const char* text) {
+mil_bool_result TakeResults(const Results& results, mil_com_list* list, const mdl_failure& failure) {
     mil_bool_result result{MIL_OK, false};
     for (int i = 0; i < results.Used(); ++i) {
         if (!Valid(results.bodies[i])) {
             if (list && list->GetCount() > 0)
                 list->RemoveAll();
-            return MDL_FAIL(result, text);
+            return mdl_fail(result, failure, kSource, __LINE__);
         }
         if (list)
             list->AddUnique(results.bodies[i]);
@@ -86,7 +83,7 @@ std::vector<IFace2*> MarkedFaces(const MDLBody& body, mil_com_list* keep) {
 
 /// The deletion both DeleteFaces and DeleteBlends make: on a copy first, then on this body.
 template <class Delete>
-mil_bool_result DeleteMarked(const MDLBody& body, const mil_com_list& faces, const char* text,
+mil_bool_result DeleteMarked(const MDLBody& body, const mil_com_list& faces, const mdl_failure& failure,
                              Delete remove) {
     mil_bool_result result{MIL_OK, false};
     if (!body.Get())
@@ -97,7 +94,7 @@ mil_bool_result DeleteMarked(const MDLBody& body, const mil_com_list& faces, con
             mil_define_delfas(first.GetEntity().value);
     }
     if (!mil_delfas_attrib_def())
-        return MDL_FAIL(result, text);
+        return mdl_fail(result, failure, kSource, __LINE__);
     for (int i = 0; i < faces.GetCount(); ++i)
         mil_face_set_delfas(MDLFace(static_cast<IFace2*>(const_cast<mil_com_list&>(faces).GetAt(i))));
     mil_com_list ownList;
@@ -105,15 +102,15 @@ mil_bool_result DeleteMarked(const MDLBody& body, const mil_com_list& faces, con
     mil_body_result copy = body.Copy();
     mil_body_clear_delfas(body);
     if (copy.status != MIL_OK || !copy.value.Get())
-        return MDL_FAIL(result, text);
+        return mdl_fail(result, failure, kSource, __LINE__);
     mil_com_list copyList;
     std::vector<IFace2*> copied = MarkedFaces(copy.value, &copyList);
     VARIANT_BOOL done = 0;
     if (remove(copy.value.Get(), copied, &done) != S_OK || done == 0)
-        return MDL_FAIL(result, text);
+        return mdl_fail(result, failure, kSource, __LINE__);
     done = 0;
     if (remove(body.Get(), own, &done) != S_OK || done == 0)
-        return MDL_FAIL(result, text);
+        return mdl_fail(result, failure, kSource, __LINE__);
     result.value = true;
     return result;
 }
@@ -213,17 +210,17 @@ mil_body_result MDLBody::Unite(const MDLBody& other) const {
     mil_body_result mine = Copy();
     mil_body_result theirs = other.Copy();
     if (!mine.value.Get() || !theirs.value.Get())
-        return MDL_FAIL(result, kUniteText);
+        return MDL_FAIL(result, "IBody::IOperations");
     {
         Results trial(100);
         HRESULT hr = Operate(mine.value.Get(), kUnite, theirs.value.Get(), &trial);
         if (hr != S_OK || !Valid(mine.value.Get()) || trial.count != 1)
-            return MDL_FAIL(result, kUniteText);
+            return MDL_FAIL(result, "IBody::IOperations");
     }
     Results real(100);
     HRESULT hr = Operate(Get(), kUnite, other.Get(), &real);
     if (hr != S_OK || !MILCheck().value || real.count != 1)
-        return MDL_FAIL(result, kUniteText);
+        return MDL_FAIL(result, "IBody::IOperations");
     result.value = Get();
     return result;
 }
@@ -235,7 +232,7 @@ mil_bool_result MDLBody::Subtract(const MDLBody& tool, mil_com_list* list) const
     Results results(250);
     if (Operate(Get(), kSubtract, tool.Get(), &results) != S_OK || results.count <= 0)
         return result;
-    return TakeResults(results, list, kSubtractText);
+    return TakeResults(results, list, MDL_CALL("IBody::IOperations"));
 }
 
 mil_bool_result MDLBody::Intersect(const MDLBody& other, mil_com_list* list) const {
@@ -252,23 +249,23 @@ mil_bool_result MDLBody::Intersect(const MDLBody& other, mil_com_list* list) con
             return result;
         for (int i = 0; i < trial.Used(); ++i)
             if (!Valid(trial.bodies[i]))
-                return MDL_FAIL(result, kIntersectText);
+                return MDL_FAIL(result, "IBody::IOperations");
     }
     Results results(100);
     if (Operate(Get(), kIntersect, other.Get(), &results) != S_OK || results.count <= 0)
         return result;
-    return TakeResults(results, list, kIntersectText);
+    return TakeResults(results, list, MDL_CALL("IBody::IOperations"));
 }
 
 mil_bool_result MDLBody::DeleteFaces(const mil_com_list& faces, unsigned char option) const {
-    return DeleteMarked(*this, faces, "KV API Failure: [ IBody::IDeleteFaces2 in MDLBody::DeleteFaces() ]",
+    return DeleteMarked(*this, faces, MDL_CALL("IBody::IDeleteFaces2"),
                         [option](IBody2* body, std::vector<IFace2*>& list, VARIANT_BOOL* done) {
                             return body->IDeleteFaces2(LONG(list.size()), list.data(), option, 1, done);
                         });
 }
 
 mil_bool_result MDLBody::DeleteBlends(const mil_com_list& faces) const {
-    return DeleteMarked(*this, faces, "KV API Failure: [ IBody::IDeleteBlends in MDLBody::DeleteBlends() ]",
+    return DeleteMarked(*this, faces, MDL_CALL("IBody::IDeleteBlends"),
                         [](IBody2* body, std::vector<IFace2*>& list, VARIANT_BOOL* done) {
                             return body->IDeleteBlends(LONG(list.size()), list.data(), done);
                         });
@@ -293,8 +290,7 @@ mil_body_result MDLBody::CreateBodyFromFaces(const mil_com_list& faces) const {
     MDLBody body;
     mdl_take(body, made);
     if (hr != S_OK || !body.Get() || !body.MILCheck().value)
-        return MDL_FAIL(result,
-                        "KV API Failure: [ IBody::ICreateBodyFromFaces in MDLBody::CreateBodyFromFaces() ]");
+        return MDL_FAIL(result, "IBody::ICreateBodyFromFaces");
     result.value = body;
     return result;
 }

@@ -28,8 +28,7 @@ mil_bool_result MDLCoEdge::GetStartEndParamsPos(double* start, double* end, mil_
         return MDL_NULL(result);
     double record[kCurveParamsSize] = {};
     if (mdl_failed(Get()->IGetCurveParams(record)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ ICoEdge::IGetCurveParams in MDLCoEdge::GetStartEndParamsPos() ]");
+        return MDL_FAIL(result, "ICoEdge::IGetCurveParams");
     mil_vector first{record[0], record[1], record[2]}, last{record[3], record[4], record[5]};
     double t0 = record[6], t1 = record[7];
     if (!oriented()) {
@@ -54,7 +53,7 @@ mil_bool_result MDLCoEdge::GetParamInfo(double t, mil_vector* point, mil_vector*
         return MDL_NULL(result);
     double record[kEvaluationSize] = {};
     if (mdl_failed(Get()->IEvaluate(t, record)))
-        return MDL_FAIL(result, "KV API Failure: [ ICoEdge::IEvaluate in MDLCoEdge::GetParamInfo() ]");
+        return MDL_FAIL(result, "ICoEdge::IEvaluate");
     if (point)
         *point = {record[0], record[1], record[2]};
     if (tangent) {
@@ -76,7 +75,7 @@ mil_bool_result MDLCoEdge::GetFaceParams(double t, double* uv) const {
     if (hr == S_FALSE)
         return result;
     if (mdl_failed(hr))
-        return MDL_FAIL(result, "KV API Failure: [ ICoEdge::IGetFaceParams in MDLCoEdge::GetFaceParams() ]");
+        return MDL_FAIL(result, "ICoEdge::IGetFaceParams");
     uv[0] = answer[0];
     uv[1] = answer[1];
     result.value = true;
@@ -89,32 +88,32 @@ mil_bool_result MDLCoEdge::GetSense() const {
         return MDL_NULL(result);
     VARIANT_BOOL sense = 0;
     if (mdl_failed(Get()->GetSense(&sense)))
-        return MDL_FAIL(result, "KV API Failure: [ ICoEdge::GetSense in MDLCoEdge::GetSense() ]");
+        return MDL_FAIL(result, "ICoEdge::GetSense");
     result.value = static_cast<unsigned char>(sense & 0xff) != 0;
     return result;
 }
 
 namespace {
 
-// One step along the host's loop order; the failure text is that of MDLCoEdge::GetNext.
-mil_coedge_result host_next(const MDLCoEdge& coedge) {
+// One step along the host's loop order; a failing host call is reported for the caller.
+mil_coedge_result host_next(const MDLCoEdge& coedge, const mdl_failure& failure) {
     mil_coedge_result result{MIL_OK, {}};
     if (!coedge.Get())
         return MDL_NULL(result);
     ICoEdge* next = nullptr;
     if (mdl_failed(coedge->IGetNext(&next)))
-        return MDL_FAIL(result, "KV API Failure: [ ICoEdge::IGetNext in MDLCoEdge::GetNext() ]");
+        return mdl_fail(result, failure, kSource, __LINE__);
     mdl_take(result.value, next);
     return result;
 }
 
 // Walks the host's order from start until it comes back; the coedge before start, or null when
 // the walk ends at a missing coedge. A failing step ends the walk with its status.
-mil_coedge_result walk_back(const MDLCoEdge& start) {
+mil_coedge_result walk_back(const MDLCoEdge& start, const mdl_failure& failure) {
     mil_coedge_result result{MIL_OK, {}};
     MDLCoEdge current = start;
     for (;;) {
-        mil_coedge_result step = host_next(current);
+        mil_coedge_result step = host_next(current, failure);
         if (step.status != MIL_OK) {
             result.status = step.status;
             return result;
@@ -133,20 +132,20 @@ mil_coedge_result walk_back(const MDLCoEdge& start) {
 
 mil_coedge_result MDLCoEdge::GetNext() const {
     if (oriented())
-        return host_next(*this);
+        return host_next(*this, MDL_CALL("ICoEdge::IGetNext"));
     mil_coedge_result result{MIL_OK, {}};
     if (!Get())
         return MDL_NULL(result);
-    return walk_back(*this);
+    return walk_back(*this, MDL_CALL("ICoEdge::IGetNext"));
 }
 
 mil_coedge_result MDLCoEdge::GetPrevious() const {
     if (!oriented())
-        return host_next(*this);
+        return host_next(*this, MDL_CALL("ICoEdge::IGetNext"));
     mil_coedge_result result{MIL_OK, {}};
     if (!Get())
         return MDL_NULL(result);
-    mil_coedge_result walked = walk_back(*this);
+    mil_coedge_result walked = walk_back(*this, MDL_CALL("ICoEdge::IGetNext"));
     // A failing step was reported by the walk; the previous coedge is then unknown.
     if (walked.status != MIL_OK)
         return result;
@@ -159,7 +158,7 @@ mil_coedge_result MDLCoEdge::GetPartner() const {
         return MDL_NULL(result);
     ICoEdge* partner = nullptr;
     if (mdl_failed(Get()->IGetPartner(&partner)))
-        return MDL_FAIL(result, "KV API Failure: [ ICoEdge::IGetPartner in MDLCoEdge::GetPartner() ]");
+        return MDL_FAIL(result, "ICoEdge::IGetPartner");
     mdl_take(result.value, partner);
     return result;
 }
@@ -170,7 +169,7 @@ mil_loop_result MDLCoEdge::GetLoop() const {
         return MDL_NULL(result);
     ILoop* loop = nullptr;
     if (mdl_failed(Get()->IGetLoop(&loop)))
-        return MDL_FAIL(result, "KV API Failure: [ ICoEdge::IGetLoop in MDLCoEdge::GetLoop() ]");
+        return MDL_FAIL(result, "ICoEdge::IGetLoop");
     mdl_take(result.value, loop);
     return result;
 }
@@ -181,7 +180,7 @@ mil_edge_result MDLCoEdge::GetEdge() const {
         return MDL_NULL(result);
     IEdge* edge = nullptr;
     if (mdl_failed(Get()->IGetEdge(&edge)))
-        return MDL_FAIL(result, "KV API Failure: [ ICoEdge::IGetEdge in MDLCoEdge::GetEdge() ]");
+        return MDL_FAIL(result, "ICoEdge::IGetEdge");
     mdl_take(result.value, edge);
     return result;
 }

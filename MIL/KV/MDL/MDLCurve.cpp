@@ -71,7 +71,7 @@ mil_entity_result MDLCurve::GetEntity() const {
         return MDL_NULL(result);
     IEntity* entity = nullptr;
     if (mdl_failed(Get()->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))))
-        return MDL_FAIL(result, "KV API Failure: [ ICurve::QueryInterface in MDLCurve::GetEntity() ]");
+        return MDL_FAIL(result, "ICurve::QueryInterface");
     mdl_take(result.value, entity);
     return result;
 }
@@ -82,7 +82,7 @@ mil_bool_result MDLCurve::GetLineParams(mil_vector* root, mil_vector* direction)
         return MDL_NULL(result);
     double record[6] = {};
     if (mdl_failed(Get()->get_ILineParams(record)))
-        return MDL_FAIL(result, "KV API Failure: [ ICurve::get_ILineParams in MDLCurve::GetLineParams() ]");
+        return MDL_FAIL(result, "ICurve::get_ILineParams");
     if (root)
         *root = {record[0], record[1], record[2]};
     if (direction)
@@ -97,8 +97,7 @@ mil_bool_result MDLCurve::GetCircleParams(mil_vector* centre, mil_vector* axis, 
         return MDL_NULL(result);
     double record[7] = {};
     if (mdl_failed(Get()->get_ICircleParams(record)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ ICurve::get_ICircleParams in MDLCurve::GetCircleParams() ]");
+        return MDL_FAIL(result, "ICurve::get_ICircleParams");
     if (centre)
         *centre = {record[0], record[1], record[2]};
     if (axis)
@@ -115,7 +114,7 @@ mil_double_result MDLCurve::GetLength(double start, double end) const {
         return MDL_NULL(result);
     double length = 0.0;
     if (mdl_failed(Get()->GetLength(start, end, &length)))
-        return MDL_FAIL(result, "KV API Failure: [ ICurve::GetLength in MDLCurve::GetLength() ]");
+        return MDL_FAIL(result, "ICurve::GetLength");
     result.value = length;
     return result;
 }
@@ -126,7 +125,7 @@ mil_bool_result MDLCurve::GetType(int* kind) const {
         return MDL_NULL(result);
     LONG identity = 0;
     if (mdl_failed(Get()->Identity(&identity)))
-        return MDL_FAIL(result, "KV API Failure: [ ICurve::Identity in MDLCurve::GetType() ]");
+        return MDL_FAIL(result, "ICurve::Identity");
     int answer = kind_of_identity(identity);
     if (answer == 7)
         ResolveType(&answer);
@@ -163,7 +162,7 @@ mil_bool_result MDLCurve::Evaluate(double t, mil_vector* point, mil_vector* firs
         return MDL_NULL(result);
     double record[kEvaluationSize] = {};
     if (mdl_failed(Get()->IEvaluate(t, record)))
-        return MDL_FAIL(result, "KV API Failure: [ ICurve::IEvaluate in MDLCurve::Evaluate() ]");
+        return MDL_FAIL(result, "ICurve::IEvaluate");
     if (point)
         *point = {record[0], record[1], record[2]};
     if (first_derivative) {
@@ -182,7 +181,7 @@ mil_bool_result MDLCurve::GetEndParams(double* start, double* end, bool* closed,
     double t0 = 0.0, t1 = 0.0;
     VARIANT_BOOL is_closed = 0, is_periodic = 0;
     if (mdl_failed(Get()->GetEndParams(&t0, &t1, &is_closed, &is_periodic)))
-        return MDL_FAIL(result, "KV API Failure: [ ICurve::GetEndParams in MDLCurve::GetEndParams() ]");
+        return MDL_FAIL(result, "ICurve::GetEndParams");
     if (start)
         *start = t0;
     if (end)
@@ -202,8 +201,7 @@ mil_bool_result MDLCurve::GetEllipseParams(mil_vector* centre, double* major_rad
         return MDL_NULL(result);
     double record[11] = {};
     if (mdl_failed(Get()->IGetEllipseParams(record)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ ICurve::IGetEllipseParamsin MDLCurve::GetEllipseParams() ]");
+        return MDL_FAIL_AS(result, "KV API Failure: [ ICurve::IGetEllipseParamsin ");
     if (centre)
         *centre = {record[0], record[1], record[2]};
     if (major_radius)
@@ -224,7 +222,7 @@ mil_curve_result MDLCurve::Copy() const {
         return MDL_NULL(result);
     ICurve* copy = nullptr;
     if (mdl_failed(Get()->ICopy(&copy)))
-        return MDL_FAIL(result, "KV API Failure: [ ICurve::ICopy in MDLCurve::Copy() ]");
+        return MDL_FAIL(result, "ICurve::ICopy");
     mdl_take(result.value, copy);
     return result;
 }
@@ -235,7 +233,7 @@ mil_curve_result MDLCurve::Reverse() const {
         return MDL_NULL(result);
     ICurve* reversed = nullptr;
     if (mdl_failed(Get()->IReverseCurve(&reversed)))
-        return MDL_FAIL(result, "KV API Failure: [ ICurve::IReverseCurve in MDLCurve::Reverse() ]");
+        return MDL_FAIL(result, "ICurve::IReverseCurve");
     mdl_take(result.value, reversed);
     return result;
 }
@@ -249,7 +247,7 @@ mil_bool_result MDLCurve::Evaluate(double t, int n, mil_vector* point, mil_vecto
     n = n < 0 ? 0 : (n > 5 ? 5 : n);
     double record[kEvaluationSize] = {};
     if (mdl_failed(Get()->IEvaluate(t, record)))
-        return MDL_FAIL(result, "KV API Failure: [ ICurve::IEvaluate in MDLCurve::Evaluate() ]");
+        return MDL_FAIL(result, "ICurve::IEvaluate");
     const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
     point_and_tangent(record, reversed, point, tangent);
     if (derivatives) {
@@ -269,8 +267,7 @@ mil_bool_result MDLCurve::GetClosestPoint(const mil_vector& point, mil_vector* c
         return MDL_NULL(result);
     double answer[4] = {};
     if (mdl_failed(Get()->IGetClosestPointOn(point.x, point.y, point.z, answer)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ ICurve::IGetClosestPointOn in MDLCurve::GetClosestPoint() ]");
+        return MDL_FAIL(result, "ICurve::IGetClosestPointOn");
     if (closest)
         *closest = {answer[0], answer[1], answer[2]};
     if (parameter)
@@ -285,8 +282,7 @@ mil_bool_result MDLCurve::GetParam(const mil_vector& point, double* parameter) c
         return MDL_NULL(result);
     double answer[4] = {};
     if (mdl_failed(Get()->IGetClosestPointOn(point.x, point.y, point.z, answer)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ ICurve::IGetClosestPointOn in MDLCurve::GetClosestPoint() ]");
+        return MDL_FAIL(result, "ICurve::IGetClosestPointOn");
     if (parameter)
         *parameter = answer[3];
     result.value = true;
@@ -302,7 +298,7 @@ mil_bool_result MDLCurve::Evaluate2(double t, int n, mil_vector* point, mil_vect
     n = n < 1 ? 1 : (n > 5 ? 5 : n);
     double record[kEvaluationSize] = {};
     if (mdl_failed(Get()->IEvaluate2(t, n, record)))
-        return MDL_FAIL(result, "KV API Failure: [ ICurve::IEvaluate2 in MDLCurve::Evaluate() ]");
+        return MDL_FAIL(result, "ICurve::IEvaluate2");
     const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
     point_and_tangent(record, reversed, point, tangent);
     if (derivatives) {
@@ -322,12 +318,10 @@ mil_bool_result MDLCurve::GetBCurveParams(mil_bcurve_info* info, std::vector<dou
         return MDL_NULL(result);
     LONG size = 0;
     if (mdl_failed(Get()->IGetBCurveParamsSize(1, &size)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ ICurve::IGetBCurveParamsSize in MDLCurve::GetBCurveParams() ]");
+        return MDL_FAIL(result, "ICurve::IGetBCurveParamsSize");
     std::vector<double> record(static_cast<size_t>(size > 0 ? size : 0));
     if (size < 2 || mdl_failed(Get()->IGetBCurveParams(1, record.data())))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ ICurve::IGetBCurveParams in MDLCurve::GetBCurveParams() ]");
+        return MDL_FAIL(result, "ICurve::IGetBCurveParams");
     std::uint32_t halves[4];
     std::memcpy(halves, record.data(), sizeof(halves));
     const mil_bcurve_info read{static_cast<int>(halves[0]), static_cast<int>(halves[1]),

@@ -23,7 +23,7 @@ mil_entity_result MDLEdge::GetEntity() const {
         return MDL_NULL(result);
     IEntity* entity = nullptr;
     if (mdl_failed(Get()->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))))
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::QueryInterface in MDLEdge::GetEntity() ]");
+        return MDL_FAIL(result, "IEdge::QueryInterface");
     mdl_take(result.value, entity);
     return result;
 }
@@ -34,7 +34,7 @@ mil_curve_result MDLEdge::GetCurve() const {
         return MDL_NULL(result);
     ICurve* curve = nullptr;
     if (mdl_failed(Get()->IGetCurve(&curve)))
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::IGetCurve in MDLEdge::GetCurve() ]");
+        return MDL_FAIL(result, "IEdge::IGetCurve");
     mdl_take(result.value, curve);
     return result;
 }
@@ -49,7 +49,7 @@ mil_bool_result MDLEdge::GetCurveParams(double* start, double* end, mil_vector* 
     }
     double record[kCurveParamsSize] = {};
     if (mdl_failed(Get()->IGetCurveParams(record)))
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::IGetCurveParams in MDLEdge::GetCurveParams() ]");
+        return MDL_FAIL(result, "IEdge::IGetCurveParams");
     if (start_point)
         *start_point = {record[0], record[1], record[2]};
     if (end_point)
@@ -68,7 +68,7 @@ mil_bool_result MDLEdge::GetParamInfo(double t, mil_vector* point, mil_vector* t
         return MDL_NULL(result);
     double record[kEvaluationSize] = {};
     if (mdl_failed(Get()->IEvaluate(t, record)))
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::IEvaluate in MDLEdge::GetParamInfo() ]");
+        return MDL_FAIL(result, "IEdge::IEvaluate");
     if (point)
         *point = {record[0], record[1], record[2]};
     if (tangent) {
@@ -86,8 +86,7 @@ mil_bool_result MDLEdge::GetClosestPointOn(const mil_vector& point, mil_vector* 
         return MDL_NULL(result);
     double answer[4] = {};
     if (mdl_failed(Get()->IGetClosesePointOn(point.x, point.y, point.z, answer)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ IEdge::IGetClosesePointOn in MDLEdge::GetClosestPointOn() ]");
+        return MDL_FAIL(result, "IEdge::IGetClosesePointOn");
     if (closest)
         *closest = {answer[0], answer[1], answer[2]};
     if (parameter)
@@ -111,7 +110,7 @@ mil_bool_result MDLEdge::EdgeInFaceSense(const MDLFace& face) const {
         return MDL_NULL(result);
     VARIANT_BOOL sense = 0;
     if (mdl_failed(Get()->IEdgeInFaceSense(face.Get(), &sense)))
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::IEdgeInFaceSense in MDLEdge::EdgeInFaceSense() ]");
+        return MDL_FAIL(result, "IEdge::IEdgeInFaceSense");
     result.value = sense == 1;
     return result;
 }
@@ -122,7 +121,7 @@ mil_bool_result MDLEdge::GetAdjFaces(MDLFace* first, MDLFace* second) const {
         return MDL_NULL(result);
     kv::ComPtr<IFace2> faces[2];
     if (mdl_failed(Get()->IGetTwoAdjacentFaces2(&faces[0], &faces[1])))
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::IGetTwoAdjacentFaces2 in MDLEdge::GetAdjFaces() ]");
+        return MDL_FAIL(result, "IEdge::IGetTwoAdjacentFaces2");
     kv::ComPtr<IFace2> asked[2];
     bool answered = true;
     for (int i = 0; i < 2; ++i) {
@@ -146,7 +145,7 @@ mil_vertex_result MDLEdge::GetStartVertex() const {
         return MDL_NULL(result);
     IVertex* vertex = nullptr;
     if (mdl_failed(Get()->IGetStartVertex(&vertex)))
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::IGetStartVertex in MDLEdge::GetStartVertex() ]");
+        return MDL_FAIL(result, "IEdge::IGetStartVertex");
     mdl_take(result.value, vertex);
     return result;
 }
@@ -157,7 +156,7 @@ mil_vertex_result MDLEdge::GetEndVertex() const {
         return MDL_NULL(result);
     IVertex* vertex = nullptr;
     if (mdl_failed(Get()->IGetEndVertex(&vertex)))
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::IGetEndVertex in MDLEdge::GetEndVertex() ]");
+        return MDL_FAIL(result, "IEdge::IGetEndVertex");
     mdl_take(result.value, vertex);
     return result;
 }
@@ -171,7 +170,7 @@ mil_double_result MDLEdge::GetLength() const {
     }
     double record[kCurveParamsSize] = {};
     if (mdl_failed(Get()->IGetCurveParams(record)))
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::IGetCurveParams in MDLEdge::GetLength() ]");
+        return MDL_FAIL(result, "IEdge::IGetCurveParams");
     return curve.value.GetLength(record[6], record[7]);
 }
 
@@ -182,14 +181,14 @@ mil_box_result MDLEdge::GetBox() const {
         return MDL_NULL(result);
     kv::ComPtr<IBody2> wire;
     if (mdl_failed(Get()->CreateWireBody(&wire)))
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::CreateWireBody in MDLEdge::GetBox() ]");
+        return MDL_FAIL(result, "IEdge::CreateWireBody");
     if (!wire)
         return result;
     double box[6] = {};
     const HRESULT hr = wire->IGetBodyBox(box);
     wire = nullptr;
     if (mdl_failed(hr))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::IGetBodyBox in MDLEdge::GetBox() ]");
+        return MDL_FAIL(result, "IBody::IGetBodyBox");
     const mil_vector low{box[0], box[1], box[2]}, high{box[3], box[4], box[5]};
     mil_box_set(&result.value, &low, &high);
     return result;
@@ -201,13 +200,13 @@ mil_coedge_result MDLEdge::GetFirstCoEdge() const {
         return MDL_NULL(result);
     kv::ComPtr<IEnumCoEdges> coedges;
     if (mdl_failed(Get()->EnumCoEdges(&coedges)) || !coedges)
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::EnumCoEdges in MDLEdge::GetFirstCoEdge() ]");
+        return MDL_FAIL(result, "IEdge::EnumCoEdges");
     kv::ComPtr<ICoEdge> coedge;
     ULONG fetched = 0;
     const HRESULT hr = coedges->Next(1, &coedge, &fetched);
     coedges = nullptr;
     if (mdl_failed(hr))
-        return MDL_FAIL(result, "KV API Failure: [ IEnumCoEdges::Next in MDLEdge::GetFirstCoEdge() ]");
+        return MDL_FAIL(result, "IEnumCoEdges::Next");
     result.value = coedge.Get();
     return result;
 }
@@ -218,7 +217,7 @@ mil_int_result MDLEdge::GetAllCoEdges(mil_com_list* list) const {
         return MDL_NULL(result);
     kv::ComPtr<IEnumCoEdges> coedges;
     if (mdl_failed(Get()->EnumCoEdges(&coedges)) || !coedges)
-        return MDL_FAIL(result, "KV API Failure: [ IEdge::EnumCoEdges in MDLEdge::GetAllCoEdges() ]");
+        return MDL_FAIL(result, "IEdge::EnumCoEdges");
     kv::ComPtr<ICoEdge> coedge;
     ULONG fetched = 0;
     while (coedges->Next(1, &coedge, &fetched) == S_OK && coedge)

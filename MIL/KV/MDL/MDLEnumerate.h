@@ -10,11 +10,11 @@
 
 #include <vector>
 
-/// The failure texts of the three host calls of one enumeration.
+/// The failures of the three host calls of one enumeration.
 struct mdl_enumeration_texts {
-    const char* count;
-    const char* enumerate;
-    const char* next;
+    mdl_failure count;
+    mdl_failure enumerate;
+    mdl_failure next;
 };
 
 /// Adds every entity `host` enumerates to list (which takes its own reference); result.value is
@@ -27,12 +27,12 @@ Result& mdl_enumerate(Result& result, Host* host, HRESULT (CountOwner::*count_ca
                       const mdl_enumeration_texts& texts, const char* source, int line) {
     LONG count = 0;
     if (mdl_failed((host->*count_call)(&count)))
-        return mdl_report(result, MIL_HOST_FAILURE, texts.count, source, line);
+        return mdl_fail(result, texts.count, source, line);
     if (count <= 0)
         return result;
     kv::ComPtr<Enumerator> enumerator;
     if (mdl_failed((host->*enum_call)(&enumerator)) || !enumerator)
-        return mdl_report(result, MIL_HOST_FAILURE, texts.enumerate, source, line);
+        return mdl_fail(result, texts.enumerate, source, line);
     std::vector<Item*> items(static_cast<size_t>(count), nullptr);
     ULONG fetched = 0;
     const HRESULT hr = enumerator->Next(static_cast<ULONG>(count), items.data(), &fetched);
@@ -44,7 +44,7 @@ Result& mdl_enumerate(Result& result, Host* host, HRESULT (CountOwner::*count_ca
             list->Add(item);
     }
     if (mdl_failed(hr))
-        return mdl_report(result, MIL_HOST_FAILURE, texts.next, source, line);
+        return mdl_fail(result, texts.next, source, line);
     result.value = count;
     return result;
 }

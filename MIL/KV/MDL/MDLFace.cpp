@@ -34,7 +34,7 @@ mil_entity_result MDLFace::GetEntity() const {
         return MDL_NULL(result);
     IEntity* entity = nullptr;
     if (mdl_failed(Get()->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::QueryInterface in MDLFace::GetEntity() ]");
+        return MDL_FAIL(result, "IFace::QueryInterface");
     mdl_take(result.value, entity);
     return result;
 }
@@ -45,7 +45,7 @@ mil_bool_result MDLFace::GetSense() const {
         return MDL_NULL(result);
     VARIANT_BOOL opposite = -1;
     if (mdl_failed(Get()->FaceInSurfaceSense(&opposite)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::FaceInSurfaceSense in MDLFace::GetSense() ]");
+        return MDL_FAIL(result, "IFace::FaceInSurfaceSense");
     result.value = opposite == 0;
     return result;
 }
@@ -57,7 +57,7 @@ mil_box_result MDLFace::GetBox() const {
         return MDL_NULL(result);
     double box[6] = {};
     if (mdl_failed(Get()->IGetBox(box)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetBox in MDLFace::GetBox() ]");
+        return MDL_FAIL(result, "IFace::IGetBox");
     const mil_vector low{box[0], box[1], box[2]}, high{box[3], box[4], box[5]};
     mil_box_set(&result.value, &low, &high);
     return result;
@@ -68,7 +68,7 @@ mil_bool_result MDLFace::GetUVBounds(double* bounds) const {
     if (!Get())
         return MDL_NULL(result);
     if (mdl_failed(Get()->IGetUVBounds(bounds)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetUVBoundsin MDLFace::GetUVBounds() ]");
+        return MDL_FAIL_AS(result, "KV API Failure: [ IFace::IGetUVBoundsin ");
     result.value = true;
     return result;
 }
@@ -79,8 +79,7 @@ mil_vector_result MDLFace::GetClosestPointOn(const mil_vector& point) const {
         return MDL_NULL(result);
     double answer[kClosestPointSize] = {};
     if (mdl_failed(Get()->IGetClosestPointOn(point.x, point.y, point.z, answer)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ IFace::IGetClosestPointOn in MDLFace::GetClosestPointOn() ]");
+        return MDL_FAIL(result, "IFace::IGetClosestPointOn");
     result.value = {answer[0], answer[1], answer[2]};
     return result;
 }
@@ -100,7 +99,7 @@ mil_bool_result MDLFace::IsOnFace(const mil_vector& point, bool exclude_edges) c
     }
     double answer[kClosestPointSize] = {};
     if (mdl_failed(Get()->IGetClosestPointOn(point.x, point.y, point.z, answer)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetClosestPointOn in MDLFace::IsOnFace() ]");
+        return MDL_FAIL(result, "IFace::IGetClosestPointOn");
     result.value = std::fabs(answer[0] - point.x) < mil_pos_tol &&
                    std::fabs(answer[1] - point.y) < mil_pos_tol &&
                    std::fabs(answer[2] - point.z) < mil_pos_tol;
@@ -113,7 +112,7 @@ mil_double_result MDLFace::GetArea() const {
         return MDL_NULL(result);
     double area = 0.0;
     if (mdl_failed(Get()->GetArea(&area)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::GetArea in MDLFace::GetArea() ]");
+        return MDL_FAIL(result, "IFace::GetArea");
     result.value = area;
     return result;
 }
@@ -132,7 +131,7 @@ mil_surface_result MDLFace::GetSurface() const {
         return MDL_NULL(result);
     ISurface* surface = nullptr;
     if (mdl_failed(Get()->IGetSurface(&surface)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetSurface in MDLFace::GetSurface() ]");
+        return MDL_FAIL(result, "IFace::IGetSurface");
     mdl_take(result.value, surface);
     return result;
 }
@@ -143,7 +142,7 @@ mil_face_result MDLFace::GetNext() const {
         return MDL_NULL(result);
     IFace2* next = nullptr;
     if (mdl_failed(Get()->IGetNextFace(&next)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetNextFace in MDLFace::GetNext() ]");
+        return MDL_FAIL(result, "IFace::IGetNextFace");
     mdl_take(result.value, next);
     return result;
 }
@@ -154,7 +153,7 @@ mil_body_result MDLFace::GetBody() const {
         return MDL_NULL(result);
     IBody2* body = nullptr;
     if (mdl_failed(Get()->IGetBody(&body)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetBody in MDLFace::GetBody() ]");
+        return MDL_FAIL(result, "IFace::IGetBody");
     mdl_take(result.value, body);
     return result;
 }
@@ -165,7 +164,7 @@ mil_loop_result MDLFace::GetFirstLoop() const {
         return MDL_NULL(result);
     ILoop2* loop = nullptr;
     if (mdl_failed(Get()->IGetFirstLoop(&loop)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::IGetFirstLoop in MDLFace::GetFirstLoop() ]");
+        return MDL_FAIL(result, "IFace::IGetFirstLoop");
     mdl_take(result.value, loop);
     return result;
 }
@@ -174,11 +173,10 @@ mil_int_result MDLFace::GetAllLoops(mil_com_list* list) const {
     mil_int_result result{MIL_OK, 0};
     if (!Get())
         return MDL_NULL(result);
-    return mdl_enumerate<ILoop2>(result, Get(), &IFace2::GetLoopCount, &IFace2::EnumLoops, list,
-                                 {"KV API Failure: [ IFace::GetLoopCount in MDLFace::GetAllLoops() ]",
-                                  "KV API Failure: [ IFace::EnumLoops in MDLFace::GetAllLoops() ]",
-                                  "KV API Failure: [ IFace::Next in MDLFace::GetAllLoops() ]"},
-                                 kSource, __LINE__);
+    return mdl_enumerate<ILoop2>(
+        result, Get(), &IFace2::GetLoopCount, &IFace2::EnumLoops, list,
+        {MDL_CALL("IFace::GetLoopCount"), MDL_CALL("IFace::EnumLoops"), MDL_CALL("IFace::Next")}, kSource,
+        __LINE__);
 }
 
 mil_int_result MDLFace::GetNumEdges() const {
@@ -187,7 +185,7 @@ mil_int_result MDLFace::GetNumEdges() const {
         return MDL_NULL(result);
     LONG count = 0;
     if (mdl_failed(Get()->GetEdgeCount(&count)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::GetEdgeCount in MDLFace::GetNumEdges() ]");
+        return MDL_FAIL(result, "IFace::GetEdgeCount");
     result.value = count;
     return result;
 }
@@ -198,14 +196,14 @@ mil_int_result MDLFace::GetEdges(mil_com_list* list) const {
         return MDL_NULL(result);
     LONG count = 0;
     if (mdl_failed(Get()->GetEdgeCount(&count)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::GetEdgeCount in MDLFace::GetNumEdges() ]");
+        return MDL_FAIL(result, "IFace::GetEdgeCount");
     if (count <= 0)
         return result;
     VARIANT edges;
     VariantInit(&edges);
     if (mdl_failed(Get()->GetEdges(&edges))) {
         VariantClear(&edges);
-        return MDL_FAIL(result, "KV API Failure: [ IFace::GetEdges in MDLFace::GetEdges() ]");
+        return MDL_FAIL(result, "IFace::GetEdges");
     }
     add_objects(&edges, list);
     result.value = list->GetCount();
@@ -218,9 +216,7 @@ mil_bool_result MDLFace::RemoveRedundantTopology() const {
         return MDL_NULL(result);
     VARIANT_BOOL done = 0;
     if (mdl_failed(Get()->RemoveRedundantTopology(&done)))
-        return MDL_FAIL(
-            result,
-            "KV API Failure: [ IFace::RemoveRedundantTopology in MDLFace::RemoveRedundantTopology() ]");
+        return MDL_FAIL(result, "IFace::RemoveRedundantTopology");
     result.value = done == 1;
     return result;
 }
@@ -231,7 +227,7 @@ mil_body_result MDLFace::CreateSheetBody() const {
         return MDL_NULL(result);
     IBody2* sheet = nullptr;
     if (mdl_failed(Get()->ICreateSheetBody(&sheet)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace::ICreateSheetBody in MDLFace::CreateSheetBody() ]");
+        return MDL_FAIL(result, "IFace::ICreateSheetBody");
     mdl_take(result.value, sheet);
     return result;
 }
@@ -244,16 +240,14 @@ mil_int_result MDLFace::GetTessTriangles(std::vector<mil_vector>* points, LONG f
     // The meaning of the flag is the host's own (1: its display mesh).
     LONG count = 0;
     if (mdl_failed(Get()->GetTessTriangleCount(flag, &count)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ IFace::GetTessTriangleCount in MDLFace::GetTessTriangles() ]");
+        return MDL_FAIL(result, "IFace::GetTessTriangleCount");
     result.value = count;
     if (count <= 0)
         return result;
     std::vector<float> corners(static_cast<size_t>(count) * 9);
     if (mdl_failed(Get()->IGetTessTriangles(flag, corners.data()))) {
         result.value = 0;
-        return MDL_FAIL(result,
-                        "KV API Failure: [ IFace::IGetTessTriangles in MDLFace::GetTessTriangles() ]");
+        return MDL_FAIL(result, "IFace::IGetTessTriangles");
     }
     for (size_t i = 0; i < corners.size(); i += 3)
         points->push_back({corners[i], corners[i + 1], corners[i + 2]});
@@ -270,7 +264,7 @@ mil_bool_result MDLFace::GetFaceExtreme(const mil_vector& direction, mil_vector*
     double x = 0.0, y = 0.0, z = 0.0, spare = 0.0;
     if (!sheet.value.Get() ||
         mdl_failed(sheet.value->GetExtremePoint(direction.x, direction.y, direction.z, &x, &y, &z, &spare)))
-        return MDL_FAIL(result, "KV API Failure: [ IBody::GetFacePoint in MDLFace::GetFaceExtreme() ]");
+        return MDL_FAIL(result, "IBody::GetFacePoint");
     if (point)
         *point = {x, y, z};
     result.value = true;

@@ -15,7 +15,7 @@ mil_entity_result MDLLoop::GetEntity() const {
         return MDL_NULL(result);
     IEntity* entity = nullptr;
     if (mdl_failed(Get()->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))))
-        return MDL_FAIL(result, "KV API Failure: [ ILoop::QueryInterface in MDLLoop::GetEntity() ]");
+        return MDL_FAIL(result, "ILoop::QueryInterface");
     mdl_take(result.value, entity);
     return result;
 }
@@ -26,7 +26,7 @@ mil_int_result MDLLoop::GetNumEdges() const {
         return MDL_NULL(result);
     LONG count = 0;
     if (mdl_failed(Get()->GetEdgeCount(&count)))
-        return MDL_FAIL(result, "KV API Failure: [ ILoop::GetEdgeCount in MDLLoop::GetNumEdges() ]");
+        return MDL_FAIL(result, "ILoop::GetEdgeCount");
     result.value = count;
     return result;
 }
@@ -37,7 +37,7 @@ mil_face_result MDLLoop::GetFace() const {
         return MDL_NULL(result);
     IFace2* face = nullptr;
     if (mdl_failed(Get()->IGetFace(&face)))
-        return MDL_FAIL(result, "KV API Failure: [ ILoop::IGetFace in MDLLoop::GetFace() ]");
+        return MDL_FAIL(result, "ILoop::IGetFace");
     mdl_take(result.value, face);
     return result;
 }
@@ -48,7 +48,7 @@ mil_coedge_result MDLLoop::GetFirstCoEdge() const {
         return MDL_NULL(result);
     ICoEdge* coedge = nullptr;
     if (mdl_failed(Get()->IGetFirstCoEdge(&coedge)))
-        return MDL_FAIL(result, "KV API Failure: [ ILoop::IGetFirstCoEdge in MDLLoop::GetFirstCoEdge() ]");
+        return MDL_FAIL(result, "ILoop::IGetFirstCoEdge");
     mdl_take(result.value, coedge);
     return result;
 }
@@ -59,7 +59,7 @@ mil_loop_result MDLLoop::GetNext() const {
         return MDL_NULL(result);
     ILoop* next = nullptr;
     if (mdl_failed(Get()->IGetNext(&next)))
-        return MDL_FAIL(result, "KV API Failure: [ ILoop::IGetNext in MDLLoop::GetNext() ]");
+        return MDL_FAIL(result, "ILoop::IGetNext");
     mdl_take(result.value, next);
     return result;
 }
@@ -70,7 +70,7 @@ mil_bool_result MDLLoop::IsExternal() const {
         return MDL_NULL(result);
     VARIANT_BOOL outer = 0;
     if (mdl_failed(Get()->IsOuter(&outer)))
-        return MDL_FAIL(result, "KV API Failure: [ ILoop::IsOuter in MDLLoop::IsExternal() ]");
+        return MDL_FAIL(result, "ILoop::IsOuter");
     result.value = outer != 0;
     return result;
 }
@@ -88,8 +88,7 @@ mil_body_result MDLLoop::RevolvePlanarLoop(const mil_vector& point, const mil_ve
     const double at[3] = {point.x, point.y, point.z}, along[3] = {direction.x, direction.y, direction.z};
     IBody2* body = nullptr;
     if (mdl_failed(Get()->IRevolvePlanarLoop(at, along, angle, &body)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ ILoop::IRevolvePlanarLoop in MDLLoop::RevolvePlanarLoop() ]");
+        return MDL_FAIL(result, "ILoop::IRevolvePlanarLoop");
     mdl_take(result.value, body);
     return result;
 }

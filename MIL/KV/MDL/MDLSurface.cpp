@@ -32,8 +32,8 @@ bool host_says(ISurface* surface, HRESULT (ISurface::*query)(VARIANT_BOOL*)) {
 // The host's boundary kind of a periodic parameter direction.
 constexpr LONG kPeriodicBoundary = 13701;
 
-// Whether either boundary of the direction (0 u, 1 v) is periodic; failures reported with text.
-bool periodic_in(const MDLSurface& surface, LONG direction, const char* text) {
+// Whether either boundary of the direction (0 u, 1 v) is periodic; failures reported for the caller.
+bool periodic_in(const MDLSurface& surface, LONG direction, const mdl_failure& failure) {
     mil_bool_result result{MIL_OK, false};
     if (!surface.Get()) {
         MDL_NULL(result);
@@ -42,7 +42,7 @@ bool periodic_in(const MDLSurface& surface, LONG direction, const char* text) {
     double range[4] = {};
     kv::ComPtr<ISurfaceParameterization> parameterization;
     if (mdl_failed(surface->IParameterization(range, &parameterization)) || !parameterization) {
-        MDL_FAIL(result, text);
+        mdl_fail(result, failure, kSource, __LINE__);
         return false;
     }
     bool periodic = false;
@@ -105,7 +105,7 @@ mil_entity_result MDLSurface::GetEntity() const {
         return MDL_NULL(result);
     IEntity* entity = nullptr;
     if (mdl_failed(Get()->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))))
-        return MDL_FAIL(result, "KV API Failure: [ ISurface::QueryInterface in MDLSurface::GetEntity() ]");
+        return MDL_FAIL(result, "ISurface::QueryInterface");
     mdl_take(result.value, entity);
     return result;
 }
@@ -116,7 +116,7 @@ mil_surface_result MDLSurface::Copy() const {
         return MDL_NULL(result);
     ISurface* copy = nullptr;
     if (mdl_failed(Get()->ICopy(&copy)))
-        return MDL_FAIL(result, "KV API Failure: [ ISurface::ICopy in MDLSurface::Copy() ]");
+        return MDL_FAIL(result, "ISurface::ICopy");
     mdl_take(result.value, copy);
     return result;
 }
@@ -127,15 +127,14 @@ mil_bool_result MDLSurface::GetPlaneParams(mil_vector* root, mil_vector* normal)
         return MDL_NULL(result);
     VARIANT_BOOL yes = 0;
     if (mdl_failed(Get()->IsPlane(&yes)))
-        return MDL_FAIL(result, "KV API Failure: [ ISurface::IsPlane in MDLSurface::GetPlaneParams() ]");
+        return MDL_FAIL(result, "ISurface::IsPlane");
     if (yes == 0) {
         result.status = MIL_WRONG_GEOMETRY;
         return result;
     }
     double record[6] = {};
     if (mdl_failed(Get()->get_IPlaneParams(record)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ ISurface::get_IPlaneParams in MDLSurface::GetPlaneParams() ]");
+        return MDL_FAIL(result, "ISurface::get_IPlaneParams");
     mil_vector n = vector_at(record, 0);
     if (!mil_option_on(MIL_OPTION_ORIENTATION))
         negate(&n);
@@ -153,9 +152,9 @@ mil_bool_result MDLSurface::GetConeParams(mil_vector* origin, double* radius, do
         return MDL_NULL(result);
     VARIANT_BOOL cylinder = 0, cone = 0;
     if (mdl_failed(Get()->IsCylinder(&cylinder)))
-        return MDL_FAIL(result, "KV API Failure: [ ISurface::IsCylinder in MDLSurface::GetConeParams() ]");
+        return MDL_FAIL(result, "ISurface::IsCylinder");
     if (mdl_failed(Get()->IsCone(&cone)))
-        return MDL_FAIL(result, "KV API Failure: [ ISurface::IsCone in MDLSurface::GetConeParams() ]");
+        return MDL_FAIL(result, "ISurface::IsCone");
     if (cylinder == 0 && cone == 0) {
         result.status = MIL_WRONG_GEOMETRY;
         return result;
@@ -163,12 +162,10 @@ mil_bool_result MDLSurface::GetConeParams(mil_vector* origin, double* radius, do
     double record[8] = {};
     if (cylinder != 0) {
         if (mdl_failed(Get()->get_ICylinderParams(record)))
-            return MDL_FAIL(
-                result, "KV\tAPI Failure: [ ISurface::get_ICylinderParams in MDLSurface::GetConeParams() ]");
+            return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::get_ICylinderParams in ");
         record[7] = 0.0;
     } else if (mdl_failed(Get()->get_IConeParams(record))) {
-        return MDL_FAIL(result,
-                        "KV\tAPI Failure: [ ISurface::get_IConeParams in MDLSurface::GetConeParams() ]");
+        return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::get_IConeParams in ");
     }
     const mil_vector o = vector_at(record, 0);
     mil_vector a = vector_at(record, 1);
@@ -192,15 +189,14 @@ mil_bool_result MDLSurface::GetTorusParams(mil_vector* centre, double* first_rad
         return MDL_NULL(result);
     VARIANT_BOOL yes = 0;
     if (mdl_failed(Get()->IsTorus(&yes)))
-        return MDL_FAIL(result, "KV API Failure: [ ISurface::IsTorus in MDLSurface::GetTorusParams() ]");
+        return MDL_FAIL(result, "ISurface::IsTorus");
     if (yes == 0) {
         result.status = MIL_WRONG_GEOMETRY;
         return result;
     }
     double record[8] = {};
     if (mdl_failed(Get()->get_ITorusParams(record)))
-        return MDL_FAIL(result,
-                        "KV\tAPI Failure: [ ISurface::get_ITorusParams in MDLSurface::GetTorusParams() ]");
+        return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::get_ITorusParams in ");
     const mil_vector c = vector_at(record, 0), a = vector_at(record, 1);
     mil_vector_copy_out(&c, centre);
     mil_vector_copy_out(&a, axis);
@@ -218,15 +214,14 @@ mil_bool_result MDLSurface::GetSphereParams(mil_vector* centre, double* radius) 
         return MDL_NULL(result);
     VARIANT_BOOL yes = 0;
     if (mdl_failed(Get()->IsSphere(&yes)))
-        return MDL_FAIL(result, "KV API Failure: [ ISurface::IsSphere in MDLSurface::GetSphereParams() ]");
+        return MDL_FAIL(result, "ISurface::IsSphere");
     if (yes == 0) {
         result.status = MIL_WRONG_GEOMETRY;
         return result;
     }
     double record[4] = {};
     if (mdl_failed(Get()->get_ISphereParams(record)))
-        return MDL_FAIL(result,
-                        "KV\tAPI Failure: [ ISurface::get_ISphereParams in MDLSurface::GetSphereParams() ]");
+        return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::get_ISphereParams in ");
     const mil_vector c = vector_at(record, 0);
     mil_vector_copy_out(&c, centre);
     if (radius)
@@ -244,7 +239,7 @@ mil_bool_result MDLSurface::Evaluate(double u, double v, int nu, int nv, mil_vec
     nv = nv < 0 ? 0 : (nv > 2 ? 2 : nv);
     double values[kEvaluationSize] = {};
     if (mdl_failed(Get()->IEvaluate(u, v, nu, nv, values)))
-        return MDL_FAIL(result, "KV API Failure: [ ISurface::IEvaluate in MDLSurface::Evaluate() ]");
+        return MDL_FAIL(result, "ISurface::IEvaluate");
     const int count = (nu + 1) * (nv + 1);
     const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
     const mil_vector p = vector_at(values, 0);
@@ -279,12 +274,10 @@ mil_bool_result MDLSurface::GetBSurfParams(mil_bsurf_info* info) const {
     double range[4] = {};
     kv::ComPtr<ISurfaceParameterization> parameterization; // only the range is read
     if (mdl_failed(Get()->IParameterization(range, &parameterization)))
-        return MDL_FAIL(result,
-                        "KV\tAPI Failure: [ ISurface::IParameterization in MDLSurface::GetBSurfParams() ]");
+        return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::IParameterization in ");
     LONG size = 0;
     if (mdl_failed(Get()->IGetBSurfParamsSize(1, &size)))
-        return MDL_FAIL(result,
-                        "KV\tAPI Failure: [ ISurface::IGetBSurfParamsSize in MDLSurface::GetBSurfParams() ]");
+        return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::IGetBSurfParamsSize in ");
     if (size <= 0) {
         result.status = MIL_HOST_FAILURE;
         return result;
@@ -306,7 +299,7 @@ mil_bool_result MDLSurface::EvalAtUVParam(double u, double v, mil_vector* point,
         return MDL_NULL(result);
     double values[kEvaluationSize] = {};
     if (mdl_failed(Get()->IEvaluate(u, v, 0, 0, values)))
-        return MDL_FAIL(result, "KV\tAPI Failure: [ ISurface::IEvaluate MDLSurface::EvalAtUVParam() ]");
+        return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::IEvaluate ");
     const mil_vector p = vector_at(values, 0), raw = vector_at(values, 1);
     mil_vector_copy_out(&p, point);
     if (normal) {
@@ -325,7 +318,7 @@ mil_bool_result MDLSurface::EvalAtUVParam(double u, double v, mil_vector* du, mi
         return MDL_NULL(result);
     double values[kEvaluationSize] = {};
     if (mdl_failed(Get()->IEvaluate(u, v, 1, 1, values)))
-        return MDL_FAIL(result, "KV\tAPI Failure: [ ISurface::IEvaluate MDLSurface::EvalAtUVParam() ]");
+        return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::IEvaluate ");
     const bool reversed = !mil_option_on(MIL_OPTION_ORIENTATION);
     mil_vector a = vector_at(values, 1), b = vector_at(values, 2), n;
     const mil_vector p = vector_at(values, 0), raw = vector_at(values, 4);
@@ -352,7 +345,7 @@ mil_bool_result MDLSurface::EvalAtUVParam(double u, double v, int which, mil_vec
     const bool along_v = which == 1;
     double values[kEvaluationSize] = {};
     if (mdl_failed(Get()->IEvaluate(u, v, 1, along_v ? 1 : 0, values)))
-        return MDL_FAIL(result, "KV\tAPI Failure: [ ISurface::IEvaluate MDLSurface::EvalAtUVParam() ]");
+        return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::IEvaluate ");
     const mil_vector d = vector_at(values, along_v ? 2 : 1), p = vector_at(values, 0),
                      raw = vector_at(values, along_v ? 4 : 2);
     mil_vector n;
@@ -372,7 +365,7 @@ mil_bool_result MDLSurface::EvalAtPos(const mil_vector& point, mil_vector* first
         return MDL_NULL(result);
     double values[11] = {};
     if (mdl_failed(Get()->IEvaluateAtPoint(point.x, point.y, point.z, values)))
-        return MDL_FAIL(result, "KV API Failure: [ ISurface::IEvaluateAtPoint in MDLSurface::EvalAtPos() ]");
+        return MDL_FAIL(result, "ISurface::IEvaluateAtPoint");
     const mil_vector n = vector_at(values, 0), d1 = vector_at(values, 1), d2 = vector_at(values, 2);
     mil_vector_copy_out(&n, normal);
     mil_vector_copy_out(&d1, first_direction);
@@ -406,11 +399,10 @@ mil_bool_result MDLSurface::GetCurvatures(double* first_curvature, double* secon
     const double u = (range.u.low + range.u.high) / 2.0, v = (range.v.low + range.v.high) / 2.0;
     double values[kEvaluationSize] = {};
     if (mdl_failed(Get()->IEvaluate(u, v, 2, 2, values)))
-        return MDL_FAIL(result, "KV\tAPI Failure: [ ISurface::IEvaluate MDLSurface::GetCurvatures() ]");
+        return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::IEvaluate ");
     double at_point[11] = {};
     if (mdl_failed(Get()->IEvaluateAtPoint(values[0], values[1], values[2], at_point)))
-        return MDL_FAIL(result,
-                        "KV\tAPI Failure: [ ISurface::IEvaluateAtPoint MDLSurface::GetCurvatures() ]");
+        return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::IEvaluateAtPoint ");
     *first_curvature = at_point[9];
     *second_curvature = at_point[10];
     result.value = true;
@@ -422,7 +414,7 @@ mil_bool_result MDLSurface::GetParam(const mil_vector& point, double* uv) const 
     if (!Get())
         return MDL_NULL(result);
     if (mdl_failed(Get()->IReverseEvaluate(point.x, point.y, point.z, uv)))
-        return MDL_FAIL(result, "KV API Failure: [ ISurface::IReverseEvaluate in MDLSurface::GetParam() ]");
+        return MDL_FAIL(result, "ISurface::IReverseEvaluate");
     result.value = true;
     return result;
 }
@@ -435,7 +427,7 @@ mil_bool_result MDLSurface::GetUVRange(mil_par_box* range) const {
     double record[4] = {};
     kv::ComPtr<ISurfaceParameterization> parameterization; // only the range is read
     if (mdl_failed(Get()->IParameterization(record, &parameterization)))
-        return MDL_FAIL(result, "KV\tAPI Failure: [ ISurface::IParameterization MDLSurface::GetUVRange() ]");
+        return MDL_FAIL_AS(result, "KV\tAPI Failure: [ ISurface::IParameterization ");
     mil_interval_make(&range->u, record[0], record[2]);
     mil_interval_make(&range->v, record[1], record[3]);
     result.value = true;
@@ -448,8 +440,7 @@ mil_bool_result MDLSurface::GetClosestPoint(const mil_vector& point, mil_vector*
         return MDL_NULL(result);
     double answer[3] = {};
     if (mdl_failed(Get()->IGetClosestPointOn(point.x, point.y, point.z, answer)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ ISurface::IGetClosestPointOn in MDLSurface::GetClosestPoint() ]");
+        return MDL_FAIL(result, "ISurface::IGetClosestPointOn");
     const mil_vector c{answer[0], answer[1], answer[2]};
     mil_vector_copy_out(&c, closest);
     result.value = true;
@@ -483,13 +474,11 @@ mil_bool_result MDLSurface::GetType(int* kind) const {
 }
 
 bool MDLSurface::IsPeriodic_U() const {
-    return periodic_in(*this, 0,
-                       "KV\tAPI Failure: [ ISurface::IParameterization MDLSurface::IsPeriodic_U() ]");
+    return periodic_in(*this, 0, MDL_CALL_AS("KV\tAPI Failure: [ ISurface::IParameterization "));
 }
 
 bool MDLSurface::IsPeriodic_V() const {
-    return periodic_in(*this, 1,
-                       "KV\tAPI Failure: [ ISurface::IParameterization MDLSurface::IsPeriodic_V() ]");
+    return periodic_in(*this, 1, MDL_CALL_AS("KV\tAPI Failure: [ ISurface::IParameterization "));
 }
 
 mil_bool_result MDLSurface::MakeIsoCurve(int direction, double parameter, MDLCurve* curve) const {

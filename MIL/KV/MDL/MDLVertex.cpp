@@ -17,7 +17,7 @@ mil_entity_result MDLVertex::GetEntity() const {
         return MDL_NULL(result);
     IEntity* entity = nullptr;
     if (mdl_failed(Get()->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))))
-        return MDL_FAIL(result, "KV API Failure: [ IVertex::QueryInterface in MDLVertex::GetEntity() ]");
+        return MDL_FAIL(result, "IVertex::QueryInterface");
     mdl_take(result.value, entity);
     return result;
 }
@@ -28,7 +28,7 @@ mil_vector_result MDLVertex::GetPoint() const {
         return MDL_NULL(result);
     double point[3] = {};
     if (mdl_failed(Get()->IGetPoint(point)))
-        return MDL_FAIL(result, "KV API Failure: [ IVertex::IGetPoint in MDLVertex::GetPoint() ]");
+        return MDL_FAIL(result, "IVertex::IGetPoint");
     result.value = {point[0], point[1], point[2]};
     return result;
 }

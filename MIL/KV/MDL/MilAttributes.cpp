@@ -167,9 +167,8 @@ MDLAttribDef::MDLAttribDef(const char* name, IEntity* entity) {
             return;
         }
     }
-    m_status = MIL_HOST_FAILURE;
-    mil_report_failure("KV API Failure: [ IEntity::DefineAttribute in MDLAttribDef::MDLAttribDef() ]",
-                       kSource, __LINE__);
+    mil_bool_result failed{MIL_OK, false};
+    m_status = mdl_fail(failed, MDL_CALL("IEntity::DefineAttribute"), kSource, __LINE__).status;
 }
 
 namespace {

@@ -149,8 +149,7 @@ bool mil_is_surface_point_on_face(const MDLFace& face, double u, double v) {
         return MDL_NULL(result).value;
     VARIANT_BOOL on = 0;
     if (mdl_failed(face.Get()->IsPointOnFace(u, v, &on)))
-        return MDL_FAIL(result, "KV API Failure: [ IFace2::IsPointOnFace in mil_is_surface_point_on_face() ]")
-            .value;
+        return MDL_FAIL(result, "IFace2::IsPointOnFace").value;
     return on != 0;
 }
 
@@ -179,16 +178,15 @@ namespace {
 // The most elements of a packed array the readers copy.
 constexpr int kPackedLimit = 100000;
 
-// Asks the face for its packed trim array; the VARIANT holds it on success.
-bool request_packed(const MDLFace& face, bool with_surface, VARIANT* data) {
+// Asks the face for its packed trim array; the VARIANT holds it on success. A failing host call is
+// reported for the caller.
+bool request_packed(const MDLFace& face, bool with_surface, VARIANT* data, const mdl_failure& failure) {
     VariantInit(data);
     mil_bool_result result{MIL_OK, false};
     if (!face.Get())
         return MDL_NULL(result).value;
     if (mdl_failed(face.Get()->GetPackedTrimData(with_surface ? 1 : 0, 0, data)))
-        return MDL_FAIL(result,
-                        "KV API Failure: [ IFace2::GetPackedTrimData in mil_get_face_packed_value() ]")
-            .value;
+        return mdl_fail(result, failure, kSource, __LINE__).value;
     if (!(V_VT(data) & VT_ARRAY) || !V_ARRAY(data)) {
         VariantClear(data);
         return false;
@@ -233,9 +231,9 @@ private:
 };
 
 // Copies the face's packed array; the number copied (0 when none).
-int copy_packed(const MDLFace& face, bool with_surface, void*** elements) {
+int copy_packed(const MDLFace& face, bool with_surface, void*** elements, const mdl_failure& failure) {
     VARIANT data;
-    if (!request_packed(face, with_surface, &data))
+    if (!request_packed(face, with_surface, &data, failure))
         return 0;
     const int count =
         static_cast<int>(std::min<ULONG>(kv::com::SafeArrayCount(V_ARRAY(&data)), kPackedLimit));
@@ -251,7 +249,7 @@ int copy_packed(const MDLFace& face, bool with_surface, void*** elements) {
 
 int mil_get_face_packed_block_value(const MDLFace& face, void*** elements) {
     void** copied = nullptr;
-    const int count = copy_packed(face, false, &copied);
+    const int count = copy_packed(face, false, &copied, MDL_CALL("IFace2::GetPackedTrimData"));
     if (count == 0)
         return 0;
     if (elements)
@@ -263,7 +261,7 @@ int mil_get_face_packed_block_value(const MDLFace& face, void*** elements) {
 
 int mil_get_face_packed_tail_value(const MDLFace& face, void*** elements) {
     void** copied = nullptr;
-    const int count = copy_packed(face, true, &copied);
+    const int count = copy_packed(face, true, &copied, MDL_CALL("IFace2::GetPackedTrimData"));
     if (count == 0)
         return 0;
     if (elements)
@@ -281,7 +279,7 @@ int mil_get_face_packed_tail_value(const MDLFace& face, void*** elements) {
 
 bool mil_discard_face_packed_array(const MDLFace& face) {
     VARIANT data;
-    if (!request_packed(face, false, &data))
+    if (!request_packed(face, false, &data, MDL_CALL("IFace2::GetPackedTrimData")))
         return false;
     return mil_destroy_safearray(&data);
 }

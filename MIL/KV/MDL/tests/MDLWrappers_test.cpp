@@ -1,5 +1,6 @@
 // The entity wrappers over real host bodies: the status convention with its failure texts,
 // the answers the wrappers reshape (sense, cone axes, orientation option) and the list walks.
+#include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilCoEdgeQueries.h"
 #include "MIL/KV/MDL/MilLoopQueries.h"
@@ -91,8 +92,10 @@ TEST(MDLWrappers, FailingHostCallGivesStatus1AndNamesTheCall) {
         {"KV API Failure: [ IFace::GetArea in MDLFace::GetArea() ]", [&] { return face.GetArea().status; }},
         {"KV API Failure: [ IFace::GetLoopCount in MDLFace::GetAllLoops() ]",
          [&] { return face.GetAllLoops(&list).status; }},
-        {"KV API Failure: [ IFace::GetEdgeCount in MDLFace::GetNumEdges() ]",
+        {"KV API Failure: [ IFace::GetEdgeCount in MDLFace::GetEdges() ]",
          [&] { return face.GetEdges(&list).status; }},
+        {"KV API Failure: [ IFace::GetEdgeCount in MDLFace::GetNumEdges() ]",
+         [&] { return face.GetNumEdges().status; }},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -103,6 +106,27 @@ TEST(MDLWrappers, FailingHostCallGivesStatus1AndNamesTheCall) {
     }
     EXPECT_EQ(bounds[0], 7.0);
     EXPECT_EQ(list.GetCount(), 0);
+}
+
+// A failure text names the function it comes from as the compiler spells its signature.
+TEST(MDLWrappers, FailureTextsNameTheFunctionFromItsSignature) {
+    const struct {
+        const char* signature;
+        const char* name;
+    } cases[] = {
+        {"mil_bool_result MDLSurface::GetParam(const mil_vector&, double*) const", "MDLSurface::GetParam"},
+        {"mil_int_result MDLBody::GetAllFaces(mil_com_list*) const::<lambda()>", "MDLBody::GetAllFaces"},
+        {"MDLAttribDef::MDLAttribDef(const char*, IEntity*)", "MDLAttribDef::MDLAttribDef"},
+        {"bool mil_is_surface_point_on_face(const MDLFace&, double, double)", "mil_is_surface_point_on_face"},
+        {"mil_coedge_result {anonymous}::host_next(const MDLCoEdge&)", "host_next"},
+        {"mil_coedge_result (anonymous namespace)::host_next(const MDLCoEdge &)", "host_next"},
+        {"std::vector<kv::ComPtr<I> > MIL_MODELER::Pieces(int) const [with I = IBody2]",
+         "MIL_MODELER::Pieces"},
+        {"R& mdl_report(R&, mil_status, const char*, const char*, int) [with R = mil_bool_result]",
+         "mdl_report"},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(mdl_function_name(c.signature), c.name) << c.signature;
 }
 
 TEST(MDLWrappers, SenseIsTrueExactlyWhenTheHostAnswersZero) {
