@@ -2,15 +2,16 @@
 // from the tool's installed resource library, as in a user's run) on every solid of a STEP file
 // and, on the same bodies in the same run, the host's body check (IBody2::Check), and prints both
 // times; then the same on the bodies' spline copies (every face and edge a B-spline). The goal: all
-// checks no slower than the body check. Each figure is the best of a few rounds, every round on
-// newly read bodies (the checks keep nothing between runs, but the host may). The results lines
+// checks no slower than the body check. Each figure is the best and the median of a few rounds,
+// every round on newly read bodies (the checks keep nothing between runs, but the host may). The
+// ratio is the checks' time over the body check's in the same round. The results lines
 // give the counts per kind and per kind a checksum of the records' measures, which a change of
 // speed must leave as they are: with the timed run's thresholds (a clean model has no results) and,
 // untimed, with wide ones that find many. The checksums print nine significant digits: the host's
 // point projection on spline surfaces may move a parameter in its last bits (it agrees with the
 // full projection to about 1e-12), and what the checks measure may follow it by about 1e-9 of its
 // value, which leaves the printed figure as it is. Not a test: run it by hand, with a STEP file as
-// its argument (default: as1_pe_203.stp of the shared test models) and optionally the number of
+// its argument (default: every model of the shared test models) and optionally the number of
 // rounds (default 5).
 #include "bench/BenchSupport.h"
 #include "bench/BenchUsage.h"
@@ -24,7 +25,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -34,8 +37,8 @@ using kv::bench::Seconds;
 struct Figures {
     size_t bodies = 0;
     int faces = 0;
-    double checks = 1e300;
-    double bodyCheck = 1e300;
+    /// Per round: the checks' time, the body check's time and their ratio.
+    std::vector<double> checks, bodyCheck, ratio;
     int run = 0;
     int valid = 0;
     int counts[dngckKindCount] = {};
@@ -121,7 +124,7 @@ bool Round(const std::string& path, bool spline, Figures* figures) {
     Clock::time_point start = Clock::now();
     dngckLibInterface controller(&document);
     figures->run = controller.Run(array);
-    figures->checks = std::min(figures->checks, Seconds(start));
+    const double checks = Seconds(start);
 
     start = Clock::now();
     figures->valid = 0;
@@ -130,7 +133,10 @@ bool Round(const std::string& path, bool spline, Figures* figures) {
         body->Check(&answer);
         figures->valid += answer == 1 ? 1 : 0;
     }
-    figures->bodyCheck = std::min(figures->bodyCheck, Seconds(start));
+    const double bodyCheck = Seconds(start);
+    figures->checks.push_back(checks);
+    figures->bodyCheck.push_back(bodyCheck);
+    figures->ratio.push_back(bodyCheck > 0 ? checks / bodyCheck : 0.0);
 
     Results(controller, figures->counts, figures->checksums);
 
@@ -142,25 +148,18 @@ bool Round(const std::string& path, bool spline, Figures* figures) {
     return true;
 }
 
-} // namespace
+/// The least and the median of the rounds' values.
+struct Spread {
+    double least = 0, median = 0;
+};
+Spread SpreadOf(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return {values.front(), n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2};
+}
 
-constexpr const char* kUsage =
-    "usage: shapeaudit_bench [STEP-FILE] [ROUNDS]\n"
-    "  Times the seven Geometry Analysis checks on the file's solids (default as1_pe_203.stp of the\n"
-    "  shared models) and on their spline copies beside the host's body check of the same bodies, each\n"
-    "  the best of ROUNDS (default 5). Prints the result counts, the times and checksums.\n";
-
-int main(int argc, char** argv) {
-    if (kv::bench::AnswersHelp(argc, argv, kUsage))
-        return 0;
-    const std::string path = argc > 1 ? argv[1] : std::string(KV_STEP_TESTDATA) + "/as1_pe_203.stp";
-    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
-    HMODULE resources = LoadLibraryW(kv::FromUtf8(KV_BIN_DIR "/lang/english/ShapeAuditKvResu.dll").c_str());
-    if (!resources) {
-        std::fprintf(stderr, "the tool's resource library is missing from %s/lang/english\n", KV_BIN_DIR);
-        return 1;
-    }
-    AfxSetResourceHandle(resources);
+/// Both forms of one file; the number of forms that did not read or whose run failed.
+int Measure(const std::string& path, int rounds) {
     int failures = 0;
     for (const bool spline : {false, true}) {
         Figures f;
@@ -173,14 +172,53 @@ int main(int argc, char** argv) {
             ++failures;
             continue;
         }
-        std::printf("%s (%s): %zu bodies, %d faces; all seven checks %.4f s (run %d); body check %.4f s "
-                    "(%d valid); ratio %.2f\n",
-                    path.c_str(), form, f.bodies, f.faces, f.checks, f.run, f.bodyCheck, f.valid,
-                    f.bodyCheck > 0 ? f.checks / f.bodyCheck : 0.0);
+        const Spread checks = SpreadOf(f.checks), bodyCheck = SpreadOf(f.bodyCheck),
+                     ratio = SpreadOf(f.ratio);
+        std::printf("%s (%s): %zu bodies, %d faces; all seven checks %.4f/%.4f s (run %d); body check "
+                    "%.4f/%.4f s (%d valid); ratio %.2f/%.2f (min/median)\n",
+                    path.c_str(), form, f.bodies, f.faces, checks.least, checks.median, f.run,
+                    bodyCheck.least, bodyCheck.median, f.valid, ratio.least, ratio.median);
         PrintResults("results", f.counts, f.checksums);
         PrintResults("wide thresholds", f.wideCounts, f.wideChecksums);
         failures += f.run == 0 ? 0 : 1;
     }
+    return failures;
+}
+
+} // namespace
+
+constexpr const char* kUsage =
+    "usage: shapeaudit_bench [STEP-FILE] [ROUNDS]\n"
+    "  Times the seven Geometry Analysis checks on the file's solids (default: each of the shared\n"
+    "  models) and on their spline copies beside the host's body check of the same bodies, ROUNDS\n"
+    "  times (default 5). Prints the result counts, the times and their ratio (min/median), and the\n"
+    "  checksums.\n";
+
+int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
+    std::vector<std::string> paths;
+    if (argc > 1) {
+        paths.push_back(argv[1]);
+    } else {
+        std::error_code absent;
+        for (const auto& entry : std::filesystem::directory_iterator(KV_STEP_TESTDATA, absent))
+            if (entry.path().extension() == ".stp")
+                paths.push_back(entry.path().string());
+        std::sort(paths.begin(), paths.end());
+    }
+    const int rounds = argc > 2 ? std::max(1, std::atoi(argv[2])) : 5;
+    HMODULE resources = LoadLibraryW(kv::FromUtf8(KV_BIN_DIR "/lang/english/ShapeAuditKvResu.dll").c_str());
+    if (!resources) {
+        std::fprintf(stderr, "the tool's resource library is missing from %s/lang/english\n", KV_BIN_DIR);
+        return 1;
+    }
+    AfxSetResourceHandle(resources);
+    if (paths.empty())
+        std::fprintf(stderr, "no STEP models in %s\n", KV_STEP_TESTDATA);
+    int failures = paths.empty() ? 1 : 0;
+    for (const std::string& path : paths)
+        failures += Measure(path, rounds);
     AfxSetResourceHandle(nullptr);
     FreeLibrary(resources);
     return failures ? 1 : 0;
