@@ -11,8 +11,9 @@
 // point projection on spline surfaces may move a parameter in its last bits (it agrees with the
 // full projection to about 1e-12), and what the checks measure may follow it by about 1e-9 of its
 // value, which leaves the printed figure as it is. Not a test: run it by hand, with a STEP file as
-// its argument (default: every model of the shared test models) and optionally the number of
-// rounds (default 5).
+// its argument (default: every model of the shared test models) or "bosses:N" (a plate of N round
+// bosses built in code, about 4 faces a boss: a large part whose spline copy is all B-splines) and
+// optionally the number of rounds (default 5).
 #include "bench/BenchSupport.h"
 #include "bench/BenchUsage.h"
 #include "host/builder/SplineCopy.h"
@@ -27,6 +28,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace {
@@ -102,9 +104,18 @@ void PrintResults(const char* label, const int counts[dngckKindCount],
     std::printf("\n");
 }
 
-/// One round on newly read bodies (their spline copies with `spline`): keeps the better times.
-bool Round(const std::string& path, bool spline, Figures* figures) {
-    std::vector<MDLBody> bodies = checklib_test::StepBodies(path);
+constexpr std::string_view kBossPlate = "bosses:";
+
+/// The bodies of a STEP file, or of the plate of round bosses that "bosses:N" names.
+std::vector<MDLBody> ModelBodies(const std::string& model) {
+    if (model.starts_with(kBossPlate))
+        return {checklib_test::BossPlate(std::max(1, std::atoi(model.c_str() + kBossPlate.size())))};
+    return checklib_test::StepBodies(model);
+}
+
+/// One round on newly read or built bodies (their spline copies with `spline`).
+bool Round(const std::string& model, bool spline, Figures* figures) {
+    std::vector<MDLBody> bodies = ModelBodies(model);
     if (spline)
         for (MDLBody& body : bodies)
             body = checklib_test::SplineCopy(body);
@@ -188,11 +199,11 @@ int Measure(const std::string& path, int rounds) {
 } // namespace
 
 constexpr const char* kUsage =
-    "usage: shapeaudit_bench [STEP-FILE] [ROUNDS]\n"
+    "usage: shapeaudit_bench [STEP-FILE | bosses:N] [ROUNDS]\n"
     "  Times the seven Geometry Analysis checks on the file's solids (default: each of the shared\n"
-    "  models) and on their spline copies beside the host's body check of the same bodies, ROUNDS\n"
-    "  times (default 5). Prints the result counts, the times and their ratio (min/median), and the\n"
-    "  checksums.\n";
+    "  models; bosses:N, a plate of N round bosses with holes built in code) and on their spline\n"
+    "  copies beside the host's body check of the same bodies, ROUNDS times (default 5). Prints the\n"
+    "  result counts, the times and their ratio (min/median), and the checksums.\n";
 
 int main(int argc, char** argv) {
     if (kv::bench::AnswersHelp(argc, argv, kUsage))

@@ -62,6 +62,25 @@ MDLBody KnifePrism() {
     return FirstBody(part);
 }
 
+MDLBody BossPlate(int bosses) {
+    constexpr int kRow = 10;
+    constexpr double kPitch = 0.01, kThickness = 0.01, kRadius = 0.003, kHeight = 0.004, kHole = 0.001;
+    const int rows = (bosses + kRow - 1) / kRow;
+    PartBuilder part;
+    Sketch plate(SketchPlane::Front());
+    plate.Rectangle(0, 0, kPitch * (kRow + 1), kPitch * (rows + 1));
+    part.Extrude(L"Plate", plate, kThickness);
+    Sketch tops(SketchPlane::Front(kThickness)), holes(SketchPlane::Front());
+    for (int i = 0; i < bosses; ++i) {
+        const double u = kPitch * (i % kRow + 1), v = kPitch * (i / kRow + 1);
+        tops.Circle(u, v, kRadius);
+        holes.Circle(u, v, kHole);
+    }
+    part.Extrude(L"Bosses", tops, kHeight);
+    part.CutThroughAll(L"Holes", holes);
+    return FirstBody(part);
+}
+
 MDLBody SplitHoleBlock(bool spline) {
     PartBuilder part;
     Sketch base(SketchPlane::Front());

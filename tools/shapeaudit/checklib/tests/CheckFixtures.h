@@ -23,6 +23,9 @@ MDLBody KnifePrism();
 MDLBody SplitHoleBlock(bool spline);
 /// The body with every face and edge converted to B-splines.
 MDLBody SplineCopy(const MDLBody& body);
+/// A 10 mm plate carrying `bosses` round bosses (radius 3 mm, 4 mm high) in rows of 10 at a 10 mm
+/// pitch, each with a 1 mm hole through it and the plate: about 4 faces a boss.
+MDLBody BossPlate(int bosses);
 /// A planar sheet bounded by a cubic B-spline with a C0 knot and a straight closing edge; with
 /// kinked the spline's control polygon turns at the knot, otherwise it runs straight through.
 MDLBody SplineSheet(bool kinked);
