@@ -17,6 +17,7 @@
 
 #include <BOPAlgo_Alerts.hxx>
 #include <BOPAlgo_PaveFiller.hxx>
+#include <BRepAlgoAPI_BuilderAlgo.hxx>
 #include <BRepAlgoAPI_Common.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
 #include <BRepAlgoAPI_Defeaturing.hxx>
@@ -591,13 +592,13 @@ bool BodyObject::VolumeOperations(BodyObject* first, BodyObject* second, double 
     if (!TopExp_Explorer(first->Shape(), TopAbs_SOLID).More() ||
         !TopExp_Explorer(second->Shape(), TopAbs_SOLID).More())
         return false;
-    if (BooleanExtentLimit() > 0 && std::max(LargestExtent(first->Shape()), LargestExtent(second->Shape())) >
-                                        BooleanExtentLimit()) {
+    if (BooleanExtentLimit() > 0 &&
+        std::max(LargestExtent(first->Shape()), LargestExtent(second->Shape())) > BooleanExtentLimit()) {
         std::fill(errors, errors + 3, 2);
         return true;
     }
-    // The general fuse intersects and splits both solids once; the three Booleans only pick
-    // their parts from it.
+    // The general fuse intersects and splits both solids once, into the cells of A only, of B
+    // only and of both; a cell both solids were split into is one shape in the images of each.
     TopTools_ListOfShape arguments;
     arguments.Append(first->Shape());
     arguments.Append(second->Shape());
@@ -610,22 +611,33 @@ bool BodyObject::VolumeOperations(BodyObject* first, BodyObject* second, double 
         std::fill(errors, errors + 3, 3);
         return true;
     }
-    BRepAlgoAPI_Cut firstOnly(first->Shape(), second->Shape(), filler, Standard_True);
-    BRepAlgoAPI_Cut secondOnly(first->Shape(), second->Shape(), filler, Standard_False);
-    BRepAlgoAPI_Common common(first->Shape(), second->Shape(), filler);
-    const std::pair<BRepAlgoAPI_BooleanOperation*, BodyObject*> runs[3] = {
-        {&firstOnly, first}, {&secondOnly, second}, {&common, first}};
-    for (int i = 0; i < 3; ++i) {
-        BRepAlgoAPI_BooleanOperation& op = *runs[i].first;
-        if (!op.IsDone() || op.HasErrors()) {
-            errors[i] = BooleanError(op);
-            continue;
-        }
-        const ShapeImages images = HistoryImages(op);
-        for (TopExp_Explorer it(op.Shape(), TopAbs_SOLID); it.More(); it.Next())
-            pieces[i].push_back(runs[i].second->Piece(it.Current(), images));
-        errors[i] = pieces[i].empty() ? 6 : 0;
+    BRepAlgoAPI_BuilderAlgo fuse(filler);
+    fuse.SetArguments(arguments);
+    fuse.Build();
+    if (!fuse.IsDone() || fuse.HasErrors()) {
+        std::fill(errors, errors + 3, 2);
+        return true;
     }
+    auto cells = [&fuse](const TopoDS_Shape& argument) {
+        TopTools_IndexedMapOfShape solids;
+        for (TopExp_Explorer it(argument, TopAbs_SOLID); it.More(); it.Next()) {
+            const TopTools_ListOfShape& split = fuse.Modified(it.Current());
+            if (split.IsEmpty() && !fuse.IsDeleted(it.Current()))
+                solids.Add(it.Current());
+            for (const TopoDS_Shape& cell : split)
+                solids.Add(cell);
+        }
+        return solids;
+    };
+    const TopTools_IndexedMapOfShape ofFirst = cells(first->Shape()), ofSecond = cells(second->Shape());
+    const ShapeImages images = HistoryImages(fuse);
+    for (int k = 1; k <= ofFirst.Extent(); ++k)
+        pieces[ofSecond.Contains(ofFirst(k)) ? 2 : 0].push_back(first->Piece(ofFirst(k), images));
+    for (int k = 1; k <= ofSecond.Extent(); ++k)
+        if (!ofFirst.Contains(ofSecond(k)))
+            pieces[1].push_back(second->Piece(ofSecond(k), images));
+    for (int i = 0; i < 3; ++i)
+        errors[i] = pieces[i].empty() ? 6 : 0;
     return true;
 }
 
