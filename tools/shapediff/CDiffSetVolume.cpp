@@ -142,7 +142,14 @@ DiffStatus CDiffSet::CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transf
     // thinner than it (a 4 mm fillet against a 5 mm one loses 1.4 % of the difference), so the
     // Booleans run at the kernel's own precision.
     context.tolerance = 0.0;
-    context.progress = [] { return ReportComparisonProgress(-1, 0); };
+    // A pair the kernel cannot operate on fails at once on its whole bodies and then in every piece
+    // of the retries; the budget makes it answer after about three times one operation.
+    GdfBudget budget;
+    context.budget = &budget;
+    int operation = 0;
+    context.progress = [&operation](int done, int known) {
+        return ReportRetryProgress(operation, done, known);
+    };
 
     // B's bodies are placed relative to A's in every operation, so every result lies where A is.
     const std::array<double, 16> placement = HostRecord(alignment ? *alignment : m_Alignment);
@@ -158,62 +165,22 @@ DiffStatus CDiffSet::CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transf
             }
     }
 
-    GdfBodyList aMinusB, bMinusA, common;
-    bool goOn = ReportComparisonProgress(6, 0);
+    GdfVolumeRun run;
+    run.goOn = ReportComparisonProgress(6, 0);
+    if (run.goOn)
+        run = RunVolumeComparison(solidsA, placedB, context, [&operation](int percent) {
+            ++operation;
+            return ReportComparisonProgress(6, percent);
+        });
+    GdfBodyList& aMinusB = run.results[0];
+    GdfBodyList& bMinusA = run.results[1];
+    GdfBodyList& common = run.results[2];
+    m_nAMinusBError = run.codes[0];
+    m_nBMinusAError = run.codes[1];
+    m_nIntersectError = run.codes[2];
+    const bool goOn = run.goOn;
+    const bool inconsistent = run.inconsistent;
     DiffStatus status = kDiffCompared;
-    struct Step {
-        const GdfBodyList* targets;
-        const GdfBodyList* tools;
-        long code;
-        GdfBodyList* output;
-        int* error;
-        int percent;
-    };
-    const Step steps[] = {{&solidsA, &placedB, kGdfSubtract, &aMinusB, &m_nAMinusBError, 30},
-                          {&placedB, &solidsA, kGdfSubtract, &bMinusA, &m_nBMinusAError, 60},
-                          {&solidsA, &placedB, kGdfIntersect, &common, &m_nIntersectError, 100}};
-    // Two single bodies share one intersection for the three operations; anything the shared
-    // path cannot take runs the operations one by one, with their retries.
-    GdfBodyList* const outputs[3] = {&aMinusB, &bMinusA, &common};
-    int sharedCodes[3] = {};
-    const bool shared = goOn && solidsA.size() == 1 && placedB.size() == 1 &&
-                        RunSharedVolumeOperations(solidsA.front().Get(), placedB.front().Get(), context,
-                                                  outputs, sharedCodes);
-    for (size_t i = 0; i < std::size(steps); ++i) {
-        const Step& step = steps[i];
-        if (!goOn)
-            break;
-        *step.error =
-            shared ? sharedCodes[i]
-                   : RunBodyOperation(*step.targets, *step.tools, step.code, context, step.output, &goOn);
-        ApplyGdfResultHook(step.code, step.output);
-        goOn = goOn && ReportComparisonProgress(6, step.percent);
-    }
-    // A kernel that went wrong can answer success with results that miss material or hold it
-    // twice: the results must add up to the parts and pass the host's body check.
-    bool inconsistent = false;
-    if (goOn) {
-        const bool allProduced = !IsOperationError(m_nAMinusBError) && !IsOperationError(m_nBMinusAError) &&
-                                 !IsOperationError(m_nIntersectError);
-        GdfVolumeCheck check;
-        // Each of A's bodies is cut and intersected on its own, so A's sum holds for any bodies;
-        // B's holds only where neither part's bodies overlap one another (an assembly's may), so
-        // it is checked for two single bodies.
-        if (allProduced)
-            check = CheckVolumeSums(TotalVolume(solidsA), TotalVolume(solidsB), TotalVolume(aMinusB),
-                                    TotalVolume(bMinusA), TotalVolume(common),
-                                    solidsA.size() == 1 && solidsB.size() == 1);
-        check.aMinusB = check.aMinusB || !AllBodiesValid(aMinusB);
-        check.bMinusA = check.bMinusA || !AllBodiesValid(bMinusA);
-        check.common = check.common || !AllBodiesValid(common);
-        const std::pair<bool, int*> flagged[] = {{check.aMinusB, &m_nAMinusBError},
-                                                 {check.bMinusA, &m_nBMinusAError},
-                                                 {check.common, &m_nIntersectError}};
-        for (const auto& [bad, code] : flagged)
-            if (bad && !IsOperationError(*code))
-                *code = kGdfInconsistentResult;
-        inconsistent = check.Failed();
-    }
     if (!goOn)
         status = kDiffCancelled;
     else if (inconsistent)

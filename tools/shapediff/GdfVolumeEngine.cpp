@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <future>
 
 namespace {
 
@@ -65,8 +66,16 @@ bool CopyAll(const GdfBodyList& bodies, double factor, GdfBodyList* copies) {
     return true;
 }
 
-bool GoOn(const GdfOperationContext& context) {
-    return !context.progress || context.progress();
+bool GoOn(const GdfOperationContext& context, int done, int known) {
+    return !context.progress || context.progress(done, known);
+}
+
+bool BudgetSpent(const GdfOperationContext& context) {
+    return context.budget && context.budget->Spent();
+}
+
+double SecondsSince(std::chrono::steady_clock::time_point start) {
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 /// Whether a piece of a cut lies below the plane: its farthest point along the normal is on it.
@@ -109,6 +118,19 @@ struct SubProblem {
 };
 
 } // namespace
+
+void GdfBudget::StartAfterFailure(double seconds, int hostCode) {
+    if (end_)
+        return;
+    end_ = std::chrono::steady_clock::now() +
+           std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+               std::chrono::duration<double>(std::max(factor_ * seconds, minimumSeconds_)));
+    failureCode_ = hostCode;
+}
+
+bool GdfBudget::Spent() const {
+    return end_ && std::chrono::steady_clock::now() >= *end_;
+}
 
 kv::ComPtr<IBody2> CopyBody(IBody2* body, double factor) {
     if (!body)
@@ -243,7 +265,7 @@ int GetOperationErrorMessage(int hostCode) {
 }
 
 int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long code,
-                     const GdfOperationContext& context, GdfBodyList* output, bool* goOn) {
+                     const GdfOperationContext& context, GdfBodyList* output, bool* goOn, int wholeError) {
     const double factor = OperationScaleFactor(targets, tools);
 
     GdfBodyList targetCopies;
@@ -254,6 +276,11 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
     int result = kGdfOperationEmpty;
     bool ended = false;
     for (const kv::ComPtr<IBody2>& target : targetCopies) {
+        if (BudgetSpent(context)) {
+            result = context.budget->FailureCode();
+            ended = true;
+            break;
+        }
         GdfBodyList toolCopies;
         if (!CopyAll(tools, factor, &toolCopies)) {
             result = -1;
@@ -275,7 +302,13 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
         const bool retryReady = retryTarget && CopyAll(toolCopies, 1.0, &retryTools);
 
         GdfBodyList pieces;
-        int error = HostOperation(target.Get(), toolCopies, code, context.tolerance, &pieces);
+        int error = wholeError;
+        if (!IsOperationError(error)) {
+            const auto start = std::chrono::steady_clock::now();
+            error = HostOperation(target.Get(), toolCopies, code, context.tolerance, &pieces);
+            if (IsOperationError(error) && context.budget)
+                context.budget->StartAfterFailure(SecondsSince(start), error);
+        }
         if (IsOperationError(error) && retryReady && context.modeler) {
             GdfBodyList retried;
             int retryError = error;
@@ -318,7 +351,10 @@ bool RunSharedVolumeOperations(IBody2* a, IBody2* b, const GdfOperationContext& 
         return false;
     const GdfBodyList listA{kv::ComPtr<IBody2>(a)}, listB{kv::ComPtr<IBody2>(b)};
     const double factor = OperationScaleFactor(listA, listB);
-    kv::ComPtr<IBody2> copyA = CopyBody(a, factor), copyB = CopyBody(b, factor);
+    // The two copies are independent: B's is made beside A's.
+    std::future<kv::ComPtr<IBody2>> madeB =
+        std::async(std::launch::async, [b, factor] { return CopyBody(b, factor); });
+    kv::ComPtr<IBody2> copyA = CopyBody(a, factor), copyB = madeB.get();
     if (!copyA || !copyB)
         return false;
     LONG errors[3] = {-1, -1, -1};
@@ -326,8 +362,10 @@ bool RunSharedVolumeOperations(IBody2* a, IBody2* b, const GdfOperationContext& 
     if (FAILED(context.modeler->IVolumeOperations(copyA.Get(), copyB.Get(), context.tolerance, errors,
                                                   &results[0], &results[1], &results[2])))
         return false;
-    if (std::any_of(std::begin(errors), std::end(errors), [](LONG e) { return IsOperationError(int(e)); }))
+    if (std::any_of(std::begin(errors), std::end(errors), [](LONG e) { return IsOperationError(int(e)); })) {
+        std::copy(std::begin(errors), std::end(errors), codes);
         return false;
+    }
     GdfBodyList pieces[3];
     for (int i = 0; i < 3; ++i) {
         AppendBodies(results[i].Get(), &pieces[i]);
@@ -415,10 +453,13 @@ bool SplitAndRetry(long code, IBody2* target, const GdfBodyList& tools, bool who
     std::vector<SubProblem> pass;
     pass.push_back({GdfBodyList{kv::ComPtr<IBody2>(target)}, tools, 0});
     bool first = wholeFailed;
+    int done = 0, known = 1;
     while (!pass.empty()) {
         std::vector<SubProblem> next;
         for (SubProblem& problem : pass) {
             for (const kv::ComPtr<IBody2>& piece : problem.targets) {
+                if (BudgetSpent(context))
+                    return false;
                 bool split = first;
                 int hostCode = *error;
                 if (!first) {
@@ -428,7 +469,7 @@ bool SplitAndRetry(long code, IBody2* target, const GdfBodyList& tools, bool who
                         return false;
                     GdfBodyList pieces;
                     hostCode = HostOperation(copy.Get(), toolCopies, code, context.tolerance, &pieces);
-                    if (!GoOn(context)) {
+                    if (!GoOn(context, ++done, known)) {
                         *goOn = false;
                         return false;
                     }
@@ -455,9 +496,10 @@ bool SplitAndRetry(long code, IBody2* target, const GdfBodyList& tools, bool who
                 auto side = [&](GdfBodyList& targets, GdfBodyList& sideTools) {
                     if (targets.empty())
                         return;
-                    if (!sideTools.empty())
+                    if (!sideTools.empty()) {
+                        known += int(targets.size());
                         next.push_back({std::move(targets), std::move(sideTools), problem.depth + 1});
-                    else if (code == kGdfSubtract)
+                    } else if (code == kGdfSubtract)
                         output->insert(output->end(), targets.begin(), targets.end());
                 };
                 side(sides.targetsBelow, sides.toolsBelow);
@@ -500,4 +542,96 @@ void MergePieces(GdfBodyList* bodies, double density) {
             j = i;
         }
     }
+}
+
+namespace {
+
+/// Marks the results that miss their parts' volumes or fail the host's body check. The parts'
+/// volumes come from `partVolumes`, read while the Booleans ran.
+void CheckResults(GdfVolumeRun* run, std::future<std::array<double, 2>>& partVolumes, bool checkB) {
+    const GdfBodyList(&results)[3] = run->results;
+    const bool allProduced = std::none_of(std::begin(run->codes), std::end(run->codes), IsOperationError);
+    // The common part is about as large as the parts and its body check takes the longest: the
+    // volumes and the other checks run beside it.
+    std::future<std::array<double, 3>> resultVolumes;
+    if (allProduced)
+        resultVolumes = std::async(std::launch::async, [&results] {
+            return std::array<double, 3>{TotalVolume(results[0]), TotalVolume(results[1]),
+                                         TotalVolume(results[2])};
+        });
+    std::future<std::array<bool, 2>> subtractionsValid = std::async(std::launch::async, [&results] {
+        return std::array<bool, 2>{AllBodiesValid(results[0]), AllBodiesValid(results[1])};
+    });
+    const bool commonValid = AllBodiesValid(results[2]);
+    const std::array<bool, 2> valid = subtractionsValid.get();
+    const std::array<double, 2> parts = partVolumes.get();
+
+    GdfVolumeCheck check;
+    if (allProduced) {
+        const std::array<double, 3> volumes = resultVolumes.get();
+        check = CheckVolumeSums(parts[0], parts[1], volumes[0], volumes[1], volumes[2], checkB);
+    }
+    check.aMinusB = check.aMinusB || !valid[0];
+    check.bMinusA = check.bMinusA || !valid[1];
+    check.common = check.common || !commonValid;
+    const bool flagged[3] = {check.aMinusB, check.bMinusA, check.common};
+    for (int i = 0; i < 3; ++i)
+        if (flagged[i] && !IsOperationError(run->codes[i]))
+            run->codes[i] = kGdfInconsistentResult;
+    run->inconsistent = check.Failed();
+}
+
+} // namespace
+
+GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& solidsB,
+                                 const GdfOperationContext& context,
+                                 const std::function<bool(int)>& stepDone) {
+    GdfVolumeRun run;
+    // The Booleans work on copies and leave the parts as they are, so the parts' volumes, which
+    // the check of the results needs, are read beside them.
+    std::future<std::array<double, 2>> partVolumes = std::async(std::launch::async, [&solidsA, &solidsB] {
+        return std::array<double, 2>{TotalVolume(solidsA), TotalVolume(solidsB)};
+    });
+
+    // Two single bodies share one intersection for the three operations; anything the shared
+    // path cannot take runs the operations one by one, with their retries.
+    GdfBodyList* const outputs[3] = {&run.results[0], &run.results[1], &run.results[2]};
+    int sharedCodes[3] = {kGdfOperationDone, kGdfOperationDone, kGdfOperationDone};
+    bool shared = false;
+    if (solidsA.size() == 1 && solidsB.size() == 1) {
+        const auto start = std::chrono::steady_clock::now();
+        shared = RunSharedVolumeOperations(solidsA.front().Get(), solidsB.front().Get(), context, outputs,
+                                           sharedCodes);
+        const int* failed = std::find_if(std::begin(sharedCodes), std::end(sharedCodes), IsOperationError);
+        if (failed != std::end(sharedCodes) && context.budget)
+            context.budget->StartAfterFailure(SecondsSince(start), *failed);
+    }
+    struct Step {
+        const GdfBodyList* targets;
+        const GdfBodyList* tools;
+        long code;
+        int percent;
+    };
+    const Step steps[3] = {{&solidsA, &solidsB, kGdfSubtract, 30},
+                           {&solidsB, &solidsA, kGdfSubtract, 60},
+                           {&solidsA, &solidsB, kGdfIntersect, 100}};
+    for (int i = 0; i < 3 && run.goOn; ++i) {
+        const Step& step = steps[i];
+        // An operation the shared intersection failed would meet the same intersection whole:
+        // it goes to its retry at once.
+        const int wholeError = IsOperationError(sharedCodes[i]) ? sharedCodes[i] : kGdfOperationDone;
+        run.codes[i] = shared ? sharedCodes[i]
+                              : RunBodyOperation(*step.targets, *step.tools, step.code, context,
+                                                 &run.results[i], &run.goOn, wholeError);
+        ApplyGdfResultHook(step.code, &run.results[i]);
+        run.goOn = run.goOn && (!stepDone || stepDone(step.percent));
+    }
+    // A kernel that went wrong can answer success with results that miss material or hold it
+    // twice: the results must add up to the parts and pass the host's body check. Each of A's
+    // bodies is cut and intersected on its own, so A's sum holds for any bodies; B's holds only
+    // where neither part's bodies overlap one another (an assembly's may), so it is checked for
+    // two single bodies.
+    if (run.goOn)
+        CheckResults(&run, partVolumes, solidsA.size() == 1 && solidsB.size() == 1);
+    return run;
 }

@@ -6,7 +6,9 @@
 #include "host/api/IBody.h"
 #include "platform/com/ComPtr.h"
 
+#include <chrono>
 #include <functional>
+#include <optional>
 #include <vector>
 
 struct IModeler;
@@ -61,6 +63,34 @@ void SetGdfResultHook(std::function<void(long code, GdfBodyList* output)> hook);
 /// Runs the hook, if any, on an operation's output.
 void ApplyGdfResultHook(long code, GdfBodyList* output);
 
+/// How long the rest of a run may take once an operation failed on the whole bodies, as a
+/// multiple of that failed attempt's own time: a pair the kernel cannot operate on answers after
+/// about three times one operation instead of after every retry the cuts allow.
+inline constexpr double kGdfRetryBudget = 2.0;
+/// The least time the retries get: a kernel that refuses a body at once says nothing of what one
+/// operation on it costs, and the pieces of a small part need a few seconds.
+inline constexpr double kGdfMinimumRetrySeconds = 10.0;
+
+/// The time a run may still spend after its first failure: retries and further operations start
+/// only while it lasts. Unlimited until a failure starts it.
+class GdfBudget {
+public:
+    explicit GdfBudget(double factor = kGdfRetryBudget, double minimumSeconds = kGdfMinimumRetrySeconds)
+        : factor_(factor), minimumSeconds_(minimumSeconds) {}
+    /// A whole operation failed with `hostCode` after `seconds`; the first failure sets the budget.
+    void StartAfterFailure(double seconds, int hostCode);
+    /// True once the budget started and ran out.
+    bool Spent() const;
+    /// The host code of the failure that started the budget (-1 before one).
+    int FailureCode() const { return failureCode_; }
+
+private:
+    double factor_;
+    double minimumSeconds_;
+    std::optional<std::chrono::steady_clock::time_point> end_;
+    int failureCode_ = -1;
+};
+
 /// What an operation needs besides its bodies.
 struct GdfOperationContext {
     /// Makes the planar cutting bodies of the retry; without it no retry happens.
@@ -69,8 +99,11 @@ struct GdfOperationContext {
     double tolerance = 0.0;
     /// 16 values placing each target copy (the host's transform record); null for none.
     const double* alignment = nullptr;
-    /// Called between host operations; false stops the run.
-    std::function<bool()> progress;
+    /// Called between host operations of a retry with the pieces done and the pieces known so
+    /// far; false stops the run.
+    std::function<bool(int done, int known)> progress;
+    /// The run's time limit after a failure; null for none.
+    GdfBudget* budget = nullptr;
     /// Density of the mass properties that decide whether two pieces glue well.
     double density = 1.0;
 };
@@ -89,22 +122,47 @@ inline bool IsOperationError(int hostCode) {
 
 /// Runs `code` on a copy of every target with copies of all tools and appends the result bodies to
 /// output. Answers 0 when bodies were produced and no error ended the run, else the last host code
-/// (6 when nothing came out). A stop through the progress lowers goOn.
+/// (6 when nothing came out). A stop through the progress lowers goOn. `wholeError`, a host error
+/// the whole operation is already known to end with, sends it straight to the retry; a spent
+/// budget answers the code of the failure that spent it.
 int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long code,
-                     const GdfOperationContext& context, GdfBodyList* output, bool* goOn);
+                     const GdfOperationContext& context, GdfBodyList* output, bool* goOn,
+                     int wholeError = kGdfOperationDone);
 
 /// The three volume operations of one body of A against one body of B (A − B, B − A, A ∩ B)
 /// from the host's one shared intersection, on scaled copies as RunBodyOperation makes them.
 /// Appends the results to the three outputs and sets the three codes (done or empty); false,
-/// with nothing appended, when the host cannot take that path or any operation failed: the
-/// caller then runs the operations one by one, retries included.
+/// with nothing appended, when the host cannot take that path (codes untouched) or any operation
+/// failed (codes then hold the host's): the caller then runs the operations one by one, retries
+/// included.
 bool RunSharedVolumeOperations(IBody2* a, IBody2* b, const GdfOperationContext& context,
                                GdfBodyList* const (&outputs)[3], int (&codes)[3]);
+
+/// The three results of a volume comparison (A − B, B − A, A ∩ B) and their host codes.
+struct GdfVolumeRun {
+    GdfBodyList results[3];
+    int codes[3] = {kGdfOperationEmpty, kGdfOperationEmpty, kGdfOperationEmpty};
+    /// Lowered when the user stopped the run.
+    bool goOn = true;
+    /// Results that miss their parts' volumes or fail the host's body check (their codes then
+    /// read kGdfInconsistentResult).
+    bool inconsistent = false;
+};
+
+/// The volume comparison of A's solids with B's (placed where they are compared): the three
+/// operations, from one shared intersection where two single bodies allow, then the check that the
+/// results add up to the parts and pass the host's body check. `stepDone(percent)` is called after
+/// each operation with 30, 60 and 100; false stops the run. Once an operation fails on the whole
+/// bodies, the rest of the run keeps within `context.budget`.
+GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& solidsB,
+                                 const GdfOperationContext& context,
+                                 const std::function<bool(int)>& stepDone);
 
 /// Cuts the failing target and its tools in halves and runs the operation on each side, until
 /// every piece worked or kGdfMaxSplitDepth cuts were made. `wholeFailed` skips the first try of the
 /// undivided target. Appends what the pieces gave to output; false when a copy failed, the depth
-/// ran out (error then holds the host's code) or the run was stopped (goOn lowered).
+/// or the context's budget ran out (error then holds the host's last code) or the run was stopped
+/// (goOn lowered).
 bool SplitAndRetry(long code, IBody2* target, const GdfBodyList& tools, bool wholeFailed,
                    const GdfOperationContext& context, GdfBodyList* output, bool* goOn, int* error);
 

@@ -152,6 +152,22 @@ bool ReportComparisonProgress(int event, int percent) {
     }
 }
 
+bool ReportRetryProgress(int operation, int done, int known) {
+    if (const Window window = CheckWindow(); window != Window::Open)
+        return window == Window::Hidden;
+    const Weights weights;
+    dnMultiProgressIndicator indicator(kStages, weights.values);
+    dnResLoader resources;
+    // Each operation fills its share of the volume stage, as the events of stage 6 mark them.
+    static constexpr int kOperationStart[4] = {0, 30, 60, 100};
+    const int index = std::clamp(operation, 0, 2);
+    const int first = kOperationStart[index], width = kOperationStart[index + 1] - first;
+    indicator.SetStage(6);
+    indicator.SetTexts(1, kIdsVolumeStage, CString());
+    indicator.SetTexts(2, kIdsVolumeOperations[index], CountOfTotal(done, std::max(done, known)));
+    return indicator.SetStepPercent(first + (known > 0 ? width * std::min(done, known) / known : 0));
+}
+
 bool BodyDiffProgressCallback(int code, int count) {
     if (const Window window = CheckWindow(); window != Window::Open)
         return window == Window::Hidden;

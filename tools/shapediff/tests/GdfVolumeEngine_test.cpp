@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 
 namespace {
@@ -123,7 +124,8 @@ TEST_F(GdfVolumeEngineTest, BracketVolumesByConfigurationWholeAndCutInHalves) {
         GdfBodyList shared[3];
         GdfBodyList* const outputs[3] = {&shared[0], &shared[1], &shared[2]};
         int codes[3] = {-1, -1, -1};
-        const bool took = RunSharedVolumeOperations(a.front().Get(), b.front().Get(), context_, outputs, codes);
+        const bool took =
+            RunSharedVolumeOperations(a.front().Get(), b.front().Get(), context_, outputs, codes);
         EXPECT_EQ(took, c.extentLimit == 0);
         if (took) {
             EXPECT_EQ(codes[0], c.aMinusBCode);
@@ -158,6 +160,46 @@ TEST_F(GdfVolumeEngineTest, RetryEndsWithTheHostCodeWhenNoCutHelps) {
     EXPECT_EQ(RunBodyOperation(a, b, kGdfSubtract, context_, &out, &goOn), 2);
     EXPECT_TRUE(out.empty());
     EXPECT_EQ(GetOperationErrorMessage(2), 2847);
+}
+
+TEST_F(GdfVolumeEngineTest, APairTheKernelCannotOperateOnAnswersWithinTheBudget) {
+    // Every body is refused. Unlimited, the retries cut down to their depth limit, reporting each
+    // piece; a spent budget stops them before their first piece, and the run answers the host's
+    // code for all three operations at once.
+    kv::host::SetBooleanExtentLimit(1e-9);
+    const GdfBodyList a{Block(0.02, 0.01, 0.01)};
+    const GdfBodyList b{Block(0.01, 0.02, 0.005)};
+    struct Case {
+        const char* name;
+        std::optional<GdfBudget> budget;
+        bool retried;
+    };
+    Case cases[] = {{"no budget", std::nullopt, true}, {"a spent budget", GdfBudget(0, 0), false}};
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int pieces = 0;
+        context_.progress = [&pieces](int done, int known) {
+            EXPECT_LE(done, known);
+            ++pieces;
+            return true;
+        };
+        context_.budget = c.budget ? &*c.budget : nullptr;
+        const GdfVolumeRun run = RunVolumeComparison(a, b, context_, {});
+        EXPECT_TRUE(run.goOn);
+        EXPECT_FALSE(run.inconsistent);
+        for (int i = 0; i < 3; ++i) {
+            EXPECT_EQ(run.codes[i], 2) << "operation " << i;
+            EXPECT_TRUE(run.results[i].empty());
+        }
+        EXPECT_EQ(pieces > 0, c.retried);
+    }
+
+    // The user's stop in a retry ends the run at once.
+    int pieces = 0;
+    context_.progress = [&pieces](int, int) { return ++pieces < 3; };
+    context_.budget = nullptr;
+    EXPECT_FALSE(RunVolumeComparison(a, b, context_, {}).goOn);
+    EXPECT_EQ(pieces, 3);
 }
 
 TEST_F(GdfVolumeEngineTest, ScaleFactorLiftsTinyPartsAndKeepsTheirVolumes) {

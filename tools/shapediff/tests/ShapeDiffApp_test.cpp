@@ -275,10 +275,12 @@ TEST_F(ShapeDiffApp, ProgressWeightsFollowTheComparisonKinds) {
     EXPECT_TRUE(ReportComparisonProgress(6, 50));
     EXPECT_TRUE(BodyDiffProgressCallback(105, 3));
     EXPECT_TRUE(ReportSaveProgress(10, 0));
+    EXPECT_TRUE(ReportRetryProgress(1, 2, 4));
     // The user's stop (Ctrl-C) stops a run without a window; a save already under way finishes.
     kv::ui::RequestStop();
     EXPECT_FALSE(ReportComparisonProgress(6, 50));
     EXPECT_FALSE(BodyDiffProgressCallback(105, 3));
+    EXPECT_FALSE(ReportRetryProgress(1, 2, 4));
     EXPECT_TRUE(ReportSaveProgress(10, 0));
     kv::ui::ClearStopRequest();
 }
