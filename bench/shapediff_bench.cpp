@@ -1,10 +1,11 @@
 // Times Compare Geometry's two comparisons on one pair of parts of about a thousand faces, beside
-// one kernel common of the same two bodies measured in the same run. Default pair: a plate with a
-// grid of counterbored holes against a copy with a few holes moved; with a STEP path, that model
-// against a copy with a corner cut away. With --save [grid] [every]: a plate against a copy with
-// every n-th hole moved, whose results are many small bodies, saved as body features the way the
-// volume results are, beside the layout in which feature k stored k bodies. Not a test: run it by
-// hand.
+// one kernel common of the same two bodies, the volume comparison and the common alternating in
+// one run. Default pair: a plate with a grid of counterbored holes against a copy with a few holes
+// moved; with a STEP path, that model against a copy with a hole through it; with --moved, the
+// part against a copy of itself moved by 0.1 mm, where the kernel's Boolean may fail and the run
+// answers within its budget. With --save [grid] [every]: a plate against a copy with every n-th
+// hole moved, whose results are many small bodies, saved as body features the way the volume
+// results are, beside the layout in which feature k stored k bodies. Not a test: run it by hand.
 #include "bench/BenchSupport.h"
 #include "bench/BenchUsage.h"
 #include "bodydiff/BdfInterface.h"
@@ -18,6 +19,7 @@
 #include "host/model/Application.h"
 #include "tools/shapediff/GdfVolumeEngine.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -181,50 +183,73 @@ int SaveResults(IModeler* modeler, int grid, int every) {
 } // namespace
 
 constexpr const char* kUsage =
-    "usage: shapediff_bench [STEP-FILE]\n"
+    "usage: shapediff_bench [--repeats N] [--one-by-one] [--moved] [STEP-FILE]\n"
     "       shapediff_bench --save [GRID] [EVERY]\n"
-    "  Times Compare Geometry's face and volume comparisons on a plate of about a thousand faces against\n"
-    "  a copy with three holes moved (or the STEP model against a copy with a corner cut away), the\n"
-    "  volume comparison both as three Booleans and from one shared intersection, beside one kernel\n"
-    "  common of the same bodies. Prints the times and the ratios. With --save: a GRID x GRID plate\n"
+    "  Times Compare Geometry's face comparison and its volume comparison (the Booleans, their retries\n"
+    "  within the budget and the check of the results) on a plate of about a thousand faces against a\n"
+    "  copy with three holes moved (or the STEP model against a copy with a hole through it; with\n"
+    "  --moved, against a copy of itself moved by 0.1 mm), alternating N times (default 3) with one\n"
+    "  kernel common of the same bodies; prints each time, the minimum and median and their ratios.\n"
+    "  --one-by-one also times the three operations run separately. With --save: a GRID x GRID plate\n"
     "  (default 10) against a copy with every EVERY-th hole moved (default 3), its results saved as\n"
     "  body features; prints the save times.\n";
 
-int main(int argc, char** argv) {
-    if (kv::bench::AnswersHelp(argc, argv, kUsage))
-        return 0;
-    kv::ComPtr<IModeler> modeler;
-    modeler.Attach(kv::host::CreateModeler());
-    if (argc > 1 && std::string(argv[1]) == "--save")
-        return SaveResults(modeler.Get(), argc > 2 ? std::atoi(argv[2]) : 10,
-                           argc > 3 ? std::atoi(argv[3]) : 3);
-    kv::ComPtr<IBody2> a, b;
-    if (argc > 1) {
+namespace {
+
+/// The sum of the bodies' volumes in cm³.
+double Volume(const GdfBodyList& bodies) {
+    return TotalVolume(bodies) * 1e6;
+}
+
+double Minimum(const std::vector<double>& values) {
+    return *std::min_element(values.begin(), values.end());
+}
+
+double Median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2;
+}
+
+/// The pair to compare: the plate or the STEP model, against its changed or moved copy.
+bool MakePair(IModeler* modeler, const char* step, bool moved, kv::ComPtr<IBody2>& a, kv::ComPtr<IBody2>& b) {
+    if (step) {
         kv::host::GeometryShapePtr shape;
         std::string error;
-        if (!kv::host::ImportStep(argv[1], &shape, &error)) {
+        if (!kv::host::ImportStep(step, &shape, &error)) {
             std::fprintf(stderr, "%s\n", error.c_str());
-            return 1;
+            return false;
         }
         a.Attach(kv::host::CreateTemporaryBody(shape, nullptr, L""));
-        double box[6] = {};
-        a->IGetBodyBox(box);
-        const double dx = (box[3] - box[0]) / 4, dy = (box[4] - box[1]) / 4, dz = box[5] - box[2];
-        kv::ComPtr<IBody2> corner =
-            Block(modeler.Get(), 2 * dx, 2 * dy, dz + 0.002, box[3], box[4], box[5] + 0.001);
-        b = Subtract(a.Get(), {corner});
+        if (!moved) {
+            // A hole along z through the middle of the model's box.
+            double box[6] = {};
+            a->IGetBodyBox(box);
+            const double radius = std::min(box[3] - box[0], box[4] - box[1]) / 8;
+            kv::ComPtr<IBody2> hole = Cylinder(modeler, (box[0] + box[3]) / 2, (box[1] + box[4]) / 2,
+                                               box[2] - 0.001, radius, box[5] - box[2] + 0.002);
+            b = Subtract(a.Get(), {hole});
+        }
     } else {
-        a = Plate(modeler.Get(), 18, {});
-        b = Plate(modeler.Get(), 18, {5, 100, 250});
+        a = Plate(modeler, 18, {});
+        if (!moved)
+            b = Plate(modeler, 18, {5, 100, 250});
     }
-    if (!a || !b) {
-        std::fprintf(stderr, "the pair could not be built\n");
-        return 1;
+    if (moved && a) {
+        b = CopyBody(a.Get());
+        // The host's transform record: identity rotation, the translation, the scale.
+        const double shift[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0.0001, 0, 0, 1, 0, 0, 0};
+        VARIANT_BOOL done = 0;
+        if (b)
+            b->ISetXform(shift, &done);
     }
-    std::vector<IFace2*> facesA = Faces(a.Get()), facesB = Faces(b.Get());
-    std::printf("faces: A %zu, B %zu\n", facesA.size(), facesB.size());
+    return a && b;
+}
 
-    auto start = Clock::now();
+void CompareFaces(IBody2* a, IBody2* b) {
+    std::vector<IFace2*> facesA = Faces(a), facesB = Faces(b);
+    std::printf("faces: A %zu, B %zu\n", facesA.size(), facesB.size());
+    const auto start = Clock::now();
     int same = 0, modified = 0, uniqueA = 0, uniqueB = 0;
     IFace2 **sameA, **sameB, **modifiedA, **modifiedB, **onlyA, **onlyB;
     const bool ran =
@@ -247,47 +272,82 @@ int main(int argc, char** argv) {
         face->Release();
     for (IFace2* face : facesB)
         face->Release();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (kv::bench::AnswersHelp(argc, argv, kUsage))
+        return 0;
+    kv::ComPtr<IModeler> modeler;
+    modeler.Attach(kv::host::CreateModeler());
+    if (argc > 1 && std::string(argv[1]) == "--save")
+        return SaveResults(modeler.Get(), argc > 2 ? std::atoi(argv[2]) : 10,
+                           argc > 3 ? std::atoi(argv[3]) : 3);
+    int repeats = 3;
+    bool moved = false, oneByOne = false;
+    const char* step = nullptr;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--repeats" && i + 1 < argc)
+            repeats = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--moved")
+            moved = true;
+        else if (arg == "--one-by-one")
+            oneByOne = true;
+        else
+            step = argv[i];
+    }
+    kv::ComPtr<IBody2> a, b;
+    if (!MakePair(modeler.Get(), step, moved, a, b)) {
+        std::fprintf(stderr, "the pair could not be built\n");
+        return 1;
+    }
+    CompareFaces(a.Get(), b.Get());
 
     GdfOperationContext context;
     context.modeler = modeler.Get();
     const GdfBodyList listA{a}, listB{b};
-    GdfBodyList aMinusB, bMinusA, common;
-    bool goOn = true;
-    start = Clock::now();
-    const int codes[3] = {RunBodyOperation(listA, listB, kGdfSubtract, context, &aMinusB, &goOn),
-                          RunBodyOperation(listB, listA, kGdfSubtract, context, &bMinusA, &goOn),
-                          RunBodyOperation(listA, listB, kGdfIntersect, context, &common, &goOn)};
-    const double volumeSeconds = Seconds(start);
-    auto volume = [](const GdfBodyList& bodies) {
-        double sum = 0;
-        for (const kv::ComPtr<IBody2>& body : bodies)
-            sum += BodyVolume(body.Get());
-        return sum * 1e6;
-    };
-    std::printf("volume comparison: %.3f s (A-B %.3f cm3 [%d], B-A %.3f cm3 [%d], A*B %.3f cm3 [%d])\n",
-                volumeSeconds, volume(aMinusB), codes[0], volume(bMinusA), codes[1], volume(common),
-                codes[2]);
-    GdfBodyList sharedResults[3];
-    GdfBodyList* const outputs[3] = {&sharedResults[0], &sharedResults[1], &sharedResults[2]};
-    int sharedCodes[3] = {-1, -1, -1};
-    start = Clock::now();
-    const bool sharedRan = RunSharedVolumeOperations(a.Get(), b.Get(), context, outputs, sharedCodes);
-    const double sharedSeconds = Seconds(start);
-    if (sharedRan)
+    if (oneByOne) {
+        GdfBodyList aMinusB, bMinusA, common;
+        bool goOn = true;
+        const auto start = Clock::now();
+        const int codes[3] = {RunBodyOperation(listA, listB, kGdfSubtract, context, &aMinusB, &goOn),
+                              RunBodyOperation(listB, listA, kGdfSubtract, context, &bMinusA, &goOn),
+                              RunBodyOperation(listA, listB, kGdfIntersect, context, &common, &goOn)};
         std::printf(
-            "volume comparison, one shared intersection: %.3f s (A-B %.3f cm3 [%d], B-A %.3f cm3 [%d], "
-            "A*B %.3f cm3 [%d])\n",
-            sharedSeconds, volume(sharedResults[0]), sharedCodes[0], volume(sharedResults[1]), sharedCodes[1],
-            volume(sharedResults[2]), sharedCodes[2]);
-    else
-        std::printf("volume comparison, one shared intersection: not taken after %.3f s\n", sharedSeconds);
-    const double commonSeconds = kv::host::TimeBooleanCommon(a.Get(), b.Get());
-    std::printf("one kernel common: %.3f s\n", commonSeconds);
-    if (commonSeconds > 0) {
-        std::printf("ratio, three separate operations / one common: %.2f\n", volumeSeconds / commonSeconds);
-        if (sharedRan)
-            std::printf("ratio, shared intersection / one common: %.2f (goal at most 1.5)\n",
-                        sharedSeconds / commonSeconds);
+            "three operations one by one: %.3f s (A-B %.3f cm3 [%d], B-A %.3f cm3 [%d], A*B %.3f cm3 [%d])\n",
+            Seconds(start), Volume(aMinusB), codes[0], Volume(bMinusA), codes[1], Volume(common), codes[2]);
     }
+    // The volume comparison as the tool runs it (the Booleans, their retries within the budget and
+    // the check of the results), alternating with one kernel common of the same bodies.
+    std::vector<double> runs, commons;
+    for (int r = 0; r < repeats; ++r) {
+        const double commonSeconds = kv::host::TimeBooleanCommon(a.Get(), b.Get());
+        GdfBudget budget;
+        context.budget = &budget;
+        const auto start = Clock::now();
+        const GdfVolumeRun run = RunVolumeComparison(listA, listB, context, {});
+        const double runSeconds = Seconds(start);
+        char common[32] = "failed";
+        if (commonSeconds >= 0)
+            std::snprintf(common, sizeof common, "%.3f s", commonSeconds);
+        std::printf(
+            "repeat %d: one kernel common %s, volume comparison %.3f s (A-B %.3f cm3 [%d], B-A %.3f cm3 "
+            "[%d], A*B %.3f cm3 [%d]%s)\n",
+            r + 1, common, runSeconds, Volume(run.results[0]), run.codes[0], Volume(run.results[1]),
+            run.codes[1], Volume(run.results[2]), run.codes[2], run.inconsistent ? ", inconsistent" : "");
+        runs.push_back(runSeconds);
+        if (commonSeconds > 0)
+            commons.push_back(commonSeconds);
+    }
+    std::printf("volume comparison: min %.3f s, median %.3f s\n", Minimum(runs), Median(runs));
+    if (commons.empty()) {
+        std::printf("the kernel's common failed in every repeat\n");
+        return 0;
+    }
+    std::printf("one kernel common: min %.3f s, median %.3f s\n", Minimum(commons), Median(commons));
+    std::printf("ratio, volume comparison / one common: min %.2f, median %.2f (goal at most %s)\n",
+                Minimum(runs) / Minimum(commons), Median(runs) / Median(commons), moved ? "3" : "1.2");
     return 0;
 }
