@@ -66,6 +66,10 @@ bool CopyAll(const GdfBodyList& bodies, double factor, GdfBodyList* copies) {
     return true;
 }
 
+/// Work run beside the caller's on a thread of its own, or, where no thread can be had, when its
+/// result is asked for.
+constexpr std::launch kBeside = std::launch::async | std::launch::deferred;
+
 bool GoOn(const GdfOperationContext& context, int done, int known) {
     return !context.progress || context.progress(done, known);
 }
@@ -352,8 +356,7 @@ bool RunSharedVolumeOperations(IBody2* a, IBody2* b, const GdfOperationContext& 
     const GdfBodyList listA{kv::ComPtr<IBody2>(a)}, listB{kv::ComPtr<IBody2>(b)};
     const double factor = OperationScaleFactor(listA, listB);
     // The two copies are independent: B's is made beside A's.
-    std::future<kv::ComPtr<IBody2>> madeB =
-        std::async(std::launch::async, [b, factor] { return CopyBody(b, factor); });
+    std::future<kv::ComPtr<IBody2>> madeB = std::async(kBeside, [b, factor] { return CopyBody(b, factor); });
     kv::ComPtr<IBody2> copyA = CopyBody(a, factor), copyB = madeB.get();
     if (!copyA || !copyB)
         return false;
@@ -555,11 +558,11 @@ void CheckResults(GdfVolumeRun* run, std::future<std::array<double, 2>>& partVol
     // volumes and the other checks run beside it.
     std::future<std::array<double, 3>> resultVolumes;
     if (allProduced)
-        resultVolumes = std::async(std::launch::async, [&results] {
+        resultVolumes = std::async(kBeside, [&results] {
             return std::array<double, 3>{TotalVolume(results[0]), TotalVolume(results[1]),
                                          TotalVolume(results[2])};
         });
-    std::future<std::array<bool, 2>> subtractionsValid = std::async(std::launch::async, [&results] {
+    std::future<std::array<bool, 2>> subtractionsValid = std::async(kBeside, [&results] {
         return std::array<bool, 2>{AllBodiesValid(results[0]), AllBodiesValid(results[1])};
     });
     const bool commonValid = AllBodiesValid(results[2]);
@@ -589,7 +592,7 @@ GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& 
     GdfVolumeRun run;
     // The Booleans work on copies and leave the parts as they are, so the parts' volumes, which
     // the check of the results needs, are read beside them.
-    std::future<std::array<double, 2>> partVolumes = std::async(std::launch::async, [&solidsA, &solidsB] {
+    std::future<std::array<double, 2>> partVolumes = std::async(kBeside, [&solidsA, &solidsB] {
         return std::array<double, 2>{TotalVolume(solidsA), TotalVolume(solidsB)};
     });
 
