@@ -456,7 +456,8 @@ bool SplitAndRetry(long code, IBody2* target, const GdfBodyList& tools, bool who
     std::vector<SubProblem> pass;
     pass.push_back({GdfBodyList{kv::ComPtr<IBody2>(target)}, tools, 0});
     bool first = wholeFailed;
-    int done = 0, known = 1;
+    // The pieces operated on and those known so far; the undivided target counts when it is tried.
+    int done = 0, known = wholeFailed ? 0 : 1;
     while (!pass.empty()) {
         std::vector<SubProblem> next;
         for (SubProblem& problem : pass) {
