@@ -13,7 +13,9 @@
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
 #include "platform/com/SafeArray.h"
+#include "platform/mfc/window/WindowDriver.h"
 #include "platform/testing/TestText.h"
+#include "platform/ui/Activity.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/CDiffSet.h"
@@ -252,6 +254,35 @@ TEST_F(ShapeDiffEngine, VolumesThatDoNotAddUpFailTheVolumeComparison) {
         TearDown();
         SetUp();
     }
+}
+
+TEST_F(ShapeDiffEngine, TheRetryOfAVolumeOperationShowsItsPiecesAndStopsAtStopOrCtrlC) {
+    ASSERT_TRUE(Start());
+    dngdfSetProgressVisible(true);
+    for (const bool button : {true, false}) {
+        SCOPED_TRACE(button ? "Stop" : "Ctrl-C");
+        std::optional<dnResLoader> resources(std::in_place); // the window's template
+        dnMultiProgressIndicator outer(7);
+        resources.reset();
+        dnMultiProgressDlg* window = dnMultiProgressIndicator::Current();
+        ASSERT_NE(window, nullptr);
+        EXPECT_TRUE(ReportRetryProgress(1, 2, 4));
+        CString operation, count;
+        window->GetDlgItem(384)->GetWindowText(operation);
+        window->GetDlgItem(386)->GetWindowText(count);
+        {
+            dnResLoader loader;
+            EXPECT_EQ(operation, CAddInApp::LoadResourceText(197)) << "B minus A";
+        }
+        EXPECT_EQ(count, CString(L"2 of 4"));
+        if (button)
+            ASSERT_TRUE(kv::wnd::Click(window->GetDlgItem(IDCANCEL)->GetSafeHwnd()));
+        else
+            kv::ui::RequestStop();
+        EXPECT_FALSE(ReportRetryProgress(1, 3, 4));
+        kv::ui::ClearStopRequest();
+    }
+    dngdfSetProgressVisible(false);
 }
 
 TEST_F(ShapeDiffEngine, APartAgainstTheBracketAssemblyHasNothingOfItsOwn) {
