@@ -6,9 +6,11 @@
 #include <cstring>
 #include <exception>
 #include <fcntl.h>
+#include <malloc.h>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
+#include <sys/socket.h>
 #include <sys/types.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,9 +20,13 @@ namespace kv::host {
 namespace {
 
 // The child hands back one frame: a tag, the text's length (8 bytes, little-endian) and the text.
-// A frame cut short means the child died while writing it.
+// A frame cut short means the child died while writing it. A kept child's requests come in frames
+// of the same form.
 constexpr char kDoneTag = 'D';
 constexpr char kRefusedTag = 'R';
+/// Done, and the kept child ends after it: the caller waits for it rather than sending it more.
+constexpr char kLastDoneTag = 'L';
+constexpr char kRequestTag = 'Q';
 constexpr std::size_t kHeaderBytes = 1 + 8;
 /// The child's exit status when an exception left the work or its answer could not be written.
 constexpr int kUncaughtStatus = 125;
@@ -52,9 +58,16 @@ void DefaultFaultSignals() {
     }
 }
 
+/// Writes all of `data`; false when the other end is gone. A socket's end that is gone raises no
+/// SIGPIPE: that would end the caller.
 bool WriteAll(int fd, const char* data, std::size_t size) {
+    bool socket = true;
     while (size > 0) {
-        const ssize_t written = write(fd, data, size);
+        ssize_t written = socket ? send(fd, data, size, MSG_NOSIGNAL) : write(fd, data, size);
+        if (written < 0 && errno == ENOTSOCK) {
+            socket = false;
+            continue;
+        }
         if (written < 0 && errno == EINTR)
             continue;
         if (written <= 0)
@@ -65,28 +78,111 @@ bool WriteAll(int fd, const char* data, std::size_t size) {
     return true;
 }
 
-[[noreturn]] void RunChild(int fd, pid_t parent, const std::function<std::string(std::ostream&)>& work) {
-    // A child whose caller was killed ends too, rather than reading on for no one.
-    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
-        _exit(kUnwrittenStatus);
-    DefaultFaultSignals();
+bool WriteFrame(int fd, char tag, const std::string& text) {
     char header[kHeaderBytes];
-    std::string text;
-    try {
-        std::ostringstream result;
-        text = work(result);
-        header[0] = text.empty() ? kDoneTag : kRefusedTag;
-        if (text.empty())
-            text = std::move(result).str();
-    } catch (...) {
-        _exit(kUncaughtStatus);
-    }
+    header[0] = tag;
     const std::uint64_t length = text.size();
     for (std::size_t i = 0; i < 8; ++i)
         header[1 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
-    const bool written = WriteAll(fd, header, kHeaderBytes) && WriteAll(fd, text.data(), text.size());
+    return WriteAll(fd, header, kHeaderBytes) && WriteAll(fd, text.data(), text.size());
+}
+
+/// The child's start: it ends when its caller is killed, rather than reading on for no one, and on
+/// a fault with the signal.
+void StartChild(pid_t parent) {
+    if (prctl(PR_SET_PDEATHSIG, SIGKILL) != 0 || getppid() != parent)
+        _exit(kUnwrittenStatus);
+    DefaultFaultSignals();
+}
+
+/// Runs `work` in the child: the frame's tag (done or refused) and its text. An exception ends the
+/// child.
+template <typename Work> std::pair<char, std::string> Answer(const Work& work) {
+    try {
+        std::ostringstream result;
+        std::string text = work(result);
+        if (!text.empty())
+            return {kRefusedTag, std::move(text)};
+        return {kDoneTag, std::move(result).str()};
+    } catch (...) {
+        _exit(kUncaughtStatus);
+    }
+}
+
+[[noreturn]] void RunChild(int fd, pid_t parent, const std::function<std::string(std::ostream&)>& work) {
+    StartChild(parent);
+    const auto [tag, text] = Answer(work);
     // _exit: the parent's atexit handlers, static destructors and stdio buffers are not the child's.
-    _exit(written ? 0 : kUnwrittenStatus);
+    _exit(WriteFrame(fd, tag, text) ? 0 : kUnwrittenStatus);
+}
+
+/// Reads `size` bytes; false when the other end closed or failed first.
+bool ReadExactly(int fd, char* data, std::size_t size) {
+    while (size > 0) {
+        const ssize_t got = read(fd, data, size);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return false;
+        data += got;
+        size -= static_cast<std::size_t>(got);
+    }
+    return true;
+}
+
+/// One whole frame: its tag and text; false when the other end closed or failed before its end.
+bool ReadFrame(int fd, char* tag, std::string* text) {
+    char header[kHeaderBytes];
+    if (!ReadExactly(fd, header, kHeaderBytes))
+        return false;
+    std::uint64_t length = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        length |= std::uint64_t(static_cast<unsigned char>(header[1 + i])) << (8 * i);
+    *tag = header[0];
+    try {
+        text->resize(length);
+    } catch (const std::exception&) {
+        return false;
+    }
+    return ReadExactly(fd, text->data(), text->size());
+}
+
+/// The bytes the heap holds of the system: what a kept child's work leaves behind grows it.
+std::size_t HeapBytes() {
+    const struct mallinfo2 heap = mallinfo2();
+    return heap.arena + heap.hblkhd;
+}
+
+/// The kept child's loop: answers requests until its caller closes the connection, the work
+/// refuses one, or the heap grew past its bound.
+[[noreturn]] void ServeRequests(int fd, pid_t parent, const KeptChild::Work& work) {
+    StartChild(parent);
+    // Its own end of the connection and the standard streams only: a descriptor of the caller's
+    // held here would keep a pipe the caller reads from open, or a file the caller closed.
+    if (fd != 3) {
+        if (dup2(fd, 3) < 0)
+            _exit(kUnwrittenStatus);
+        fd = 3;
+    }
+    if (close_range(4, ~0U, 0) != 0)
+        for (int other = 4; other < 65536; ++other)
+            close(other);
+    const std::size_t heapAtStart = HeapBytes();
+    for (;;) {
+        char tag = 0;
+        std::string request;
+        if (!ReadFrame(fd, &tag, &request) || tag != kRequestTag)
+            _exit(0);
+        auto [answerTag, text] = Answer([&](std::ostream& result) { return work(request, result); });
+        request = std::string();
+        const bool last = answerTag != kDoneTag || HeapBytes() > heapAtStart + KeptChild::kKeptHeapGrowth;
+        if (last && answerTag == kDoneTag)
+            answerTag = kLastDoneTag;
+        if (!WriteFrame(fd, answerTag, text))
+            _exit(kUnwrittenStatus);
+        if (last)
+            _exit(0);
+    }
 }
 
 /// Everything the child wrote until it closed its end.
@@ -115,6 +211,16 @@ bool ParseFrame(std::string bytes, ChildAnswer* answer) {
     bytes.erase(0, kHeaderBytes);
     answer->text = std::move(bytes);
     return true;
+}
+
+/// Waits for `child` to end; its status, false when there is none (the process reaps its children
+/// itself).
+bool WaitFor(pid_t child, int* status) {
+    pid_t waited;
+    do
+        waited = waitpid(child, status, 0);
+    while (waited < 0 && errno == EINTR);
+    return waited >= 0;
 }
 
 std::string Ending(int status) {
@@ -150,17 +256,107 @@ ChildAnswer RunInChild(const std::function<std::string(std::ostream& result)>& w
     std::string bytes = ReadAll(fds[0]);
     close(fds[0]);
     int status = 0;
-    pid_t waited;
-    do
-        waited = waitpid(child, &status, 0);
-    while (waited < 0 && errno == EINTR);
+    const bool waited = WaitFor(child, &status);
     ChildAnswer answer;
     // Without a status (the process reaps its children itself) a whole frame still means the
     // child finished: it writes the frame last.
-    const bool exited = waited < 0 || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    const bool exited = !waited || (WIFEXITED(status) && WEXITSTATUS(status) == 0);
     if (exited && ParseFrame(std::move(bytes), &answer))
         return answer;
-    return {ChildEnd::Died, waited < 0 ? "no status" : Ending(status)};
+    return {ChildEnd::Died, !waited ? "no status" : Ending(status)};
+}
+
+KeptChild::KeptChild(Work work) : work_(std::move(work)) {}
+
+KeptChild::~KeptChild() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (owner_ != getpid()) {
+        Forget();
+        return;
+    }
+    if (connection_ >= 0)
+        close(connection_);
+    // The child ends on the closed connection; a child in the middle of work is not waited for.
+    if (child_ > 0) {
+        int status = 0;
+        waitpid(child_, &status, WNOHANG);
+    }
+}
+
+pid_t KeptChild::ChildForTesting() {
+    std::lock_guard<std::mutex> lock(mutex_);
+    return owner_ == getpid() ? child_ : 0;
+}
+
+void KeptChild::Forget() {
+    if (connection_ >= 0)
+        close(connection_);
+    connection_ = -1;
+    child_ = 0;
+    owner_ = getpid();
+}
+
+std::string KeptChild::Start() {
+    // A socket rather than a pipe: a write to a child that died fails with an error instead of
+    // raising SIGPIPE in the caller. Close-on-exec: a program another thread starts meanwhile must
+    // not hold it open.
+    int fds[2];
+    if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
+        return std::strerror(errno);
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0) {
+        const int error = errno;
+        close(fds[0]);
+        close(fds[1]);
+        return std::strerror(error);
+    }
+    if (child == 0) {
+        close(fds[0]);
+        ServeRequests(fds[1], parent, work_);
+    }
+    close(fds[1]);
+    owner_ = parent;
+    child_ = child;
+    connection_ = fds[0];
+    return "";
+}
+
+std::string KeptChild::Reap() {
+    close(connection_);
+    connection_ = -1;
+    int status = 0;
+    const bool waited = WaitFor(child_, &status);
+    child_ = 0;
+    return waited ? Ending(status) : "no status";
+}
+
+ChildAnswer KeptChild::Run(const std::string& request) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (owner_ != getpid())
+        Forget();
+    // A child that ended between calls (killed, or its forking thread ended) is replaced.
+    if (child_ > 0) {
+        int status = 0;
+        if (waitpid(child_, &status, WNOHANG) != 0) {
+            close(connection_);
+            connection_ = -1;
+            child_ = 0;
+        }
+    }
+    if (child_ == 0)
+        if (std::string reason = Start(); !reason.empty())
+            return {ChildEnd::NotRun, reason};
+    char tag = 0;
+    std::string text;
+    if (!WriteFrame(connection_, kRequestTag, request) || !ReadFrame(connection_, &tag, &text))
+        return {ChildEnd::Died, Reap()};
+    if (tag != kDoneTag && tag != kLastDoneTag && tag != kRefusedTag)
+        return {ChildEnd::Died, Reap()};
+    // The child ends after its last answer: it is waited for now, so the next call starts anew.
+    if (tag != kDoneTag)
+        Reap();
+    return {tag == kRefusedTag ? ChildEnd::Refused : ChildEnd::Done, std::move(text)};
 }
 
 } // namespace kv::host

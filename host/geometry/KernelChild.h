@@ -2,9 +2,12 @@
 // kernel there (a bad pointer, a recursion without end) fails the one call and the process goes on.
 #pragma once
 
+#include <cstddef>
 #include <functional>
 #include <iosfwd>
+#include <mutex>
 #include <string>
+#include <sys/types.h>
 
 namespace kv::host {
 
@@ -26,5 +29,49 @@ struct ChildAnswer {
 /// has one thread (the caller's): `work` must start no thread and use only what is safe after a
 /// fork. The caller's process and state stay as they were whatever the child does.
 ChildAnswer RunInChild(const std::function<std::string(std::ostream& result)>& work);
+
+/// A child process kept for many calls of one work: forked at the first call, it answers each
+/// request in turn, so that a call costs no fork (which grows with the caller's memory) and the
+/// work runs on the memory the calls before it left, as in the caller's own process. As with
+/// RunInChild, a crash of the child fails the one call it was answering and the caller goes on;
+/// the next call forks a new child. The child also ends after a refusal or an exception (what the
+/// work left half done stays with it) and after a call that left its heap more than
+/// kKeptHeapGrowth larger than at its start. It is forked from the caller as it is at that first
+/// call: what the work needs of state the caller may change later comes in the request. It holds
+/// no descriptor of the caller's but its own end of the connection. Calls from several threads
+/// take turns; a process forked from the caller starts its own child.
+class KeptChild {
+public:
+    /// Work on one request: writes its result to `result` and answers an empty string, or answers
+    /// the reason it could not. As for RunInChild, it must start no thread.
+    using Work = std::function<std::string(const std::string& request, std::ostream& result)>;
+    /// The heap growth past which the child ends after its answer: a large file's read leaves
+    /// its memory to no one.
+    static constexpr std::size_t kKeptHeapGrowth = std::size_t(256) << 20;
+
+    explicit KeptChild(Work work);
+    /// Closes the connection: the child ends.
+    ~KeptChild();
+    KeptChild(const KeptChild&) = delete;
+    KeptChild& operator=(const KeptChild&) = delete;
+
+    /// The work's answer to `request`, as RunInChild answers.
+    ChildAnswer Run(const std::string& request);
+    /// The child answering now, 0 when none: for tests.
+    pid_t ChildForTesting();
+
+private:
+    std::string Start();
+    /// Waits for the child to end; how it ended.
+    std::string Reap();
+    /// Lets go of a child that belongs to the process this one was forked from.
+    void Forget();
+
+    Work work_;
+    std::mutex mutex_;
+    pid_t owner_ = 0; ///< the process whose child it is
+    pid_t child_ = 0;
+    int connection_ = -1;
+};
 
 } // namespace kv::host

@@ -20,6 +20,7 @@
 
 #include <atomic>
 #include <cstdint>
+#include <cstring>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -49,18 +50,59 @@ TopoDS_Shape CollectKind(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
     return count == 1 ? single : TopoDS_Shape(compound);
 }
 
+/// What the child needs to read one file: whether the checks are skipped, the path and the numbers
+/// of the entities the scan saw.
+struct StepRequest {
+    bool checksSkipped = false;
+    std::string path;
+    std::vector<std::uint32_t> scanned;
+};
+
+std::string EncodeRequest(const StepRequest& request) {
+    const std::uint64_t pathBytes = request.path.size();
+    std::string bytes(1 + sizeof pathBytes, request.checksSkipped ? '1' : '0');
+    std::memcpy(bytes.data() + 1, &pathBytes, sizeof pathBytes);
+    bytes += request.path;
+    bytes.append(reinterpret_cast<const char*>(request.scanned.data()),
+                 request.scanned.size() * sizeof(std::uint32_t));
+    return bytes;
+}
+
+/// False when `bytes` is not what EncodeRequest wrote.
+bool DecodeRequest(const std::string& bytes, StepRequest* request) {
+    std::uint64_t pathBytes = 0;
+    if (bytes.size() < 1 + sizeof pathBytes)
+        return false;
+    std::memcpy(&pathBytes, bytes.data() + 1, sizeof pathBytes);
+    const std::size_t rest = bytes.size() - 1 - sizeof pathBytes;
+    if (pathBytes > rest || (rest - pathBytes) % sizeof(std::uint32_t) != 0)
+        return false;
+    request->checksSkipped = bytes[0] == '1';
+    request->path.assign(bytes, 1 + sizeof pathBytes, pathBytes);
+    request->scanned.resize((rest - pathBytes) / sizeof(std::uint32_t));
+    std::memcpy(request->scanned.data(), bytes.data() + 1 + sizeof pathBytes + pathBytes,
+                request->scanned.size() * sizeof(std::uint32_t));
+    return true;
+}
+
 /// Reads the file into the kernel's model and makes its shapes, in the child process: answers the
 /// reason it refuses the file, or writes the shapes to `result` in the kernel's binary format.
-std::string TransferStep(const std::string& path, const std::vector<std::uint32_t>& scanned,
-                         std::ostream& result) {
+std::string TransferStep(const std::string& encoded, std::ostream& result) {
+    StepRequest request;
+    if (!DecodeRequest(encoded, &request))
+        return "the reader was asked wrongly";
+    const std::string& path = request.path;
     try {
+        // The child keeps the settings of the process it was forked from; the unit is the
+        // host's whatever another call set since.
+        Interface_Static::SetCVal("xstep.cascade.unit", "M");
         const QuietReader quiet;
         STEPControl_Reader reader;
-        if (g_checksSkipped) {
+        if (request.checksSkipped) {
             if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
                 return "it is not a readable STEP file";
         } else {
-            if (std::string reason = ReadStepModel(reader, path, scanned); !reason.empty())
+            if (std::string reason = ReadStepModel(reader, path, request.scanned); !reason.empty())
                 return reason;
             if (std::string reason = CheckStepModel(reader); !reason.empty())
                 return reason;
@@ -105,10 +147,11 @@ template <typename Take> bool ReadStep(const std::string& path, std::string* err
         return fail(std::string("the reader failed (") + failure.GetMessageString() + ")");
     }
     // The kernel's read and transfer crash on files the checks above do not know yet: in a child
-    // process such a crash fails this import and the host goes on. They run on the calling thread
-    // alone (the kernel starts no thread and uses no pool of its own for them), as a child needs.
-    ChildAnswer answer =
-        RunInChild([&](std::ostream& result) { return TransferStep(path, scanned, result); });
+    // process such a crash fails this import and the host goes on. They run on the child's one
+    // thread (the kernel starts no thread and uses no pool of its own for them). The child is kept
+    // from one import to the next: a fork for each would cost more than a small file's read.
+    static KeptChild reader(TransferStep);
+    ChildAnswer answer = reader.Run(EncodeRequest({g_checksSkipped, path, std::move(scanned)}));
     switch (answer.end) {
     case ChildEnd::Done:
         break;

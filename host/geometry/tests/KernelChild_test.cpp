@@ -6,11 +6,14 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
+#include <vector>
 
 namespace kv::host {
 namespace {
@@ -108,6 +111,82 @@ TEST(KernelChild, AFaultHandlerOfTheProcessDoesNotRunInTheChild) {
     sigaction(SIGSEGV, &saved, nullptr);
     EXPECT_EQ(answer.end, ChildEnd::Died);
     EXPECT_EQ(answer.text, "signal 11");
+}
+
+/// What a kept child's work does with a request.
+std::string KeptWork(const std::string& request, std::ostream& out) {
+    static int calls = 0; // the child's: it counts the calls the one child answered
+    static std::vector<std::unique_ptr<char[]>> kept; // left untouched: held, not resident
+    ++g_touched;
+    ++calls;
+    if (request == "count")
+        out << calls;
+    else if (request == "refuse")
+        return "entity #4 is damaged";
+    else if (request == "fault")
+        std::raise(SIGSEGV);
+    else if (request == "throw")
+        throw std::runtime_error("lost");
+    else if (request == "exit")
+        _exit(3);
+    else if (request == "keep 300 MB")
+        kept.emplace_back(new char[std::size_t(300) << 20]);
+    return "";
+}
+
+TEST(KernelChild, AKeptChildAnswersCallAfterCallAndIsReplacedWhenItEnds) {
+    KeptChild kept(KeptWork);
+    struct Step {
+        const char* request;
+        ChildEnd end;
+        const char* text;
+        bool kept; ///< the same child answers the next call
+    };
+    const Step steps[] = {
+        {"count", ChildEnd::Done, "1", true},
+        {"count", ChildEnd::Done, "2", true},
+        // A refusal or an exception may leave the work's state half made: the child ends.
+        {"refuse", ChildEnd::Refused, "entity #4 is damaged", false},
+        {"count", ChildEnd::Done, "1", true},
+        {"fault", ChildEnd::Died, "signal 11", false},
+        {"count", ChildEnd::Done, "1", true},
+        {"throw", ChildEnd::Died, "an exception it did not catch", false},
+        {"exit", ChildEnd::Died, "exit status 3", false},
+        // A call that leaves much memory behind ends the child once it answered.
+        {"keep 300 MB", ChildEnd::Done, "", false},
+        {"count", ChildEnd::Done, "1", true},
+    };
+    pid_t before = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.request);
+        const ChildAnswer answer = kept.Run(step.request);
+        EXPECT_EQ(answer.end, step.end);
+        EXPECT_EQ(answer.text, step.text);
+        const pid_t child = kept.ChildForTesting();
+        EXPECT_EQ(child != 0, step.kept);
+        if (before != 0 && step.kept)
+            EXPECT_EQ(child, before);
+        before = child;
+    }
+    EXPECT_EQ(g_touched, 0);
+    // A child that ended between calls is replaced without failing the next call.
+    ASSERT_GT(before, 0);
+    kill(before, SIGKILL);
+    int status = 0;
+    waitpid(before, &status, 0);
+    EXPECT_EQ(kept.Run("count").text, "1");
+}
+
+TEST(KernelChild, AKeptChildHoldsNoDescriptorOfTheCaller) {
+    int fds[2];
+    ASSERT_EQ(pipe(fds), 0);
+    KeptChild kept(KeptWork);
+    ASSERT_EQ(kept.Run("count").end, ChildEnd::Done);
+    // Were the child holding the pipe's writing end, the read would wait for it.
+    close(fds[1]);
+    char byte = 0;
+    EXPECT_EQ(read(fds[0], &byte, 1), 0);
+    close(fds[0]);
 }
 
 } // namespace

@@ -9,6 +9,16 @@
 #include "host/geometry/StepTextScan.h"
 #include "host/geometry/tests/Primitives.h"
 
+#include <BRepGProp.hxx>
+#include <BinTools.hxx>
+#include <GProp_GProps.hxx>
+#include <IFSelect_ReturnStatus.hxx>
+#include <Interface_Static.hxx>
+#include <STEPControl_Controller.hxx>
+#include <STEPControl_Reader.hxx>
+#include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -16,6 +26,7 @@
 #include <fstream>
 #include <iterator>
 #include <regex>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -67,6 +78,68 @@ TEST(StepImport, ShippedExamplesOpenWithTheHostTopology) {
         // Parts of millimetres to metres: the reader converted the file's unit to metres.
         EXPECT_LT(box[3] - box[0], 10.0);
         EXPECT_GT(box[3] - box[0], 1e-3);
+    }
+}
+
+/// The kernel's binary form of every face of `shapes` in turn, and their solids' volume: equal for
+/// shapes of the same faces, geometry and placement.
+struct ShapeForm {
+    std::string faces;
+    double volume = 0;
+    int faceCount = 0;
+};
+
+ShapeForm FormOf(const std::vector<TopoDS_Shape>& shapes) {
+    ShapeForm form;
+    for (const TopoDS_Shape& shape : shapes) {
+        // Whether a shape was checked is the kernel's cache, which its binary form does not carry.
+        TopTools_IndexedMapOfShape parts;
+        TopExp::MapShapes(shape, parts);
+        for (int i = 1; i <= parts.Extent(); ++i)
+            TopoDS_Shape(parts(i)).Checked(false);
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next(), ++form.faceCount) {
+            std::ostringstream binary;
+            BinTools::Write(it.Current(), binary, Standard_False, Standard_False,
+                            BinTools_FormatVersion_CURRENT);
+            form.faces += binary.str();
+        }
+        for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More(); it.Next()) {
+            GProp_GProps props;
+            BRepGProp::VolumeProperties(it.Current(), props);
+            form.volume += props.Mass();
+        }
+    }
+    return form;
+}
+
+TEST(StepImport, TheImportedShapesAreTheKernelsOwnRead) {
+    if (!fs::is_directory(KV_STEP_TESTDATA))
+        GTEST_SKIP() << "STEP examples not found at " << KV_STEP_TESTDATA;
+    for (const StepCase& c : kStepFiles) {
+        SCOPED_TRACE(c.file);
+        // Read twice: the second read is answered by the child the first one left.
+        std::vector<ShapeForm> imported;
+        for (int read = 0; read < 2; ++read) {
+            std::vector<GeometryShapePtr> shapes;
+            std::string error;
+            ASSERT_TRUE(ImportStepSolids(StepData(c.file).string(), &shapes, &error)) << error;
+            std::vector<TopoDS_Shape> plain;
+            for (const GeometryShapePtr& shape : shapes)
+                plain.push_back(shape->Shape());
+            imported.push_back(FormOf(plain));
+        }
+        // The kernel's read in this process, with neither the host's checks nor a child.
+        STEPControl_Controller::Init();
+        Interface_Static::SetCVal("xstep.cascade.unit", "M");
+        STEPControl_Reader reader;
+        ASSERT_EQ(reader.ReadFile(StepData(c.file).string().c_str()), IFSelect_RetDone);
+        reader.TransferRoots();
+        const ShapeForm kernel = FormOf({reader.OneShape()});
+        for (const ShapeForm& form : imported) {
+            EXPECT_EQ(form.faceCount, kernel.faceCount);
+            EXPECT_EQ(form.volume, kernel.volume);
+            EXPECT_TRUE(form.faces == kernel.faces);
+        }
     }
 }
 
