@@ -24,9 +24,9 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <numbers>
 #include <optional>
 #include <vector>
-#include <numbers>
 
 namespace kv::host {
 

@@ -27,6 +27,9 @@ constexpr char kRefusedTag = 'R';
 /// Done, and the kept child ends after it: the caller waits for it rather than sending it more.
 constexpr char kLastDoneTag = 'L';
 constexpr char kRequestTag = 'Q';
+/// A request the caller sends a second message on, in a frame of its own.
+constexpr char kFollowedRequestTag = 'P';
+constexpr char kFollowTag = 'F';
 constexpr std::size_t kHeaderBytes = 1 + 8;
 /// The child's exit status when an exception left the work or its answer could not be written.
 constexpr int kUncaughtStatus = 125;
@@ -171,10 +174,23 @@ std::size_t HeapBytes() {
     for (;;) {
         char tag = 0;
         std::string request;
-        if (!ReadFrame(fd, &tag, &request) || tag != kRequestTag)
+        if (!ReadFrame(fd, &tag, &request) || (tag != kRequestTag && tag != kFollowedRequestTag))
             _exit(0);
-        auto [answerTag, text] = Answer([&](std::ostream& result) { return work(request, result); });
+        bool followPending = tag == kFollowedRequestTag;
+        const KeptChild::Follow follow = [&](std::string* message) {
+            if (!followPending)
+                return false;
+            followPending = false;
+            char followTag = 0;
+            return ReadFrame(fd, &followTag, message) && followTag == kFollowTag;
+        };
+        auto [answerTag, text] = Answer([&](std::ostream& result) { return work(request, follow, result); });
         request = std::string();
+        // The caller sends its second message before it reads the answer: it is taken first, so
+        // that neither waits on the other with a full connection.
+        std::string unread;
+        if (answerTag == kDoneTag && followPending && !follow(&unread))
+            _exit(kUnwrittenStatus);
         const bool last = answerTag != kDoneTag || HeapBytes() > heapAtStart + KeptChild::kKeptHeapGrowth;
         if (last && answerTag == kDoneTag)
             answerTag = kLastDoneTag;
@@ -331,7 +347,7 @@ std::string KeptChild::Reap() {
     return waited ? Ending(status) : "no status";
 }
 
-ChildAnswer KeptChild::Run(const std::string& request) {
+ChildAnswer KeptChild::Run(const std::string& request, const Meanwhile& meanwhile) {
     std::lock_guard<std::mutex> lock(mutex_);
     if (owner_ != getpid())
         Forget();
@@ -347,9 +363,21 @@ ChildAnswer KeptChild::Run(const std::string& request) {
     if (child_ == 0)
         if (std::string reason = Start(); !reason.empty())
             return {ChildEnd::NotRun, reason};
+    if (!WriteFrame(connection_, meanwhile ? kFollowedRequestTag : kRequestTag, request))
+        return {ChildEnd::Died, Reap()};
+    if (meanwhile) {
+        std::string message;
+        if (!meanwhile(&message)) {
+            kill(child_, SIGKILL);
+            Reap();
+            return {ChildEnd::Refused, std::move(message)};
+        }
+        // A child that already answered (a refusal) and ended no longer reads: its answer waits.
+        WriteFrame(connection_, kFollowTag, message);
+    }
     char tag = 0;
     std::string text;
-    if (!WriteFrame(connection_, kRequestTag, request) || !ReadFrame(connection_, &tag, &text))
+    if (!ReadFrame(connection_, &tag, &text))
         return {ChildEnd::Died, Reap()};
     if (tag != kDoneTag && tag != kLastDoneTag && tag != kRefusedTag)
         return {ChildEnd::Died, Reap()};

@@ -42,9 +42,15 @@ ChildAnswer RunInChild(const std::function<std::string(std::ostream& result)>& w
 /// take turns; a process forked from the caller starts its own child.
 class KeptChild {
 public:
+    /// Gives the caller's second message on the request (see Run); false when there is none.
+    using Follow = std::function<bool(std::string* message)>;
     /// Work on one request: writes its result to `result` and answers an empty string, or answers
     /// the reason it could not. As for RunInChild, it must start no thread.
-    using Work = std::function<std::string(const std::string& request, std::ostream& result)>;
+    using Work =
+        std::function<std::string(const std::string& request, const Follow& follow, std::ostream& result)>;
+    /// Runs in the caller while the child works on a request: true with the message the work's
+    /// `follow` gives, or false with the reason the call is refused.
+    using Meanwhile = std::function<bool(std::string* message)>;
     /// The heap growth past which the child ends after its answer: a large file's read leaves
     /// its memory to no one.
     static constexpr std::size_t kKeptHeapGrowth = std::size_t(256) << 20;
@@ -55,8 +61,11 @@ public:
     KeptChild(const KeptChild&) = delete;
     KeptChild& operator=(const KeptChild&) = delete;
 
-    /// The work's answer to `request`, as RunInChild answers.
-    ChildAnswer Run(const std::string& request);
+    /// The work's answer to `request`, as RunInChild answers. `meanwhile`, when given, runs in the
+    /// caller while the child starts on the request, and what it answers goes to the work's
+    /// `follow`; when it refuses, the child is ended at once and the call answers Refused with its
+    /// reason, whatever the child would have answered.
+    ChildAnswer Run(const std::string& request, const Meanwhile& meanwhile = {});
     /// The child answering now, 0 when none: for tests.
     pid_t ChildForTesting();
 

@@ -56,7 +56,8 @@ public:
                                     LONG option4, double value, LONG option5, LONG option6,
                                     IBody2** body) override;
     HRESULT IVolumeOperations(IBody2* first, IBody2* second, double tolerance, LONG* errors,
-                              IEnumBodies** firstOnly, IEnumBodies** secondOnly, IEnumBodies** common) override;
+                              IEnumBodies** firstOnly, IEnumBodies** secondOnly,
+                              IEnumBodies** common) override;
 };
 
 } // namespace kv::host

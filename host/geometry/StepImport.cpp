@@ -50,59 +50,48 @@ TopoDS_Shape CollectKind(const TopoDS_Shape& shape, TopAbs_ShapeEnum kind) {
     return count == 1 ? single : TopoDS_Shape(compound);
 }
 
-/// What the child needs to read one file: whether the checks are skipped, the path and the numbers
-/// of the entities the scan saw.
-struct StepRequest {
-    bool checksSkipped = false;
-    std::string path;
-    std::vector<std::uint32_t> scanned;
-};
-
-std::string EncodeRequest(const StepRequest& request) {
-    const std::uint64_t pathBytes = request.path.size();
-    std::string bytes(1 + sizeof pathBytes, request.checksSkipped ? '1' : '0');
-    std::memcpy(bytes.data() + 1, &pathBytes, sizeof pathBytes);
-    bytes += request.path;
-    bytes.append(reinterpret_cast<const char*>(request.scanned.data()),
-                 request.scanned.size() * sizeof(std::uint32_t));
-    return bytes;
+/// The request to the child: whether the checks are skipped, then the path.
+std::string EncodeRequest(bool checksSkipped, const std::string& path) {
+    return (checksSkipped ? '1' : '0') + path;
 }
 
-/// False when `bytes` is not what EncodeRequest wrote.
-bool DecodeRequest(const std::string& bytes, StepRequest* request) {
-    std::uint64_t pathBytes = 0;
-    if (bytes.size() < 1 + sizeof pathBytes)
+/// The scan's numbers as the child takes them.
+std::string EncodeNumbers(const std::vector<std::uint32_t>& numbers) {
+    return std::string(reinterpret_cast<const char*>(numbers.data()), numbers.size() * sizeof(std::uint32_t));
+}
+
+bool DecodeNumbers(const std::string& bytes, std::vector<std::uint32_t>* numbers) {
+    if (bytes.size() % sizeof(std::uint32_t) != 0)
         return false;
-    std::memcpy(&pathBytes, bytes.data() + 1, sizeof pathBytes);
-    const std::size_t rest = bytes.size() - 1 - sizeof pathBytes;
-    if (pathBytes > rest || (rest - pathBytes) % sizeof(std::uint32_t) != 0)
-        return false;
-    request->checksSkipped = bytes[0] == '1';
-    request->path.assign(bytes, 1 + sizeof pathBytes, pathBytes);
-    request->scanned.resize((rest - pathBytes) / sizeof(std::uint32_t));
-    std::memcpy(request->scanned.data(), bytes.data() + 1 + sizeof pathBytes + pathBytes,
-                request->scanned.size() * sizeof(std::uint32_t));
+    numbers->resize(bytes.size() / sizeof(std::uint32_t));
+    std::memcpy(numbers->data(), bytes.data(), bytes.size());
     return true;
 }
 
 /// Reads the file into the kernel's model and makes its shapes, in the child process: answers the
 /// reason it refuses the file, or writes the shapes to `result` in the kernel's binary format.
-std::string TransferStep(const std::string& encoded, std::ostream& result) {
-    StepRequest request;
-    if (!DecodeRequest(encoded, &request))
+std::string TransferStep(const std::string& request, const KeptChild::Follow& follow, std::ostream& result) {
+    if (request.empty())
         return "the reader was asked wrongly";
-    const std::string& path = request.path;
+    const bool checksSkipped = request[0] == '1';
+    const std::string path = request.substr(1);
     try {
         // The child keeps the settings of the process it was forked from; the unit is the
         // host's whatever another call set since.
         Interface_Static::SetCVal("xstep.cascade.unit", "M");
         const QuietReader quiet;
         STEPControl_Reader reader;
-        if (request.checksSkipped) {
+        if (checksSkipped) {
             if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
                 return "it is not a readable STEP file";
         } else {
-            if (std::string reason = ReadStepModel(reader, path, request.scanned); !reason.empty())
+            // The host's scan runs meanwhile in the caller; its numbers come once the kernel's parser
+            // has read the file.
+            const auto scanned = [&](std::vector<std::uint32_t>* numbers) {
+                std::string bytes;
+                return follow(&bytes) && DecodeNumbers(bytes, numbers);
+            };
+            if (std::string reason = ReadStepModel(reader, path, scanned); !reason.empty())
                 return reason;
             if (std::string reason = CheckStepModel(reader); !reason.empty())
                 return reason;
@@ -133,11 +122,6 @@ template <typename Take> bool ReadStep(const std::string& path, std::string* err
     std::error_code ec;
     if (!std::filesystem::is_regular_file(std::filesystem::u8path(path), ec))
         return fail("it does not exist or is not a file");
-    std::vector<std::uint32_t> scanned;
-    if (!g_checksSkipped) {
-        if (std::string reason = ScanStepText(path, {}, &scanned); !reason.empty())
-            return fail(reason);
-    }
     try {
         // Set up once in this process, so that no child sets up the kernel's STEP tables again.
         STEPControl_Controller::Init();
@@ -151,7 +135,20 @@ template <typename Take> bool ReadStep(const std::string& path, std::string* err
     // thread (the kernel starts no thread and uses no pool of its own for them). The child is kept
     // from one import to the next: a fork for each would cost more than a small file's read.
     static KeptChild reader(TransferStep);
-    ChildAnswer answer = reader.Run(EncodeRequest({g_checksSkipped, path, std::move(scanned)}));
+    // The host's scan of the text runs while the kernel's parser reads it; the child makes no shape
+    // before the scan's numbers came, and a file the scan refuses ends the child at once.
+    const auto scan = [&](std::string* message) {
+        std::vector<std::uint32_t> numbers;
+        if (std::string reason = ScanStepText(path, {}, &numbers); !reason.empty()) {
+            *message = std::move(reason);
+            return false;
+        }
+        *message = EncodeNumbers(numbers);
+        return true;
+    };
+    const bool checksSkipped = g_checksSkipped;
+    ChildAnswer answer =
+        checksSkipped ? reader.Run(EncodeRequest(true, path)) : reader.Run(EncodeRequest(false, path), scan);
     switch (answer.end) {
     case ChildEnd::Done:
         break;

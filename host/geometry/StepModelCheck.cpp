@@ -124,7 +124,7 @@ private:
 } // namespace
 
 std::string ReadStepModel(STEPControl_Reader& reader, const std::string& path,
-                          const std::vector<std::uint32_t>& scanned) {
+                          const std::function<bool(std::vector<std::uint32_t>* numbers)>& scanned) {
     const Handle(XSControl_WorkSession) session = reader.WS();
     if (session->WorkLibrary().IsNull() || session->Protocol().IsNull())
         return "the STEP reader is not set up";
@@ -147,7 +147,10 @@ std::string ReadStepModel(STEPControl_Reader& reader, const std::string& path,
     for (int i = 1; i <= model->NbEntities(); ++i)
         numbers.push_back(std::uint32_t(stepModel->IdentLabel(model->Value(i))));
     std::sort(numbers.begin(), numbers.end());
-    if (numbers != scanned)
+    std::vector<std::uint32_t> scannedNumbers;
+    if (!scanned(&scannedNumbers))
+        return "the host's scan of it did not come";
+    if (numbers != scannedNumbers)
         return "it is not a readable STEP file (its strings or comments are not closed where they should be)";
     session->SetModel(model);
     session->SetLoadedFile(path.c_str());

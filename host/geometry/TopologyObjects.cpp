@@ -726,8 +726,9 @@ HRESULT LoopObject::IRevolvePlanarLoop(const double* point, const double* direct
                        return E_INVALIDARG;
                    const gp_Ax1 line(gp_Pnt(point[0], point[1], point[2]), gp_Dir(axis));
                    BRepPrimAPI_MakeRevol revol =
-                       angle >= 2 * std::numbers::pi ? BRepPrimAPI_MakeRevol(region, line, Standard_True)
-                                         : BRepPrimAPI_MakeRevol(region, line, angle, Standard_True);
+                       angle >= 2 * std::numbers::pi
+                           ? BRepPrimAPI_MakeRevol(region, line, Standard_True)
+                           : BRepPrimAPI_MakeRevol(region, line, angle, Standard_True);
                    if (!revol.IsDone())
                        return E_FAIL;
                    *body = BodyObject::Create(revol.Shape(), Body()->OwnerDocument(),

@@ -114,13 +114,16 @@ TEST(KernelChild, AFaultHandlerOfTheProcessDoesNotRunInTheChild) {
 }
 
 /// What a kept child's work does with a request.
-std::string KeptWork(const std::string& request, std::ostream& out) {
+std::string KeptWork(const std::string& request, const KeptChild::Follow& follow, std::ostream& out) {
     static int calls = 0; // the child's: it counts the calls the one child answered
     static std::vector<std::unique_ptr<char[]>> kept; // left untouched: held, not resident
     ++g_touched;
     ++calls;
+    std::string message;
     if (request == "count")
         out << calls;
+    else if (request == "echo")
+        out << (follow(&message) ? message : "no message");
     else if (request == "refuse")
         return "entity #4 is damaged";
     else if (request == "fault")
@@ -140,11 +143,21 @@ TEST(KernelChild, AKeptChildAnswersCallAfterCallAndIsReplacedWhenItEnds) {
         const char* request;
         ChildEnd end;
         const char* text;
-        bool kept; ///< the same child answers the next call
+        bool kept;                  ///< the same child answers the next call
+        const char* meanwhile = ""; ///< the caller's second message; "!" refuses the call
     };
     const Step steps[] = {
         {"count", ChildEnd::Done, "1", true},
         {"count", ChildEnd::Done, "2", true},
+        {"echo", ChildEnd::Done, "no message", true},
+        {"echo", ChildEnd::Done, "the scan's numbers", true, "the scan's numbers"},
+        // A second message the work does not take is passed over.
+        {"count", ChildEnd::Done, "5", true, "not taken"},
+        // The caller's refusal ends the child at once, whatever the child would answer.
+        {"echo", ChildEnd::Refused, "!", false, "!"},
+        {"count", ChildEnd::Done, "1", true},
+        {"refuse", ChildEnd::Refused, "entity #4 is damaged", false, "not taken"},
+        {"count", ChildEnd::Done, "1", true},
         // A refusal or an exception may leave the work's state half made: the child ends.
         {"refuse", ChildEnd::Refused, "entity #4 is damaged", false},
         {"count", ChildEnd::Done, "1", true},
@@ -159,13 +172,19 @@ TEST(KernelChild, AKeptChildAnswersCallAfterCallAndIsReplacedWhenItEnds) {
     pid_t before = 0;
     for (const Step& step : steps) {
         SCOPED_TRACE(step.request);
-        const ChildAnswer answer = kept.Run(step.request);
+        const ChildAnswer answer = *step.meanwhile ? kept.Run(step.request,
+                                                              [&](std::string* message) {
+                                                                  *message = step.meanwhile;
+                                                                  return *step.meanwhile != '!';
+                                                              })
+                                                   : kept.Run(step.request);
         EXPECT_EQ(answer.end, step.end);
         EXPECT_EQ(answer.text, step.text);
         const pid_t child = kept.ChildForTesting();
         EXPECT_EQ(child != 0, step.kept);
-        if (before != 0 && step.kept)
+        if (before != 0 && step.kept) {
             EXPECT_EQ(child, before);
+        }
         before = child;
     }
     EXPECT_EQ(g_touched, 0);
