@@ -12,6 +12,8 @@
 #include <StepGeom_Hyperbola.hxx>
 #include <StepSelect_StepType.hxx>
 #include <StepShape_VertexPoint.hxx>
+#include <TColStd_HArray1OfListOfInteger.hxx>
+#include <TColStd_ListOfInteger.hxx>
 #include <Transfer_ActorOfTransientProcess.hxx>
 #include <XSControl_TransferReader.hxx>
 #include <XSControl_WorkSession.hxx>
@@ -43,9 +45,12 @@ public:
     std::string Run() {
         if (actor_.IsNull())
             return "";
+        TakeReferences();
         // The transfer starts at what its actor takes (products, shape representations and their
-        // relationships, topology) and follows their references down.
-        for (int start = 1; start <= model_->NbEntities(); ++start) {
+        // relationships, topology) and follows their references down. Which entities that reaches
+        // does not depend on the order of the starts; taken with what refers to an entity before
+        // it, most entities are reached before they would be asked whether they start a transfer.
+        for (const int start : ReferrersFirst()) {
             if (seen_[start] || !actor_->Recognize(model_->Value(start)))
                 continue;
             if (std::string reason = Walk(start); !reason.empty())
@@ -55,6 +60,58 @@ public:
     }
 
 private:
+    /// What each entity refers to, from the graph's lists of what refers to each entity: asking the
+    /// graph for an entity's references reads the entity's parameters again.
+    void TakeReferences() {
+        const int count = model_->NbEntities();
+        const Handle(TColStd_HArray1OfListOfInteger)& sharings = graph_.SharingTable();
+        const bool listed = !sharings.IsNull() && sharings->Lower() == 1 && sharings->Upper() >= count;
+        std::vector<std::pair<int, int>> links; // referring entity, referred entity
+        for (int target = 1; target <= count; ++target) {
+            if (!listed) {
+                for (Interface_EntityIterator it = graph_.Shareds(model_->Value(target)); it.More();
+                     it.Next())
+                    if (const int next = model_->Number(it.Value()); next > 0)
+                        links.emplace_back(target, next);
+                continue;
+            }
+            for (TColStd_ListIteratorOfListOfInteger it(sharings->Value(target)); it.More(); it.Next())
+                if (it.Value() >= 1 && it.Value() <= count)
+                    links.emplace_back(it.Value(), target);
+        }
+        first_.assign(std::size_t(count) + 2, 0);
+        for (const auto& [from, to] : links)
+            ++first_[std::size_t(from) + 1];
+        for (std::size_t i = 1; i < first_.size(); ++i)
+            first_[i] += first_[i - 1];
+        references_.resize(links.size());
+        std::vector<std::size_t> next(first_.begin(), first_.end() - 1);
+        for (const auto& [from, to] : links)
+            references_[next[std::size_t(from)]++] = to;
+    }
+
+    /// Every entity once, each after all that refer to it (those in a loop of references, which
+    /// the host's scan refuses, last in file order).
+    std::vector<int> ReferrersFirst() const {
+        const int count = model_->NbEntities();
+        std::vector<int> referrers(std::size_t(count) + 1, 0);
+        for (const int to : references_)
+            ++referrers[std::size_t(to)];
+        std::vector<int> order;
+        order.reserve(std::size_t(count));
+        for (int entity = 1; entity <= count; ++entity)
+            if (referrers[std::size_t(entity)] == 0)
+                order.push_back(entity);
+        for (std::size_t at = 0; at < order.size(); ++at)
+            for (std::size_t i = first_[std::size_t(order[at])]; i < first_[std::size_t(order[at]) + 1]; ++i)
+                if (--referrers[std::size_t(references_[i])] == 0)
+                    order.push_back(references_[i]);
+        for (int entity = 1; entity <= count && int(order.size()) < count; ++entity)
+            if (referrers[std::size_t(entity)] > 0)
+                order.push_back(entity);
+        return order;
+    }
+
     std::string Walk(int start) {
         std::vector<int> pending{start};
         seen_[start] = 1;
@@ -64,9 +121,9 @@ private:
             const Handle(Standard_Transient)& entity = model_->Value(number);
             if (std::string reason = Check(number, entity); !reason.empty())
                 return reason;
-            for (Interface_EntityIterator it = graph_.Shareds(entity); it.More(); it.Next()) {
-                const int next = model_->Number(it.Value());
-                if (next > 0 && !seen_[next]) {
+            for (std::size_t i = first_[std::size_t(number)]; i < first_[std::size_t(number) + 1]; ++i) {
+                const int next = references_[i];
+                if (!seen_[next]) {
                     seen_[next] = 1;
                     pending.push_back(next);
                 }
@@ -119,6 +176,8 @@ private:
     Handle(Transfer_ActorOfTransientProcess) actor_;
     Handle(StepSelect_StepType) type_;
     std::vector<std::uint8_t> seen_;
+    std::vector<std::size_t> first_; ///< entity n refers to references_[first_[n], first_[n + 1])
+    std::vector<int> references_;
 };
 
 } // namespace
