@@ -160,12 +160,20 @@ std::size_t HeapBytes() {
 /// refuses one, or the heap grew past its bound.
 [[noreturn]] void ServeRequests(int fd, pid_t parent, const KeptChild::Work& work) {
     StartChild(parent);
-    // Its own end of the connection and the standard streams only: a descriptor of the caller's
-    // held here would keep a pipe the caller reads from open, or a file the caller closed.
+    // Its own end of the connection and the standard error only (where a sanitizer reports): a
+    // descriptor of the caller's held here would keep a pipe the caller reads from open, or a file
+    // the caller closed.
     if (fd != 3) {
         if (dup2(fd, 3) < 0)
             _exit(kUnwrittenStatus);
         fd = 3;
+    }
+    if (const int nothing = open("/dev/null", O_RDWR); nothing >= 0) {
+        for (const int standard : {0, 1})
+            if (nothing != standard)
+                dup2(nothing, standard);
+        if (nothing > 3)
+            close(nothing);
     }
     if (close_range(4, ~0U, 0) != 0)
         for (int other = 4; other < 65536; ++other)
@@ -290,13 +298,9 @@ KeptChild::~KeptChild() {
         Forget();
         return;
     }
-    if (connection_ >= 0)
-        close(connection_);
-    // The child ends on the closed connection; a child in the middle of work is not waited for.
-    if (child_ > 0) {
-        int status = 0;
-        waitpid(child_, &status, WNOHANG);
-    }
+    // The child waits for a request: it ends on the closed connection at once.
+    if (child_ > 0)
+        Reap();
 }
 
 pid_t KeptChild::ChildForTesting() {
@@ -348,7 +352,13 @@ std::string KeptChild::Reap() {
 }
 
 ChildAnswer KeptChild::Run(const std::string& request, const Meanwhile& meanwhile) {
-    std::lock_guard<std::mutex> lock(mutex_);
+    std::unique_lock<std::mutex> lock(mutex_, std::try_to_lock);
+    if (!lock.owns_lock()) {
+        // Another thread's call has the kept child: this one takes a child of its own rather than
+        // wait for it.
+        KeptChild once(work_);
+        return once.Run(request, meanwhile);
+    }
     if (owner_ != getpid())
         Forget();
     // A child that ended between calls (killed, or its forking thread ended) is replaced.

@@ -38,8 +38,9 @@ ChildAnswer RunInChild(const std::function<std::string(std::ostream& result)>& w
 /// work left half done stays with it) and after a call that left its heap more than
 /// kKeptHeapGrowth larger than at its start. It is forked from the caller as it is at that first
 /// call: what the work needs of state the caller may change later comes in the request. It holds
-/// no descriptor of the caller's but its own end of the connection. Calls from several threads
-/// take turns; a process forked from the caller starts its own child.
+/// no descriptor of the caller's but its own end of the connection. A call made while another
+/// thread's call has the child runs in a child of its own; a process forked from the caller starts
+/// its own child.
 class KeptChild {
 public:
     /// Gives the caller's second message on the request (see Run); false when there is none.
@@ -56,7 +57,7 @@ public:
     static constexpr std::size_t kKeptHeapGrowth = std::size_t(256) << 20;
 
     explicit KeptChild(Work work);
-    /// Closes the connection: the child ends.
+    /// Closes the connection and waits for the child to end.
     ~KeptChild();
     KeptChild(const KeptChild&) = delete;
     KeptChild& operator=(const KeptChild&) = delete;

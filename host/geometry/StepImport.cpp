@@ -134,7 +134,9 @@ template <typename Take> bool ReadStep(const std::string& path, std::string* err
     // process such a crash fails this import and the host goes on. They run on the child's one
     // thread (the kernel starts no thread and uses no pool of its own for them). The child is kept
     // from one import to the next: a fork for each would cost more than a small file's read.
-    static KeptChild reader(TransferStep);
+    // Never destroyed: the child ends with the connection when this process ends, and a call on
+    // another thread is never waited for at the end.
+    static KeptChild& reader = *new KeptChild(TransferStep);
     // The host's scan of the text runs while the kernel's parser reads it; the child makes no shape
     // before the scan's numbers came, and a file the scan refuses ends the child at once.
     const auto scan = [&](std::string* message) {

@@ -6,12 +6,15 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <memory>
 #include <ostream>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <thread>
 #include <unistd.h>
 #include <vector>
 
@@ -132,6 +135,9 @@ std::string KeptWork(const std::string& request, const KeptChild::Follow& follow
         throw std::runtime_error("lost");
     else if (request == "exit")
         _exit(3);
+    else if (request.rfind("wait for ", 0) == 0) // tells it started, then waits for the file
+        for (std::ofstream(request.substr(9) + ".started"); !std::filesystem::exists(request.substr(9));)
+            usleep(1000);
     else if (request == "keep 300 MB")
         kept.emplace_back(new char[std::size_t(300) << 20]);
     return "";
@@ -194,6 +200,27 @@ TEST(KernelChild, AKeptChildAnswersCallAfterCallAndIsReplacedWhenItEnds) {
     int status = 0;
     waitpid(before, &status, 0);
     EXPECT_EQ(kept.Run("count").text, "1");
+}
+
+TEST(KernelChild, ACallWhileAnotherThreadHasTheKeptChildTakesAChildOfItsOwn) {
+    KeptChild kept(KeptWork);
+    const std::string go = std::string(std::getenv("TMPDIR") ? std::getenv("TMPDIR") : "/tmp") +
+                           "/kept-child-go." + std::to_string(getpid());
+    std::filesystem::remove(go);
+    std::filesystem::remove(go + ".started");
+    ChildAnswer waited;
+    std::thread other([&] { waited = kept.Run("wait for " + go); });
+    while (!std::filesystem::exists(go + ".started"))
+        usleep(1000);
+    // Were this call to wait for the kept child, the other call would never end.
+    const ChildAnswer answer = kept.Run("count");
+    std::ofstream{go};
+    other.join();
+    EXPECT_EQ(answer.end, ChildEnd::Done);
+    EXPECT_EQ(answer.text, "1");
+    EXPECT_EQ(waited.end, ChildEnd::Done);
+    std::filesystem::remove(go);
+    std::filesystem::remove(go + ".started");
 }
 
 TEST(KernelChild, AKeptChildHoldsNoDescriptorOfTheCaller) {
