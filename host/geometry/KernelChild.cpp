@@ -158,7 +158,8 @@ std::size_t HeapBytes() {
 
 /// The kept child's loop: answers requests until its caller closes the connection, the work
 /// refuses one, or the heap grew past its bound.
-[[noreturn]] void ServeRequests(int fd, pid_t parent, const KeptChild::Work& work) {
+[[noreturn]] void ServeRequests(int fd, pid_t parent, const KeptChild::Work& work,
+                                const KeptChild::AfterAnswer& afterAnswer) {
     StartChild(parent);
     // Its own end of the connection and the standard error only (where a sanitizer reports): a
     // descriptor of the caller's held here would keep a pipe the caller reads from open, or a file
@@ -206,6 +207,13 @@ std::size_t HeapBytes() {
             _exit(kUnwrittenStatus);
         if (last)
             _exit(0);
+        if (afterAnswer) {
+            try {
+                afterAnswer();
+            } catch (...) {
+                _exit(kUncaughtStatus);
+            }
+        }
     }
 }
 
@@ -290,7 +298,8 @@ ChildAnswer RunInChild(const std::function<std::string(std::ostream& result)>& w
     return {ChildEnd::Died, !waited ? "no status" : Ending(status)};
 }
 
-KeptChild::KeptChild(Work work) : work_(std::move(work)) {}
+KeptChild::KeptChild(Work work, AfterAnswer afterAnswer)
+    : work_(std::move(work)), afterAnswer_(std::move(afterAnswer)) {}
 
 KeptChild::~KeptChild() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -333,7 +342,7 @@ std::string KeptChild::Start() {
     }
     if (child == 0) {
         close(fds[0]);
-        ServeRequests(fds[1], parent, work_);
+        ServeRequests(fds[1], parent, work_, afterAnswer_);
     }
     close(fds[1]);
     owner_ = parent;
@@ -356,7 +365,7 @@ ChildAnswer KeptChild::Run(const std::string& request, const Meanwhile& meanwhil
     if (!lock.owns_lock()) {
         // Another thread's call has the kept child: this one takes a child of its own rather than
         // wait for it.
-        KeptChild once(work_);
+        KeptChild once(work_, afterAnswer_);
         return once.Run(request, meanwhile);
     }
     if (owner_ != getpid())

@@ -56,7 +56,11 @@ public:
     /// its memory to no one.
     static constexpr std::size_t kKeptHeapGrowth = std::size_t(256) << 20;
 
-    explicit KeptChild(Work work);
+    /// Runs in the child after each answer it gives and keeps, while the caller goes on: the work's
+    /// clearing up after one request and its making ready for the next.
+    using AfterAnswer = std::function<void()>;
+
+    explicit KeptChild(Work work, AfterAnswer afterAnswer = {});
     /// Closes the connection and waits for the child to end.
     ~KeptChild();
     KeptChild(const KeptChild&) = delete;
@@ -78,6 +82,7 @@ private:
     void Forget();
 
     Work work_;
+    AfterAnswer afterAnswer_;
     std::mutex mutex_;
     pid_t owner_ = 0; ///< the process whose child it is
     pid_t child_ = 0;

@@ -22,6 +22,7 @@
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <system_error>
@@ -68,6 +69,29 @@ bool DecodeNumbers(const std::string& bytes, std::vector<std::uint32_t>* numbers
     return true;
 }
 
+/// The child's kernel readers: one made ready for the next file, and the last file's, whose model
+/// is freed once the answer went. Both are done while the caller goes on with the shapes.
+struct ChildReaders {
+    std::unique_ptr<STEPControl_Reader> ready;
+    std::unique_ptr<STEPControl_Reader> done;
+};
+
+ChildReaders& Readers() {
+    static ChildReaders readers;
+    return readers;
+}
+
+void ClearUpAfterAnswer() {
+    ChildReaders& readers = Readers();
+    try {
+        readers.done.reset();
+        if (!readers.ready)
+            readers.ready = std::make_unique<STEPControl_Reader>();
+    } catch (const Standard_Failure&) {
+        // The next file's read makes its reader itself.
+    }
+}
+
 /// Reads the file into the kernel's model and makes its shapes, in the child process: answers the
 /// reason it refuses the file, or writes the shapes to `result` in the kernel's binary format.
 std::string TransferStep(const std::string& request, const KeptChild::Follow& follow, std::ostream& result) {
@@ -80,7 +104,10 @@ std::string TransferStep(const std::string& request, const KeptChild::Follow& fo
         // host's whatever another call set since.
         Interface_Static::SetCVal("xstep.cascade.unit", "M");
         const QuietReader quiet;
-        STEPControl_Reader reader;
+        ChildReaders& readers = Readers();
+        std::unique_ptr<STEPControl_Reader> owned =
+            readers.ready ? std::move(readers.ready) : std::make_unique<STEPControl_Reader>();
+        STEPControl_Reader& reader = *owned;
         if (checksSkipped) {
             if (reader.ReadFile(path.c_str()) != IFSelect_RetDone)
                 return "it is not a readable STEP file";
@@ -106,6 +133,7 @@ std::string TransferStep(const std::string& request, const KeptChild::Follow& fo
         BinTools::Write(all, result, Standard_False, Standard_False, BinTools_FormatVersion_CURRENT);
         if (!result)
             return "its shapes could not be handed over";
+        readers.done = std::move(owned);
         return "";
     } catch (const Standard_Failure& failure) {
         return std::string("the reader failed (") + failure.GetMessageString() + ")";
@@ -136,7 +164,7 @@ template <typename Take> bool ReadStep(const std::string& path, std::string* err
     // from one import to the next: a fork for each would cost more than a small file's read.
     // Never destroyed: the child ends with the connection when this process ends, and a call on
     // another thread is never waited for at the end.
-    static KeptChild& reader = *new KeptChild(TransferStep);
+    static KeptChild& reader = *new KeptChild(TransferStep, ClearUpAfterAnswer);
     // The host's scan of the text runs while the kernel's parser reads it; the child makes no shape
     // before the scan's numbers came, and a file the scan refuses ends the child at once.
     const auto scan = [&](std::string* message) {

@@ -116,6 +116,9 @@ TEST(KernelChild, AFaultHandlerOfTheProcessDoesNotRunInTheChild) {
     EXPECT_EQ(answer.text, "signal 11");
 }
 
+/// How often the kept child cleared up after an answer.
+int g_clearedUp = 0;
+
 /// What a kept child's work does with a request.
 std::string KeptWork(const std::string& request, const KeptChild::Follow& follow, std::ostream& out) {
     static int calls = 0; // the child's: it counts the calls the one child answered
@@ -125,6 +128,8 @@ std::string KeptWork(const std::string& request, const KeptChild::Follow& follow
     std::string message;
     if (request == "count")
         out << calls;
+    else if (request == "cleared up")
+        out << g_clearedUp;
     else if (request == "echo")
         out << (follow(&message) ? message : "no message");
     else if (request == "refuse")
@@ -144,7 +149,7 @@ std::string KeptWork(const std::string& request, const KeptChild::Follow& follow
 }
 
 TEST(KernelChild, AKeptChildAnswersCallAfterCallAndIsReplacedWhenItEnds) {
-    KeptChild kept(KeptWork);
+    KeptChild kept(KeptWork, [] { ++g_clearedUp; });
     struct Step {
         const char* request;
         ChildEnd end;
@@ -159,6 +164,8 @@ TEST(KernelChild, AKeptChildAnswersCallAfterCallAndIsReplacedWhenItEnds) {
         {"echo", ChildEnd::Done, "the scan's numbers", true, "the scan's numbers"},
         // A second message the work does not take is passed over.
         {"count", ChildEnd::Done, "5", true, "not taken"},
+        // After each answer it keeps, the child clears up while the caller goes on.
+        {"cleared up", ChildEnd::Done, "5", true},
         // The caller's refusal ends the child at once, whatever the child would answer.
         {"echo", ChildEnd::Refused, "!", false, "!"},
         {"count", ChildEnd::Done, "1", true},
@@ -194,6 +201,7 @@ TEST(KernelChild, AKeptChildAnswersCallAfterCallAndIsReplacedWhenItEnds) {
         before = child;
     }
     EXPECT_EQ(g_touched, 0);
+    EXPECT_EQ(g_clearedUp, 0);
     // A child that ended between calls is replaced without failing the next call.
     ASSERT_GT(before, 0);
     kill(before, SIGKILL);
