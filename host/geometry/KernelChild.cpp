@@ -61,24 +61,36 @@ void DefaultFaultSignals() {
     }
 }
 
+/// Moves all `size` bytes with `step` (one read or write of at most the bytes left), again after an
+/// interruption; false when the other end closed or failed first.
+template <typename Byte, typename Step> bool MoveAll(Byte* data, std::size_t size, Step step) {
+    while (size > 0) {
+        const ssize_t moved = step(data, size);
+        if (moved < 0 && errno == EINTR)
+            continue;
+        if (moved <= 0)
+            return false;
+        data += moved;
+        size -= static_cast<std::size_t>(moved);
+    }
+    return true;
+}
+
 /// Writes all of `data`; false when the other end is gone. A socket's end that is gone raises no
 /// SIGPIPE: that would end the caller.
 bool WriteAll(int fd, const char* data, std::size_t size) {
-    bool socket = true;
-    while (size > 0) {
-        ssize_t written = socket ? send(fd, data, size, MSG_NOSIGNAL) : write(fd, data, size);
-        if (written < 0 && errno == ENOTSOCK) {
-            socket = false;
-            continue;
-        }
-        if (written < 0 && errno == EINTR)
-            continue;
-        if (written <= 0)
-            return false;
-        data += written;
-        size -= static_cast<std::size_t>(written);
-    }
-    return true;
+    return MoveAll(data, size, [fd](const char* from, std::size_t count) {
+        const ssize_t sent = send(fd, from, count, MSG_NOSIGNAL);
+        return sent < 0 && errno == ENOTSOCK ? write(fd, from, count) : sent;
+    });
+}
+
+/// The text's length a frame's header holds.
+std::uint64_t FrameLength(const char* header) {
+    std::uint64_t length = 0;
+    for (std::size_t i = 0; i < 8; ++i)
+        length |= std::uint64_t(static_cast<unsigned char>(header[1 + i])) << (8 * i);
+    return length;
 }
 
 bool WriteFrame(int fd, char tag, const std::string& text) {
@@ -121,16 +133,7 @@ template <typename Work> std::pair<char, std::string> Answer(const Work& work) {
 
 /// Reads `size` bytes; false when the other end closed or failed first.
 bool ReadExactly(int fd, char* data, std::size_t size) {
-    while (size > 0) {
-        const ssize_t got = read(fd, data, size);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0)
-            return false;
-        data += got;
-        size -= static_cast<std::size_t>(got);
-    }
-    return true;
+    return MoveAll(data, size, [fd](char* into, std::size_t count) { return read(fd, into, count); });
 }
 
 /// One whole frame: its tag and text; false when the other end closed or failed before its end.
@@ -138,9 +141,7 @@ bool ReadFrame(int fd, char* tag, std::string* text) {
     char header[kHeaderBytes];
     if (!ReadExactly(fd, header, kHeaderBytes))
         return false;
-    std::uint64_t length = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        length |= std::uint64_t(static_cast<unsigned char>(header[1 + i])) << (8 * i);
+    const std::uint64_t length = FrameLength(header);
     *tag = header[0];
     try {
         text->resize(length);
@@ -234,10 +235,7 @@ std::string ReadAll(int fd) {
 bool ParseFrame(std::string bytes, ChildAnswer* answer) {
     if (bytes.size() < kHeaderBytes || (bytes[0] != kDoneTag && bytes[0] != kRefusedTag))
         return false;
-    std::uint64_t length = 0;
-    for (std::size_t i = 0; i < 8; ++i)
-        length |= std::uint64_t(static_cast<unsigned char>(bytes[1 + i])) << (8 * i);
-    if (length != bytes.size() - kHeaderBytes)
+    if (FrameLength(bytes.data()) != bytes.size() - kHeaderBytes)
         return false;
     answer->end = bytes[0] == kDoneTag ? ChildEnd::Done : ChildEnd::Refused;
     bytes.erase(0, kHeaderBytes);
@@ -265,6 +263,26 @@ std::string Ending(int status) {
     return "status " + std::to_string(status);
 }
 
+/// Forks a child that runs `serve` (which does not return) on its end of the connection `fds`
+/// (the second) with the caller's pid; the caller keeps the first end. The child's pid, or -1 with
+/// `reason` set and both ends closed.
+template <typename Serve> pid_t ForkOnConnection(const int fds[2], std::string* reason, Serve serve) {
+    const pid_t parent = getpid();
+    const pid_t child = fork();
+    if (child < 0) {
+        *reason = std::strerror(errno);
+        close(fds[0]);
+        close(fds[1]);
+        return -1;
+    }
+    if (child == 0) {
+        close(fds[0]);
+        serve(fds[1], parent);
+    }
+    close(fds[1]);
+    return child;
+}
+
 } // namespace
 
 ChildAnswer RunInChild(const std::function<std::string(std::ostream& result)>& work) {
@@ -272,19 +290,11 @@ ChildAnswer RunInChild(const std::function<std::string(std::ostream& result)>& w
     int fds[2];
     if (pipe2(fds, O_CLOEXEC) != 0)
         return {ChildEnd::NotRun, std::strerror(errno)};
-    const pid_t parent = getpid();
-    const pid_t child = fork();
-    if (child < 0) {
-        const int error = errno;
-        close(fds[0]);
-        close(fds[1]);
-        return {ChildEnd::NotRun, std::strerror(error)};
-    }
-    if (child == 0) {
-        close(fds[0]);
-        RunChild(fds[1], parent, work);
-    }
-    close(fds[1]);
+    std::string reason;
+    const pid_t child =
+        ForkOnConnection(fds, &reason, [&](int fd, pid_t parent) { RunChild(fd, parent, work); });
+    if (child < 0)
+        return {ChildEnd::NotRun, reason};
     std::string bytes = ReadAll(fds[0]);
     close(fds[0]);
     int status = 0;
@@ -332,20 +342,12 @@ std::string KeptChild::Start() {
     int fds[2];
     if (socketpair(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0, fds) != 0)
         return std::strerror(errno);
-    const pid_t parent = getpid();
-    const pid_t child = fork();
-    if (child < 0) {
-        const int error = errno;
-        close(fds[0]);
-        close(fds[1]);
-        return std::strerror(error);
-    }
-    if (child == 0) {
-        close(fds[0]);
-        ServeRequests(fds[1], parent, work_, afterAnswer_);
-    }
-    close(fds[1]);
-    owner_ = parent;
+    std::string reason;
+    const pid_t child = ForkOnConnection(
+        fds, &reason, [&](int fd, pid_t parent) { ServeRequests(fd, parent, work_, afterAnswer_); });
+    if (child < 0)
+        return reason;
+    owner_ = getpid();
     child_ = child;
     connection_ = fds[0];
     return "";
