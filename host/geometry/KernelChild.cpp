@@ -7,6 +7,7 @@
 #include <exception>
 #include <fcntl.h>
 #include <malloc.h>
+#include <poll.h>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
@@ -33,6 +34,8 @@ constexpr char kFollowTag = 'F';
 constexpr std::size_t kHeaderBytes = 1 + 8;
 /// The child's exit status when an exception left the work or its answer could not be written.
 constexpr int kUncaughtStatus = 125;
+/// A kept child's exit status when it ended for want of a call.
+constexpr int kIdleStatus = 124;
 constexpr int kUnwrittenStatus = 126;
 
 #if defined(__SANITIZE_ADDRESS__)
@@ -159,8 +162,18 @@ std::size_t HeapBytes() {
 
 /// The kept child's loop: answers requests until its caller closes the connection, the work
 /// refuses one, or the heap grew past its bound.
+/// Waits for the next request; false when none came for `idle`.
+bool AwaitRequest(int fd, std::chrono::milliseconds idle) {
+    pollfd ready{fd, POLLIN, 0};
+    int got;
+    do
+        got = poll(&ready, 1, int(idle.count()));
+    while (got < 0 && errno == EINTR);
+    return got != 0;
+}
+
 [[noreturn]] void ServeRequests(int fd, pid_t parent, const KeptChild::Work& work,
-                                const KeptChild::AfterAnswer& afterAnswer) {
+                                const KeptChild::AfterAnswer& afterAnswer, std::chrono::milliseconds idle) {
     StartChild(parent);
     // Its own end of the connection and the standard error only (where a sanitizer reports): a
     // descriptor of the caller's held here would keep a pipe the caller reads from open, or a file
@@ -182,6 +195,8 @@ std::size_t HeapBytes() {
             close(other);
     const std::size_t heapAtStart = HeapBytes();
     for (;;) {
+        if (!AwaitRequest(fd, idle))
+            _exit(kIdleStatus);
         char tag = 0;
         std::string request;
         if (!ReadFrame(fd, &tag, &request) || (tag != kRequestTag && tag != kFollowedRequestTag))
@@ -308,8 +323,8 @@ ChildAnswer RunInChild(const std::function<std::string(std::ostream& result)>& w
     return {ChildEnd::Died, !waited ? "no status" : Ending(status)};
 }
 
-KeptChild::KeptChild(Work work, AfterAnswer afterAnswer)
-    : work_(std::move(work)), afterAnswer_(std::move(afterAnswer)) {}
+KeptChild::KeptChild(Work work, AfterAnswer afterAnswer, std::chrono::milliseconds idle)
+    : work_(std::move(work)), afterAnswer_(std::move(afterAnswer)), idle_(idle) {}
 
 KeptChild::~KeptChild() {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -344,7 +359,7 @@ std::string KeptChild::Start() {
         return std::strerror(errno);
     std::string reason;
     const pid_t child = ForkOnConnection(
-        fds, &reason, [&](int fd, pid_t parent) { ServeRequests(fd, parent, work_, afterAnswer_); });
+        fds, &reason, [&](int fd, pid_t parent) { ServeRequests(fd, parent, work_, afterAnswer_, idle_); });
     if (child < 0)
         return reason;
     owner_ = getpid();
@@ -353,12 +368,14 @@ std::string KeptChild::Start() {
     return "";
 }
 
-std::string KeptChild::Reap() {
+std::string KeptChild::Reap(bool* leftIdle) {
     close(connection_);
     connection_ = -1;
     int status = 0;
     const bool waited = WaitFor(child_, &status);
     child_ = 0;
+    if (leftIdle != nullptr)
+        *leftIdle = waited && WIFEXITED(status) && WEXITSTATUS(status) == kIdleStatus;
     return waited ? Ending(status) : "no status";
 }
 
@@ -367,39 +384,51 @@ ChildAnswer KeptChild::Run(const std::string& request, const Meanwhile& meanwhil
     if (!lock.owns_lock()) {
         // Another thread's call has the kept child: this one takes a child of its own rather than
         // wait for it.
-        KeptChild once(work_, afterAnswer_);
+        KeptChild once(work_, afterAnswer_, idle_);
         return once.Run(request, meanwhile);
     }
     if (owner_ != getpid())
         Forget();
-    // A child that ended between calls (killed, or its forking thread ended) is replaced.
-    if (child_ > 0) {
-        int status = 0;
-        if (waitpid(child_, &status, WNOHANG) != 0) {
-            close(connection_);
-            connection_ = -1;
-            child_ = 0;
+    std::string message;
+    bool messageMade = false;
+    // A child that was gone before it took this call (it left for want of calls as this one came,
+    // or was killed) never worked on it: a new child takes it.
+    for (int attempt = 0;; ++attempt) {
+        // A child that ended between calls (killed, idle, or its forking thread ended) is replaced.
+        if (child_ > 0) {
+            int status = 0;
+            if (waitpid(child_, &status, WNOHANG) != 0) {
+                close(connection_);
+                connection_ = -1;
+                child_ = 0;
+            }
         }
-    }
-    if (child_ == 0)
-        if (std::string reason = Start(); !reason.empty())
-            return {ChildEnd::NotRun, reason};
-    if (!WriteFrame(connection_, meanwhile ? kFollowedRequestTag : kRequestTag, request))
-        return {ChildEnd::Died, Reap()};
-    if (meanwhile) {
-        std::string message;
-        if (!meanwhile(&message)) {
-            kill(child_, SIGKILL);
-            Reap();
-            return {ChildEnd::Refused, std::move(message)};
+        if (child_ == 0)
+            if (std::string reason = Start(); !reason.empty())
+                return {ChildEnd::NotRun, reason};
+        const bool sent = WriteFrame(connection_, meanwhile ? kFollowedRequestTag : kRequestTag, request);
+        if (sent && meanwhile) {
+            if (!messageMade && !meanwhile(&message)) {
+                kill(child_, SIGKILL);
+                Reap();
+                return {ChildEnd::Refused, std::move(message)};
+            }
+            messageMade = true;
+            // A child that already answered (a refusal) and ended no longer reads: its answer waits.
+            WriteFrame(connection_, kFollowTag, message);
         }
-        // A child that already answered (a refusal) and ended no longer reads: its answer waits.
-        WriteFrame(connection_, kFollowTag, message);
+        char tag = 0;
+        std::string text;
+        if (sent && ReadFrame(connection_, &tag, &text))
+            return Answered(tag, std::move(text));
+        bool leftIdle = false;
+        std::string ending = Reap(&leftIdle);
+        if ((sent && !leftIdle) || attempt > 0)
+            return {ChildEnd::Died, std::move(ending)};
     }
-    char tag = 0;
-    std::string text;
-    if (!ReadFrame(connection_, &tag, &text))
-        return {ChildEnd::Died, Reap()};
+}
+
+ChildAnswer KeptChild::Answered(char tag, std::string text) {
     if (tag != kDoneTag && tag != kLastDoneTag && tag != kRefusedTag)
         return {ChildEnd::Died, Reap()};
     // The child ends after its last answer: it is waited for now, so the next call starts anew.

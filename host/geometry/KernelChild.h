@@ -2,6 +2,7 @@
 // kernel there (a bad pointer, a recursion without end) fails the one call and the process goes on.
 #pragma once
 
+#include <chrono>
 #include <cstddef>
 #include <functional>
 #include <iosfwd>
@@ -35,8 +36,10 @@ ChildAnswer RunInChild(const std::function<std::string(std::ostream& result)>& w
 /// work runs on the memory the calls before it left, as in the caller's own process. As with
 /// RunInChild, a crash of the child fails the one call it was answering and the caller goes on;
 /// the next call forks a new child. The child also ends after a refusal or an exception (what the
-/// work left half done stays with it) and after a call that left its heap more than
-/// kKeptHeapGrowth larger than at its start. It is forked from the caller as it is at that first
+/// work left half done stays with it), after a call that left its heap more than
+/// kKeptHeapGrowth larger than at its start, and when no call came for the idle time it was given
+/// (it holds the caller's pages as they were at its fork, which the caller's later writes copy).
+/// It is forked from the caller as it is at that first
 /// call: what the work needs of state the caller may change later comes in the request. It holds
 /// no descriptor of the caller's but its own end of the connection. A call made while another
 /// thread's call has the child runs in a child of its own; a process forked from the caller starts
@@ -55,12 +58,14 @@ public:
     /// The heap growth past which the child ends after its answer: a large file's read leaves
     /// its memory to no one.
     static constexpr std::size_t kKeptHeapGrowth = std::size_t(256) << 20;
+    /// How long a child waits for the next call before it ends.
+    static constexpr std::chrono::milliseconds kKeptIdle{60000};
 
     /// Runs in the child after each answer it gives and keeps, while the caller goes on: the work's
     /// clearing up after one request and its making ready for the next.
     using AfterAnswer = std::function<void()>;
 
-    explicit KeptChild(Work work, AfterAnswer afterAnswer = {});
+    explicit KeptChild(Work work, AfterAnswer afterAnswer = {}, std::chrono::milliseconds idle = kKeptIdle);
     /// Closes the connection and waits for the child to end.
     ~KeptChild();
     KeptChild(const KeptChild&) = delete;
@@ -76,13 +81,17 @@ public:
 
 private:
     std::string Start();
-    /// Waits for the child to end; how it ended.
-    std::string Reap();
+    /// Waits for the child to end; how it ended. `leftIdle`, when given, says whether it ended
+    /// for want of a call (before it took one).
+    std::string Reap(bool* leftIdle = nullptr);
+    /// The call's answer from the child's frame.
+    ChildAnswer Answered(char tag, std::string text);
     /// Lets go of a child that belongs to the process this one was forked from.
     void Forget();
 
     Work work_;
     AfterAnswer afterAnswer_;
+    std::chrono::milliseconds idle_;
     std::mutex mutex_;
     pid_t owner_ = 0; ///< the process whose child it is
     pid_t child_ = 0;

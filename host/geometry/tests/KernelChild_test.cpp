@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <filesystem>
@@ -229,6 +230,17 @@ TEST(KernelChild, ACallWhileAnotherThreadHasTheKeptChildTakesAChildOfItsOwn) {
     EXPECT_EQ(waited.end, ChildEnd::Done);
     std::filesystem::remove(go);
     std::filesystem::remove(go + ".started");
+}
+
+TEST(KernelChild, AKeptChildEndsWhenNoCallCameForItsIdleTimeAndANewOneTakesTheNext) {
+    KeptChild kept(KeptWork, {}, std::chrono::milliseconds(10));
+    ASSERT_EQ(kept.Run("count").text, "1");
+    // Waits for the child to end on its own, leaving it for the kept child to reap.
+    siginfo_t ended{};
+    ASSERT_EQ(waitid(P_PID, id_t(kept.ChildForTesting()), &ended, WEXITED | WNOWAIT), 0);
+    const ChildAnswer answer = kept.Run("count");
+    EXPECT_EQ(answer.end, ChildEnd::Done);
+    EXPECT_EQ(answer.text, "1");
 }
 
 TEST(KernelChild, AKeptChildHoldsNoDescriptorOfTheCaller) {
