@@ -141,8 +141,10 @@ private:
                 reason += (i == 1 ? ": " : "; ") + std::string(check->CFail(i));
             return reason;
         }
-        // A vertex's point is taken as three coordinates.
-        if (auto vertex = Handle(StepShape_VertexPoint)::DownCast(entity); !vertex.IsNull()) {
+        // The kernel's own type test, far cheaper than a cast that fails, picks the few entities
+        // looked into. A vertex's point is taken as three coordinates.
+        if (entity->IsKind(STANDARD_TYPE(StepShape_VertexPoint))) {
+            auto vertex = Handle(StepShape_VertexPoint)::DownCast(entity);
             auto point = Handle(StepGeom_CartesianPoint)::DownCast(vertex->VertexGeometry());
             if (!point.IsNull() && point->NbCoordinates() != 3)
                 return Name(entity) + " is damaged: its point " + Name(point) +
@@ -151,10 +153,12 @@ private:
         // A conic with a semi-axis that is not a positive length makes the kernel's curve
         // construction fail (the transfer then uses the missing curve) or run without end.
         double first = 1, second = 1;
-        if (auto ellipse = Handle(StepGeom_Ellipse)::DownCast(entity); !ellipse.IsNull()) {
+        if (entity->IsKind(STANDARD_TYPE(StepGeom_Ellipse))) {
+            auto ellipse = Handle(StepGeom_Ellipse)::DownCast(entity);
             first = ellipse->SemiAxis1();
             second = ellipse->SemiAxis2();
-        } else if (auto hyperbola = Handle(StepGeom_Hyperbola)::DownCast(entity); !hyperbola.IsNull()) {
+        } else if (entity->IsKind(STANDARD_TYPE(StepGeom_Hyperbola))) {
+            auto hyperbola = Handle(StepGeom_Hyperbola)::DownCast(entity);
             first = hyperbola->SemiAxis();
             second = hyperbola->SemiImagAxis();
         }
