@@ -158,7 +158,7 @@ template <typename Take> bool ReadStep(const std::string& path, std::string* err
     } catch (const Standard_Failure& failure) {
         return fail(std::string("the reader failed (") + failure.GetMessageString() + ")");
     }
-    // The kernel's read and transfer crash on files the checks above do not know yet: in a child
+    // The kernel's read and transfer crash on files the host's checks do not know yet: in a child
     // process such a crash fails this import and the host goes on. They run on the child's one
     // thread (the kernel starts no thread and uses no pool of its own for them). The child is kept
     // from one import to the next: a fork for each would cost more than a small file's read.
