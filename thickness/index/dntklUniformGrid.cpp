@@ -493,7 +493,7 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
 }
 
 void dntklUniformGrid::AddFacets(FilledArray<dntklLibFacet*>&& facets, int threads) {
-    if (threads > 1 && m_added.empty() && IsValid() && CanWaitForFinish(facets.size())) {
+    if (m_added.empty() && IsValid() && CanWaitForFinish(facets.size())) {
         // As AddFacets leaves them: waiting for Finish.
         m_added = std::move(facets);
         WaitForFinish(threads);

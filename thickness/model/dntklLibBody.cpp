@@ -1286,19 +1286,22 @@ void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallb
         return;
     // The uniform grid finds the cells of a batch of facets on several threads; the reports and the
     // cancel checks then follow facet by facet as they would have.
-    auto* uniform = threads > 1 && m_currentGrid && m_currentGrid->GetType() == dntklUniformGridKind
-                        ? static_cast<dntklUniformGrid*>(m_currentGrid)
-                        : nullptr;
-    if (uniform && !progress) {
+    auto* uniformGrid = m_currentGrid && m_currentGrid->GetType() == dntklUniformGridKind
+                            ? static_cast<dntklUniformGrid*>(m_currentGrid)
+                            : nullptr;
+    auto* uniform = threads > 1 ? uniformGrid : nullptr;
+    if (uniformGrid && !progress) {
         // Without a progress callback nothing reports, nor cancels, facet by facet: every facet is
-        // listed on the threads at once, into the list the grid keeps.
+        // listed at once, into the list the grid keeps, and the cells' lists are laid out in one pass
+        // even on one thread, where lists grown facet by facet and the pairs kept beside them would
+        // take the grid's room twice over.
         if (cancel) {
             DeleteCurrentGrid();
             return;
         }
         FacetList facets = AllFacets(threads);
         if (!facets.empty())
-            uniform->AddFacets(std::move(facets), threads);
+            uniformGrid->AddFacets(std::move(facets), threads);
         if (cancel) {
             DeleteCurrentGrid();
             return;

@@ -204,7 +204,7 @@ TEST(UniformGrid, PointsOnCellCornersTouchEveryAdjacentCell) {
 TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
     // Enough facets for a batch on several threads, whose cells' lists Finish lays out; the lists are
     // read before Finish, after it, and after a facet added once they were laid out. One grid takes a
-    // few facets one by one between two batches.
+    // few facets one by one between two batches; one takes the body's list of them on one thread.
     dntklLibBody body(0, 0);
     AddBoxSides(body, 10, 8, 1, 0.1);
     std::vector<dntklLibFacet*> facets;
@@ -214,13 +214,17 @@ TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
     ASSERT_GT(facets.size(), 2u * 4096);
     const double size = body.GetMeanFacetSize() * 0.45;
     dntklUniformGrid oneByOne(&body, size), beforeFinish(&body, size), finished(&body, size),
-        addedAfter(&body, size), mixed(&body, size);
+        addedAfter(&body, size), mixed(&body, size), listOnOneThread(&body, size);
     for (dntklLibFacet* facet : facets)
         oneByOne.AddFacet(facet);
     for (dntklUniformGrid* grid : {&beforeFinish, &finished, &addedAfter})
         grid->AddFacets(facets.data(), facets.size(), 4);
     finished.Finish();
     addedAfter.Finish();
+    listOnOneThread.AddFacets(
+        std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>>(facets.begin(), facets.end()),
+        1);
+    listOnOneThread.Finish();
     const size_t half = facets.size() / 2;
     mixed.AddFacets(facets.data(), half, 4);
     for (size_t i = half; i < half + 10; ++i)
@@ -255,6 +259,7 @@ TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
                 expectEqual(expected, cellAt(beforeFinish, centre));
                 expectEqual(expected, cellAt(finished, centre));
                 expectEqual(expected, cellAt(mixed, centre));
+                expectEqual(expected, cellAt(listOnOneThread, centre));
             }
     EXPECT_GT(filled, 1000);
     for (size_t i = 0; i < facets.size(); i += 97)
