@@ -277,12 +277,14 @@ private:
                 if (!facet->GetVisitedMark())
                     Order(facet, false, second);
         }
-        if (!MeasureSideBySide(*firstList, sliverTest))
+        // The split leaves its facets to be marked as they are measured; the walk's order marked its own.
+        const bool mark = sliverTest;
+        if (!MeasureSideBySide(*firstList, sliverTest, mark))
             return;
         Report(2, static_cast<int>(rest));
         if (m_cancel)
             return;
-        MeasureSideBySide(*secondList, false);
+        MeasureSideBySide(*secondList, false, mark);
     }
 
     /// Measures the facets as WalkSideBySide does after a split, on the split kept from an earlier run
@@ -329,28 +331,21 @@ private:
         const size_t total = faceStart.back();
         if (total >= static_cast<size_t>(INT_MAX) - 2)
             return false;
-        // Sized without clearing: each range's thread writes its own.
+        // Sized without clearing: each range's thread writes its own, in the one pass that brings every
+        // facet in before the parts are joined. Each facet's place in the list is kept in its mark while
+        // the parts are found; a facet marked already keeps its mark. Parts as trees of places whose
+        // root is the part's smallest place: a root is only ever hung under a smaller one. The places
+        // are taken atomically once set.
         FacetOrder all(total);
-        dntklForEachFacetInRanges(faces, m_threads,
-                                  [&all](size_t i, dntklLibFacet* facet) { all[i] = facet; });
-        // Each facet's place in the list is kept in its mark while the parts are found; a facet marked
-        // already keeps its mark.
+        const std::unique_ptr<std::uint32_t[]> places(new std::uint32_t[total]);
         std::atomic<bool> usable{true};
-        dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i) {
-                if (all[i]->GetVisitedMark() != 0)
-                    usable = false;
-                else
-                    all[i]->SetVisitedMark(static_cast<int>(i) + 2);
-            }
-        });
-        // Parts as trees of places whose root is the part's smallest place: a root is only ever
-        // hung under a smaller one. The places are set on the threads, each range's by its own, and
-        // taken atomically from there on.
-        const std::unique_ptr<std::uint32_t[]> places(new std::uint32_t[all.size()]);
-        dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i)
-                places[i] = static_cast<std::uint32_t>(i);
+        dntklForEachFacetInRanges(faces, m_threads, [&](size_t i, dntklLibFacet* facet) {
+            all[i] = facet;
+            places[i] = static_cast<std::uint32_t>(i);
+            if (facet->GetVisitedMark() != 0)
+                usable.store(false, std::memory_order_relaxed);
+            else
+                facet->SetVisitedMark(static_cast<int>(i) + 2);
         });
         auto parent = [&places](std::uint32_t x) { return std::atomic_ref<std::uint32_t>(places[x]); };
         auto find = [&parent](std::uint32_t x) {
@@ -406,11 +401,12 @@ private:
             });
             return false;
         }
+        // The facets keep their places in their marks: the measure that takes them next marks each
+        // visited as it brings it in, where a pass here would bring every facet in once more. No
+        // measure reads another facet's mark.
         dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
-            for (size_t i = begin; i < end; ++i) {
+            for (size_t i = begin; i < end; ++i)
                 parent(static_cast<std::uint32_t>(i)).store(find(static_cast<std::uint32_t>(i)));
-                all[i]->SetVisitedMark(1);
-            }
         });
         // The first floods start, face by face up to the first empty one, at the face's first facet
         // that no earlier flood reached.
