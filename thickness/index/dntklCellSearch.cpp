@@ -28,12 +28,14 @@ int dntklIsSphereEmptyInCells(dntklGrid& grid, const dntklLibFacet* facet, const
             for (int f = 0; f < cell->GetCount(); ++f) {
                 const dntklLibFacet* other = cell->GetFacet(f);
                 const double* m = other->Normal();
-                if (std::fabs(m[0] - normal[0]) <= 1e-5 && std::fabs(m[1] - normal[1]) <= 1e-5 &&
-                    std::fabs(m[2] - normal[2]) <= 1e-5)
+                if (std::fabs(m[0] - normal[0]) <= dntklDirectionTolerance &&
+                    std::fabs(m[1] - normal[1]) <= dntklDirectionTolerance &&
+                    std::fabs(m[2] - normal[2]) <= dntklDirectionTolerance)
                     continue;
                 dntklLibVertex* const* v = other->GetLibVertices();
                 if (dntkl::PointTriangleDistanceSquared(centre, v[0]->Position(), v[1]->Position(),
-                                                        v[2]->Position(), nullptr) < r * r + 1e-5)
+                                                        v[2]->Position(),
+                                                        nullptr) < r * r + dntklLengthTolerance)
                     return false;
             }
         }

@@ -2,6 +2,8 @@
 // sampled through those cells is empty.
 #pragma once
 
+#include "thickness/model/dntklTolerances.h"
+
 #include <cmath>
 
 class dntklCell;
@@ -12,10 +14,10 @@ class dntklLibFacet;
 /// outside, else 1, or 2 on an inner border (within 1e-5), which belongs to both cells. Inline: a ray
 /// asks for every sample it takes.
 inline int dntklCellIndicesAt(double u, int count, int* chosen) {
-    if (!(u <= count + 1e-5 && u >= -1e-5))
+    if (!(u <= count + dntklCellTolerance && u >= -dntklCellTolerance))
         return 0;
     const int index = static_cast<int>(u);
-    if (std::fabs(u - index) < 1e-5) {
+    if (std::fabs(u - index) < dntklCellTolerance) {
         if (index > 0 && index < count) {
             chosen[0] = index - 1;
             chosen[1] = index;

@@ -28,7 +28,7 @@ double dntklGrid::InscribedSphereRadius(const dntklOperationParams* params, dntk
         for (int i = 0; i < 3; ++i)
             centre[i] = (lower[i] + end[i]) / 2.0;
         const double next = dntkl::PointDistance(start, centre);
-        const bool settled = std::fabs(r - next) <= t / 2.0 - 1e-5;
+        const bool settled = std::fabs(r - next) <= t / 2.0 - dntklLengthTolerance;
         r = next;
         if (settled)
             break;

@@ -311,7 +311,7 @@ int dntklKdTreeGrid::FindFacetInSphere(const double* centre, double& radius, dnt
 
 dntklLibFacet* dntklKdTreeGrid::FindFacetAt(const double* centre, double& radius) {
     dntklLibFacet* facet = nullptr;
-    FindFacetInSphere(centre, radius, facet, 1e-5);
+    FindFacetInSphere(centre, radius, facet, dntklLengthTolerance);
     return facet;
 }
 

@@ -1,6 +1,7 @@
 #include "thickness/index/dntklRectangle.h"
 
 #include "thickness/model/dntklEdge.h"
+#include "thickness/model/dntklTolerances.h"
 
 #include <algorithm>
 
@@ -8,7 +9,7 @@ dntklRectangle::dntklRectangle(const dntklPoint& a, const dntklPoint& b)
     : m_corners{{a.x, a.y, 0.0}, {b.x, a.y, 0.0}, {b.x, b.y, 0.0}, {a.x, b.y, 0.0}} {}
 
 namespace {
-constexpr double kSlack = 1e-5;
+constexpr double kSlack = dntklLengthTolerance;
 
 /// 1 when the segment a-b reaches the line coordinate = value within the slack.
 bool Reaches(double a, double b, double value) {

@@ -197,7 +197,7 @@ void dntklTwoLevelGrid::StartWalk(const double* origin, const double* dir, std::
         m_axisFlags[a] = 0.0;
         m_pending[a] = 1e9;
         m_planeIndex[a] = -1;
-        if (std::fabs(dir[a]) > 1e-5) {
+        if (std::fabs(dir[a]) > dntklDirectionTolerance) {
             const double u = (origin[a] - m_origin[a]) / m_cellSize;
             const double index = dir[a] > 0.0 ? std::ceil(u) : std::floor(u);
             m_planeIndex[a] = static_cast<int>(std::clamp(index, -2.0, m_n[a] + 2.0));

@@ -167,8 +167,8 @@ inline double dntklUniformGrid::CellCeil(double d) const {
 inline int dntklUniformGrid::CellIndicesAlong(double d, int count, int* chosen) const {
     const double u = d * m_inverseCellSize;
     const double f = FloorWithinRange(u);
-    // Clear of the 1e-5 borders around every integer: one cell, or none outside the grid.
-    if (ClearOfIntegers(u, u - f, 1e-5)) {
+    // Clear of the borders around every integer: one cell, or none outside the grid.
+    if (ClearOfIntegers(u, u - f, dntklCellTolerance)) {
         if (!(f >= 0.0 && f < count))
             return 0;
         chosen[0] = static_cast<int>(f);
@@ -738,8 +738,8 @@ bool dntklUniformGrid::PrepareRayFacets(int threads) {
             plane.Offset = PlaneOffset(n, p[0], p[1], p[2]);
             RayBox& box = m_rayBoxes[i];
             for (int a = 0; a < 3; ++a) {
-                box.Low[a] = FloatAtMost(std::min({p[0][a], p[1][a], p[2][a]}) - 1e-5);
-                box.High[a] = FloatAtLeast(std::max({p[0][a], p[1][a], p[2][a]}) + 1e-5);
+                box.Low[a] = FloatAtMost(std::min({p[0][a], p[1][a], p[2][a]}) - dntklLengthTolerance);
+                box.High[a] = FloatAtLeast(std::max({p[0][a], p[1][a], p[2][a]}) + dntklLengthTolerance);
             }
             if (!looked || facet->GetLibFace() != face) {
                 looked = true;
@@ -898,7 +898,7 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
         // The ray-plane parameter as RayPlaneParameter takes it; a facet parallel to the ray is
         // rejected on its normal alone, before its corners are read.
         const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
-        if (along > -1e-5 && along < 1e-5)
+        if (along > -dntklDirectionTolerance && along < dntklDirectionTolerance)
             continue;
         dntklLibVertex* const* v = facet->GetLibVertices();
         const double* p0 = v[0]->Position();
@@ -906,7 +906,7 @@ void dntklUniformGrid::TestCell(const RayWalk& walk, const dntklCell* cell, cons
         const double* p2 = v[2]->Position();
         const double offset = PlaneOffset(n, p0, p1, p2);
         const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + offset) / along;
-        if (!(t > 1e-5))
+        if (!(t > dntklLengthTolerance))
             continue;
         double h[3];
         for (int a = 0; a < 3; ++a)
@@ -971,10 +971,10 @@ inline bool dntklUniformGrid::PlaneHit(const RayWalk& walk, const double* n, dou
     const double* origin = walk.Origin;
     const double* direction = walk.Direction;
     const double along = n[0] * direction[0] + n[1] * direction[1] + n[2] * direction[2];
-    if (along > -1e-5 && along < 1e-5)
+    if (along > -dntklDirectionTolerance && along < dntklDirectionTolerance)
         return false;
     const double t = -((n[0] * origin[0] + n[1] * origin[1] + n[2] * origin[2]) + offset) / along;
-    if (!(t > 1e-5))
+    if (!(t > dntklLengthTolerance))
         return false;
     for (int a = 0; a < 3; ++a)
         h[a] = origin[a] + t * direction[a];
@@ -1065,7 +1065,7 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
 void dntklUniformGrid::StartWalk(RayWalk& walk) const {
     const int counts[3] = {m_nx, m_ny, m_nz};
     for (int a = 0; a < 3; ++a) {
-        if (std::fabs(walk.Direction[a]) > 1e-5) {
+        if (std::fabs(walk.Direction[a]) > dntklDirectionTolerance) {
             const double d = walk.Origin[a] - m_origin[a];
             const double index = walk.Direction[a] > 0.0 ? CellCeil(d) : CellFloor(d);
             // An index far outside the grid can only leave it; clamping keeps the int conversion defined.
@@ -1285,7 +1285,7 @@ dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, doubl
                 // Every facet of the cell would be found parallel to the ray, one by one.
                 const double* n = plane.Normal;
                 const double along = n[0] * d[0] + n[1] * d[1] + n[2] * d[2];
-                if (along > -1e-5 && along < 1e-5)
+                if (along > -dntklDirectionTolerance && along < dntklDirectionTolerance)
                     continue;
                 if (recording && (n[others[0]] != 0.0 || n[others[1]] != 0.0))
                     record(c);
@@ -1294,7 +1294,7 @@ dntklUniformGrid::WalkPrepared(RayWalk& walk, const dntklLibFacet* ignore, doubl
                 const double* o = walk.Origin;
                 const double a = n[0] * o[0] + n[1] * o[1] + n[2] * o[2];
                 const double low = -(a + plane.LowOffset) / along, high = -(a + plane.HighOffset) / along;
-                if (!(low > 1e-5) && !(high > 1e-5))
+                if (!(low > dntklLengthTolerance) && !(high > dntklLengthTolerance))
                     continue;
                 // With one offset, low is the parameter PlaneHit would take for each facet, and it
                 // lies ahead of the origin. The normal has no part along the other axes here, so the
@@ -1356,10 +1356,10 @@ inline bool dntklUniformGrid::NothingNearerAhead(const RayWalk& walk, int axis, 
     const double plane = PlanePosition(axis, walk.PlaneIndex[axis]);
     const double o = walk.Origin[axis];
     if (way > 0) {
-        const double gap = (plane - 1e-5) - o;
+        const double gap = (plane - dntklLengthTolerance) - o;
         return gap > 0.0 && best < gap * gap;
     }
-    const double gap = (plane + 1e-5) - o;
+    const double gap = (plane + dntklLengthTolerance) - o;
     return gap < 0.0 && best < gap * gap;
 }
 

@@ -1,6 +1,7 @@
 #include "thickness/index/dntklVertexGrid.h"
 
 #include "thickness/model/dntklParallel.h"
+#include "thickness/model/dntklTolerances.h"
 
 #include <algorithm>
 #include <atomic>
@@ -8,7 +9,7 @@
 
 namespace {
 
-constexpr double kReach = 1e-5;
+constexpr double kReach = dntklLengthTolerance;
 
 } // namespace
 

@@ -2,6 +2,7 @@
 
 #include "thickness/model/dntklEntity.h"
 #include "thickness/model/dntklLibVertex.h"
+#include "thickness/model/dntklTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -143,8 +144,8 @@ void dntklKdTreeHash::ComputeChildBoxes(double* boxA, double* boxB) const {
                                  std::fabs(m_box[5] - m_box[2]));
     std::copy(m_box, m_box + 6, boxA);
     std::copy(m_box, m_box + 6, boxB);
-    boxA[axis + 3] = (m_box[axis] + m_box[axis + 3] + 1e-5) / 2.0;
-    boxB[axis] = (m_box[axis] + m_box[axis + 3] - 1e-5) / 2.0;
+    boxA[axis + 3] = (m_box[axis] + m_box[axis + 3] + dntklLengthTolerance) / 2.0;
+    boxB[axis] = (m_box[axis] + m_box[axis + 3] - dntklLengthTolerance) / 2.0;
 }
 
 namespace {
@@ -152,7 +153,7 @@ namespace {
 /// The vertex InBox test on a raw point: strictly inside the box grown by 1e-5.
 bool PointAccepted(const double* box, const double* p) {
     for (int i = 0; i < 3; ++i)
-        if (!(box[i] - 1e-5 < p[i] && p[i] < box[i + 3] + 1e-5))
+        if (!(box[i] - dntklLengthTolerance < p[i] && p[i] < box[i + 3] + dntklLengthTolerance))
             return false;
     return true;
 }
@@ -367,8 +368,9 @@ void dntklKdTreeHash::CollectBelow(kdTree* top, std::vector<kdTree*>& path, cons
 dntklEntity* dntklKdTreeHash::FindEqualAt(const kdTree& leaf, const double* point) {
     for (dntklEntity* stored : leaf.Entities()) {
         const double* q = static_cast<const dntklLibVertex*>(stored)->Position();
-        if (std::fabs(point[0] - q[0]) < 1e-5 && std::fabs(point[1] - q[1]) < 1e-5 &&
-            std::fabs(point[2] - q[2]) < 1e-5)
+        if (std::fabs(point[0] - q[0]) < dntklLengthTolerance &&
+            std::fabs(point[1] - q[1]) < dntklLengthTolerance &&
+            std::fabs(point[2] - q[2]) < dntklLengthTolerance)
             return stored;
     }
     return nullptr;

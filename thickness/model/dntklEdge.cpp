@@ -1,6 +1,7 @@
 #include "thickness/model/dntklEdge.h"
 
 #include "thickness/index/dntklRectangle.h"
+#include "thickness/model/dntklTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -78,7 +79,7 @@ int dntklEdge::Intersect(const dntklEdge& other, double& x, double& y) const {
     const double a1 = m_line[0], b1 = m_line[1], c1 = m_line[2];
     const double a2 = other.m_line[0], b2 = other.m_line[1], c2 = other.m_line[2];
     const double d = b1 * a2 - b2 * a1;
-    if (d > -1e-5 && d < 1e-5)
+    if (d > -dntklLengthTolerance && d < dntklLengthTolerance)
         return 0;
     x = (b2 * c1 - b1 * c2) / d;
     y = -(c1 * a2 - c2 * a1) / d;
@@ -119,7 +120,7 @@ int dntklEdge::ContainsOnSegment(const dntklPoint& p) const {
     const dntklPoint s(m_start.x, m_start.y, 0.0), e(m_end.x, m_end.y, 0.0);
     const double length = Distance(s, e);
     const double sum = Distance(p, s) + Distance(p, e);
-    return length - 1e-5 < sum && sum < length + 1e-5;
+    return length - dntklLengthTolerance < sum && sum < length + dntklLengthTolerance;
 }
 
 int dntklEdge::Bisectors(const dntklEdge& other, dntklEdge& first, dntklEdge& second) const {

@@ -73,7 +73,7 @@ int UnitCross(const double* a, const double* b, double* out) {
     double c[3];
     Cross3(a, b, c);
     for (double& v : c)
-        if (std::fabs(v) < 1e-5)
+        if (std::fabs(v) < dntklLengthTolerance)
             v = 0.0;
     if (c[0] == 0.0 && c[1] == 0.0 && c[2] == 0.0)
         return 0;
@@ -95,7 +95,7 @@ double PointDistance(const double* a, const double* b) {
 int IsWithinSquaredDistance(const double* a, const double* b, double s) {
     double d[3];
     Sub(a, b, d);
-    return s + 1e-5 > Dot3(d, d);
+    return s + dntklLengthTolerance > Dot3(d, d);
 }
 
 void NormalBisector(const double* a, const double* b, double* out) {
@@ -113,7 +113,7 @@ double AngleBetween(const double* a, const double* b) {
     const double la = VectorLength(a);
     const double lb = VectorLength(b);
     // A zero-length operand has no direction; answering the sentinel avoids dividing by zero.
-    if (std::fabs(la) < 1e-5 || std::fabs(lb) < 1e-5)
+    if (std::fabs(la) < dntklLengthTolerance || std::fabs(lb) < dntklLengthTolerance)
         return -180.0 / std::numbers::pi;
     const double c = std::clamp(Dot3(a, b) / (la * lb), -1.0, 1.0);
     return std::acos(c) * 180.0 / std::numbers::pi;
@@ -138,7 +138,7 @@ int IsCollinear(const double* a, const double* b, const double* c) {
 
 int PlaneSide(const double* p, const double* n, const double* q) {
     const double s = Dot3(n, q) - Dot3(n, p);
-    if (s > -1e-8 && s < 1e-8)
+    if (s > -dntklBoxTestTolerance && s < dntklBoxTestTolerance)
         return 0;
     return s < 0.0 ? -1 : 1;
 }
@@ -234,7 +234,7 @@ double PointTriangleDistanceSquared(const double* p, const double* b0, const dou
 }
 
 int IsTriangleWithinRadius(const double* p, double r, const double* a, const double* b, const double* c) {
-    return PointTriangleDistanceSquared(p, a, b, c, nullptr) < r * r + 1e-5;
+    return PointTriangleDistanceSquared(p, a, b, c, nullptr) < r * r + dntklLengthTolerance;
 }
 
 int IsCloserToTriangle(const double* p, const double* a, const double* b, const double* c, double& best,
@@ -464,7 +464,7 @@ __attribute__((target("avx2"))) bool IsPointInTriangleBoxWide(const double* p, c
     low = _mm256_blendv_pd(low, pc, _mm256_cmp_pd(pc, low, _CMP_LT_OQ));
     high = _mm256_blendv_pd(high, pb, _mm256_cmp_pd(high, pb, _CMP_LT_OQ));
     high = _mm256_blendv_pd(high, pc, _mm256_cmp_pd(high, pc, _CMP_LT_OQ));
-    const __m256d tol = _mm256_set1_pd(1e-5);
+    const __m256d tol = _mm256_set1_pd(dntklLengthTolerance);
     const int inside =
         _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(low, tol), point, _CMP_LT_OQ),
                                          _mm256_cmp_pd(point, _mm256_add_pd(high, tol), _CMP_LT_OQ)));
@@ -638,7 +638,7 @@ int IsPointInTriangleByEdges(const double* p, const double* a, const double* b, 
         if (!UnitCross(u, v, n))
             continue;
         for (int i = 0; i < 3; ++i)
-            if (!Within(n[i], normal[i], 1e-5))
+            if (!Within(n[i], normal[i], dntklDirectionTolerance))
                 return 0;
     }
     return 1;
@@ -676,13 +676,13 @@ int SphereShellMeetsBox(const double* centre, double radius, const double* box) 
         const double a = (centre[i] - box[i]) * (centre[i] - box[i]);
         const double b = (centre[i] - box[i + 3]) * (centre[i] - box[i + 3]);
         dmax += std::max(a, b);
-        if (centre[i] < box[i] - 1e-5)
+        if (centre[i] < box[i] - dntklLengthTolerance)
             dmin += a;
-        else if (centre[i] > box[i + 3] + 1e-5)
+        else if (centre[i] > box[i + 3] + dntklLengthTolerance)
             dmin += b;
     }
     const double r2 = radius * radius;
-    return dmin < r2 + 1e-5 && r2 < dmax + 1e-5;
+    return dmin < r2 + dntklLengthTolerance && r2 < dmax + dntklLengthTolerance;
 }
 
 int PlaneMeetsBox(const double* point, const double* normal, const double* box) {
@@ -692,17 +692,18 @@ int PlaneMeetsBox(const double* point, const double* normal, const double* box) 
         e[i] = (box[i + 3] - box[i]) / 2.0;
     }
     const double d = ProjectOntoPlane(c, point, normal, foot);
-    return std::fabs(e[0] * normal[0]) + std::fabs(e[1] * normal[1]) + std::fabs(e[2] * normal[2]) + 1e-5 >
+    return std::fabs(e[0] * normal[0]) + std::fabs(e[1] * normal[1]) + std::fabs(e[2] * normal[2]) +
+               dntklLengthTolerance >
            std::fabs(d);
 }
 
 int PlaneMeetsHalfBox(const double* n, double offset, const double* h) {
     double vmin[3], vmax[3];
     for (int i = 0; i < 3; ++i) {
-        vmin[i] = n[i] > 1e-8 ? -h[i] : h[i];
+        vmin[i] = n[i] > dntklBoxTestTolerance ? -h[i] : h[i];
         vmax[i] = -vmin[i];
     }
-    return Dot3(n, vmin) + offset <= 1e-8 && Dot3(n, vmax) + offset > -1e-8;
+    return Dot3(n, vmin) + offset <= dntklBoxTestTolerance && Dot3(n, vmax) + offset > -dntklBoxTestTolerance;
 }
 
 namespace {
@@ -723,7 +724,7 @@ void CornersAboutCentre(const double* box, const double* a, const double* b, con
 } // namespace
 
 int TriangleMeetsBox(const double* box, const double* a, const double* b, const double* c) {
-    const double eps = 1e-8;
+    const double eps = dntklBoxTestTolerance;
     double h[3], v[3][3];
     CornersAboutCentre(box, a, b, c, h, v);
     double edges[3][3];
@@ -801,10 +802,10 @@ int TriangleCornerMeetsBox(const double* box, const double* a, const double* b, 
 
 int RayPlaneParameter(const double* origin, const double* dir, const double* n, double offset, double& t) {
     const double d = Dot3(n, dir);
-    if (d > -1e-5 && d < 1e-5)
+    if (d > -dntklDirectionTolerance && d < dntklDirectionTolerance)
         return 0;
     t = -(Dot3(n, origin) + offset) / d;
-    return t > 1e-5;
+    return t > dntklLengthTolerance;
 }
 
 int DoesRayMeetBox(const double* origin, const double* dir, const double* box) {
@@ -812,7 +813,7 @@ int DoesRayMeetBox(const double* origin, const double* dir, const double* box) {
     for (int i = 0; i < 3; ++i) {
         const double c = (box[i] + box[i + 3]) / 2.0;
         const double w = box[i + 3] - box[i];
-        if (std::fabs(dir[i]) > 1e-5) {
+        if (std::fabs(dir[i]) > dntklDirectionTolerance) {
             double t0 = (c - origin[i] - w) / dir[i];
             double t1 = (c - origin[i] + w) / dir[i];
             if (t0 > t1)
@@ -821,7 +822,7 @@ int DoesRayMeetBox(const double* origin, const double* dir, const double* box) {
             leave = std::min(leave, t1);
             if (enter > leave || leave < 0.0)
                 return 0;
-        } else if (std::fabs(c - origin[i]) > w + 1e-5) {
+        } else if (std::fabs(c - origin[i]) > w + dntklLengthTolerance) {
             return 0;
         }
     }
@@ -841,7 +842,7 @@ double ProjectOntoPlane(const double* p, const double* a, const double* n, doubl
     Sub(p, a, u);
     double s = Dot3(n, u);
     const double len = VectorLength(n);
-    if (!(len > -1e-5 && len < 1e-5))
+    if (!(len > -dntklLengthTolerance && len < dntklLengthTolerance))
         s /= len;
     for (int i = 0; i < 3; ++i)
         foot[i] = p[i] - s * n[i];
@@ -872,7 +873,7 @@ int IntersectSegments2d(const double* p0, const double* p1, const double* q0, co
     const double len0 = d0[0] * d0[0] + d0[1] * d0[1], len1 = d1[0] * d1[0] + d1[1] * d1[1];
     if (len0 < eps) {
         if (len1 < eps) {
-            if (!Within(p0[0], q0[0], 1e-5) || !Within(p0[1], q0[1], 1e-5))
+            if (!Within(p0[0], q0[0], dntklLengthTolerance) || !Within(p0[1], q0[1], dntklLengthTolerance))
                 return 0;
             write(out, p0);
             return 1;
@@ -948,9 +949,9 @@ int IntersectSegmentPlane(const double* p0, const double* p1, const double* plan
 }
 
 int IsPointOnSegment2d(const double* p, const double* a, const double* b) {
-    const int axis = std::fabs(a[0] - b[0]) > 1e-5 ? 0 : 1;
+    const int axis = std::fabs(a[0] - b[0]) > dntklLengthTolerance ? 0 : 1;
     const double lo = std::min(a[axis], b[axis]), hi = std::max(a[axis], b[axis]);
-    return p[axis] >= lo - 1e-5 && p[axis] <= hi + 1e-5;
+    return p[axis] >= lo - dntklLengthTolerance && p[axis] <= hi + dntklLengthTolerance;
 }
 
 int PolygonNormal(const double* points, int count, double* out) {
@@ -964,7 +965,7 @@ int PolygonNormal(const double* points, int count, double* out) {
         double u[3];
         Sub(points + 3 * i, p1, u);
         const double angle = AngleBetween(u, back);
-        if (angle > 1e-5 && angle < 179.99999 && UnitCross(u, back, out))
+        if (angle > dntklAngleTolerance && angle < 179.99999 && UnitCross(u, back, out))
             return 1;
     }
     return 0;
@@ -1095,7 +1096,7 @@ double MinOfValues(int count, const double* values) {
 void TriangleIncentre(const double* a, const double* b, const double* c, double* out) {
     const double la = PointDistance(a, b), lb = PointDistance(b, c), lc = PointDistance(c, a);
     const double s = la + lb + lc;
-    if (-1e-5 < s && s < 1e-5) {
+    if (-dntklLengthTolerance < s && s < dntklLengthTolerance) {
         std::copy(a, a + 3, out);
         return;
     }
@@ -1120,7 +1121,7 @@ void TriangleCircumcentre(const double* a, const double* b, const double* c, dou
     // m points away from c for every proper triangle, so the denominator is negative: only its size
     // tells a proper triangle from a degenerate one.
     const double t = Dot3(m, cb);
-    if (std::fabs(t) > 1e-5) {
+    if (std::fabs(t) > dntklLengthTolerance) {
         const double k = Dot3(step, cb) / t;
         for (int i = 0; i < 3; ++i)
             out[i] = midAb[i] + k * m[i];
@@ -1241,7 +1242,7 @@ void dntklPlaneFrame::SetFromNormal(const double* n, const double* o) {
     XAxis[1] = 0.0;
     XAxis[2] = 0.0;
     const double nz = n[2];
-    if (!(std::fabs(nz - 1.0) < 1e-5 || std::fabs(nz + 1.0) < 1e-5)) {
+    if (!(std::fabs(nz - 1.0) < dntklDirectionTolerance || std::fabs(nz + 1.0) < dntklDirectionTolerance)) {
         YAxis[0] = -nz * n[0];
         YAxis[1] = -nz * n[1];
         YAxis[2] = 1.0 - nz * n[2];

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "thickness/model/dntklPtrList.h"
+#include "thickness/model/dntklTolerances.h"
 
 #include <algorithm>
 #include <cmath>
@@ -135,7 +136,7 @@ inline int IsPointInBoxTol(const double* p, const double* box, double tol) {
 }
 /// 1 when p lies strictly inside the box grown by 1e-5.
 inline int IsPointInBox(const double* p, const double* box) {
-    return IsPointInBoxTol(p, box, 1e-5);
+    return IsPointInBoxTol(p, box, dntklLengthTolerance);
 }
 /// Whether p lies strictly inside the single-precision box (low corner, then high), each bound widened
 /// to double for the comparison.
@@ -191,7 +192,8 @@ inline bool CornerTestMeets(const CornerTestAxis& x, const CornerTestAxis& y, co
     const double n0 = y.Edge0 * z.Edge1 - z.Edge0 * y.Edge1;
     const double n1 = z.Edge0 * x.Edge1 - x.Edge0 * z.Edge1;
     const double n2 = x.Edge0 * y.Edge1 - y.Edge0 * x.Edge1;
-    return !(n0 > 0.0 && n0 <= 1e-8) && !(n1 > 0.0 && n1 <= 1e-8) && !(n2 > 0.0 && n2 <= 1e-8);
+    return !(n0 > 0.0 && n0 <= dntklBoxTestTolerance) && !(n1 > 0.0 && n1 <= dntklBoxTestTolerance) &&
+           !(n2 > 0.0 && n2 <= dntklBoxTestTolerance);
 }
 /// Nearest point of the box's boundary to p (box corners min and max); inside, p moved to the top face.
 void NearestBoxBoundaryPoint(const double* p, const double* min, const double* max, double* out);

@@ -34,7 +34,7 @@ dntklLibVertex* dntklMergeVertex(dntklKdTreeHash& index, dntklVertexArray& verti
 
 dntklLibFace::dntklLibFace(int id, dntklLibBody* body, dntklUserData userData)
     : m_id(id), m_userData(userData), m_facetUserData(userData), m_body(body),
-      m_vertexIndex(std::make_unique<dntklKdTreeHash>(1e-5)) {
+      m_vertexIndex(std::make_unique<dntklKdTreeHash>(dntklLengthTolerance)) {
     m_vertexIndex->SetLeafCapacity(10);
 }
 

@@ -133,7 +133,7 @@ int dntklLibFacet::ComputeNormal() {
     Sub(m_vertices[0]->Position(), m_vertices[1]->Position(), b);
     Cross(a, b, c);
     for (double& v : c)
-        if (std::fabs(v) < 1e-5)
+        if (std::fabs(v) < dntklLengthTolerance)
             v = 0.0;
     if (c[0] == 0.0 && c[1] == 0.0 && c[2] == 0.0)
         return 0;
@@ -441,5 +441,5 @@ int dntklLibFacet::IsValueConsistent() const {
     if (!m_opposite)
         return 0;
     const double d = DistanceToOpposite();
-    return m_thickness - 1e-5 < d && d < m_thickness + 1e-5;
+    return m_thickness - dntklLengthTolerance < d && d < m_thickness + dntklLengthTolerance;
 }

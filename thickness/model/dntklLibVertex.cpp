@@ -41,7 +41,7 @@ int dntklLibVertex::Equals(const dntklEntity* other) const {
     if (!vertex)
         return 0;
     for (int i = 0; i < 3; ++i)
-        if (!(std::fabs(vertex->m_position[i] - m_position[i]) < 1e-5))
+        if (!(std::fabs(vertex->m_position[i] - m_position[i]) < dntklLengthTolerance))
             return 0;
     return 1;
 }
@@ -77,13 +77,13 @@ void dntklLibVertex::GetMeanNormal(double* out) const {
 double dntklLibVertex::GetWeightedThickness() const {
     double sum = 0.0, area = 0.0;
     for (const dntklLibFacet* facet : m_facets) {
-        if (facet->GetValue() > 1e-5) {
+        if (facet->GetValue() > dntklLengthTolerance) {
             const double a = facet->GetArea();
             sum += facet->GetValue() * a;
             area += a;
         }
     }
-    if (area <= 1e-5)
+    if (area <= dntklLengthTolerance)
         return 0.0;
     return sum / area;
 }

@@ -1,6 +1,8 @@
 // Points and vectors of the thickness library: positions and directions as three doubles.
 #pragma once
 
+#include "thickness/model/dntklTolerances.h"
+
 #include <cmath>
 
 /// A direction or a difference of two positions.
@@ -105,7 +107,7 @@ inline int IsEqual(const dntklPoint& a, const dntklPoint& b) {
 }
 /// 1 when every coordinate lies strictly within 1e-5 (model units) of the other's.
 inline int IsNear(const dntklPoint& a, const dntklPoint& b) {
-    const double tol = 1e-5;
+    const double tol = dntklLengthTolerance;
     return a.x - tol < b.x && b.x < a.x + tol && a.y - tol < b.y && b.y < a.y + tol && a.z - tol < b.z &&
            b.z < a.z + tol;
 }

@@ -1,12 +1,14 @@
 #include "thickness/ops/dntklColorScale.h"
 
+#include "thickness/model/dntklTolerances.h"
+
 #include <algorithm>
 #include <cmath>
 
 namespace {
 
 double Channel(double p, double q, double c) {
-    if (c < -1e-5)
+    if (c < -dntklColorTolerance)
         c += 1.0;
     if (c > 1.00001)
         c -= 1.0;
@@ -24,7 +26,7 @@ double ToByte(double unit) {
     const double n = std::trunc(x);
     if (std::fabs(x - n) < 0.49999)
         return n;
-    return x > 1e-5 ? n + 1.0 : n - 1.0;
+    return x > dntklColorTolerance ? n + 1.0 : n - 1.0;
 }
 
 } // namespace
@@ -42,7 +44,8 @@ void dntklColorScale::GetRange(double& minimum, double& maximum) const {
 void dntklColorScale::SetHslColors(double firstHue, double secondHue, double saturation, double lightness) {
     if (Mode != 0)
         return;
-    if (!(firstHue > -1e-5 && secondHue > -1e-5 && saturation > -1e-5 && lightness > -1e-5))
+    if (!(firstHue > -dntklColorTolerance && secondHue > -dntklColorTolerance &&
+          saturation > -dntklColorTolerance && lightness > -dntklColorTolerance))
         return;
     m_colors.assign({saturation, lightness, firstHue, secondHue});
 }
@@ -52,20 +55,20 @@ void dntklColorScale::SetRgbColors(double red1, double green1, double blue1, dou
     if (Mode != 1)
         return;
     const double values[6] = {red1, green1, blue1, red2, green2, blue2};
-    if (std::all_of(std::begin(values), std::end(values), [](double v) { return v <= -1e-5; }))
+    if (std::all_of(std::begin(values), std::end(values), [](double v) { return v <= -dntklColorTolerance; }))
         return;
     m_colors.assign({red1, red2, green1, green2, blue1, blue2});
 }
 
 int dntklColorScale::MapValue(double value, double& red, double& green, double& blue) const {
-    if (m_minimum > m_maximum + 1e-5)
+    if (m_minimum > m_maximum + dntklLengthTolerance)
         return 0;
-    if (value < m_minimum - 1e-5 || value > m_maximum + 1e-5)
+    if (value < m_minimum - dntklLengthTolerance || value > m_maximum + dntklLengthTolerance)
         return 0;
     double lo = m_minimum, hi = m_maximum;
-    if (hi - 1e-5 < lo && lo < hi + 1e-5) {
-        lo = m_minimum - 1e-5;
-        hi = m_maximum + 1e-5;
+    if (hi - dntklLengthTolerance < lo && lo < hi + dntklLengthTolerance) {
+        lo = m_minimum - dntklLengthTolerance;
+        hi = m_maximum + dntklLengthTolerance;
     }
     const double fraction = (value - lo) / (hi - lo);
     if (Mode == 0) {
@@ -115,6 +118,6 @@ void RgbToHsl(double r, double g, double b, double& h, double& s, double& l) {
     else
         h = 4.0 + (r - g) / (max - min);
     h /= 6.0;
-    if (h < -1e-5)
+    if (h < -dntklColorTolerance)
         h += 1.0;
 }

@@ -70,7 +70,7 @@ int dntklOperation::Prepare(dntklLibFacet* facet) const {
 
 int dntklRayFiring::AcceptHit(const dntklLibFacet* source, const dntklLibFacet* opposite,
                               const dntklOperationParams& params) const {
-    const double limit = -std::cos(params.MaxAngle * std::numbers::pi / 180.0) - 1e-5;
+    const double limit = -std::cos(params.MaxAngle * std::numbers::pi / 180.0) - dntklDirectionTolerance;
     return limit > dntkl::DotProduct(source->Normal(), opposite->Normal());
 }
 
@@ -142,7 +142,7 @@ void dntkl5RayThickness::GetDirections(const dntklLibFacet* facet, dntklDirectio
     } else if (CountsAsUnit(n[1])) {
         w[0] = 0.0, w[1] = 0.0, w[2] = 1.0;
     } else if (!CountsAsUnit(n[2])) {
-        if (std::fabs(n[2]) < 1e-5) {
+        if (std::fabs(n[2]) < dntklDirectionTolerance) {
             u[0] = 1.0, u[1] = -n[0] / n[1], u[2] = 0.0;
         } else {
             u[0] = 1.0, u[1] = 0.0, u[2] = -n[0] / n[2];
@@ -172,7 +172,7 @@ double dntklSphereThickness::SphereRadius(const dntklOperationParams& params, dn
 
 void dntklSphereThickness::ApplySphere(const dntklOperationParams& params, dntklLibFacet* facet,
                                        double r) const {
-    const double value = params.Tolerance + 1e-5 > 2.0 * r ? 0.0 : 2.0 * r;
+    const double value = params.Tolerance + dntklLengthTolerance > 2.0 * r ? 0.0 : 2.0 * r;
     facet->SetValue(value);
     if (value == 0.0 || params.KeepDetails != 1)
         return;
@@ -191,7 +191,7 @@ int dntklSphereThickness::Run(const dntklOperationParams& params, dntklGrid* gri
         return 0;
     }
     double a = facet->GetValue();
-    if (a >= 1e-5) {
+    if (a >= dntklLengthTolerance) {
         // A found sphere is the answer; a failed search falls back to a fresh ray below.
         const double r = SphereRadius(params, grid, facet, a);
         if (r != -1.0) {
@@ -202,9 +202,9 @@ int dntklSphereThickness::Run(const dntklOperationParams& params, dntklGrid* gri
     dntklRayFiring::Run(params, grid, facet);
     a = facet->GetValue();
     Prepare(facet);
-    if (a < 1e-5)
+    if (a < dntklLengthTolerance)
         return 0;
-    if (a < params.Tolerance + 1e-5) {
+    if (a < params.Tolerance + dntklLengthTolerance) {
         facet->SetValue(0.0);
         return 0;
     }
@@ -214,7 +214,7 @@ int dntklSphereThickness::Run(const dntklOperationParams& params, dntklGrid* gri
 
 int dntklSphereClearance::Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) {
     const double diameter = params.ClearanceDiameter;
-    if (diameter < 1e-5 || !grid)
+    if (diameter < dntklLengthTolerance || !grid)
         return 0;
     double origin[3], centre[3];
     GetOrigin(facet, origin);
@@ -244,7 +244,7 @@ void dntklSectionThickness::Fallback(const dntklOperationParams& params, dntklGr
     const double diagonal[3] = {box[3] - box[0], box[4] - box[1], box[5] - box[2]};
     double radius = dntkl::VectorLength(diagonal) / 2.0;
     Prepare(facet);
-    if (radius < params.Tolerance + 1e-5) {
+    if (radius < params.Tolerance + dntklLengthTolerance) {
         facet->SetValue(0.0);
         return;
     }
@@ -254,7 +254,7 @@ void dntklSectionThickness::Fallback(const dntklOperationParams& params, dntklGr
     if (grid)
         grid->FindFacetInSphere(origin, radius, found, params.Tolerance);
     facet->SetOppositeFacet(found);
-    const double value = radius < params.Tolerance + 1e-5 ? 0.0 : radius;
+    const double value = radius < params.Tolerance + dntklLengthTolerance ? 0.0 : radius;
     facet->SetValue(value);
     if (params.KeepDetails == 1) {
         auto details = NewDetails(facet, origin);
@@ -267,7 +267,7 @@ void dntklSectionThickness::Fallback(const dntklOperationParams& params, dntklGr
 
 int dntklSectionThickness::Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) {
     const double a = facet->GetValue();
-    if (a < 1e-5) {
+    if (a < dntklLengthTolerance) {
         Fallback(params, grid, facet);
         return 0;
     }
@@ -288,7 +288,7 @@ int dntklSectionThickness::Run(const dntklOperationParams& params, dntklGrid* gr
     } else {
         Fallback(params, grid, facet);
     }
-    if (params.Tolerance + 1e-5 > 2.0 * radius)
+    if (params.Tolerance + dntklLengthTolerance > 2.0 * radius)
         facet->SetValue(0.0);
     return 0;
 }

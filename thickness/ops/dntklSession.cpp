@@ -879,7 +879,7 @@ void dntklNormaliseScale(dntklSession** handle) {
     const double largest = std::max({extents[0], extents[1], extents[2]});
     const double smallest = std::min({extents[0], extents[1], extents[2]});
     double factor;
-    if (1e-5 < smallest && smallest < 8.99999) {
+    if (dntklLengthTolerance < smallest && smallest < 8.99999) {
         factor = std::pow(10.0, DecimalExponent(smallest) + 2);
     } else if (largest < 1000.0) {
         dntklSetScaleFactor(1.0);

@@ -15,7 +15,7 @@ double Dot(const double* a, const double* b) {
 
 /// Roots of alpha t^2 + beta t + gamma = 0 by the library's rule; answers their count.
 int SolveQuadratic(double alpha, double beta, double gamma, double* roots) {
-    if (alpha > 1e-5) {
+    if (alpha > dntklLengthTolerance) {
         const double disc = beta * beta - 4.0 * alpha * gamma;
         if (disc == 0.0) {
             roots[0] = -beta / (2.0 * alpha);
@@ -27,7 +27,7 @@ int SolveQuadratic(double alpha, double beta, double gamma, double* roots) {
         roots[1] = (std::sqrt(disc) - beta) / (2.0 * alpha);
         return 2;
     }
-    if (beta > 1e-5) {
+    if (beta > dntklLengthTolerance) {
         roots[0] = -gamma / beta;
         return 1;
     }
@@ -88,7 +88,7 @@ double dntklSphereCalculation::EdgeCandidate(const double* a, const double* b, c
         for (int i = 0; i < 3; ++i)
             x[i] = a[i] + u[i] * (t * e - g);
         const double gap = len - dntkl::PointDistance(a, x) - dntkl::PointDistance(b, x);
-        return gap > -1e-5 && gap < 1e-5 ? t : -1.0;
+        return gap > -dntklLengthTolerance && gap < dntklLengthTolerance ? t : -1.0;
     };
     double candidate = -2.0;
     if (count == 2) {

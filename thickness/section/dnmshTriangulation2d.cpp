@@ -9,7 +9,7 @@
 namespace {
 
 /// Parameters closer than this to an end of an edge do not split it.
-const double kEdgeEnd = std::pow(1e-5, 2.4);
+const double kEdgeEnd = std::pow(dntklLengthTolerance, 2.4);
 
 double Angle(double ux, double uy, double vx, double vy) {
     const double u[3] = {ux, uy, 0.0}, v[3] = {vx, vy, 0.0};
@@ -85,7 +85,7 @@ std::vector<double> Grading(double a, double b) {
 
 int dnmshPoint2d::Equals(const dntklEntity* other) const {
     const auto* p = dynamic_cast<const dnmshPoint2d*>(other);
-    return p && std::fabs(p->X - X) < 1e-5 && std::fabs(p->Y - Y) < 1e-5;
+    return p && std::fabs(p->X - X) < dntklLengthTolerance && std::fabs(p->Y - Y) < dntklLengthTolerance;
 }
 
 int dnmshPoint2d::InBox(const double* box) const {
@@ -238,7 +238,7 @@ void dnmshMesher::Orient(std::vector<dnmshPoint2d*>& loop, bool outer, const dou
         const dnmshPoint2d* b = loop[(i + 1) % n];
         const dnmshPoint2d* c = loop[(i + 2) % n];
         const double angle = Angle(c->X - b->X, c->Y - b->Y, a->X - b->X, a->Y - b->Y);
-        if (!(angle > 1e-5 && angle < 169.99999))
+        if (!(angle > dntklAngleTolerance && angle < 169.99999))
             continue;
         const double u[3] = {c->X - b->X, c->Y - b->Y, 0.0}, v[3] = {a->X - b->X, a->Y - b->Y, 0.0};
         double cross[3] = {0.0, 0.0, 0.0};
@@ -270,7 +270,7 @@ void dnmshMesher::DeletePoint(dnmshPoint2d* p) {
 void dnmshMesher::Clean(std::vector<dnmshPoint2d*>& loop) {
     if (loop.size() < 4)
         return;
-    const double near = std::sqrt(1e-5);
+    const double near = std::sqrt(dntklLengthTolerance);
     auto distance = [](const dnmshPoint2d* a, const dnmshPoint2d* b) {
         return std::hypot(a->X - b->X, a->Y - b->Y);
     };
@@ -364,7 +364,7 @@ bool dnmshMesher::Insert(dnmshPoint2d* p, dnmshTriangle2d* t, bool protect) {
     if (!t->Barycentric(p->X, p->Y, l))
         return false;
     for (int k = 0; k < 3; ++k)
-        if (l[k] < 1e-5)
+        if (l[k] < dntklLengthTolerance)
             return InsertOnEdge(p, t, k, protect);
     dnmshTriangle2d* outer[3] = {t->N[0], t->N[1], t->N[2]};
     dnmshPoint2d *a = t->V[0], *b = t->V[1], *c = t->V[2];
@@ -383,8 +383,8 @@ bool dnmshMesher::InsertOnEdge(dnmshPoint2d* p, dnmshTriangle2d* t, int k, bool 
     dnmshPoint2d* c = t->V[k];
     dnmshPoint2d* a = t->V[(k + 1) % 3];
     dnmshPoint2d* b = t->V[(k + 2) % 3];
-    const double s =
-        std::fabs(b->X - a->X) > 1e-5 ? (p->X - a->X) / (b->X - a->X) : (p->Y - a->Y) / (b->Y - a->Y);
+    const double s = std::fabs(b->X - a->X) > dntklLengthTolerance ? (p->X - a->X) / (b->X - a->X)
+                                                                   : (p->Y - a->Y) / (b->Y - a->Y);
     if (!(s >= kEdgeEnd && s <= 1.0 - kEdgeEnd))
         return false;
     if (protect && a->Boundary && b->Boundary)
@@ -442,7 +442,7 @@ bool dnmshMesher::Flip(dnmshTriangle2d* t, int k) {
     dnmshPoint2d* b = t->V[(k + 1) % 3];
     dnmshPoint2d* c = t->V[(k + 2) % 3];
     dnmshPoint2d* d = u->V[j];
-    if (!(b->SignedArea(*d, *a) > 1e-5 && c->SignedArea(*a, *d) > 1e-5))
+    if (!(b->SignedArea(*d, *a) > dntklLengthTolerance && c->SignedArea(*a, *d) > dntklLengthTolerance))
         return false;
     std::vector<dnmshTriangle2d*> outer;
     for (int i = 0; i < 3; ++i) {
@@ -707,7 +707,7 @@ void dnmshTriangulation2d::Clear() {
 
 dnmshPoint2d* dnmshTriangulation2d::FindEqual(double x, double y) const {
     for (dnmshPoint2d* p : m_points)
-        if (std::fabs(p->X - x) < 1e-5 && std::fabs(p->Y - y) < 1e-5)
+        if (std::fabs(p->X - x) < dntklLengthTolerance && std::fabs(p->Y - y) < dntklLengthTolerance)
             return p;
     return nullptr;
 }
@@ -728,7 +728,7 @@ void AddLoop(const double* points, int count, std::vector<dnmshPoint2d*>& loop,
         box[2] = std::max(box[2], x);
         box[3] = std::max(box[3], y);
         const bool seen = std::any_of(all.begin(), all.end(), [&](const dnmshPoint2d* p) {
-            return std::fabs(p->X - x) < 1e-5 && std::fabs(p->Y - y) < 1e-5;
+            return std::fabs(p->X - x) < dntklLengthTolerance && std::fabs(p->Y - y) < dntklLengthTolerance;
         });
         if (seen)
             continue;
@@ -929,7 +929,8 @@ void dnmshTriangulation2d::Refine() {
                     continue;
                 dnmshTriangle2d* t = mesher.Locate(x, y);
                 if (!t || std::any_of(front.begin(), front.end(), [&](const dnmshPoint2d* o) {
-                        return std::fabs(o->X - x) < 1e-5 && std::fabs(o->Y - y) < 1e-5;
+                        return std::fabs(o->X - x) < dntklLengthTolerance &&
+                               std::fabs(o->Y - y) < dntklLengthTolerance;
                     }))
                     continue;
                 auto* c = new dnmshPoint2d(x, y, 0);

@@ -91,17 +91,17 @@ void Assembly::CrossFacet(dntklLibFacet* facet) {
     bool inPlane[3];
     for (int e = 0; e < 3; ++e) {
         double out[3];
-        const int answer =
-            dntkl::IntersectSegmentPlane(corners[e], corners[(e + 1) % 3], m_point, m_normal, out, 1e-5);
+        const int answer = dntkl::IntersectSegmentPlane(corners[e], corners[(e + 1) % 3], m_point, m_normal,
+                                                        out, dntklLengthTolerance);
         inPlane[e] = answer == 4;
         if (answer < 1 || answer > 3)
             continue;
         if (!hasFirst) {
             std::copy(out, out + 3, first);
             hasFirst = true;
-        } else if (!hasSecond &&
-                   (std::fabs(out[0] - first[0]) >= 1e-5 || std::fabs(out[1] - first[1]) >= 1e-5 ||
-                    std::fabs(out[2] - first[2]) >= 1e-5)) {
+        } else if (!hasSecond && (std::fabs(out[0] - first[0]) >= dntklLengthTolerance ||
+                                  std::fabs(out[1] - first[1]) >= dntklLengthTolerance ||
+                                  std::fabs(out[2] - first[2]) >= dntklLengthTolerance)) {
             std::copy(out, out + 3, second);
             hasSecond = true;
         }
@@ -295,7 +295,8 @@ bool TurnAt(const dntklLoopPoint& a, const dntklLoopPoint& b, const dntklLoopPoi
     dntkl::NormaliseVector(u);
     dntkl::NormaliseVector(v);
     auto zero = [](const double* w) {
-        return std::fabs(w[0]) < 1e-5 && std::fabs(w[1]) < 1e-5 && std::fabs(w[2]) < 1e-5;
+        return std::fabs(w[0]) < dntklDirectionTolerance && std::fabs(w[1]) < dntklDirectionTolerance &&
+               std::fabs(w[2]) < dntklDirectionTolerance;
     };
     if (zero(u) || zero(v))
         return true;
@@ -311,7 +312,7 @@ bool IsStraight(const dntklSectionLoop& loop) {
         double angle = 0.0;
         if (TurnAt(loop.GetPoint(i), loop.GetPoint(i + 1), loop.GetPoint(i + 2), angle))
             continue;
-        if (std::fabs(angle) >= 1e-5 && std::fabs(angle - 180.0) >= 1e-5)
+        if (std::fabs(angle) >= dntklAngleTolerance && std::fabs(angle - 180.0) >= dntklAngleTolerance)
             return false;
     }
     return true;
@@ -359,7 +360,7 @@ void JoinOpenLoops(dntklLoopList& loops) {
                     distance(x->FirstPoint(), y->FirstPoint()), distance(x->FirstPoint(), y->LastPoint()),
                     distance(x->LastPoint(), y->FirstPoint()), distance(x->LastPoint(), y->LastPoint())};
                 for (int k = 0; k < 4; ++k)
-                    if (c[k] < best - 1e-5) {
+                    if (c[k] < best - dntklLengthTolerance) {
                         best = c[k];
                         bestCase = k + 2;
                         bestIndex = j;

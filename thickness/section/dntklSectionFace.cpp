@@ -3,6 +3,7 @@
 #include "thickness/index/dntkl2DGrid.h"
 #include "thickness/io/dntklRecordFile.h"
 #include "thickness/model/dntklLibBody.h"
+#include "thickness/model/dntklTolerances.h"
 #include "thickness/section/dnmshTriangulation2d.h"
 #include "thickness/section/dntklSurfaceRefinement.h"
 
@@ -34,7 +35,7 @@ double RayDistance(dntkl2DGrid& grid, const dntklEdge& edge) {
     const int j0 = n.y > 0.0 ? row : 0, j1 = n.y < 0.0 ? row : n.y > 0.0 ? grid.GetRowCount() - 1 : row;
     double best = kNoWall;
     auto consider = [&](double d) {
-        if (std::fabs(d) >= 1e-5 && d < best)
+        if (std::fabs(d) >= dntklLengthTolerance && d < best)
             best = d;
     };
     for (int i = (n.x < 0.0 ? 0 : i0); i <= i1; ++i)
@@ -68,9 +69,9 @@ double RayDistance(dntkl2DGrid& grid, const dntklEdge& edge) {
                             consider(std::sqrt(x * x + y * y));
                     }
                 }
-                if (std::fabs(a) < 1e-5)
+                if (std::fabs(a) < dntklLengthTolerance)
                     consider(Distance(s, dntklPoint(e1.x, e1.y, s.z)));
-                else if (std::fabs(b) < 1e-5)
+                else if (std::fabs(b) < dntklLengthTolerance)
                     consider(Distance(s, dntklPoint(e2.x, e2.y, s.z)));
             }
         }
@@ -137,7 +138,7 @@ void LoopNormal(const dntklSectionLoop& loop, double* out) {
         const double u[3] = {c[0] - b[0], c[1] - b[1], c[2] - b[2]};
         const double v[3] = {a[0] - b[0], a[1] - b[1], a[2] - b[2]};
         const double angle = dntkl::AngleBetween(u, v);
-        if (!(angle > 1e-5 && angle < 179.99999))
+        if (!(angle > dntklAngleTolerance && angle < 179.99999))
             continue;
         double centroid[3];
         dntkl::TriangleCentroid(a, b, c, centroid);

@@ -44,7 +44,8 @@ void dntklSectionLoop::AddPoint(double x, double y, double z, int mark) {
 
 int dntklSectionLoop::AddPointUnique(double x, double y, double z) {
     for (const dntklLoopPoint& p : m_points)
-        if (std::fabs(p.x - x) < 1e-5 && std::fabs(p.y - y) < 1e-5 && std::fabs(p.z - z) < 1e-5)
+        if (std::fabs(p.x - x) < dntklLengthTolerance && std::fabs(p.y - y) < dntklLengthTolerance &&
+            std::fabs(p.z - z) < dntklLengthTolerance)
             return 0;
     AddPoint(x, y, z);
     return 1;
@@ -177,7 +178,7 @@ void dntklSectionLoop::BuildBoundaryItems() {
         double v[3] = {c.x - b.x, c.y - b.y, c.z - b.z};
         dntkl::NormaliseVector(u);
         dntkl::NormaliseVector(v);
-        if (u[0] * v[1] - u[1] * v[0] < -1e-5)
+        if (u[0] * v[1] - u[1] * v[0] < -dntklDirectionTolerance)
             m_items.push_back(std::make_unique<dntklConcavePointOrEdge>(dntklPoint(b.x, b.y, b.z)));
     }
 }

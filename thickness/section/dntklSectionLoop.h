@@ -3,6 +3,7 @@
 #pragma once
 
 #include "thickness/model/dntklEdge.h"
+#include "thickness/model/dntklTolerances.h"
 
 #include <memory>
 #include <vector>
@@ -48,7 +49,7 @@ public:
     void AppendPoints(const dntklSectionLoop& other);
     /// Copies of the other loop's points at the front, each before the current first point.
     void PrependPoints(const dntklSectionLoop& other);
-    int HasPointNear(const double* p, double tolerance = 1e-5) const;
+    int HasPointNear(const double* p, double tolerance = dntklLengthTolerance) const;
     /// 1 when some point of the other loop lies closer than 1e-5 to a point of this one.
     int Touches(const dntklSectionLoop& other) const;
     void Reverse();
