@@ -851,7 +851,7 @@ double ProjectOntoPlane(const double* p, const double* a, const double* n, doubl
 
 int IntersectSegments2d(const double* p0, const double* p1, const double* q0, const double* q1, double* out,
                         double* out2) {
-    const double eps = 1e-12;
+    const double eps = dntklSegmentTolerance;
     const double d0[2] = {p1[0] - p0[0], p1[1] - p0[1]};
     const double d1[2] = {q1[0] - q0[0], q1[1] - q0[1]};
     const double w[2] = {p0[0] - q0[0], p0[1] - q0[1]};
@@ -972,7 +972,7 @@ int PolygonNormal(const double* points, int count, double* out) {
 }
 
 int IsPointInPolygon2d(const double* points, int count, const double* p) {
-    const double eps = 1e-9;
+    const double eps = dntklPolygonTolerance;
     if (count < 1)
         return 0;
     auto side = [&](int i) {

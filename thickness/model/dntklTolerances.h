@@ -27,3 +27,10 @@ inline constexpr double dntklColorTolerance = 1e-5;
 
 /// The separating-axis triangle-box test and the plane-side tests, in favour of overlap.
 inline constexpr double dntklBoxTestTolerance = 1e-8;
+
+/// The point-in-polygon test's crossings: a vertex within it of the ray's line counts as on it.
+inline constexpr double dntklPolygonTolerance = 1e-9;
+
+/// Squared lengths and cross products in the 2D segment intersections, where a cross product of two
+/// segments' directions within it of 0 makes them parallel.
+inline constexpr double dntklSegmentTolerance = 1e-12;

@@ -25,7 +25,7 @@ template <class T> void EraseValue(std::vector<T*>& list, const T* value) {
 /// 1 when the segments a-b and c-d cross at a point inside both.
 bool SegmentsCross(const dnmshPoint2d& a, const dnmshPoint2d& b, const dnmshPoint2d& c,
                    const dnmshPoint2d& d) {
-    const double eps = 1e-12;
+    const double eps = dntklSegmentTolerance;
     const double o1 = a.SignedArea(b, c), o2 = a.SignedArea(b, d);
     const double o3 = c.SignedArea(d, a), o4 = c.SignedArea(d, b);
     return ((o1 > eps && o2 < -eps) || (o1 < -eps && o2 > eps)) &&
