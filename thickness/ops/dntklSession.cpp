@@ -170,11 +170,16 @@ public:
         return kept.Valid && kept.Links == links && kept.Faces == faces;
     }
 
-    void Walk(const std::vector<dntklLibFace*>& faces) {
+    /// With `select`, the floods spread over the faces' facets, which are selected first (a split side by
+    /// side needs no selection, and selects them only where it falls back on the floods); without it,
+    /// over the facets selected already.
+    void Walk(const std::vector<dntklLibFace*>& faces, bool select) {
+        m_selectForFloods = select;
         if (m_sideBySide) {
             WalkSideBySide(faces);
             return;
         }
+        SelectForFloods(faces);
         int processed = 0;
         for (dntklLibFace* face : faces) {
             if (m_cancel)
@@ -204,7 +209,25 @@ public:
         }
     }
 
+    /// Whether the walk selected the faces' facets, which the run then unselects.
+    bool Selected() const { return m_selected; }
+
 private:
+    /// Selects the faces' facets for the floods, once, where the walk asked for it.
+    void SelectForFloods(const std::vector<dntklLibFace*>& faces) {
+        if (!m_selectForFloods || m_selected)
+            return;
+        m_selected = true;
+        const int threads = (*m_handle)->Threads;
+        if (threads <= 1) {
+            for (dntklLibFace* face : faces)
+                face->SetSelected(1);
+        } else {
+            dntklForEachFacetInRanges(faces, threads,
+                                      [](size_t, dntklLibFacet* facet) { facet->SetSelected(1); });
+        }
+    }
+
     /// The breadth-first order of Flood without measuring: slivers get their value at once (when
     /// tested), the other facets are appended to the list in the order Flood would process them.
     static void Order(dntklLibFacet* first, bool sliverTest, FacetOrder& order) {
@@ -254,6 +277,7 @@ private:
             secondList = &kept.Second;
         } else {
             // The breadth-first order of Walk, on this thread, with the slivers already valued.
+            SelectForFloods(faces);
             first.clear();
             second.clear();
             sliverTest = false;
@@ -316,11 +340,13 @@ private:
     }
 
     /// Finds without a walk the facets Walk's first floods reach (into first, in face order) and the
-    /// others (into second), and marks them all visited; rest is the count Walk reports before the
-    /// second floods. Each flood reaches the whole connected part of its first facet when every link
-    /// between selected neighbours runs both ways, so the parts are found by joining neighbours on the
-    /// run's threads. Answers false, with every mark as it was, where that does not hold: a face
-    /// given twice, a facet marked already, a link that runs one way or leaves the faces.
+    /// others (into second), and leaves each facet's place in its mark, for the measure to mark it
+    /// visited; rest is the count Walk reports before the second floods. A flood spreads over the
+    /// faces' facets, which a walk selects, and reaches the whole connected part of its first facet
+    /// when every link between them runs both ways, so the parts are found by joining neighbours on
+    /// the run's threads: a neighbour is one of them when its mark holds its place, and no selection is
+    /// needed. Answers false, with every mark as it was, where that does not hold: a face given twice,
+    /// a facet marked already, a link that runs one way.
     bool SplitByParts(const std::vector<dntklLibFace*>& faces, FacetOrder& first, FacetOrder& second,
                       size_t& rest) {
         if (!Distinct(faces))
@@ -377,14 +403,16 @@ private:
                 const dntklLibFacet* facet = all[i];
                 for (int k = 0; k < 3; ++k) {
                     const dntklLibFacet* neighbour = facet->GetNeighbour(k);
-                    if (!neighbour || !neighbour->GetSelected())
+                    if (!neighbour)
                         continue;
+                    // A facet outside the faces, which no flood would reach.
                     const long long place = static_cast<long long>(neighbour->GetVisitedMark()) - 2;
+                    if (place < 0 || place >= static_cast<long long>(all.size()) || all[place] != neighbour)
+                        continue;
                     const bool both = neighbour->GetNeighbour(0) == facet ||
                                       neighbour->GetNeighbour(1) == facet ||
                                       neighbour->GetNeighbour(2) == facet;
-                    if (place < 0 || place >= static_cast<long long>(all.size()) || all[place] != neighbour ||
-                        !both) {
+                    if (!both) {
                         usable = false;
                         break;
                     }
@@ -532,6 +560,9 @@ private:
     /// Threads that measure side by side when m_sideBySide and more than one; else the walk measures.
     int m_threads = 1;
     bool m_sideBySide = false;
+    /// Set by Walk where its floods spread over the faces' facets, which it selects once (m_selected).
+    bool m_selectForFloods = false;
+    bool m_selected = false;
     int m_cancel = 0;
 };
 
@@ -689,24 +720,14 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
         rayGrid = static_cast<dntklUniformGrid*>(body->GetCurrentGrid());
         rayGrid->PrepareRayRun(session->Threads);
     }
-    // The reset left every facet unselected; the faces are selected for a walk, which floods over
-    // selected neighbours, and unselected after it.
+    // The reset left every facet unselected; the walk selects the faces where it floods over selected
+    // neighbours, and they are unselected after it.
     const bool measured = !traits.Section && run.MeasureOnKeptSplit(faces, resetAsMeasured, !cornersReset);
-    // The grid is not one to measure on side by side: the facets are reset before the walk selects them.
+    // The grid is not one to measure on side by side: the facets are reset before the walk.
     if (resetAsMeasured && !measured)
         body->ResetResults(session->Threads);
-    const bool select = !traits.Section && !measured;
-    if (select) {
-        if (session->Threads <= 1) {
-            for (dntklLibFace* face : faces)
-                face->SetSelected(1);
-        } else {
-            dntklForEachFacetInRanges(faces, session->Threads,
-                                      [](size_t, dntklLibFacet* facet) { facet->SetSelected(1); });
-        }
-    }
     if (!measured)
-        run.Walk(faces);
+        run.Walk(faces, !traits.Section);
     if (rayGrid)
         rayGrid->EndRayRun();
 
@@ -714,7 +735,7 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
         ResetAll(session);
         return 1;
     }
-    if (select)
+    if (run.Selected())
         body->ClearSelection(session->Threads);
     Trace("\n<TotalTime>%lf</TotalTime>", SecondsNow() - start);
     return 0;

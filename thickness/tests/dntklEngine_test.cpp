@@ -185,11 +185,12 @@ TEST(Engine, MeshAndGridBuiltOnThreadsEqualThoseBuiltOnOne) {
         const int threads = b == 0 ? 1 : 4;
         body.BuildConnectivity(threads);
         int cancel = 0;
-        body.BuildGridForRun(body.GetMeanFacetSize() * 0.45, dntklLibBody::GridKindFor(dntklOneRayThicknessOp),
-                             nullptr, cancel, threads);
+        body.BuildGridForRun(body.GetMeanFacetSize() * 0.45,
+                             dntklLibBody::GridKindFor(dntklOneRayThicknessOp), nullptr, cancel, threads);
         dntklSetThreadCount(boxes[b].handle, 1);
         dntklOperationParams params;
-        ASSERT_EQ(dntklRunOperation(boxes[b].handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr), 0);
+        ASSERT_EQ(dntklRunOperation(boxes[b].handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr),
+                  0);
     }
     // A facet or an edge by its place: positions are equal, pointers are not.
     auto place = [](const dntklLibFacet* facet) {
@@ -340,6 +341,31 @@ TEST(Engine, RayRunsSplitTheFacetsAsTheWalkDoesOnAnyThreadCount) {
     EXPECT_TRUE(values[0] == values[1]);
     EXPECT_TRUE(stages[0] == stages[1]);
     dntklDestroySession(handle);
+}
+
+TEST(Engine, RayRunsOverAFaceListedTwiceMeasureAsOverEachOnce) {
+    // A face listed twice leaves the split side by side to the walk's own floods, which spread over the
+    // faces' facets: the thin box's narrow sides are slivers the first flood reaches and values as such.
+    BoxSession box(40, 30, 0.01, 1);
+    const int once[] = {0, 1, 2, 3, 4, 5}, twice[] = {0, 1, 2, 3, 4, 5, 0};
+    for (int threads : {1, 4}) {
+        dntklSetThreadCount(box.handle, threads);
+        std::vector<double> values[2];
+        for (int run = 0; run < 2; ++run) {
+            dntklOperationParams params;
+            ASSERT_EQ(dntklRunOperation(box.handle, &params, dntklOneRayThicknessOp, 0, run == 0 ? 6 : 7,
+                                        run == 0 ? once : twice, nullptr),
+                      0);
+            box.ForEachFacet([&](const dntklLibFacet* facet) {
+                values[run].push_back(facet->GetValue());
+                ASSERT_EQ(facet->GetVisitedMark(), 1);
+                ASSERT_EQ(facet->GetSelected(), 0);
+            });
+        }
+        EXPECT_TRUE(values[0] == values[1]) << threads << " threads";
+        EXPECT_GT(std::count(values[1].begin(), values[1].end(), dntklSliverFacet), 0)
+            << threads << " threads";
+    }
 }
 
 TEST(Engine, RayRunsSplitTheFacetsAgainOnceFacetsCame) {
