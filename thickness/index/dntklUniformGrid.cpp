@@ -805,7 +805,7 @@ void dntklUniformGrid::PreparePassableRuns(int threads) {
                 return true;
             const CellPlane& plane = m_cellPlanes[c];
             return plane.Shared && std::isfinite(plane.Normal[0]) && std::isfinite(plane.Normal[1]) &&
-                   std::isfinite(plane.Normal[2]) && std::fabs(plane.Normal[a]) < 0.5e-5;
+                   std::isfinite(plane.Normal[2]) && std::fabs(plane.Normal[a]) < dntklDirectionTolerance / 2;
         };
         std::uint32_t* down = m_passable.data() + (2 * a) * cells;
         std::uint32_t* up = m_passable.data() + (2 * a + 1) * cells;
