@@ -793,40 +793,47 @@ bool dntklUniformGrid::PrepareRayFacets(int threads) {
 
 void dntklUniformGrid::PreparePassableRuns(int threads) {
     const size_t cells = m_cells.size();
-    // Every entry is written below: each line of cells along each axis by one thread.
+    // Every entry is written below: each line of cells along each axis by one thread, the lines of all
+    // three axes taken in one split, whose parts write apart.
     m_passable.resize(6 * cells);
     const int counts[3] = {m_nx, m_ny, m_nz};
     const size_t strides[3] = {static_cast<size_t>(m_ny) * m_nz, static_cast<size_t>(m_nz), 1};
+    // The lines along each axis, by the indices of their first cell on the other two, numbered axis
+    // after axis.
+    size_t firstLine[4] = {0, 0, 0, 0};
     for (int a = 0; a < 3; ++a) {
-        // Half the walk's parallel bound, so that a direction component up to 1.5 keeps the product
-        // below it whatever the rounding.
-        auto passable = [&](size_t c) {
-            if (m_cellStart[c] == m_cellStart[c + 1])
-                return true;
-            const CellPlane& plane = m_cellPlanes[c];
-            return plane.Shared && std::isfinite(plane.Normal[0]) && std::isfinite(plane.Normal[1]) &&
-                   std::isfinite(plane.Normal[2]) && std::fabs(plane.Normal[a]) < dntklDirectionTolerance / 2;
-        };
-        std::uint32_t* down = m_passable.data() + (2 * a) * cells;
-        std::uint32_t* up = m_passable.data() + (2 * a + 1) * cells;
-        // The lines along the axis, by the indices of their first cell on the other two.
         const int across[2] = {a == 0 ? 1 : 0, a == 2 ? 1 : 2};
-        const size_t lines = static_cast<size_t>(counts[across[0]]) * counts[across[1]];
-        dntkl::InRanges(lines, threads, 256, [&](size_t begin, size_t end) {
-            for (size_t line = begin; line < end; ++line) {
-                const size_t c = line / counts[across[1]] * strides[across[0]] +
-                                 line % counts[across[1]] * strides[across[1]];
-                for (int i = 0; i < counts[a]; ++i) {
-                    const size_t cell = c + i * strides[a];
-                    down[cell] = passable(cell) ? 1 + (i > 0 ? down[cell - strides[a]] : 0) : 0;
-                }
-                for (int i = counts[a] - 1; i >= 0; --i) {
-                    const size_t cell = c + i * strides[a];
-                    up[cell] = passable(cell) ? 1 + (i + 1 < counts[a] ? up[cell + strides[a]] : 0) : 0;
-                }
-            }
-        });
+        firstLine[a + 1] = firstLine[a] + static_cast<size_t>(counts[across[0]]) * counts[across[1]];
     }
+    dntkl::InRanges(firstLine[3], threads, 256, [&](size_t begin, size_t end) {
+        for (size_t numbered = begin; numbered < end; ++numbered) {
+            const int a = numbered < firstLine[1] ? 0 : numbered < firstLine[2] ? 1 : 2;
+            // Half the walk's parallel bound, so that a direction component up to 1.5 keeps the product
+            // below it whatever the rounding.
+            auto passable = [&](size_t c) {
+                if (m_cellStart[c] == m_cellStart[c + 1])
+                    return true;
+                const CellPlane& plane = m_cellPlanes[c];
+                return plane.Shared && std::isfinite(plane.Normal[0]) && std::isfinite(plane.Normal[1]) &&
+                       std::isfinite(plane.Normal[2]) &&
+                       std::fabs(plane.Normal[a]) < dntklDirectionTolerance / 2;
+            };
+            std::uint32_t* down = m_passable.data() + (2 * a) * cells;
+            std::uint32_t* up = m_passable.data() + (2 * a + 1) * cells;
+            const int across[2] = {a == 0 ? 1 : 0, a == 2 ? 1 : 2};
+            const size_t line = numbered - firstLine[a];
+            const size_t c =
+                line / counts[across[1]] * strides[across[0]] + line % counts[across[1]] * strides[across[1]];
+            for (int i = 0; i < counts[a]; ++i) {
+                const size_t cell = c + i * strides[a];
+                down[cell] = passable(cell) ? 1 + (i > 0 ? down[cell - strides[a]] : 0) : 0;
+            }
+            for (int i = counts[a] - 1; i >= 0; --i) {
+                const size_t cell = c + i * strides[a];
+                up[cell] = passable(cell) ? 1 + (i + 1 < counts[a] ? up[cell + strides[a]] : 0) : 0;
+            }
+        }
+    });
 }
 
 int dntklUniformGrid::CellsAt(const double* point, dntklCell** cells) const {
