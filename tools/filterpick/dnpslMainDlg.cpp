@@ -28,6 +28,7 @@
 #include "tools/filterpick/dnpslFeatureFilters.h"
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslPanels.h"
+#include "tools/filterpick/dnpslResourceIds.h"
 #include "tools/filterpick/dnpslResultNode.h"
 
 #include <algorithm>
@@ -40,19 +41,6 @@ namespace {
 
 constexpr long kToolId = 4;
 constexpr COLORREF kResultListColour = RGB(207, 228, 247);
-
-// Controls of dialog 321.
-constexpr UINT IDC_DONE = 428;
-constexpr UINT IDC_HELP_BUTTON = 9;
-constexpr UINT IDC_EDGES = 183;
-constexpr UINT IDC_LOOPS = 436;
-constexpr UINT IDC_FACES = 182;
-constexpr UINT IDC_FEATURES = 181;
-constexpr UINT IDC_SHOW_HIDDEN = 180;
-constexpr UINT IDC_FILTER_LIST = 452;
-constexpr UINT IDC_RESULT_LIST = 451;
-constexpr UINT IDC_PROGRESS = 466;
-constexpr UINT IDC_STATUS = 467;
 
 // Resource strings.
 constexpr UINT IDS_EDGE_WORD = 2773;

@@ -14,6 +14,7 @@
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslMainDlg.h"
 #include "tools/filterpick/dnpslProgress.h"
+#include "tools/filterpick/dnpslResourceIds.h"
 
 #include <algorithm>
 #include <numbers>
@@ -41,10 +42,16 @@ constexpr UINT IDS_PSL_ANGLE_RANGE = 2806;
 } // namespace
 
 const dnpslSurfaceBox kPslSurfaceBoxes[SubDlgSurfaceType::kBoxCount] = {
-    {185, kv::host::kSurfaceBlend},    {184, kv::host::kSurfaceBSpline},    {182, kv::host::kSurfaceCone},
-    {181, kv::host::kSurfaceCylinder}, {449, kv::host::kSurfaceExtrusion},  {186, kv::host::kSurfaceOffset},
-    {180, kv::host::kSurfacePlane},    {446, kv::host::kSurfaceRevolution}, {445, kv::host::kSurfaceSphere},
-    {183, kv::host::kSurfaceTorus}};
+    {IDC_PSL_SURFACE_BLEND, kv::host::kSurfaceBlend},
+    {IDC_PSL_SURFACE_BSPLINE, kv::host::kSurfaceBSpline},
+    {IDC_PSL_SURFACE_CONE, kv::host::kSurfaceCone},
+    {IDC_PSL_SURFACE_CYLINDER, kv::host::kSurfaceCylinder},
+    {IDC_PSL_SURFACE_EXTRUSION, kv::host::kSurfaceExtrusion},
+    {IDC_PSL_SURFACE_OFFSET, kv::host::kSurfaceOffset},
+    {IDC_PSL_SURFACE_PLANE, kv::host::kSurfacePlane},
+    {IDC_PSL_SURFACE_REVOLUTION, kv::host::kSurfaceRevolution},
+    {IDC_PSL_SURFACE_SPHERE, kv::host::kSurfaceSphere},
+    {IDC_PSL_SURFACE_TORUS, kv::host::kSurfaceTorus}};
 
 CMyDialog* dnpslCreatePanel(int row, dnpslFilter* filter) {
     switch (row) {
@@ -83,14 +90,14 @@ dnpslEdgeConvexityFilter* SubDlgEdgeConvexity::Filter() const {
 
 void SubDlgEdgeConvexity::DoDataExchange(CDataExchange* dx) {
     CMyDialog::DoDataExchange(dx);
-    DDX_Check(dx, 179, m_convex);
-    DDX_Check(dx, 181, m_concave);
-    DDX_Check(dx, 182, m_mixedLoops);
+    DDX_Check(dx, IDC_PSL_CONVEX, m_convex);
+    DDX_Check(dx, IDC_PSL_CONCAVE, m_concave);
+    DDX_Check(dx, IDC_PSL_MIXED_LOOPS, m_mixedLoops);
 }
 
 void SubDlgEdgeConvexity::UpdateMixedLoops() {
     const bool allowed = g_pPSLMainDlg && g_pPSLMainDlg->KindsAllowMixedLoops();
-    EnableItems(this, {182}, m_concave && m_convex && allowed);
+    EnableItems(this, {IDC_PSL_MIXED_LOOPS}, m_concave && m_convex && allowed);
 }
 
 BOOL SubDlgEdgeConvexity::OnInitDialog() {
@@ -103,19 +110,19 @@ BOOL SubDlgEdgeConvexity::OnInitDialog() {
 
 void SubDlgEdgeConvexity::OnClickKind(UINT id) {
     dnResLoader scope;
-    if (IsDlgButtonChecked(179) || IsDlgButtonChecked(181)) {
+    if (IsDlgButtonChecked(IDC_PSL_CONVEX) || IsDlgButtonChecked(IDC_PSL_CONCAVE)) {
         UpdateData(TRUE);
         UpdateMixedLoops();
         return;
     }
     // The user cleared the only ticked kind: the other one takes over.
-    CheckDlgButton(id == 181 ? 179 : 181, BST_CHECKED);
+    CheckDlgButton(id == IDC_PSL_CONCAVE ? IDC_PSL_CONVEX : IDC_PSL_CONCAVE, BST_CHECKED);
     CheckDlgButton(id, BST_UNCHECKED);
 }
 
 BOOL SubDlgEdgeConvexity::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    if (HIWORD(wParam) == BN_CLICKED && (id == 179 || id == 181)) {
+    if (HIWORD(wParam) == BN_CLICKED && (id == IDC_PSL_CONVEX || id == IDC_PSL_CONCAVE)) {
         OnClickKind(id);
         return TRUE;
     }
@@ -140,9 +147,9 @@ void SubDlgEdgeConvexity::SaveSettings() {
 }
 
 void SubDlgEdgeConvexity::EnableControls(int enable) {
-    EnableItems(this, {179, 181}, enable);
+    EnableItems(this, {IDC_PSL_CONVEX, IDC_PSL_CONCAVE}, enable);
     if (!enable) {
-        EnableItems(this, {182}, FALSE);
+        EnableItems(this, {IDC_PSL_MIXED_LOOPS}, FALSE);
         return;
     }
     UpdateData(TRUE);
@@ -173,9 +180,9 @@ dnpslEdgeAngleFilter* SubDlgEdgeAngle::Filter() const {
 
 void SubDlgEdgeAngle::DoDataExchange(CDataExchange* dx) {
     CMyDialog::DoDataExchange(dx);
-    DDX_CBIndex(dx, 456, m_comparatorRow);
-    DDX_Control(dx, 159, m_angleEdit);
-    DDX_Control(dx, 439, m_spin);
+    DDX_CBIndex(dx, IDC_PSL_ANGLE_COMPARATOR, m_comparatorRow);
+    DDX_Control(dx, IDC_PSL_ANGLE, m_angleEdit);
+    DDX_Control(dx, IDC_PSL_ANGLE_SPIN, m_spin);
     m_angleEdit.SetValue(dx->m_bSaveAndValidate != FALSE, m_angle);
 }
 
@@ -191,8 +198,8 @@ BOOL SubDlgEdgeAngle::OnInitDialog() {
 }
 
 BOOL SubDlgEdgeAngle::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == 456 && HIWORD(wParam) == CBN_SELCHANGE) {
-        if (auto* combo = static_cast<CComboBox*>(GetDlgItem(456))) {
+    if (LOWORD(wParam) == IDC_PSL_ANGLE_COMPARATOR && HIWORD(wParam) == CBN_SELCHANGE) {
+        if (auto* combo = static_cast<CComboBox*>(GetDlgItem(IDC_PSL_ANGLE_COMPARATOR))) {
             const int comparator = dnpslComparatorOfRow(combo->GetCurSel());
             if (comparator > 0)
                 m_comparator = comparator;
@@ -218,7 +225,8 @@ void SubDlgEdgeAngle::SaveSettings() {
 }
 
 void SubDlgEdgeAngle::EnableControls(int enable) {
-    EnableItems(this, {437, 456, 159, 439}, enable);
+    EnableItems(this, {IDC_PSL_ANGLE_LABEL, IDC_PSL_ANGLE_COMPARATOR, IDC_PSL_ANGLE, IDC_PSL_ANGLE_SPIN},
+                enable);
 }
 
 void SubDlgEdgeAngle::LoadFromFilter() {
@@ -245,7 +253,7 @@ void dnpslColorPanel::DoDataExchange(CDataExchange* dx) {
 }
 
 void dnpslColorPanel::UpdatePickControls() {
-    EnableItems(this, {1001, m_sampleId}, m_pick == 0);
+    EnableItems(this, {IDC_PSL_BROWSE_COLOR, m_sampleId}, m_pick == 0);
 }
 
 BOOL dnpslColorPanel::OnInitDialog() {
@@ -253,7 +261,7 @@ BOOL dnpslColorPanel::OnInitDialog() {
     m_pick = 0;
     m_sample.SubclassDlgItem(m_sampleId, this);
     m_browse = std::make_unique<dnBrowseButton>();
-    m_browse->SubclassDlgItem(1001, this);
+    m_browse->SubclassDlgItem(IDC_PSL_BROWSE_COLOR, this);
     m_color = FilterColor();
     m_sample.Invalidate();
     UpdateData(FALSE);
@@ -282,7 +290,7 @@ void dnpslColorPanel::OnChooseColor() {
 
 BOOL dnpslColorPanel::OnCommand(WPARAM wParam, LPARAM lParam) {
     const UINT id = LOWORD(wParam);
-    if (id == 1001 || id == m_sampleId) {
+    if (id == IDC_PSL_BROWSE_COLOR || id == m_sampleId) {
         OnChooseColor();
         return TRUE;
     }
@@ -303,9 +311,9 @@ void dnpslColorPanel::StoreToFilter() {
 }
 
 void dnpslColorPanel::EnableControls(int enable) {
-    EnableItems(this, {m_labelId, m_sampleId, 1001, m_pickId}, enable);
+    EnableItems(this, {m_labelId, m_sampleId, IDC_PSL_BROWSE_COLOR, m_pickId}, enable);
     if (m_pick)
-        EnableItems(this, {1001, m_sampleId}, FALSE);
+        EnableItems(this, {IDC_PSL_BROWSE_COLOR, m_sampleId}, FALSE);
 }
 
 void dnpslColorPanel::LoadFromFilter() {
@@ -314,7 +322,8 @@ void dnpslColorPanel::LoadFromFilter() {
 }
 
 SubDlgFaceColor::SubDlgFaceColor(dnpslFilter* filter)
-    : dnpslColorPanel(filter, IDD_PSL_FACE_COLOR, 180, 442, 440) {
+    : dnpslColorPanel(filter, IDD_PSL_FACE_COLOR, IDC_PSL_FACE_PICK, IDC_PSL_FACE_SAMPLE,
+                      IDC_PSL_FACE_LABEL) {
     m_color = FilterColor();
 }
 
@@ -334,7 +343,8 @@ void SubDlgFaceColor::SaveSettings() {
 }
 
 SubDlgFeatureColor::SubDlgFeatureColor(dnpslFilter* filter)
-    : dnpslColorPanel(filter, IDD_PSL_FEATURE_COLOR, 461, 447, 443) {
+    : dnpslColorPanel(filter, IDD_PSL_FEATURE_COLOR, IDC_PSL_FEATURE_PICK, IDC_PSL_FEATURE_SAMPLE,
+                      IDC_PSL_FEATURE_LABEL) {
     m_color = FilterColor();
 }
 
@@ -388,8 +398,8 @@ SubDlgFeatureType::~SubDlgFeatureType() {
 
 void SubDlgFeatureType::DoDataExchange(CDataExchange* dx) {
     CMyDialog::DoDataExchange(dx);
-    DDX_Check(dx, 180, m_selectAll);
-    DDX_Control(dx, 462, m_tree);
+    DDX_Check(dx, IDC_PSL_SELECT_ALL, m_selectAll);
+    DDX_Control(dx, IDC_PSL_TYPE_TREE, m_tree);
 }
 
 HTREEITEM SubDlgFeatureType::InsertTypeItem(UINT textId, int id, HTREEITEM parent, const CString& key) {
@@ -438,7 +448,7 @@ BOOL SubDlgFeatureType::OnInitDialog() {
 }
 
 CString SubDlgFeatureType::SelectionFromTree() {
-    CString text = IsDlgButtonChecked(180) ? CString(L"Select all") : CString();
+    CString text = IsDlgButtonChecked(IDC_PSL_SELECT_ALL) ? CString(L"Select all") : CString();
     if (m_tree.m_hWnd && m_tree.GetRootItem())
         m_tree.KeysOfCheckedItems(m_tree.GetRootItem(), text);
     return text;
@@ -456,7 +466,7 @@ void SubDlgFeatureType::UpdateSelectAllBox() {
         all = all && found && m_tree.IsChecked(found);
     }
     m_selectAll = all ? 1 : 0;
-    CheckDlgButton(180, all ? BST_CHECKED : BST_UNCHECKED);
+    CheckDlgButton(IDC_PSL_SELECT_ALL, all ? BST_CHECKED : BST_UNCHECKED);
 }
 
 void SubDlgFeatureType::ShowFirstTicked() {
@@ -483,7 +493,7 @@ void SubDlgFeatureType::ShowFirstTicked() {
 void SubDlgFeatureType::OnSelectAll() {
     if (!m_tree.GetRootItem())
         return;
-    if (IsDlgButtonChecked(180)) {
+    if (IsDlgButtonChecked(IDC_PSL_SELECT_ALL)) {
         m_tree.CheckAll(m_tree.GetRootItem(), true);
     } else {
         m_tree.CheckAll(m_tree.GetRootItem(), false);
@@ -515,7 +525,7 @@ void SubDlgFeatureType::SyncTwinItems(HTREEITEM item) {
 }
 
 BOOL SubDlgFeatureType::OnCommand(WPARAM wParam, LPARAM lParam) {
-    if (LOWORD(wParam) == 180 && HIWORD(wParam) == BN_CLICKED) {
+    if (LOWORD(wParam) == IDC_PSL_SELECT_ALL && HIWORD(wParam) == BN_CLICKED) {
         OnSelectAll();
         return TRUE;
     }
@@ -524,7 +534,7 @@ BOOL SubDlgFeatureType::OnCommand(WPARAM wParam, LPARAM lParam) {
 
 BOOL SubDlgFeatureType::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
-    if (header && header->idFrom == 462 && header->code == 1) {
+    if (header && header->idFrom == IDC_PSL_TYPE_TREE && header->code == 1) {
         OnTreeCheckChanged();
         return TRUE;
     }
@@ -544,7 +554,7 @@ void SubDlgFeatureType::SaveSettings() {
 }
 
 void SubDlgFeatureType::EnableControls(int enable) {
-    EnableItems(this, {180, 462}, enable);
+    EnableItems(this, {IDC_PSL_SELECT_ALL, IDC_PSL_TYPE_TREE}, enable);
 }
 
 void SubDlgFeatureType::LoadFromFilter() {
@@ -571,7 +581,7 @@ dnpslFeatureNameFilter* SubDlgFeatureName::Filter() const {
 
 void SubDlgFeatureName::DoDataExchange(CDataExchange* dx) {
     CMyDialog::DoDataExchange(dx);
-    DDX_Control(dx, 460, m_combo);
+    DDX_Control(dx, IDC_PSL_NAME_COMBO, m_combo);
 }
 
 void SubDlgFeatureName::FitDropDownWidth() {
@@ -634,7 +644,7 @@ void SubDlgFeatureName::SaveSettings() {
 }
 
 void SubDlgFeatureName::EnableControls(int enable) {
-    EnableItems(this, {459, 460}, enable);
+    EnableItems(this, {IDC_PSL_NAME_LABEL, IDC_PSL_NAME_COMBO}, enable);
 }
 
 void SubDlgFeatureName::LoadFromFilter() {
@@ -696,5 +706,10 @@ void SubDlgSurfaceType::SaveSettings() {
 }
 
 void SubDlgSurfaceType::EnableControls(int enable) {
-    EnableItems(this, {180, 181, 182, 445, 183, 184, 185, 186, 449, 446}, enable);
+    EnableItems(this,
+                {IDC_PSL_SURFACE_PLANE, IDC_PSL_SURFACE_CYLINDER, IDC_PSL_SURFACE_CONE,
+                 IDC_PSL_SURFACE_SPHERE, IDC_PSL_SURFACE_TORUS, IDC_PSL_SURFACE_BSPLINE,
+                 IDC_PSL_SURFACE_BLEND, IDC_PSL_SURFACE_OFFSET, IDC_PSL_SURFACE_EXTRUSION,
+                 IDC_PSL_SURFACE_REVOLUTION},
+                enable);
 }

@@ -14,6 +14,7 @@
 #include "tools/filterpick/dnpslFeatureFilters.h"
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslPanels.h"
+#include "tools/filterpick/dnpslResourceIds.h"
 #include "tools/shapeaudit/checklib/DrtCheckLib.h"
 
 #include <functional>
@@ -325,7 +326,7 @@ TEST_F(Filters, FeatureTypePanelTiesTheTwinItems) {
     EXPECT_TRUE(panel->m_tree.IsChecked(twin));
     EXPECT_EQ(panel->SelectionFromTree(), CString(L"SimpleFilletSimpleFillet"));
 
-    panel->CheckDlgButton(180, BST_CHECKED);
+    panel->CheckDlgButton(IDC_PSL_SELECT_ALL, BST_CHECKED);
     panel->OnSelectAll();
     EXPECT_EQ(panel->SelectionFromTree().Left(10), CString(L"Select all"));
     panel->DestroyWindow(); // the panel deletes itself with its window

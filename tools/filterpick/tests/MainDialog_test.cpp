@@ -19,6 +19,7 @@
 #include "tools/filterpick/dnpslFaceColorStore.h"
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslMainDlg.h"
+#include "tools/filterpick/dnpslResourceIds.h"
 #include "tools/filterpick/dnpslResultNode.h"
 
 #include <algorithm>
@@ -47,7 +48,7 @@ protected:
                 return nullptr;
             }
         }
-        for (UINT id : {183u, 436u, 182u, 181u})
+        for (UINT id : {IDC_EDGES, IDC_LOOPS, IDC_FACES, IDC_FEATURES})
             dialog_->CheckDlgButton(id, id == kind ? BST_CHECKED : BST_UNCHECKED);
         for (int i = 0; i < dialog_->FilterList().GetCount(); ++i)
             dialog_->FilterList().SetCheck(i, i == row ? 1 : 0);
@@ -82,7 +83,7 @@ protected:
 };
 
 TEST_F(MainDialog, ConvexEdgesAreListedInTheResultColourAndDoneSelectsThemAndEnds) {
-    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    ASSERT_NE(OpenDialog(IDC_EDGES, 0), nullptr);
     Press(IDOK);
     CListBox& results = dialog_->ResultList();
     ASSERT_EQ(results.GetCount(), 14);
@@ -102,7 +103,7 @@ TEST_F(MainDialog, ConvexEdgesAreListedInTheResultColourAndDoneSelectsThemAndEnd
     }
     Doc()->GetModelDoc2()->ClearSelection();
     const size_t before = host_->MacroJournal().Lines().size();
-    Press(428);
+    Press(IDC_DONE);
     EXPECT_EQ(ended_, 1) << "EndPSSession";
     kv::ComPtr<ISelectionManager> selection;
     Doc()->GetModelDoc2()->GetSelectionManager(selection.GetAddressOf());
@@ -152,7 +153,7 @@ TEST_F(MainDialog, ConvexEdgesAreListedInTheResultColourAndDoneSelectsThemAndEnd
 
 TEST_F(MainDialog, AScriptedSessionTicksConvexityRunsAndEndsWithDone) {
     // Loops and the feature colour filter were chosen last time; the user switches to convex edges.
-    ASSERT_NE(OpenDialog(436, 3), nullptr);
+    ASSERT_NE(OpenDialog(IDC_LOOPS, 3), nullptr);
     // On screen, as the control shows it in the task pane.
     parent_.ShowWindow(SW_SHOW);
     dialog_->ShowWindow(SW_SHOW);
@@ -160,14 +161,14 @@ TEST_F(MainDialog, AScriptedSessionTicksConvexityRunsAndEndsWithDone) {
     kv::ui::ScopedScript script;
     script.strict();
     script.pump()
-        .check(183, 1)
-        .check(436, 0)
-        .select(452, 3)
+        .check(IDC_EDGES, 1)
+        .check(IDC_LOOPS, 0)
+        .select(IDC_FILTER_LIST, 3)
         .key(VK_SPACE)
-        .select(452, 0)
+        .select(IDC_FILTER_LIST, 0)
         .key(VK_SPACE)
         .click(IDOK)
-        .click(428);
+        .click(IDC_DONE);
     MSG msg;
     for (int pumps = 0; pumps < 3 && !ended_; ++pumps)
         PeekMessageW(&msg, nullptr, 0, 0, PM_REMOVE);
@@ -188,7 +189,7 @@ TEST_F(MainDialog, AScriptedSessionTicksConvexityRunsAndEndsWithDone) {
 }
 
 TEST_F(MainDialog, SpaceTicksOnlyTheRowWhosePanelIsShown) {
-    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    ASSERT_NE(OpenDialog(IDC_EDGES, 0), nullptr);
     CCheckListBox& filters = dialog_->FilterList();
     auto space = [&] { filters.SendMessage(WM_KEYDOWN, VK_SPACE, 1); };
     space();
@@ -206,7 +207,7 @@ TEST_F(MainDialog, SpaceTicksOnlyTheRowWhosePanelIsShown) {
 }
 
 TEST_F(MainDialog, TheResultMenuClearsAllOrRemovesTheSelectedAndOffersRemoveOnlyWithASelection) {
-    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    ASSERT_NE(OpenDialog(IDC_EDGES, 0), nullptr);
     Press(IDOK);
     ASSERT_EQ(dialog_->ResultList().GetCount(), 14);
     // Steps on the same list, in order.
@@ -246,7 +247,7 @@ TEST_F(MainDialog, TheResultMenuClearsAllOrRemovesTheSelectedAndOffersRemoveOnly
 }
 
 TEST_F(MainDialog, ThePanelsFollowTheFilterListWidthAndTheDialogScrollsWithinItsFirstSize) {
-    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    ASSERT_NE(OpenDialog(IDC_EDGES, 0), nullptr);
     CRect first;
     dialog_->GetWindowRect(&first);
     CRect list;
@@ -282,7 +283,7 @@ TEST_F(MainDialog, ThePanelsFollowTheFilterListWidthAndTheDialogScrollsWithinIts
 }
 
 TEST_F(MainDialog, TheDialogAndItsStaticTextsWearTheToolBackground) {
-    ASSERT_NE(OpenDialog(183, 0), nullptr);
+    ASSERT_NE(OpenDialog(IDC_EDGES, 0), nullptr);
     const LRESULT dialogBrush = dialog_->SendMessage(WM_CTLCOLORDLG, 0, 0);
     EXPECT_NE(dialogBrush, 0);
     EXPECT_EQ(dialog_->SendMessage(WM_CTLCOLORSTATIC, 0, 0), dialogBrush);
@@ -290,8 +291,8 @@ TEST_F(MainDialog, TheDialogAndItsStaticTextsWearTheToolBackground) {
 }
 
 TEST_F(MainDialog, CancelGivesEveryColouredFaceItsOwnAppearanceBack) {
-    ASSERT_NE(OpenDialog(182, 6), nullptr);                   // faces, surface type
-    dialog_->PanelOfRow(6)->CheckDlgButton(181, BST_CHECKED); // the cylinder box
+    ASSERT_NE(OpenDialog(IDC_FACES, 6), nullptr); // faces, surface type
+    dialog_->PanelOfRow(6)->CheckDlgButton(IDC_PSL_SURFACE_CYLINDER, BST_CHECKED);
     Press(IDOK);
     dnpslEngine* engine = Doc()->GetEngine();
     ASSERT_EQ(engine->m_faces.GetSize(), 2);

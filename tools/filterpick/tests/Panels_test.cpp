@@ -17,6 +17,7 @@
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslPanels.h"
 #include "tools/filterpick/dnpslProgress.h"
+#include "tools/filterpick/dnpslResourceIds.h"
 
 #include <map>
 
@@ -47,8 +48,8 @@ class Panels : public FilterPickTest {
 protected:
     void SetUp() override {
         FilterPickTest::SetUp();
-        ASSERT_TRUE(
-            parent_.CreateEx(0, nullptr, L"Power Select", WS_POPUP | WS_VISIBLE, CRect(0, 0, 400, 600), nullptr, 0));
+        ASSERT_TRUE(parent_.CreateEx(0, nullptr, L"Power Select", WS_POPUP | WS_VISIBLE,
+                                     CRect(0, 0, 400, 600), nullptr, 0));
     }
     void TearDown() override {
         g_pPSLMainDlg = nullptr;
@@ -114,12 +115,12 @@ TEST_F(Panels, TheColourPickTakesTheSelectedFacesOwnColourThenItsFeatures) {
     kv::ComPtr<IEntity> entity;
     face->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()));
     entity->Select(0, 0, &done);
-    kv::wnd::Click(panel->GetDlgItem(180)->m_hWnd);
+    kv::wnd::Click(panel->GetDlgItem(IDC_PSL_FACE_PICK)->m_hWnd);
     EXPECT_EQ(panel->m_pick, 1);
     EXPECT_EQ(panel->m_color, 127);
-    EXPECT_FALSE(panel->GetDlgItem(1001)->IsWindowEnabled()) << "no browsing while picking";
+    EXPECT_FALSE(panel->GetDlgItem(IDC_PSL_BROWSE_COLOR)->IsWindowEnabled()) << "no browsing while picking";
     panel->EnableControls(1);
-    EXPECT_FALSE(panel->GetDlgItem(1001)->IsWindowEnabled());
+    EXPECT_FALSE(panel->GetDlgItem(IDC_PSL_BROWSE_COLOR)->IsWindowEnabled());
 
     // Every later selection change picks again: a feature gives its own colour.
     kv::ComPtr<IEntity> feature;
@@ -151,19 +152,20 @@ TEST_F(Panels, OneOfConvexAndConcaveStaysTicked) {
     ASSERT_TRUE(StartOn(Box(), "box.kvlprt"));
     Link();
     auto* panel = Make<SubDlgEdgeConvexity>(PSL_ROW_EDGE_CONVEXITY, IDD_PSL_EDGE_CONVEXITY);
-    EXPECT_EQ(panel->IsDlgButtonChecked(179), 1u);
-    EXPECT_EQ(panel->IsDlgButtonChecked(181), 0u);
-    EXPECT_FALSE(panel->GetDlgItem(182)->IsWindowEnabled()) << "mixed loops need both kinds";
+    EXPECT_EQ(panel->IsDlgButtonChecked(IDC_PSL_CONVEX), 1u);
+    EXPECT_EQ(panel->IsDlgButtonChecked(IDC_PSL_CONCAVE), 0u);
+    EXPECT_FALSE(panel->GetDlgItem(IDC_PSL_MIXED_LOOPS)->IsWindowEnabled()) << "mixed loops need both kinds";
 
-    kv::wnd::Click(panel->GetDlgItem(179)->m_hWnd);
-    EXPECT_EQ(panel->IsDlgButtonChecked(179), 0u);
-    EXPECT_EQ(panel->IsDlgButtonChecked(181), 1u) << "clearing the only kind ticks the other";
+    kv::wnd::Click(panel->GetDlgItem(IDC_PSL_CONVEX)->m_hWnd);
+    EXPECT_EQ(panel->IsDlgButtonChecked(IDC_PSL_CONVEX), 0u);
+    EXPECT_EQ(panel->IsDlgButtonChecked(IDC_PSL_CONCAVE), 1u) << "clearing the only kind ticks the other";
 
-    kv::wnd::Click(panel->GetDlgItem(179)->m_hWnd);
-    EXPECT_TRUE(panel->GetDlgItem(182)->IsWindowEnabled());
+    kv::wnd::Click(panel->GetDlgItem(IDC_PSL_CONVEX)->m_hWnd);
+    EXPECT_TRUE(panel->GetDlgItem(IDC_PSL_MIXED_LOOPS)->IsWindowEnabled());
     dialog_.mixedLoopsAllowed = false;
     panel->EnableControls(1);
-    EXPECT_FALSE(panel->GetDlgItem(182)->IsWindowEnabled()) << "the dialog's kinds allow no mixed loops";
+    EXPECT_FALSE(panel->GetDlgItem(IDC_PSL_MIXED_LOOPS)->IsWindowEnabled())
+        << "the dialog's kinds allow no mixed loops";
 
     panel->StoreToFilter();
     auto* filter = static_cast<dnpslEdgeConvexityFilter*>(Filter(PSL_ROW_EDGE_CONVEXITY));
@@ -179,7 +181,7 @@ TEST_F(Panels, ComparatorRowsMapToTheirValues) {
     auto* panel = Make<SubDlgEdgeAngle>(PSL_ROW_EDGE_ANGLE, IDD_PSL_EDGE_ANGLE);
     EXPECT_EQ(panel->m_comparatorRow, 3);
     const int values[] = {ANGLE_LESS, ANGLE_LESS_EQUAL, ANGLE_EQUAL, ANGLE_GREATER_EQUAL, ANGLE_GREATER};
-    auto* combo = static_cast<CComboBox*>(panel->GetDlgItem(456));
+    auto* combo = static_cast<CComboBox*>(panel->GetDlgItem(IDC_PSL_ANGLE_COMPARATOR));
     for (int row = 0; row < 5; ++row) {
         combo->SetCurSel(row);
         panel->SendMessage(WM_COMMAND, MAKEWPARAM(456, CBN_SELCHANGE),
@@ -195,11 +197,12 @@ TEST_F(Panels, StaticTextsDrawOnThePanelColour) {
     ASSERT_TRUE(StartOn(Box(), "box.kvlprt"));
     auto* panel = Make<SubDlgFeatureName>(PSL_ROW_FEATURE_NAME, IDD_PSL_FEATURE_NAME);
     CClientDC dc(panel);
-    HBRUSH label = panel->OnCtlColor(&dc, panel->GetDlgItem(459), CTLCOLOR_STATIC);
+    HBRUSH label = panel->OnCtlColor(&dc, panel->GetDlgItem(IDC_PSL_NAME_LABEL), CTLCOLOR_STATIC);
     ASSERT_TRUE(label);
     EXPECT_EQ(::GetBkMode(dc.GetSafeHdc()), TRANSPARENT);
     EXPECT_EQ(panel->OnCtlColor(&dc, panel, CTLCOLOR_DLG), label) << "one brush per panel";
-    EXPECT_EQ(panel->OnCtlColor(&dc, panel->GetDlgItem(460), CTLCOLOR_EDIT), nullptr) << "edits keep theirs";
+    EXPECT_EQ(panel->OnCtlColor(&dc, panel->GetDlgItem(IDC_PSL_NAME_COMBO), CTLCOLOR_EDIT), nullptr)
+        << "edits keep theirs";
 }
 
 TEST_F(Panels, ARunReportsItsStepsAndItemsToTheDialog) {
