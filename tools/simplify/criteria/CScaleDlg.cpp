@@ -3,29 +3,29 @@
 using namespace dnCriteriaStrings;
 
 BEGIN_MESSAGE_MAP(CScaleDlg, dnCriteriaDialog)
-ON_BN_CLICKED(180, OnUniform)
-ON_BN_CLICKED(181, OnNonUniform)
-ON_BN_CLICKED(1003, OnCompareX)
-ON_BN_CLICKED(506, OnCompareY)
-ON_BN_CLICKED(505, OnCompareZ)
-ON_BN_CLICKED(1004, OnCompareUniform)
+ON_BN_CLICKED(kIdUniformCheck, OnUniform)
+ON_BN_CLICKED(kIdNonUniformCheck, OnNonUniform)
+ON_BN_CLICKED(kIdXCompare, OnCompareX)
+ON_BN_CLICKED(kIdYCompare, OnCompareY)
+ON_BN_CLICKED(kIdZCompare, OnCompareZ)
+ON_BN_CLICKED(kIdUniformCompare, OnCompareUniform)
 END_MESSAGE_MAP()
 
 CScaleDlg::CScaleDlg(int mode) : dnCriteriaDialog(kTemplateId), mode(mode) {}
 
 void CScaleDlg::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_CBIndex(dx, 502, scaleTypeIndex);
-    DDX_Check(dx, 180, uniformChecked);
-    DDX_Check(dx, 181, nonUniformChecked);
-    DDX_Control(dx, 498, editX);
-    DDX_Control(dx, 504, editY);
-    DDX_Control(dx, 503, editZ);
-    DDX_Control(dx, 499, editUniform);
-    DDX_Control(dx, 500, m_spinX);
-    DDX_Control(dx, 508, m_spinY);
-    DDX_Control(dx, 507, m_spinZ);
-    DDX_Control(dx, 501, m_spinUniform);
+    DDX_CBIndex(dx, kIdScaleTypeCombo, scaleTypeIndex);
+    DDX_Check(dx, kIdUniformCheck, uniformChecked);
+    DDX_Check(dx, kIdNonUniformCheck, nonUniformChecked);
+    DDX_Control(dx, kIdXEdit, editX);
+    DDX_Control(dx, kIdYEdit, editY);
+    DDX_Control(dx, kIdZEdit, editZ);
+    DDX_Control(dx, kIdUniformEdit, editUniform);
+    DDX_Control(dx, kIdXSpin, m_spinX);
+    DDX_Control(dx, kIdYSpin, m_spinY);
+    DDX_Control(dx, kIdZSpin, m_spinZ);
+    DDX_Control(dx, kIdUniformSpin, m_spinUniform);
     editX.SetValue(save, factorX);
     editY.SetValue(save, factorY);
     editZ.SetValue(save, factorZ);
@@ -43,24 +43,24 @@ BOOL CScaleDlg::OnInitDialog() {
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
     OnUniform();
     OnNonUniform();
-    if (HWND combo = Item(502))
+    if (HWND combo = Item(kIdScaleTypeCombo))
         ::SendMessageW(combo, CB_RESETCONTENT, 0, 0);
     if (find) {
         SetTitleString(2904);
         for (UINT text : {kAny, 2906u, 2907u, 2908u})
-            AppendComboString(502, text);
-        SelectCombo(502, scaleTypeIndex);
-        ShowComparison(1003, cmpX);
-        ShowComparison(506, cmpY);
-        ShowComparison(505, cmpZ);
-        ShowComparison(1004, cmpUniform);
+            AppendComboString(kIdScaleTypeCombo, text);
+        SelectCombo(kIdScaleTypeCombo, scaleTypeIndex);
+        ShowComparison(kIdXCompare, cmpX);
+        ShowComparison(kIdYCompare, cmpY);
+        ShowComparison(kIdZCompare, cmpZ);
+        ShowComparison(kIdUniformCompare, cmpUniform);
         return focus;
     }
     SetTitleString(2905);
-    ShowItems({1003, 506, 505, 1004}, false);
+    ShowItems({kIdXCompare, kIdYCompare, kIdZCompare, kIdUniformCompare}, false);
     for (UINT text : {2906u, 2907u, kUnchanged})
-        AppendComboString(502, text);
-    SelectCombo(502, scaleTypeIndex);
+        AppendComboString(kIdScaleTypeCombo, text);
+    SelectCombo(kIdScaleTypeCombo, scaleTypeIndex);
     for (dnFRSEdit* edit : {&editX, &editY, &editZ, &editUniform}) {
         if (blankValues)
             BlankNumber(*edit);
@@ -71,36 +71,38 @@ BOOL CScaleDlg::OnInitDialog() {
 }
 
 void CScaleDlg::EnableAxisRows(bool enable) const {
-    EnableItems({1003, 498, 509, 500, 506, 504, 510, 508, 505, 503, 511, 507}, enable);
+    EnableItems({kIdXCompare, kIdXEdit, kIdXLabel, kIdXSpin, kIdYCompare, kIdYEdit, kIdYLabel, kIdYSpin,
+                 kIdZCompare, kIdZEdit, kIdZLabel, kIdZSpin},
+                enable);
 }
 
 void CScaleDlg::OnUniform() {
-    const bool uniform = IsChecked(180);
+    const bool uniform = IsChecked(kIdUniformCheck);
     if (mode != kModifyMode) {
-        if (!uniform && !IsChecked(181)) {
-            SetChecked(180, BST_CHECKED);
+        if (!uniform && !IsChecked(kIdNonUniformCheck)) {
+            SetChecked(kIdUniformCheck, BST_CHECKED);
             return;
         }
-        EnableItems({1004, 499, 501}, uniform);
+        EnableItems({kIdUniformCompare, kIdUniformEdit, kIdUniformSpin}, uniform);
         return;
     }
-    SetChecked(181, uniform ? BST_UNCHECKED : BST_CHECKED);
+    SetChecked(kIdNonUniformCheck, uniform ? BST_UNCHECKED : BST_CHECKED);
     EnableAxisRows(!uniform);
-    EnableItems({499, 501}, uniform);
+    EnableItems({kIdUniformEdit, kIdUniformSpin}, uniform);
 }
 
 void CScaleDlg::OnNonUniform() {
-    const bool nonUniform = IsChecked(181);
+    const bool nonUniform = IsChecked(kIdNonUniformCheck);
     if (mode != kModifyMode) {
         if (nonUniform)
             EnableAxisRows(true);
-        else if (!IsChecked(180))
-            SetChecked(181, BST_CHECKED);
+        else if (!IsChecked(kIdUniformCheck))
+            SetChecked(kIdNonUniformCheck, BST_CHECKED);
         else
             EnableAxisRows(false);
         return;
     }
-    SetChecked(180, nonUniform ? BST_UNCHECKED : BST_CHECKED);
-    EnableItems({499, 501}, !nonUniform);
+    SetChecked(kIdUniformCheck, nonUniform ? BST_UNCHECKED : BST_CHECKED);
+    EnableItems({kIdUniformEdit, kIdUniformSpin}, !nonUniform);
     EnableAxisRows(nonUniform);
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class CScaleDlg : public dnCriteriaDialog {
 public:
+    using enum CScaleDlgIds::Control;
     static constexpr UINT kTemplateId = 362;
     /// The modify mode's scale-type entries, in combo order: the index is the scale type itself,
     /// and the last entry leaves the type unchanged.
@@ -38,10 +40,10 @@ protected:
     UINT HelpTopic() const override { return mode == kModifyMode ? 1053 : 1047; }
     void OnUniform();
     void OnNonUniform();
-    void OnCompareX() { StepComparison(1003, cmpX); }
-    void OnCompareY() { StepComparison(506, cmpY); }
-    void OnCompareZ() { StepComparison(505, cmpZ); }
-    void OnCompareUniform() { StepComparison(1004, cmpUniform); }
+    void OnCompareX() { StepComparison(kIdXCompare, cmpX); }
+    void OnCompareY() { StepComparison(kIdYCompare, cmpY); }
+    void OnCompareZ() { StepComparison(kIdZCompare, cmpZ); }
+    void OnCompareUniform() { StepComparison(kIdUniformCompare, cmpUniform); }
     DECLARE_MESSAGE_MAP()
 
 private:

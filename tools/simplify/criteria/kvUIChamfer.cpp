@@ -1,31 +1,31 @@
 #include "tools/simplify/criteria/kvUIChamfer.h"
 
 BEGIN_MESSAGE_MAP(kvUIChamfer, dnCriteriaDialog)
-ON_CBN_SELENDOK(420, OnTypeSelEndOk)
-ON_CBN_SELCHANGE(420, OnTypeChange)
-ON_CBN_SELCHANGE(695, OnEqualOption)
-ON_BN_CLICKED(391, OnCompareAngle)
-ON_BN_CLICKED(423, OnCompareDistance1)
-ON_BN_CLICKED(429, OnCompareDistance2)
-ON_BN_CLICKED(426, OnCompareDistance3)
+ON_CBN_SELENDOK(kIdChamferTypeCombo, OnTypeSelEndOk)
+ON_CBN_SELCHANGE(kIdChamferTypeCombo, OnTypeChange)
+ON_CBN_SELCHANGE(kIdEqualOptionCombo, OnEqualOption)
+ON_BN_CLICKED(kIdAngleCompare, OnCompareAngle)
+ON_BN_CLICKED(kIdDistance1Compare, OnCompareDistance1)
+ON_BN_CLICKED(kIdDistance2Compare, OnCompareDistance2)
+ON_BN_CLICKED(kIdDistance3Compare, OnCompareDistance3)
 END_MESSAGE_MAP()
 
 kvUIChamfer::kvUIChamfer() : dnCriteriaDialog(kTemplateId) {}
 
 void kvUIChamfer::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_CBIndex(dx, 420, chamferTypeIndex);
-    DDX_CBIndex(dx, 695, equalOptionIndex);
-    DDX_CBIndex(dx, 688, option688Index);
-    DDX_CBIndex(dx, 687, option687Index);
-    DDX_Control(dx, 159, m_distance1Edit);
-    DDX_Control(dx, 162, m_distance2Edit);
-    DDX_Control(dx, 161, m_distance3Edit);
-    DDX_Control(dx, 160, m_angleEdit);
-    DDX_Control(dx, 421, m_distance1Spin);
-    DDX_Control(dx, 427, m_distance2Spin);
-    DDX_Control(dx, 422, m_distance3Spin);
-    DDX_Control(dx, 392, m_angleSpin);
+    DDX_CBIndex(dx, kIdChamferTypeCombo, chamferTypeIndex);
+    DDX_CBIndex(dx, kIdEqualOptionCombo, equalOptionIndex);
+    DDX_CBIndex(dx, kIdSecondOptionCombo, option688Index);
+    DDX_CBIndex(dx, kIdThirdOptionCombo, option687Index);
+    DDX_Control(dx, kIdDistance1Edit, m_distance1Edit);
+    DDX_Control(dx, kIdDistance2Edit, m_distance2Edit);
+    DDX_Control(dx, kIdDistance3Edit, m_distance3Edit);
+    DDX_Control(dx, kIdAngleEdit, m_angleEdit);
+    DDX_Control(dx, kIdDistance1Spin, m_distance1Spin);
+    DDX_Control(dx, kIdDistance2Spin, m_distance2Spin);
+    DDX_Control(dx, kIdDistance3Spin, m_distance3Spin);
+    DDX_Control(dx, kIdAngleSpin, m_angleSpin);
     m_distance1Edit.SetValue(save, distance1);
     m_distance2Edit.SetValue(save, distance2);
     m_distance3Edit.SetValue(save, distance3);
@@ -44,28 +44,30 @@ BOOL kvUIChamfer::OnInitDialog() {
     // The one-distance kinds show as the two-distance and the vertex type.
     const int type = chamferTypeIndex;
     const int entry = type == 1 || type == 17 ? 1 : type == 2 || type == 18 ? 2 : 0;
-    for (const auto& [id, code] :
-         {std::pair{391, cmpAngle}, {423, cmpDistance1}, {429, cmpDistance2}, {426, cmpDistance3}})
+    for (const auto& [id, code] : {std::pair{kIdAngleCompare, cmpAngle},
+                                   {kIdDistance1Compare, cmpDistance1},
+                                   {kIdDistance2Compare, cmpDistance2},
+                                   {kIdDistance3Compare, cmpDistance3}})
         ShowComparison(id, code);
     SetTitleString(2773);
-    for (int id : {688, 695, 687}) {
+    for (int id : {kIdSecondOptionCombo, kIdEqualOptionCombo, kIdThirdOptionCombo}) {
         DeleteComboEntry(id, 0);
         InsertComboString(id, 0, find ? kAny : kUnchanged);
     }
     if (find) {
-        SelectCombo(420, type >= 0 && type <= 3 ? type : 0);
-        SelectCombo(688, option688Index);
-        SelectCombo(695, equalOptionIndex);
-        SelectCombo(687, option687Index);
+        SelectCombo(kIdChamferTypeCombo, type >= 0 && type <= 3 ? type : 0);
+        SelectCombo(kIdSecondOptionCombo, option688Index);
+        SelectCombo(kIdEqualOptionCombo, equalOptionIndex);
+        SelectCombo(kIdThirdOptionCombo, option687Index);
         OnTypeChange();
         return focus;
     }
-    ShowItems({391, 423, 429, 426}, false);
-    DeleteComboEntry(420, 0);
-    SelectCombo(420, entry);
-    SelectCombo(688, option688Index);
-    SelectCombo(695, equalOptionIndex);
-    SelectCombo(687, option687Index);
+    ShowItems({kIdAngleCompare, kIdDistance1Compare, kIdDistance2Compare, kIdDistance3Compare}, false);
+    DeleteComboEntry(kIdChamferTypeCombo, 0);
+    SelectCombo(kIdChamferTypeCombo, entry);
+    SelectCombo(kIdSecondOptionCombo, option688Index);
+    SelectCombo(kIdEqualOptionCombo, equalOptionIndex);
+    SelectCombo(kIdThirdOptionCombo, option687Index);
     if (blankValues) {
         Blank(m_distance1Edit);
         Blank(m_distance2Edit);
@@ -79,7 +81,7 @@ BOOL kvUIChamfer::OnInitDialog() {
 
 void kvUIChamfer::OnTypeChange() {
     const bool modify = mode == kModifyMode;
-    const int key = ComboIndex(420) + (modify ? 1 : 0);
+    const int key = ComboIndex(kIdChamferTypeCombo) + (modify ? 1 : 0);
     // Distance 1, 2, 3, angle, then the option rows 706, 698, 695, 687, 699 and 688.
     static const bool kShown[4][10] = {{false, false, false, false, false, false, false, false, false, false},
                                        {true, false, false, true, false, true, false, true, true, true},
@@ -87,23 +89,23 @@ void kvUIChamfer::OnTypeChange() {
                                        {true, true, true, false, true, false, true, false, true, true}};
     const bool* shown = key >= 0 && key <= 3 ? kShown[key] : nullptr;
     auto on = [&](int i) { return shown ? shown[i] : i >= 8; };
-    ShowItems({159, 421, 424}, on(0));
-    ShowItems({162, 427, 428}, on(1));
-    ShowItems({161, 422, 425}, on(2));
-    ShowItems({160, 392, 395}, on(3));
+    ShowItems({kIdDistance1Edit, kIdDistance1Spin, kIdDistance1Label}, on(0));
+    ShowItems({kIdDistance2Edit, kIdDistance2Spin, kIdDistance2Label}, on(1));
+    ShowItems({kIdDistance3Edit, kIdDistance3Spin, kIdDistance3Label}, on(2));
+    ShowItems({kIdAngleEdit, kIdAngleSpin, kIdAngleLabel}, on(3));
     if (!modify) {
-        ShowItems({423}, on(0));
-        ShowItems({429}, on(1));
-        ShowItems({426}, on(2));
-        ShowItems({391}, on(3));
+        ShowItems({kIdDistance1Compare}, on(0));
+        ShowItems({kIdDistance2Compare}, on(1));
+        ShowItems({kIdDistance3Compare}, on(2));
+        ShowItems({kIdAngleCompare}, on(3));
     }
-    ShowItems({706}, on(4));
-    ShowItems({698}, on(5));
-    ShowItems({695}, on(6));
-    ShowItems({687}, on(7));
-    ShowItems({699, 688}, on(8));
-    if (GetDlgItem(424))
-        GetDlgItem(424)->SetWindowText(LoadResString(key == 1 ? 2867 : 2866));
+    ShowItems({kIdEqualOptionLabel}, on(4));
+    ShowItems({kIdThirdOptionLabel}, on(5));
+    ShowItems({kIdEqualOptionCombo}, on(6));
+    ShowItems({kIdThirdOptionCombo}, on(7));
+    ShowItems({kIdSecondOptionLabel, kIdSecondOptionCombo}, on(8));
+    if (GetDlgItem(kIdDistance1Label))
+        GetDlgItem(kIdDistance1Label)->SetWindowText(LoadResString(key == 1 ? 2867 : 2866));
     ApplyEqualOption();
 }
 
@@ -123,7 +125,7 @@ void kvUIChamfer::OnTypeSelEndOk() {
     if (mode != kModifyMode)
         return;
     const int held = chamferTypeIndex;
-    const int chosen = ComboIndex(420);
+    const int chosen = ComboIndex(kIdChamferTypeCombo);
     UINT warning = 0;
     if ((held == 0 || held == 1 || held == 17) && chosen == 2)
         warning = 2709;
@@ -131,7 +133,7 @@ void kvUIChamfer::OnTypeSelEndOk() {
         warning = 2710;
     if (!warning)
         return;
-    SelectCombo(420, held == 17 ? 1 : held == 18 ? 2 : held);
+    SelectCombo(kIdChamferTypeCombo, held == 17 ? 1 : held == 18 ? 2 : held);
     OnTypeChange();
     Warn(warning);
 }
@@ -142,17 +144,17 @@ void kvUIChamfer::OnEqualOption() {
 }
 
 void kvUIChamfer::ApplyEqualOption() {
-    const int entry = ComboIndex(420);
+    const int entry = ComboIndex(kIdChamferTypeCombo);
     const int type = mode == kModifyMode ? entry : entry - 1;
     if (type != 1 && type != 2)
         return;
-    const bool hide = ComboIndex(695) == 1;
-    ShowItems({162, 427, 428}, !hide);
+    const bool hide = ComboIndex(kIdEqualOptionCombo) == 1;
+    ShowItems({kIdDistance2Edit, kIdDistance2Spin, kIdDistance2Label}, !hide);
     if (mode != kModifyMode)
-        ShowItems({429}, !hide);
+        ShowItems({kIdDistance2Compare}, !hide);
     if (type != 2)
         return;
-    ShowItems({161, 422, 425}, !hide);
+    ShowItems({kIdDistance3Edit, kIdDistance3Spin, kIdDistance3Label}, !hide);
     if (mode != kModifyMode)
-        ShowItems({426}, !hide);
+        ShowItems({kIdDistance3Compare}, !hide);
 }

@@ -3,9 +3,11 @@
 #pragma once
 
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class kvUIChamfer : public dnCriteriaDialog {
 public:
+    using enum kvUIChamferIds::Control;
     static constexpr UINT kTemplateId = 323;
 
     kvUIChamfer();
@@ -42,10 +44,10 @@ protected:
     UINT HelpTopic() const override { return mode == kModifyMode ? 1035 : 1022; }
     /// Shows the value rows and option lists of the chosen type.
     void OnTypeChange();
-    void OnCompareAngle() { StepComparison(391, cmpAngle); }
-    void OnCompareDistance1() { StepComparison(423, cmpDistance1); }
-    void OnCompareDistance2() { StepComparison(429, cmpDistance2); }
-    void OnCompareDistance3() { StepComparison(426, cmpDistance3); }
+    void OnCompareAngle() { StepComparison(kIdAngleCompare, cmpAngle); }
+    void OnCompareDistance1() { StepComparison(kIdDistance1Compare, cmpDistance1); }
+    void OnCompareDistance2() { StepComparison(kIdDistance2Compare, cmpDistance2); }
+    void OnCompareDistance3() { StepComparison(kIdDistance3Compare, cmpDistance3); }
     /// Modify mode: a one- or two-distance chamfer cannot become a three-distance one, nor the other
     /// way round; the choice is put back with a warning.
     void OnTypeSelEndOk();

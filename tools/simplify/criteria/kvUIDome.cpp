@@ -1,14 +1,14 @@
 #include "tools/simplify/criteria/kvUIDome.h"
 
 BEGIN_MESSAGE_MAP(kvUIDome, dnCriteriaDialog)
-ON_BN_CLICKED(447, OnCompare)
+ON_BN_CLICKED(kIdDistanceCompare, OnCompare)
 END_MESSAGE_MAP()
 
 kvUIDome::kvUIDome() : dnCriteriaDialog(kTemplateId) {}
 
 void kvUIDome::DoDataExchange(CDataExchange* dx) {
-    DDX_Control(dx, 452, m_distanceEdit);
-    DDX_Control(dx, 446, m_distanceSpin);
+    DDX_Control(dx, kIdDistanceEdit, m_distanceEdit);
+    DDX_Control(dx, kIdDistanceSpin, m_distanceSpin);
     m_distanceEdit.SetValue(dx->m_bSaveAndValidate != FALSE, distance);
 }
 
@@ -17,11 +17,11 @@ BOOL kvUIDome::OnInitDialog() {
     SetupEdit(m_distanceEdit, m_distanceSpin, distance, find ? 0.0 : 1e-6, 1, 1000.0, 1,
               dnCriteriaStrings::kRangeMessage, find);
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
-    ShowComparison(447, cmpDistance);
+    ShowComparison(kIdDistanceCompare, cmpDistance);
     SetTitleString(2775);
     if (find)
         return focus;
-    ShowItems({447}, false);
+    ShowItems({kIdDistanceCompare}, false);
     if (blankValues)
         Blank(m_distanceEdit);
     SetTitleString(2776);

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class kvUIDome : public dnCriteriaDialog {
 public:
+    using enum kvUIDomeIds::Control;
     static constexpr UINT kTemplateId = 332;
 
     kvUIDome();
@@ -20,7 +22,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnOK() override;
     UINT HelpTopic() const override { return mode == kModifyMode ? 1040 : 1027; }
-    void OnCompare() { StepComparison(447, cmpDistance); }
+    void OnCompare() { StepComparison(kIdDistanceCompare, cmpDistance); }
     DECLARE_MESSAGE_MAP()
 
     dnKvFRSLenEdit m_distanceEdit;

@@ -6,15 +6,15 @@ constexpr double kLeastDraftAngle = 0.0003141592653589793;
 } // namespace
 
 BEGIN_MESSAGE_MAP(kvUIDraft, dnCriteriaDialog)
-ON_BN_CLICKED(393, OnCompare)
+ON_BN_CLICKED(kIdDraftAngleCompare, OnCompare)
 END_MESSAGE_MAP()
 
 kvUIDraft::kvUIDraft() : dnCriteriaDialog(kTemplateId) {}
 
 void kvUIDraft::DoDataExchange(CDataExchange* dx) {
-    DDX_CBIndex(dx, 442, draftTypeIndex);
-    DDX_Control(dx, 160, m_draftAngleEdit);
-    DDX_Control(dx, 392, m_draftAngleSpin);
+    DDX_CBIndex(dx, kIdDraftTypeCombo, draftTypeIndex);
+    DDX_Control(dx, kIdDraftAngleEdit, m_draftAngleEdit);
+    DDX_Control(dx, kIdDraftAngleSpin, m_draftAngleSpin);
     m_draftAngleEdit.SetValue(dx->m_bSaveAndValidate != FALSE, draftAngle);
 }
 
@@ -23,13 +23,13 @@ BOOL kvUIDraft::OnInitDialog() {
     SetupEdit(m_draftAngleEdit, m_draftAngleSpin, draftAngle, find ? 0.0 : kLeastDraftAngle, 1,
               kMaxDraftAngle, 1, dnCriteriaStrings::kRangeMessage, find);
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
-    ShowComparison(393, cmpDraftAngle);
-    SelectCombo(442, draftTypeIndex);
+    ShowComparison(kIdDraftAngleCompare, cmpDraftAngle);
+    SelectCombo(kIdDraftTypeCombo, draftTypeIndex);
     SetTitleString(2777);
     if (find)
         return focus;
-    ShowItems({393}, false);
-    LockComboUnchanged(442);
+    ShowItems({kIdDraftAngleCompare}, false);
+    LockComboUnchanged(kIdDraftTypeCombo);
     if (blankValues)
         Blank(m_draftAngleEdit);
     SetTitleString(2778);

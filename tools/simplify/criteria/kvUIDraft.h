@@ -2,9 +2,11 @@
 #pragma once
 
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class kvUIDraft : public dnCriteriaDialog {
 public:
+    using enum kvUIDraftIds::Control;
     static constexpr UINT kTemplateId = 327;
 
     kvUIDraft();
@@ -21,7 +23,7 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnOK() override;
     UINT HelpTopic() const override { return mode == kModifyMode ? 1037 : 1024; }
-    void OnCompare() { StepComparison(393, cmpDraftAngle); }
+    void OnCompare() { StepComparison(kIdDraftAngleCompare, cmpDraftAngle); }
     DECLARE_MESSAGE_MAP()
 
     dnKvFRSAngEdit m_draftAngleEdit;

@@ -9,9 +9,16 @@ namespace {
 
 /// The seven combos whose resource entry 0 gives way to "any" or "unchanged", with the field each
 /// selects.
-constexpr int kOptionCombos[] = {714, 716, 693, 694, 717, 711, 712};
+constexpr int kOptionCombos[] = {kvUIExtrude::kIdBossOptionCombo,  kvUIExtrude::kIdCutOptionCombo,
+                                 kvUIExtrude::kIdEndOption1ACombo, kvUIExtrude::kIdEndOption1BCombo,
+                                 kvUIExtrude::kIdDirection2Combo,  kvUIExtrude::kIdEndOption2ACombo,
+                                 kvUIExtrude::kIdEndOption2BCombo};
 /// The controls of the thin-feature block, which moves up when direction 2 is off.
-constexpr int kThinBlock[] = {478, 549, 666, 450, 668, 667, 391, 448, 449, 669, 670, 519};
+constexpr int kThinBlock[] = {
+    kvUIExtrude::kIdThinFeatureCheck,  kvUIExtrude::kIdThinFrame,       kvUIExtrude::kIdThinTypeLabel,
+    kvUIExtrude::kIdThickness1Label,   kvUIExtrude::kIdThickness2Label, kvUIExtrude::kIdThinTypeCombo,
+    kvUIExtrude::kIdThickness1Compare, kvUIExtrude::kIdThickness1Edit,  kvUIExtrude::kIdThickness1Spin,
+    kvUIExtrude::kIdThickness2Compare, kvUIExtrude::kIdThickness2Edit,  kvUIExtrude::kIdThickness2Spin};
 
 int Ceil(double x) {
     return static_cast<int>(std::ceil(x));
@@ -20,68 +27,68 @@ int Ceil(double x) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(kvUIExtrude, dnCriteriaDialog)
-ON_CBN_SELCHANGE(385, OnEndCondition1)
-ON_CBN_SELCHANGE(386, OnEndCondition2)
-ON_CBN_SELCHANGE(717, OnDirection2)
-ON_CBN_SELCHANGE(667, OnThinType)
-ON_CBN_SELCHANGE(672, OnStartCondition)
-ON_BN_CLICKED(181, OnDraft1)
-ON_BN_CLICKED(182, OnChangeDraft1)
-ON_BN_CLICKED(184, OnDraft2)
-ON_BN_CLICKED(183, OnChangeDraft2)
-ON_BN_CLICKED(478, OnThin)
-ON_BN_CLICKED(391, OnCompareThickness1)
-ON_BN_CLICKED(393, OnCompareDraftAngle1)
-ON_BN_CLICKED(390, OnCompareDepth1)
-ON_BN_CLICKED(400, OnCompareDraftAngle2)
-ON_BN_CLICKED(397, OnCompareDepth2)
-ON_BN_CLICKED(674, OnCompareStartOffset)
-ON_BN_CLICKED(669, OnCompareThickness2)
+ON_CBN_SELCHANGE(kIdEndCondition1Combo, OnEndCondition1)
+ON_CBN_SELCHANGE(kIdEndCondition2Combo, OnEndCondition2)
+ON_CBN_SELCHANGE(kIdDirection2Combo, OnDirection2)
+ON_CBN_SELCHANGE(kIdThinTypeCombo, OnThinType)
+ON_CBN_SELCHANGE(kIdStartConditionCombo, OnStartCondition)
+ON_BN_CLICKED(kIdDraft1Check, OnDraft1)
+ON_BN_CLICKED(kIdChangeDraft1Check, OnChangeDraft1)
+ON_BN_CLICKED(kIdDraft2Check, OnDraft2)
+ON_BN_CLICKED(kIdChangeDraft2Check, OnChangeDraft2)
+ON_BN_CLICKED(kIdThinFeatureCheck, OnThin)
+ON_BN_CLICKED(kIdThickness1Compare, OnCompareThickness1)
+ON_BN_CLICKED(kIdDraftAngle1Compare, OnCompareDraftAngle1)
+ON_BN_CLICKED(kIdDepth1Compare, OnCompareDepth1)
+ON_BN_CLICKED(kIdDraftAngle2Compare, OnCompareDraftAngle2)
+ON_BN_CLICKED(kIdDepth2Compare, OnCompareDepth2)
+ON_BN_CLICKED(kIdStartOffsetCompare, OnCompareStartOffset)
+ON_BN_CLICKED(kIdThickness2Compare, OnCompareThickness2)
 END_MESSAGE_MAP()
 
 kvUIExtrude::kvUIExtrude() : dnCriteriaDialog(kTemplateId) {}
 
 void kvUIExtrude::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_Check(dx, 181, draft1On);
-    DDX_Control(dx, 159, m_depth1Edit);
+    DDX_Check(dx, kIdDraft1Check, draft1On);
+    DDX_Control(dx, kIdDepth1Edit, m_depth1Edit);
     m_depth1Edit.SetValue(save, depth1);
-    DDX_Control(dx, 430, m_draftAngle1Edit);
+    DDX_Control(dx, kIdDraftAngle1Edit, m_draftAngle1Edit);
     m_draftAngle1Edit.SetValue(save, draftAngle1);
-    DDX_CBIndex(dx, 385, endCondition1Index);
-    DDX_Control(dx, 448, m_thickness1Edit);
+    DDX_CBIndex(dx, kIdEndCondition1Combo, endCondition1Index);
+    DDX_Control(dx, kIdThickness1Edit, m_thickness1Edit);
     m_thickness1Edit.SetValue(save, thickness1);
-    DDX_Check(dx, 180, draft1Option);
-    DDX_Check(dx, 182, changeDraft1);
-    DDX_Check(dx, 478, thinFeature);
-    DDX_Check(dx, 184, draft2On);
-    DDX_Control(dx, 160, m_depth2Edit);
+    DDX_Check(dx, kIdDraft1OptionCheck, draft1Option);
+    DDX_Check(dx, kIdChangeDraft1Check, changeDraft1);
+    DDX_Check(dx, kIdThinFeatureCheck, thinFeature);
+    DDX_Check(dx, kIdDraft2Check, draft2On);
+    DDX_Control(dx, kIdDepth2Edit, m_depth2Edit);
     m_depth2Edit.SetValue(save, depth2);
-    DDX_Control(dx, 431, m_draftAngle2Edit);
+    DDX_Control(dx, kIdDraftAngle2Edit, m_draftAngle2Edit);
     m_draftAngle2Edit.SetValue(save, draftAngle2);
-    DDX_CBIndex(dx, 717, direction2Index);
-    DDX_CBIndex(dx, 386, endCondition2Index);
-    DDX_Check(dx, 185, draft2Option);
-    DDX_Check(dx, 183, changeDraft2);
-    DDX_CBIndex(dx, 672, startConditionIndex);
-    DDX_CBIndex(dx, 714, bossOptionIndex);
-    DDX_CBIndex(dx, 716, cutOptionIndex);
-    DDX_CBIndex(dx, 667, thinTypeIndex);
-    DDX_Control(dx, 675, m_startOffsetEdit);
+    DDX_CBIndex(dx, kIdDirection2Combo, direction2Index);
+    DDX_CBIndex(dx, kIdEndCondition2Combo, endCondition2Index);
+    DDX_Check(dx, kIdDraft2OptionCheck, draft2Option);
+    DDX_Check(dx, kIdChangeDraft2Check, changeDraft2);
+    DDX_CBIndex(dx, kIdStartConditionCombo, startConditionIndex);
+    DDX_CBIndex(dx, kIdBossOptionCombo, bossOptionIndex);
+    DDX_CBIndex(dx, kIdCutOptionCombo, cutOptionIndex);
+    DDX_CBIndex(dx, kIdThinTypeCombo, thinTypeIndex);
+    DDX_Control(dx, kIdStartOffsetEdit, m_startOffsetEdit);
     m_startOffsetEdit.SetValue(save, startOffset);
-    DDX_Control(dx, 670, m_thickness2Edit);
+    DDX_Control(dx, kIdThickness2Edit, m_thickness2Edit);
     m_thickness2Edit.SetValue(save, thickness2);
-    DDX_CBIndex(dx, 693, endOption1AIndex);
-    DDX_CBIndex(dx, 694, endOption1BIndex);
-    DDX_CBIndex(dx, 711, endOption2AIndex);
-    DDX_CBIndex(dx, 712, endOption2BIndex);
-    DDX_Control(dx, 392, m_draftAngle1Spin);
-    DDX_Control(dx, 449, m_thickness1Spin);
-    DDX_Control(dx, 387, m_depth1Spin);
-    DDX_Control(dx, 399, m_draftAngle2Spin);
-    DDX_Control(dx, 388, m_depth2Spin);
-    DDX_Control(dx, 676, m_startOffsetSpin);
-    DDX_Control(dx, 519, m_thickness2Spin);
+    DDX_CBIndex(dx, kIdEndOption1ACombo, endOption1AIndex);
+    DDX_CBIndex(dx, kIdEndOption1BCombo, endOption1BIndex);
+    DDX_CBIndex(dx, kIdEndOption2ACombo, endOption2AIndex);
+    DDX_CBIndex(dx, kIdEndOption2BCombo, endOption2BIndex);
+    DDX_Control(dx, kIdDraftAngle1Spin, m_draftAngle1Spin);
+    DDX_Control(dx, kIdThickness1Spin, m_thickness1Spin);
+    DDX_Control(dx, kIdDepth1Spin, m_depth1Spin);
+    DDX_Control(dx, kIdDraftAngle2Spin, m_draftAngle2Spin);
+    DDX_Control(dx, kIdDepth2Spin, m_depth2Spin);
+    DDX_Control(dx, kIdStartOffsetSpin, m_startOffsetSpin);
+    DDX_Control(dx, kIdThickness2Spin, m_thickness2Spin);
 }
 
 BOOL kvUIExtrude::OnInitDialog() {
@@ -101,15 +108,15 @@ BOOL kvUIExtrude::OnInitDialog() {
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
 
     compactLayout = false;
-    ShowComparison(390, cmpDepth1);
-    ShowComparison(393, cmpDraftAngle1);
-    ShowComparison(391, cmpThickness1);
-    ShowComparison(397, cmpDepth2);
-    ShowComparison(400, cmpDraftAngle2);
-    ShowComparison(674, cmpStartOffset);
-    ShowComparison(669, cmpThickness2);
-    SetChecked(478, thinFeature);
-    SelectCombo(385, endCondition1Index);
+    ShowComparison(kIdDepth1Compare, cmpDepth1);
+    ShowComparison(kIdDraftAngle1Compare, cmpDraftAngle1);
+    ShowComparison(kIdThickness1Compare, cmpThickness1);
+    ShowComparison(kIdDepth2Compare, cmpDepth2);
+    ShowComparison(kIdDraftAngle2Compare, cmpDraftAngle2);
+    ShowComparison(kIdStartOffsetCompare, cmpStartOffset);
+    ShowComparison(kIdThickness2Compare, cmpThickness2);
+    SetChecked(kIdThinFeatureCheck, thinFeature);
+    SelectCombo(kIdEndCondition1Combo, endCondition1Index);
     GetWindowRect(&initialRect);
 
     OnStartCondition();
@@ -118,8 +125,8 @@ BOOL kvUIExtrude::OnInitDialog() {
     OnDraft1();
 
     SetTitleString(featureKind == 2 ? 2781 : 2779);
-    ShowItems({713, 714}, featureKind == 1);
-    ShowItems({715, 716}, featureKind == 2);
+    ShowItems({kIdBossOptionLabel, kIdBossOptionCombo}, featureKind == 1);
+    ShowItems({kIdCutOptionLabel, kIdCutOptionCombo}, featureKind == 2);
     const int selections[] = {bossOptionIndex, cutOptionIndex,   endOption1AIndex, endOption1BIndex,
                               direction2Index, endOption2AIndex, endOption2BIndex};
     for (size_t i = 0; i < std::size(kOptionCombos); ++i) {
@@ -127,57 +134,58 @@ BOOL kvUIExtrude::OnInitDialog() {
         InsertComboString(kOptionCombos[i], 0, find ? kAny : kUnchanged);
         SelectCombo(kOptionCombos[i], selections[i]);
     }
-    ShowItems({180, 182, 185, 183}, false);
+    ShowItems({kIdDraft1OptionCheck, kIdChangeDraft1Check, kIdDraft2OptionCheck, kIdChangeDraft2Check},
+              false);
     OnDirection2();
     if (find)
         return focus;
 
-    DeleteComboEntry(672, 0);
-    SelectCombo(672, startConditionIndex);
+    DeleteComboEntry(kIdStartConditionCombo, 0);
+    SelectCombo(kIdStartConditionCombo, startConditionIndex);
     OnStartCondition();
-    LockComboUnchanged(672);
-    ShowItems({674}, false);
+    LockComboUnchanged(kIdStartConditionCombo);
+    ShowItems({kIdStartOffsetCompare}, false);
 
-    ShowItems({180, 182}, true);
-    SetChecked(182, BST_UNCHECKED);
+    ShowItems({kIdDraft1OptionCheck, kIdChangeDraft1Check}, true);
+    SetChecked(kIdChangeDraft1Check, BST_UNCHECKED);
     OnChangeDraft1();
-    ShowItems({390, 393}, false);
+    ShowItems({kIdDepth1Compare, kIdDraftAngle1Compare}, false);
 
-    DeleteComboEntry(385, 0);
-    SelectCombo(385, endCondition1Index);
+    DeleteComboEntry(kIdEndCondition1Combo, 0);
+    SelectCombo(kIdEndCondition1Combo, endCondition1Index);
     OnEndCondition1();
-    LockComboUnchanged(385);
-    SetChecked(183, BST_UNCHECKED);
+    LockComboUnchanged(kIdEndCondition1Combo);
+    SetChecked(kIdChangeDraft2Check, BST_UNCHECKED);
     OnChangeDraft2();
-    ShowItems({397, 400}, false);
-    EnableItems({717}, false);
+    ShowItems({kIdDepth2Compare, kIdDraftAngle2Compare}, false);
+    EnableItems({kIdDirection2Combo}, false);
 
-    DeleteComboEntry(386, 0);
-    SelectCombo(386, endCondition2Index);
+    DeleteComboEntry(kIdEndCondition2Combo, 0);
+    SelectCombo(kIdEndCondition2Combo, endCondition2Index);
     OnEndCondition2();
-    LockComboUnchanged(386);
-    EnableItems({478}, false);
+    LockComboUnchanged(kIdEndCondition2Combo);
+    EnableItems({kIdThinFeatureCheck}, false);
 
-    DeleteComboEntry(667, 0);
-    SelectCombo(667, thinTypeIndex);
+    DeleteComboEntry(kIdThinTypeCombo, 0);
+    SelectCombo(kIdThinTypeCombo, thinTypeIndex);
     OnThinType();
-    ShowItems({391, 669}, false);
+    ShowItems({kIdThickness1Compare, kIdThickness2Compare}, false);
 
     SetTitleString(featureKind == 2 ? 2782 : 2780);
     {
         const dnResLoader scope;
-        SetDlgItemText(181, LoadResString(2860));
+        SetDlgItemText(kIdDraft1Check, LoadResString(2860));
     }
 
     const bool direction2 = Direction2On();
     if (depthPresence == 0) {
-        ShowItems({394, 159, 387}, false);
+        ShowItems({kIdDepth1Label, kIdDepth1Edit, kIdDepth1Spin}, false);
         if (direction2)
-            ShowItems({396, 160, 388}, false);
+            ShowItems({kIdDepth2Label, kIdDepth2Edit, kIdDepth2Spin}, false);
     } else {
-        ShowItems({394, 159, 387}, true);
+        ShowItems({kIdDepth1Label, kIdDepth1Edit, kIdDepth1Spin}, true);
         if (direction2)
-            ShowItems({396, 160, 388}, true);
+            ShowItems({kIdDepth2Label, kIdDepth2Edit, kIdDepth2Spin}, true);
         if (depthPresence == 2) {
             m_depth1Edit.SetWindowText(L"");
             if (direction2)
@@ -213,24 +221,26 @@ int kvUIExtrude::EndCode(int comboId) const {
 }
 
 void kvUIExtrude::OnEndCondition1() {
-    const int code = EndCode(385);
-    EnableItems({394, 390, 159, 387}, code == 0 || code == 6);
-    ShowItems({703, 704, 693, 694}, code == 5);
+    const int code = EndCode(kIdEndCondition1Combo);
+    EnableItems({kIdDepth1Label, kIdDepth1Compare, kIdDepth1Edit, kIdDepth1Spin}, code == 0 || code == 6);
+    ShowItems({kIdEndOption1ALabel, kIdEndOption1BLabel, kIdEndOption1ACombo, kIdEndOption1BCombo},
+              code == 5);
     if (code != 6) {
-        ShowItems({717}, true);
+        ShowItems({kIdDirection2Combo}, true);
         return;
     }
-    ShowItems({717}, false);
-    if (ComboIndex(717) == 1) {
-        SelectCombo(717, 2);
+    ShowItems({kIdDirection2Combo}, false);
+    if (ComboIndex(kIdDirection2Combo) == 1) {
+        SelectCombo(kIdDirection2Combo, 2);
         OnDirection2();
     }
 }
 
 void kvUIExtrude::OnEndCondition2() {
-    const int code = EndCode(386);
-    EnableItems({396, 397, 160, 388}, code == 0);
-    ShowItems({708, 709, 711, 712}, code == 5 && mode != kModifyMode);
+    const int code = EndCode(kIdEndCondition2Combo);
+    EnableItems({kIdDepth2Label, kIdDepth2Compare, kIdDepth2Edit, kIdDepth2Spin}, code == 0);
+    ShowItems({kIdEndOption2ALabel, kIdEndOption2BLabel, kIdEndOption2ACombo, kIdEndOption2BCombo},
+              code == 5 && mode != kModifyMode);
 }
 
 void kvUIExtrude::OnDirection2() {
@@ -238,61 +248,79 @@ void kvUIExtrude::OnDirection2() {
     OnEndCondition2();
     OnDraft2();
     const bool on = Direction2On();
-    ShowItems({680, 681, 682, 386, 184, 396, 397, 160, 388, 398, 400, 431, 399, 185}, on);
-    if (ComboIndex(386) == 6)
-        ShowItems({708, 709, 711, 712}, on);
+    ShowItems({kIdDirection2Label1, kIdDirection2Label2, kIdDirection2Label3, kIdEndCondition2Combo,
+               kIdDraft2Check, kIdDepth2Label, kIdDepth2Compare, kIdDepth2Edit, kIdDepth2Spin,
+               kIdDraftAngle2Label, kIdDraftAngle2Compare, kIdDraftAngle2Edit, kIdDraftAngle2Spin,
+               kIdDraft2OptionCheck},
+              on);
+    if (ComboIndex(kIdEndCondition2Combo) == 6)
+        ShowItems({kIdEndOption2ALabel, kIdEndOption2BLabel, kIdEndOption2ACombo, kIdEndOption2BCombo}, on);
     if (mode == kModifyMode) {
-        ShowItems({185, 183}, on);
-        ShowItems({397, 400}, false);
+        ShowItems({kIdDraft2OptionCheck, kIdChangeDraft2Check}, on);
+        ShowItems({kIdDepth2Compare, kIdDraftAngle2Compare}, false);
     }
 }
 
 void kvUIExtrude::OnDraft1() {
-    EnableItems({395, 393, 430, 392, 180}, IsChecked(181));
+    EnableItems({kIdDraftAngle1Label, kIdDraftAngle1Compare, kIdDraftAngle1Edit, kIdDraftAngle1Spin,
+                 kIdDraft1OptionCheck},
+                IsChecked(kIdDraft1Check));
 }
 
 void kvUIExtrude::OnChangeDraft1() {
-    const bool change = IsChecked(182);
-    EnableItems({181}, change);
-    EnableItems({395, 393, 430, 392, 180}, change && IsChecked(181));
+    const bool change = IsChecked(kIdChangeDraft1Check);
+    EnableItems({kIdDraft1Check}, change);
+    EnableItems({kIdDraftAngle1Label, kIdDraftAngle1Compare, kIdDraftAngle1Edit, kIdDraftAngle1Spin,
+                 kIdDraft1OptionCheck},
+                change && IsChecked(kIdDraft1Check));
 }
 
 void kvUIExtrude::OnDraft2() {
-    EnableItems({398, 400, 431, 399, 185}, IsChecked(184) && Direction2On());
+    EnableItems({kIdDraftAngle2Label, kIdDraftAngle2Compare, kIdDraftAngle2Edit, kIdDraftAngle2Spin,
+                 kIdDraft2OptionCheck},
+                IsChecked(kIdDraft2Check) && Direction2On());
 }
 
 void kvUIExtrude::OnChangeDraft2() {
-    const bool change = IsChecked(183);
-    EnableItems({184}, change);
-    EnableItems({398, 400, 431, 399, 185}, change && IsChecked(184));
+    const bool change = IsChecked(kIdChangeDraft2Check);
+    EnableItems({kIdDraft2Check}, change);
+    EnableItems({kIdDraftAngle2Label, kIdDraftAngle2Compare, kIdDraftAngle2Edit, kIdDraftAngle2Spin,
+                 kIdDraft2OptionCheck},
+                change && IsChecked(kIdDraft2Check));
 }
 
 void kvUIExtrude::OnThin() {
     ApplyLayout();
-    const bool thin = IsChecked(478);
-    ShowItems({666, 450, 667, 391, 448, 449, 668, 669, 670, 519}, thin);
+    const bool thin = IsChecked(kIdThinFeatureCheck);
+    ShowItems({kIdThinTypeLabel, kIdThickness1Label, kIdThinTypeCombo, kIdThickness1Compare,
+               kIdThickness1Edit, kIdThickness1Spin, kIdThickness2Label, kIdThickness2Compare,
+               kIdThickness2Edit, kIdThickness2Spin},
+              thin);
     if (thin)
         OnThinType();
 }
 
 void kvUIExtrude::OnThinType() {
-    const int index = ComboIndex(667);
+    const int index = ComboIndex(kIdThinTypeCombo);
     const bool find = mode != kModifyMode;
     const bool secondRow = find ? (index == 0 || index == 3) : index == 2;
-    ShowItems({668, 670, 519}, secondRow);
+    ShowItems({kIdThickness2Label, kIdThickness2Edit, kIdThickness2Spin}, secondRow);
     if (find)
-        ShowItems({669}, secondRow);
-    EnableItems({450, 391, 448, 449, 668, 670, 519}, !(find && index == 0));
+        ShowItems({kIdThickness2Compare}, secondRow);
+    EnableItems({kIdThickness1Label, kIdThickness1Compare, kIdThickness1Edit, kIdThickness1Spin,
+                 kIdThickness2Label, kIdThickness2Edit, kIdThickness2Spin},
+                !(find && index == 0));
 }
 
 void kvUIExtrude::OnStartCondition() {
-    const bool shown = mode == kModifyMode ? startConditionIndex == 1 : ComboIndex(672) == 2;
-    ShowItems({673, 674, 675, 676}, shown);
+    const bool shown =
+        mode == kModifyMode ? startConditionIndex == 1 : ComboIndex(kIdStartConditionCombo) == 2;
+    ShowItems({kIdStartOffsetLabel, kIdStartOffsetCompare, kIdStartOffsetEdit, kIdStartOffsetSpin}, shown);
 }
 
 void kvUIExtrude::ApplyLayout() {
     const int h = initialRect.Height();
-    const bool thin = IsChecked(478);
+    const bool thin = IsChecked(kIdThinFeatureCheck);
     const bool direction2 = Direction2On();
     int height = h;
     if (thin && !direction2)

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class kvUIExtrude : public dnCriteriaDialog {
 public:
+    using enum kvUIExtrudeIds::Control;
     static constexpr UINT kTemplateId = 325;
 
     kvUIExtrude();
@@ -73,20 +75,20 @@ protected:
     void OnThin();
     void OnThinType();
     void OnStartCondition();
-    void OnCompareThickness1() { StepComparison(391, cmpThickness1); }
-    void OnCompareDraftAngle1() { StepComparison(393, cmpDraftAngle1); }
-    void OnCompareDepth1() { StepComparison(390, cmpDepth1); }
-    void OnCompareDraftAngle2() { StepComparison(400, cmpDraftAngle2); }
-    void OnCompareDepth2() { StepComparison(397, cmpDepth2); }
-    void OnCompareStartOffset() { StepComparison(674, cmpStartOffset); }
-    void OnCompareThickness2() { StepComparison(669, cmpThickness2); }
+    void OnCompareThickness1() { StepComparison(kIdThickness1Compare, cmpThickness1); }
+    void OnCompareDraftAngle1() { StepComparison(kIdDraftAngle1Compare, cmpDraftAngle1); }
+    void OnCompareDepth1() { StepComparison(kIdDepth1Compare, cmpDepth1); }
+    void OnCompareDraftAngle2() { StepComparison(kIdDraftAngle2Compare, cmpDraftAngle2); }
+    void OnCompareDepth2() { StepComparison(kIdDepth2Compare, cmpDepth2); }
+    void OnCompareStartOffset() { StepComparison(kIdStartOffsetCompare, cmpStartOffset); }
+    void OnCompareThickness2() { StepComparison(kIdThickness2Compare, cmpThickness2); }
     DECLARE_MESSAGE_MAP()
 
 private:
     /// The end-condition code a combo shows: the index less one in find mode (-1 for any), the
     /// index itself in modify mode.
     int EndCode(int comboId) const;
-    bool Direction2On() const { return ComboIndex(717) == 1; }
+    bool Direction2On() const { return ComboIndex(kIdDirection2Combo) == 1; }
     /// The dialog's height and the thin block's place for the thin check and direction 2.
     void ApplyLayout();
     void MoveThinBlock(int dy);

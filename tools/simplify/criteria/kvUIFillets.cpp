@@ -8,45 +8,45 @@ using namespace dnCriteriaStrings;
 // ---- shell ----
 
 BEGIN_MESSAGE_MAP(kvuishell, dnCriteriaDialog)
-ON_BN_CLICKED(513, OnCompare)
+ON_BN_CLICKED(kIdThicknessCompare, OnCompare)
 END_MESSAGE_MAP()
 
 kvuishell::kvuishell() : dnCriteriaDialog(kTemplateId) {}
 
 void kvuishell::DoDataExchange(CDataExchange* dx) {
-    DDX_Control(dx, 159, m_thicknessEdit);
-    DDX_Control(dx, 514, m_thicknessSpin);
+    DDX_Control(dx, kIdThicknessEdit, m_thicknessEdit);
+    DDX_Control(dx, kIdThicknessSpin, m_thicknessSpin);
     m_thicknessEdit.SetValue(dx->m_bSaveAndValidate != FALSE, thickness);
-    DDX_Radio(dx, 515, outwardChoice);
+    DDX_Radio(dx, kIdOutwardChoiceRadio, outwardChoice);
 }
 
 BOOL kvuishell::OnInitDialog() {
     SetupEdit(m_thicknessEdit, m_thicknessSpin, thickness, 0.0, 1, 500.0, 1, kRangeMessage, true);
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
-    ShowComparison(513, cmpThickness);
+    ShowComparison(kIdThicknessCompare, cmpThickness);
     return focus;
 }
 
 // ---- simple fillet ----
 
 BEGIN_MESSAGE_MAP(kvUISimpleFillet, dnCriteriaDialog)
-ON_NOTIFY(TVN_SELCHANGED, 658, OnTypeSelected)
-ON_BN_CLICKED(399, OnCompare)
+ON_NOTIFY(TVN_SELCHANGED, kIdTypeTree, OnTypeSelected)
+ON_BN_CLICKED(kIdRadiusCompare, OnCompare)
 END_MESSAGE_MAP()
 
 kvUISimpleFillet::kvUISimpleFillet() : dnCriteriaDialog(kTemplateId) {}
 
 void kvUISimpleFillet::DoDataExchange(CDataExchange* dx) {
-    DDX_Control(dx, 658, m_typeTree);
-    DDX_Control(dx, 401, m_radiusEdit);
-    DDX_Control(dx, 388, m_radiusSpin);
+    DDX_Control(dx, kIdTypeTree, m_typeTree);
+    DDX_Control(dx, kIdRadiusEdit, m_radiusEdit);
+    DDX_Control(dx, kIdRadiusSpin, m_radiusSpin);
     m_radiusEdit.SetValue(dx->m_bSaveAndValidate != FALSE, radius);
-    DDX_CBIndex(dx, 403, optionIndex);
-    DDX_CBIndex(dx, 687, yesNo1);
-    DDX_CBIndex(dx, 688, yesNo2);
-    DDX_CBIndex(dx, 689, yesNo3);
-    DDX_CBIndex(dx, 690, yesNo4);
-    DDX_CBIndex(dx, 691, yesNo5);
+    DDX_CBIndex(dx, kIdOptionCombo, optionIndex);
+    DDX_CBIndex(dx, kIdCommonOptionCombo, yesNo1);
+    DDX_CBIndex(dx, kIdKind0OptionACombo, yesNo2);
+    DDX_CBIndex(dx, kIdKind0OptionBCombo, yesNo3);
+    DDX_CBIndex(dx, kIdKind2OptionACombo, yesNo4);
+    DDX_CBIndex(dx, kIdKind2OptionBCombo, yesNo5);
 }
 
 BOOL kvUISimpleFillet::OnInitDialog() {
@@ -56,7 +56,7 @@ BOOL kvUISimpleFillet::OnInitDialog() {
     else
         SetupEdit(m_radiusEdit, m_radiusSpin, radius, 1e-6, 0, 500.0, 0, kOpenRangeMessage, false);
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
-    ShowComparison(399, cmpRadius);
+    ShowComparison(kIdRadiusCompare, cmpRadius);
     {
         const dnResLoader scope;
         const UINT texts[4] = {kAny, 2767, 2769, 2994};
@@ -65,21 +65,21 @@ BOOL kvUISimpleFillet::OnInitDialog() {
     }
     const int position = filletTypeIndex >= 0 && filletTypeIndex <= 2 ? filletTypeIndex : 3;
     m_typeTree.SelectItem(typeItems[position]);
-    SelectCombo(403, optionIndex);
+    SelectCombo(kIdOptionCombo, optionIndex);
     SetTitleString(2789);
     const int yesNo[] = {yesNo1, yesNo2, yesNo3, yesNo4, yesNo5};
     for (int i = 0; i < 5; ++i) {
-        DeleteComboEntry(687 + i, 0);
-        InsertComboString(687 + i, 0, find ? kAny : kUnchanged);
+        DeleteComboEntry(kIdCommonOptionCombo + i, 0);
+        InsertComboString(kIdCommonOptionCombo + i, 0, find ? kAny : kUnchanged);
         if (find)
-            SelectCombo(687 + i, yesNo[i]);
+            SelectCombo(kIdCommonOptionCombo + i, yesNo[i]);
     }
     if (!find) {
         SetTitleString(2790);
-        ShowItems({399}, false);
-        DeleteComboEntry(403, 0);
-        SelectCombo(403, optionIndex);
-        EnableItems({402, 658}, false);
+        ShowItems({kIdRadiusCompare}, false);
+        DeleteComboEntry(kIdOptionCombo, 0);
+        SelectCombo(kIdOptionCombo, optionIndex);
+        EnableItems({kIdTypeStatic, kIdTypeTree}, false);
         if (blankValues)
             Blank(m_radiusEdit);
     }
@@ -99,11 +99,12 @@ void kvUISimpleFillet::ApplyTypeSelection() {
         if (selected && selected == typeItems[i])
             position = i;
     filletTypeIndex = position;
-    EnableItems({399, 401, 388, 1134}, position == 1 || position == 2);
-    EnableItems({652, 403, 688, 689}, position == 1);
-    EnableItems({690, 691}, position == 2);
+    EnableItems({kIdRadiusCompare, kIdRadiusEdit, kIdRadiusSpin, kIdRadiusStatic},
+                position == 1 || position == 2);
+    EnableItems({kIdOptionStatic, kIdOptionCombo, kIdKind0OptionACombo, kIdKind0OptionBCombo}, position == 1);
+    EnableItems({kIdKind2OptionACombo, kIdKind2OptionBCombo}, position == 2);
     if (mode == kModifyMode && optionIndex == -1 && !blankValues)
-        EnableItems({652, 403}, false);
+        EnableItems({kIdOptionStatic, kIdOptionCombo}, false);
 }
 
 void kvUISimpleFillet::OnOK() {
@@ -115,23 +116,23 @@ void kvUISimpleFillet::OnOK() {
 // ---- variable fillet ----
 
 BEGIN_MESSAGE_MAP(kvUIVariableFillet, dnCriteriaDialog)
-ON_BN_CLICKED(400, OnCompareMax)
-ON_BN_CLICKED(414, OnCompareMin)
+ON_BN_CLICKED(kIdMaxRadiusCompare, OnCompareMax)
+ON_BN_CLICKED(kIdMinRadiusCompare, OnCompareMin)
 END_MESSAGE_MAP()
 
 kvUIVariableFillet::kvUIVariableFillet() : dnCriteriaDialog(kTemplateId) {}
 
 void kvUIVariableFillet::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_Control(dx, 402, m_maxRadiusEdit);
-    DDX_Control(dx, 389, m_maxRadiusSpin);
-    DDX_Control(dx, 413, m_minRadiusEdit);
-    DDX_Control(dx, 419, m_minRadiusSpin);
+    DDX_Control(dx, kIdMaxRadiusEdit, m_maxRadiusEdit);
+    DDX_Control(dx, kIdMaxRadiusSpin, m_maxRadiusSpin);
+    DDX_Control(dx, kIdMinRadiusEdit, m_minRadiusEdit);
+    DDX_Control(dx, kIdMinRadiusSpin, m_minRadiusSpin);
     m_maxRadiusEdit.SetValue(save, maxRadius);
     m_minRadiusEdit.SetValue(save, minRadius);
-    DDX_CBIndex(dx, 418, optionIndex);
-    DDX_CBIndex(dx, 687, yesNo);
-    DDX_CBIndex(dx, 692, option692Index);
+    DDX_CBIndex(dx, kIdChoiceACombo, optionIndex);
+    DDX_CBIndex(dx, kIdOptionCombo, yesNo);
+    DDX_CBIndex(dx, kIdChoiceBCombo, option692Index);
 }
 
 BOOL kvUIVariableFillet::OnInitDialog() {
@@ -140,22 +141,22 @@ BOOL kvUIVariableFillet::OnInitDialog() {
     SetupEdit(m_maxRadiusEdit, m_maxRadiusSpin, maxRadius, least, 1, 500.0, 1, kRangeMessage, find);
     SetupEdit(m_minRadiusEdit, m_minRadiusSpin, minRadius, least, 1, 500.0, 1, kRangeMessage, find);
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
-    ShowComparison(400, cmpMaxRadius);
-    ShowComparison(414, cmpMinRadius);
-    SelectCombo(418, optionIndex);
+    ShowComparison(kIdMaxRadiusCompare, cmpMaxRadius);
+    ShowComparison(kIdMinRadiusCompare, cmpMinRadius);
+    SelectCombo(kIdChoiceACombo, optionIndex);
     SetTitleString(2793);
-    for (int id : {692, 687}) {
+    for (int id : {kIdChoiceBCombo, kIdOptionCombo}) {
         DeleteComboEntry(id, 0);
         InsertComboString(id, 0, find ? kAny : kUnchanged);
     }
     if (find) {
-        SelectCombo(692, option692Index);
-        SelectCombo(687, yesNo);
+        SelectCombo(kIdChoiceBCombo, option692Index);
+        SelectCombo(kIdOptionCombo, yesNo);
         return focus;
     }
-    ShowItems({414, 400}, false);
-    DeleteComboEntry(418, 0);
-    SelectCombo(418, optionIndex);
+    ShowItems({kIdMinRadiusCompare, kIdMaxRadiusCompare}, false);
+    DeleteComboEntry(kIdChoiceACombo, 0);
+    SelectCombo(kIdChoiceACombo, optionIndex);
     if (blankValues) {
         Blank(m_maxRadiusEdit);
         Blank(m_minRadiusEdit);

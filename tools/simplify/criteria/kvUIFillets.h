@@ -3,9 +3,11 @@
 
 #include "platform/mfc/window/CTreeCtrl.h"
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class kvuishell : public dnCriteriaDialog {
 public:
+    using enum kvuishellIds::Control;
     static constexpr UINT kTemplateId = 363;
 
     kvuishell();
@@ -19,7 +21,7 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     UINT HelpTopic() const override { return 1046; }
-    void OnCompare() { StepComparison(513, cmpThickness); }
+    void OnCompare() { StepComparison(kIdThicknessCompare, cmpThickness); }
     DECLARE_MESSAGE_MAP()
 
     dnKvFRSLenEdit m_thicknessEdit;
@@ -28,6 +30,7 @@ protected:
 
 class kvUISimpleFillet : public dnCriteriaDialog {
 public:
+    using enum kvUISimpleFilletIds::Control;
     static constexpr UINT kTemplateId = 321;
 
     kvUISimpleFillet();
@@ -56,7 +59,7 @@ protected:
     void OnTypeSelected(NMHDR* header, LRESULT* result);
     /// Enables the rows of the selected fillet type.
     void ApplyTypeSelection();
-    void OnCompare() { StepComparison(399, cmpRadius); }
+    void OnCompare() { StepComparison(kIdRadiusCompare, cmpRadius); }
     DECLARE_MESSAGE_MAP()
 
     CTreeCtrl m_typeTree;
@@ -66,6 +69,7 @@ protected:
 
 class kvUIVariableFillet : public dnCriteriaDialog {
 public:
+    using enum kvUIVariableFilletIds::Control;
     static constexpr UINT kTemplateId = 322;
 
     kvUIVariableFillet();
@@ -87,8 +91,8 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     void OnOK() override;
     UINT HelpTopic() const override { return mode == kModifyMode ? 1034 : 1021; }
-    void OnCompareMax() { StepComparison(400, cmpMaxRadius); }
-    void OnCompareMin() { StepComparison(414, cmpMinRadius); }
+    void OnCompareMax() { StepComparison(kIdMaxRadiusCompare, cmpMaxRadius); }
+    void OnCompareMin() { StepComparison(kIdMinRadiusCompare, cmpMinRadius); }
     DECLARE_MESSAGE_MAP()
 
     dnKvFRSLenEdit m_maxRadiusEdit;

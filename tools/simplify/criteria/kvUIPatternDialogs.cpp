@@ -13,24 +13,24 @@ constexpr double kMaxSpacing = 1000.0;
 // ---- circular pattern criteria ----
 
 BEGIN_MESSAGE_MAP(CFindCirPatternDlg, dnCriteriaDialog)
-ON_BN_CLICKED(479, OnCompareInstanceCount)
-ON_BN_CLICKED(480, OnCompareAngle)
-ON_BN_CLICKED(481, OnCompareSeedCount)
+ON_BN_CLICKED(kIdInstanceCountCompare, OnCompareInstanceCount)
+ON_BN_CLICKED(kIdAngleCompare, OnCompareAngle)
+ON_BN_CLICKED(kIdSeedCountCompare, OnCompareSeedCount)
 END_MESSAGE_MAP()
 
 CFindCirPatternDlg::CFindCirPatternDlg() : dnCriteriaDialog(kTemplateId) {}
 
 void CFindCirPatternDlg::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_CBIndex(dx, 1010, equalSpacingIndex);
-    DDX_CBIndex(dx, 1011, optionIndex);
-    DDX_CBIndex(dx, 1012, seedKindIndex);
-    DDX_Control(dx, 487, m_angleEdit);
-    DDX_Control(dx, 485, m_angleSpin);
-    DDX_Control(dx, 1001, m_instanceEdit);
-    DDX_Control(dx, 484, m_instanceSpin);
-    DDX_Control(dx, 483, m_seedEdit);
-    DDX_Control(dx, 486, m_seedSpin);
+    DDX_CBIndex(dx, kIdEqualSpacingCombo, equalSpacingIndex);
+    DDX_CBIndex(dx, kIdOptionCombo, optionIndex);
+    DDX_CBIndex(dx, kIdSeedKindCombo, seedKindIndex);
+    DDX_Control(dx, kIdAngleEdit, m_angleEdit);
+    DDX_Control(dx, kIdAngleSpin, m_angleSpin);
+    DDX_Control(dx, kIdInstanceEdit, m_instanceEdit);
+    DDX_Control(dx, kIdInstanceSpin, m_instanceSpin);
+    DDX_Control(dx, kIdSeedEdit, m_seedEdit);
+    DDX_Control(dx, kIdSeedSpin, m_seedSpin);
     m_angleEdit.SetValue(save, angle);
     m_instanceEdit.SetValue(save, instanceCount);
     m_seedEdit.SetValue(save, seedCount);
@@ -44,47 +44,47 @@ BOOL CFindCirPatternDlg::OnInitDialog() {
         m_seedEdit.Setup(static_cast<int>(seedCount), 0, 1, 1000, 1, kRangeMessage, &m_seedSpin, true);
     }
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
-    for (int list : {1010, 1011}) {
+    for (int list : {kIdEqualSpacingCombo, kIdOptionCombo}) {
         for (UINT text : kChoiceTexts)
             AppendComboString(list, text);
     }
-    SelectCombo(1010, equalSpacingIndex);
-    SelectCombo(1011, optionIndex);
-    ShowComparison(479, cmpInstanceCount);
-    ShowComparison(480, cmpAngle);
-    ShowComparison(481, cmpSeedCount);
+    SelectCombo(kIdEqualSpacingCombo, equalSpacingIndex);
+    SelectCombo(kIdOptionCombo, optionIndex);
+    ShowComparison(kIdInstanceCountCompare, cmpInstanceCount);
+    ShowComparison(kIdAngleCompare, cmpAngle);
+    ShowComparison(kIdSeedCountCompare, cmpSeedCount);
     return focus;
 }
 
 // ---- linear pattern criteria ----
 
 BEGIN_MESSAGE_MAP(CFindLinPatternDlg, dnCriteriaDialog)
-ON_BN_CLICKED(180, OnBothDirections)
-ON_BN_CLICKED(1000, OnCompareCount1)
-ON_BN_CLICKED(1002, OnCompareSpacing1)
-ON_BN_CLICKED(1009, OnCompareCount2)
-ON_BN_CLICKED(1012, OnCompareSpacing2)
-ON_BN_CLICKED(1006, OnCompareSeedCount)
+ON_BN_CLICKED(kIdBothDirectionsCheck, OnBothDirections)
+ON_BN_CLICKED(kIdCount1Compare, OnCompareCount1)
+ON_BN_CLICKED(kIdSpacing1Compare, OnCompareSpacing1)
+ON_BN_CLICKED(kIdCount2Compare, OnCompareCount2)
+ON_BN_CLICKED(kIdSpacing2Compare, OnCompareSpacing2)
+ON_BN_CLICKED(kIdSeedCountCompare, OnCompareSeedCount)
 END_MESSAGE_MAP()
 
 CFindLinPatternDlg::CFindLinPatternDlg() : dnCriteriaDialog(kTemplateId) {}
 
 void CFindLinPatternDlg::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_Check(dx, 180, bothDirections);
-    DDX_CBIndex(dx, 644, dir2OptionIndex);
-    DDX_CBIndex(dx, 523, optionIndex);
-    DDX_CBIndex(dx, 524, seedKindIndex);
-    DDX_Control(dx, 494, m_spacing1Edit);
-    DDX_Control(dx, 495, m_spacing2Edit);
-    DDX_Control(dx, 496, m_spacing1Spin);
-    DDX_Control(dx, 497, m_spacing2Spin);
-    DDX_Control(dx, 1001, m_count1Edit);
-    DDX_Control(dx, 491, m_count2Edit);
-    DDX_Control(dx, 492, m_count1Spin);
-    DDX_Control(dx, 493, m_count2Spin);
-    DDX_Control(dx, 1007, m_seedEdit);
-    DDX_Control(dx, 1008, m_seedSpin);
+    DDX_Check(dx, kIdBothDirectionsCheck, bothDirections);
+    DDX_CBIndex(dx, kIdDir2OptionCombo, dir2OptionIndex);
+    DDX_CBIndex(dx, kIdOptionCombo, optionIndex);
+    DDX_CBIndex(dx, kIdSeedKindCombo, seedKindIndex);
+    DDX_Control(dx, kIdSpacing1Edit, m_spacing1Edit);
+    DDX_Control(dx, kIdSpacing2Edit, m_spacing2Edit);
+    DDX_Control(dx, kIdSpacing1Spin, m_spacing1Spin);
+    DDX_Control(dx, kIdSpacing2Spin, m_spacing2Spin);
+    DDX_Control(dx, kIdCount1Edit, m_count1Edit);
+    DDX_Control(dx, kIdCount2Edit, m_count2Edit);
+    DDX_Control(dx, kIdCount1Spin, m_count1Spin);
+    DDX_Control(dx, kIdCount2Spin, m_count2Spin);
+    DDX_Control(dx, kIdSeedEdit, m_seedEdit);
+    DDX_Control(dx, kIdSeedSpin, m_seedSpin);
     m_spacing1Edit.SetValue(save, spacing1);
     m_spacing2Edit.SetValue(save, spacing2);
     m_count1Edit.SetValue(save, count1);
@@ -101,43 +101,46 @@ BOOL CFindLinPatternDlg::OnInitDialog() {
         m_seedEdit.Setup(static_cast<int>(seedCount), 0, 1, 1000, 1, kRangeMessage, &m_seedSpin, true);
     }
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
-    for (int list : {523, 644}) {
+    for (int list : {kIdOptionCombo, kIdDir2OptionCombo}) {
         for (UINT text : kChoiceTexts)
             AppendComboString(list, text);
     }
-    SelectCombo(523, optionIndex);
-    SelectCombo(644, dir2OptionIndex);
-    ShowComparison(1000, cmpCount1);
-    ShowComparison(1002, cmpSpacing1);
-    ShowComparison(1009, cmpCount2);
-    ShowComparison(1012, cmpSpacing2);
-    ShowComparison(1006, cmpSeedCount);
+    SelectCombo(kIdOptionCombo, optionIndex);
+    SelectCombo(kIdDir2OptionCombo, dir2OptionIndex);
+    ShowComparison(kIdCount1Compare, cmpCount1);
+    ShowComparison(kIdSpacing1Compare, cmpSpacing1);
+    ShowComparison(kIdCount2Compare, cmpCount2);
+    ShowComparison(kIdSpacing2Compare, cmpSpacing2);
+    ShowComparison(kIdSeedCountCompare, cmpSeedCount);
     OnBothDirections();
     return focus;
 }
 
 void CFindLinPatternDlg::OnBothDirections() {
-    bothDirections = IsChecked(180) ? 1 : 0;
-    EnableItems({1009, 1012, 498, 499, 491, 495, 497, 493, 645, 644}, bothDirections != 0);
+    bothDirections = IsChecked(kIdBothDirectionsCheck) ? 1 : 0;
+    EnableItems({kIdCount2Compare, kIdSpacing2Compare, kIdDirection2Static1, kIdDirection2Static2,
+                 kIdCount2Edit, kIdSpacing2Edit, kIdSpacing2Spin, kIdCount2Spin, kIdDirection2Static3,
+                 kIdDir2OptionCombo},
+                bothDirections != 0);
 }
 
 // ---- circular pattern new values ----
 
 BEGIN_MESSAGE_MAP(CRepCirPatternDlg, dnCriteriaDialog)
-ON_BN_CLICKED(1011, OnEqualSpacing)
-ON_EN_CHANGE(489, OnAngleChange)
+ON_BN_CLICKED(kIdEqualSpacingCheck, OnEqualSpacing)
+ON_EN_CHANGE(kIdAngleEdit, OnAngleChange)
 END_MESSAGE_MAP()
 
 CRepCirPatternDlg::CRepCirPatternDlg() : dnCriteriaDialog(kTemplateId) {}
 
 void CRepCirPatternDlg::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_Check(dx, 1011, equalSpacing);
-    DDX_Check(dx, 1012, option);
-    DDX_Control(dx, 489, m_angleEdit);
-    DDX_Control(dx, 490, m_angleSpin);
-    DDX_Control(dx, 1001, m_instanceEdit);
-    DDX_Control(dx, 488, m_instanceSpin);
+    DDX_Check(dx, kIdEqualSpacingCheck, equalSpacing);
+    DDX_Check(dx, kIdOptionCheck, option);
+    DDX_Control(dx, kIdAngleEdit, m_angleEdit);
+    DDX_Control(dx, kIdAngleSpin, m_angleSpin);
+    DDX_Control(dx, kIdInstanceEdit, m_instanceEdit);
+    DDX_Control(dx, kIdInstanceSpin, m_instanceSpin);
     m_angleEdit.SetValue(save, angle);
     m_instanceEdit.SetValue(save, instanceCount);
 }
@@ -163,12 +166,12 @@ BOOL CRepCirPatternDlg::OnInitDialog() {
         Blank(m_angleEdit);
     }
     OnAngleChange();
-    ApplyAngleRange(IsChecked(1011));
+    ApplyAngleRange(IsChecked(kIdEqualSpacingCheck));
     return focus;
 }
 
 void CRepCirPatternDlg::OnEqualSpacing() {
-    const bool equal = IsChecked(1011);
+    const bool equal = IsChecked(kIdEqualSpacingCheck);
     ApplyAngleRange(equal);
     // A blank angle keeps the features' own, whatever the box says.
     if (m_angleEdit.m_empty || m_angleEdit.IsValueInRange()) {
@@ -176,7 +179,7 @@ void CRepCirPatternDlg::OnEqualSpacing() {
         return;
     }
     m_angleEdit.ShowRangeMessage();
-    SetChecked(1011, equal ? 0 : 1);
+    SetChecked(kIdEqualSpacingCheck, equal ? 0 : 1);
     ApplyAngleRange(!equal);
 }
 
@@ -184,11 +187,11 @@ void CRepCirPatternDlg::OnAngleChange() {
     if (!m_initialised)
         return;
     wchar_t text[128] = {};
-    if (HWND edit = Item(489))
+    if (HWND edit = Item(kIdAngleEdit))
         ::GetWindowTextW(edit, text, 128);
     CString typed(text);
     typed.Trim();
-    EnableItems({1011}, !typed.IsEmpty());
+    EnableItems({kIdEqualSpacingCheck}, !typed.IsEmpty());
 }
 
 // ---- linear pattern new values ----
@@ -213,16 +216,16 @@ void CRepLinPatternDlg::FillFromFeature(double dir1Count, double dir2Count, doub
 
 void CRepLinPatternDlg::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_CBIndex(dx, 639, dir2OptionIndex);
-    DDX_CBIndex(dx, 647, optionIndex);
-    DDX_Control(dx, 1004, m_spacing1Edit);
-    DDX_Control(dx, 1013, m_spacing2Edit);
-    DDX_Control(dx, 1005, m_spacing1Spin);
-    DDX_Control(dx, 1014, m_spacing2Spin);
-    DDX_Control(dx, 1001, m_count1Edit);
-    DDX_Control(dx, 1010, m_count2Edit);
-    DDX_Control(dx, 1003, m_count1Spin);
-    DDX_Control(dx, 1011, m_count2Spin);
+    DDX_CBIndex(dx, kIdDir2OptionCombo, dir2OptionIndex);
+    DDX_CBIndex(dx, kIdOptionCombo, optionIndex);
+    DDX_Control(dx, kIdSpacing1Edit, m_spacing1Edit);
+    DDX_Control(dx, kIdSpacing2Edit, m_spacing2Edit);
+    DDX_Control(dx, kIdSpacing1Spin, m_spacing1Spin);
+    DDX_Control(dx, kIdSpacing2Spin, m_spacing2Spin);
+    DDX_Control(dx, kIdCount1Edit, m_count1Edit);
+    DDX_Control(dx, kIdCount2Edit, m_count2Edit);
+    DDX_Control(dx, kIdCount1Spin, m_count1Spin);
+    DDX_Control(dx, kIdCount2Spin, m_count2Spin);
     m_spacing1Edit.SetValue(save, spacing1);
     m_spacing2Edit.SetValue(save, spacing2);
     m_count1Edit.SetValue(save, count1);
@@ -242,12 +245,14 @@ BOOL CRepLinPatternDlg::OnInitDialog() {
         Blank(m_spacing2Edit);
         BlankNumber(m_count1Edit);
         BlankNumber(m_count2Edit);
-        SelectCombo(639, 0);
-        SelectCombo(647, 0);
+        SelectCombo(kIdDir2OptionCombo, 0);
+        SelectCombo(kIdOptionCombo, 0);
     } else if (!secondDirection) {
         Blank(m_spacing2Edit);
         BlankNumber(m_count2Edit);
-        EnableItems({1013, 1014, 1010, 1011, 500, 501, 646, 639}, false);
+        EnableItems({kIdSpacing2Edit, kIdSpacing2Spin, kIdCount2Edit, kIdCount2Spin, kIdDirection2Static1,
+                     kIdDirection2Static2, kIdDirection2Static3, kIdDir2OptionCombo},
+                    false);
     }
     return focus;
 }

@@ -2,12 +2,14 @@
 #pragma once
 
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 /// Criteria of circular patterns: instance count, angle and seed count, each with its comparison
 /// button; three-way choices (0 any, 1 no, 2 yes) for equal spacing and the option; the seed kind
 /// (0 any, 1 features, 2 faces, 3 features and faces, 4 bodies).
 class CFindCirPatternDlg : public dnCriteriaDialog {
 public:
+    using enum CFindCirPatternDlgIds::Control;
     static constexpr UINT kTemplateId = 131;
 
     CFindCirPatternDlg();
@@ -26,9 +28,9 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     UINT HelpTopic() const override { return 1049; }
-    void OnCompareInstanceCount() { StepComparison(479, cmpInstanceCount); }
-    void OnCompareAngle() { StepComparison(480, cmpAngle); }
-    void OnCompareSeedCount() { StepComparison(481, cmpSeedCount); }
+    void OnCompareInstanceCount() { StepComparison(kIdInstanceCountCompare, cmpInstanceCount); }
+    void OnCompareAngle() { StepComparison(kIdAngleCompare, cmpAngle); }
+    void OnCompareSeedCount() { StepComparison(kIdSeedCountCompare, cmpSeedCount); }
     DECLARE_MESSAGE_MAP()
 
     dnKvFRSAngEdit m_angleEdit;
@@ -43,6 +45,7 @@ protected:
 /// comparison buttons; the second direction only with the both-directions box.
 class CFindLinPatternDlg : public dnCriteriaDialog {
 public:
+    using enum CFindLinPatternDlgIds::Control;
     static constexpr UINT kTemplateId = 354;
 
     CFindLinPatternDlg();
@@ -67,11 +70,11 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     UINT HelpTopic() const override { return 1048; }
     void OnBothDirections();
-    void OnCompareCount1() { StepComparison(1000, cmpCount1); }
-    void OnCompareSpacing1() { StepComparison(1002, cmpSpacing1); }
-    void OnCompareCount2() { StepComparison(1009, cmpCount2); }
-    void OnCompareSpacing2() { StepComparison(1012, cmpSpacing2); }
-    void OnCompareSeedCount() { StepComparison(1006, cmpSeedCount); }
+    void OnCompareCount1() { StepComparison(kIdCount1Compare, cmpCount1); }
+    void OnCompareSpacing1() { StepComparison(kIdSpacing1Compare, cmpSpacing1); }
+    void OnCompareCount2() { StepComparison(kIdCount2Compare, cmpCount2); }
+    void OnCompareSpacing2() { StepComparison(kIdSpacing2Compare, cmpSpacing2); }
+    void OnCompareSeedCount() { StepComparison(kIdSeedCountCompare, cmpSeedCount); }
     DECLARE_MESSAGE_MAP()
 
     dnKvFRSLenEdit m_spacing1Edit;
@@ -90,6 +93,7 @@ protected:
 /// equal spacing the angle lies strictly between 0 and a full turn.
 class CRepCirPatternDlg : public dnCriteriaDialog {
 public:
+    using enum CRepCirPatternDlgIds::Control;
     static constexpr UINT kTemplateId = 129;
 
     CRepCirPatternDlg();
@@ -123,6 +127,7 @@ protected:
 /// New values of linear patterns; blank fields and choice 0 keep the features' own values.
 class CRepLinPatternDlg : public dnCriteriaDialog {
 public:
+    using enum CRepLinPatternDlgIds::Control;
     static constexpr UINT kTemplateId = 135;
 
     CRepLinPatternDlg();

@@ -16,21 +16,21 @@ constexpr double kRightAngle = 1.57079633;
 // ---- revolve ----
 
 BEGIN_MESSAGE_MAP(kvUIRevolve, dnCriteriaDialog)
-ON_BN_CLICKED(180, OnThin)
-ON_BN_CLICKED(391, OnCompareAngle)
-ON_BN_CLICKED(393, OnCompareThickness)
+ON_BN_CLICKED(kIdThinFeatureCheck, OnThin)
+ON_BN_CLICKED(kIdAngleCompare, OnCompareAngle)
+ON_BN_CLICKED(kIdThicknessCompare, OnCompareThickness)
 END_MESSAGE_MAP()
 
 kvUIRevolve::kvUIRevolve() : dnCriteriaDialog(kTemplateId) {}
 
 void kvUIRevolve::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_CBIndex(dx, 442, revolveTypeIndex);
-    DDX_Check(dx, 180, thinFeature);
-    DDX_Control(dx, 160, m_angleEdit);
-    DDX_Control(dx, 392, m_angleSpin);
-    DDX_Control(dx, 444, m_thicknessEdit);
-    DDX_Control(dx, 445, m_thicknessSpin);
+    DDX_CBIndex(dx, kIdRevolveTypeCombo, revolveTypeIndex);
+    DDX_Check(dx, kIdThinFeatureCheck, thinFeature);
+    DDX_Control(dx, kIdAngleEdit, m_angleEdit);
+    DDX_Control(dx, kIdAngleSpin, m_angleSpin);
+    DDX_Control(dx, kIdThicknessEdit, m_thicknessEdit);
+    DDX_Control(dx, kIdThicknessSpin, m_thicknessSpin);
     m_angleEdit.SetValue(save, angle);
     m_thicknessEdit.SetValue(save, thickness);
 }
@@ -41,18 +41,18 @@ BOOL kvUIRevolve::OnInitDialog() {
     SetupEdit(m_thicknessEdit, m_thicknessSpin, thickness, find ? 0.0 : 1e-6, 1, 10000.0, 1, kRangeMessage,
               find);
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
-    ShowComparison(391, cmpAngle);
-    ShowComparison(393, cmpThickness);
-    SetChecked(180, thinFeature);
-    SelectCombo(442, revolveTypeIndex);
+    ShowComparison(kIdAngleCompare, cmpAngle);
+    ShowComparison(kIdThicknessCompare, cmpThickness);
+    SetChecked(kIdThinFeatureCheck, thinFeature);
+    SelectCombo(kIdRevolveTypeCombo, revolveTypeIndex);
     OnThin();
     SetTitleString(featureKind == 2 ? 2785 : 2783);
     if (find)
         return focus;
-    ShowItems({391, 393}, false);
-    DeleteComboEntry(442, 0);
-    LockComboUnchanged(442);
-    EnableItems({180}, false);
+    ShowItems({kIdAngleCompare, kIdThicknessCompare}, false);
+    DeleteComboEntry(kIdRevolveTypeCombo, 0);
+    LockComboUnchanged(kIdRevolveTypeCombo);
+    EnableItems({kIdThinFeatureCheck}, false);
     SetTitleString(featureKind == 2 ? 2786 : 2784);
     if (blankValues) {
         Blank(m_angleEdit);
@@ -62,10 +62,11 @@ BOOL kvUIRevolve::OnInitDialog() {
 }
 
 void kvUIRevolve::OnThin() {
-    HWND check = Item(180);
+    HWND check = Item(kIdThinFeatureCheck);
     const LRESULT state = check ? ::SendMessageW(check, BM_GETCHECK, 0, 0) : -1;
     if (state == BST_CHECKED || state == BST_UNCHECKED)
-        ShowItems({454, 393, 444, 445}, state == BST_CHECKED);
+        ShowItems({kIdThicknessLabel, kIdThicknessCompare, kIdThicknessEdit, kIdThicknessSpin},
+                  state == BST_CHECKED);
 }
 
 void kvUIRevolve::OnOK() {
@@ -79,23 +80,23 @@ void kvUIRevolve::OnOK() {
 // ---- rib ----
 
 BEGIN_MESSAGE_MAP(kvUIRib, dnCriteriaDialog)
-ON_BN_CLICKED(181, OnDraft)
-ON_BN_CLICKED(476, OnChangeDraft)
-ON_BN_CLICKED(453, OnCompareThickness)
-ON_BN_CLICKED(393, OnCompareDraftAngle)
+ON_BN_CLICKED(kIdDraftCheck, OnDraft)
+ON_BN_CLICKED(kIdChangeDraftCheck, OnChangeDraft)
+ON_BN_CLICKED(kIdThicknessCompare, OnCompareThickness)
+ON_BN_CLICKED(kIdDraftAngleCompare, OnCompareDraftAngle)
 END_MESSAGE_MAP()
 
 kvUIRib::kvUIRib() : dnCriteriaDialog(kTemplateId) {}
 
 void kvUIRib::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_Check(dx, 181, draftOn);
-    DDX_Check(dx, 180, draftOption);
-    DDX_Check(dx, 476, changeDraft);
-    DDX_Control(dx, 430, m_draftAngleEdit);
-    DDX_Control(dx, 392, m_draftAngleSpin);
-    DDX_Control(dx, 444, m_thicknessEdit);
-    DDX_Control(dx, 445, m_thicknessSpin);
+    DDX_Check(dx, kIdDraftCheck, draftOn);
+    DDX_Check(dx, kIdDraftOptionCheck, draftOption);
+    DDX_Check(dx, kIdChangeDraftCheck, changeDraft);
+    DDX_Control(dx, kIdDraftAngleEdit, m_draftAngleEdit);
+    DDX_Control(dx, kIdDraftAngleSpin, m_draftAngleSpin);
+    DDX_Control(dx, kIdThicknessEdit, m_thicknessEdit);
+    DDX_Control(dx, kIdThicknessSpin, m_thicknessSpin);
     m_draftAngleEdit.SetValue(save, draftAngle);
     m_thicknessEdit.SetValue(save, thickness);
 }
@@ -109,21 +110,21 @@ BOOL kvUIRib::OnInitDialog() {
     else
         SetupEdit(m_thicknessEdit, m_thicknessSpin, thickness, 0.0, 0, 1000.0, 0, kOpenRangeMessage, false);
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
-    ShowComparison(393, cmpDraftAngle);
-    ShowComparison(453, cmpThickness);
+    ShowComparison(kIdDraftAngleCompare, cmpDraftAngle);
+    ShowComparison(kIdThicknessCompare, cmpThickness);
     OnDraft();
-    ShowItems({180, 476}, false);
+    ShowItems({kIdDraftOptionCheck, kIdChangeDraftCheck}, false);
     SetTitleString(2787);
     if (find)
         return focus;
-    ShowItems({180}, true);
+    ShowItems({kIdDraftOptionCheck}, true);
     {
         const dnResLoader scope;
-        SetDlgItemText(181, LoadResString(2856));
+        SetDlgItemText(kIdDraftCheck, LoadResString(2856));
     }
-    ShowItems({453, 393}, false);
-    ShowItems({476}, true);
-    SetChecked(476, BST_UNCHECKED);
+    ShowItems({kIdThicknessCompare, kIdDraftAngleCompare}, false);
+    ShowItems({kIdChangeDraftCheck}, true);
+    SetChecked(kIdChangeDraftCheck, BST_UNCHECKED);
     OnChangeDraft();
     if (blankValues) {
         Blank(m_thicknessEdit);
@@ -134,20 +135,22 @@ BOOL kvUIRib::OnInitDialog() {
 }
 
 void kvUIRib::OnDraft() {
-    const bool on = IsChecked(181);
-    EnableItems({395, 393, 430, 392}, on);
+    const bool on = IsChecked(kIdDraftCheck);
+    EnableItems({kIdDraftAngleLabel, kIdDraftAngleCompare, kIdDraftAngleEdit, kIdDraftAngleSpin}, on);
     if (mode == kModifyMode)
-        EnableItems({180}, on);
+        EnableItems({kIdDraftOptionCheck}, on);
 }
 
 void kvUIRib::OnChangeDraft() {
-    HWND check = Item(476);
+    HWND check = Item(kIdChangeDraftCheck);
     const LRESULT state = check ? ::SendMessageW(check, BM_GETCHECK, 0, 0) : -1;
     if (state == BST_UNCHECKED) {
-        EnableItems({181, 395, 393, 430, 392, 180}, false);
+        EnableItems({kIdDraftCheck, kIdDraftAngleLabel, kIdDraftAngleCompare, kIdDraftAngleEdit,
+                     kIdDraftAngleSpin, kIdDraftOptionCheck},
+                    false);
     } else if (state == BST_CHECKED) {
-        EnableItems({181}, true);
-        if (IsChecked(181))
+        EnableItems({kIdDraftCheck}, true);
+        if (IsChecked(kIdDraftCheck))
             OnDraft();
     }
 }

@@ -2,9 +2,11 @@
 #pragma once
 
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class kvUIRevolve : public dnCriteriaDialog {
 public:
+    using enum kvUIRevolveIds::Control;
     static constexpr UINT kTemplateId = 329;
 
     kvUIRevolve();
@@ -27,8 +29,8 @@ protected:
     void OnOK() override;
     UINT HelpTopic() const override { return mode == kModifyMode ? 1038 : 1025; }
     void OnThin();
-    void OnCompareAngle() { StepComparison(391, cmpAngle); }
-    void OnCompareThickness() { StepComparison(393, cmpThickness); }
+    void OnCompareAngle() { StepComparison(kIdAngleCompare, cmpAngle); }
+    void OnCompareThickness() { StepComparison(kIdThicknessCompare, cmpThickness); }
     DECLARE_MESSAGE_MAP()
 
     dnKvFRSAngEdit m_angleEdit;
@@ -39,6 +41,7 @@ protected:
 
 class kvUIRib : public dnCriteriaDialog {
 public:
+    using enum kvUIRibIds::Control;
     static constexpr UINT kTemplateId = 331;
 
     kvUIRib();
@@ -62,8 +65,8 @@ protected:
     UINT HelpTopic() const override { return mode == kModifyMode ? 1039 : 1026; }
     void OnDraft();
     void OnChangeDraft();
-    void OnCompareThickness() { StepComparison(453, cmpThickness); }
-    void OnCompareDraftAngle() { StepComparison(393, cmpDraftAngle); }
+    void OnCompareThickness() { StepComparison(kIdThicknessCompare, cmpThickness); }
+    void OnCompareDraftAngle() { StepComparison(kIdDraftAngleCompare, cmpDraftAngle); }
     DECLARE_MESSAGE_MAP()
 
     dnKvFRSAngEdit m_draftAngleEdit;

@@ -4,37 +4,41 @@ using namespace dnCriteriaStrings;
 
 namespace {
 /// The draft group: label, edit, spin, comparison button and the three draft-flag choices.
-constexpr std::initializer_list<int> kDraftGroup = {395, 160, 392, 393, 396, 397, 398};
+constexpr std::initializer_list<int> kDraftGroup = {
+    kvUISimpleHole::kIdDraftAngleLabel, kvUISimpleHole::kIdDraftAngleEdit,
+    kvUISimpleHole::kIdDraftAngleSpin,  kvUISimpleHole::kIdDraftAngleCompare,
+    kvUISimpleHole::kIdDraftFlagRadio1, kvUISimpleHole::kIdDraftFlagRadio2,
+    kvUISimpleHole::kIdDraftFlagRadio3};
 } // namespace
 
 BEGIN_MESSAGE_MAP(kvUISimpleHole, dnCriteriaDialog)
-ON_CBN_SELCHANGE(385, OnEndCondition)
-ON_BN_CLICKED(180, OnDraft)
-ON_BN_CLICKED(181, OnApplyDraft)
-ON_BN_CLICKED(390, OnCompareDepth)
-ON_BN_CLICKED(391, OnCompareDiameter)
-ON_BN_CLICKED(393, OnCompareDraftAngle)
+ON_CBN_SELCHANGE(kIdEndConditionCombo, OnEndCondition)
+ON_BN_CLICKED(kIdDraftCheck, OnDraft)
+ON_BN_CLICKED(kIdApplyDraftCheck, OnApplyDraft)
+ON_BN_CLICKED(kIdDepthCompare, OnCompareDepth)
+ON_BN_CLICKED(kIdDiameterCompare, OnCompareDiameter)
+ON_BN_CLICKED(kIdDraftAngleCompare, OnCompareDraftAngle)
 END_MESSAGE_MAP()
 
 kvUISimpleHole::kvUISimpleHole() : dnCriteriaDialog(kTemplateId) {}
 
 void kvUISimpleHole::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_CBIndex(dx, 385, endConditionIndex);
-    DDX_Control(dx, 159, m_depthEdit);
-    DDX_Control(dx, 387, m_depthSpin);
-    DDX_Control(dx, 388, m_diameterEdit);
-    DDX_Control(dx, 389, m_diameterSpin);
-    DDX_Control(dx, 160, m_draftAngleEdit);
-    DDX_Control(dx, 392, m_draftAngleSpin);
+    DDX_CBIndex(dx, kIdEndConditionCombo, endConditionIndex);
+    DDX_Control(dx, kIdDepthEdit, m_depthEdit);
+    DDX_Control(dx, kIdDepthSpin, m_depthSpin);
+    DDX_Control(dx, kIdDiameterEdit, m_diameterEdit);
+    DDX_Control(dx, kIdDiameterSpin, m_diameterSpin);
+    DDX_Control(dx, kIdDraftAngleEdit, m_draftAngleEdit);
+    DDX_Control(dx, kIdDraftAngleSpin, m_draftAngleSpin);
     m_depthEdit.SetValue(save, depth);
     m_diameterEdit.SetValue(save, diameter);
     m_draftAngleEdit.SetValue(save, draftAngle);
-    DDX_Check(dx, 180, draftChecked);
-    DDX_Radio(dx, 396, draftFlagChoice);
-    DDX_Check(dx, 181, applyDraft);
-    DDX_CBIndex(dx, 693, endOption1);
-    DDX_CBIndex(dx, 694, endOption2);
+    DDX_Check(dx, kIdDraftCheck, draftChecked);
+    DDX_Radio(dx, kIdDraftFlagRadio1, draftFlagChoice);
+    DDX_Check(dx, kIdApplyDraftCheck, applyDraft);
+    DDX_CBIndex(dx, kIdEndOption1Combo, endOption1);
+    DDX_CBIndex(dx, kIdEndOption2Combo, endOption2);
 }
 
 BOOL kvUISimpleHole::OnInitDialog() {
@@ -47,32 +51,32 @@ BOOL kvUISimpleHole::OnInitDialog() {
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
     OnEndCondition();
     OnDraft();
-    ShowComparison(390, cmpDepth);
-    ShowComparison(391, cmpDiameter);
-    ShowComparison(393, cmpDraftAngle);
-    ShowItems({181}, false);
+    ShowComparison(kIdDepthCompare, cmpDepth);
+    ShowComparison(kIdDiameterCompare, cmpDiameter);
+    ShowComparison(kIdDraftAngleCompare, cmpDraftAngle);
+    ShowItems({kIdApplyDraftCheck}, false);
     SetTitleString(2791);
-    for (int id : {693, 694}) {
+    for (int id : {kIdEndOption1Combo, kIdEndOption2Combo}) {
         DeleteComboEntry(id, 0);
         InsertComboString(id, 0, find ? kAny : kUnchanged);
     }
     if (find) {
-        SelectCombo(693, endOption1);
-        SelectCombo(694, endOption2);
+        SelectCombo(kIdEndOption1Combo, endOption1);
+        SelectCombo(kIdEndOption2Combo, endOption2);
         return focus;
     }
-    SetChecked(181, BST_UNCHECKED);
+    SetChecked(kIdApplyDraftCheck, BST_UNCHECKED);
     OnApplyDraft();
-    EnableItems({385}, false);
-    ShowItems({398, 390, 391, 393}, false);
-    ShowItems({394, 159, 387}, true);
-    ShowItems({181}, true);
-    const int noted = ComboIndex(385);
-    DeleteComboEntry(385, 0);
-    SelectCombo(385, AppendComboString(385, kUnchanged));
-    ShowItems({693, 694, 703, 704}, noted == 6);
+    EnableItems({kIdEndConditionCombo}, false);
+    ShowItems({kIdDraftFlagRadio3, kIdDepthCompare, kIdDiameterCompare, kIdDraftAngleCompare}, false);
+    ShowItems({kIdDepthLabel, kIdDepthEdit, kIdDepthSpin}, true);
+    ShowItems({kIdApplyDraftCheck}, true);
+    const int noted = ComboIndex(kIdEndConditionCombo);
+    DeleteComboEntry(kIdEndConditionCombo, 0);
+    SelectCombo(kIdEndConditionCombo, AppendComboString(kIdEndConditionCombo, kUnchanged));
+    ShowItems({kIdEndOption1Combo, kIdEndOption2Combo, kIdEndOption1Label, kIdEndOption2Label}, noted == 6);
     if (depthRowKind == 0)
-        ShowItems({394, 159, 387}, false);
+        ShowItems({kIdDepthLabel, kIdDepthEdit, kIdDepthSpin}, false);
     else if (depthRowKind == 2)
         m_depthEdit.SetWindowText(L"");
     if (blankValues) {
@@ -81,25 +85,25 @@ BOOL kvUISimpleHole::OnInitDialog() {
         if (draftChecked)
             Blank(m_draftAngleEdit);
     }
-    SetDlgItemText(180, L"App&ly Draft");
+    SetDlgItemText(kIdDraftCheck, L"App&ly Draft");
     SetTitleString(2792);
     return focus;
 }
 
 void kvUISimpleHole::OnEndCondition() {
-    const int index = ComboIndex(385);
-    ShowItems({394, 159, 387, 390}, index == 1);
-    ShowItems({693, 694, 703, 704}, index == 6);
+    const int index = ComboIndex(kIdEndConditionCombo);
+    ShowItems({kIdDepthLabel, kIdDepthEdit, kIdDepthSpin, kIdDepthCompare}, index == 1);
+    ShowItems({kIdEndOption1Combo, kIdEndOption2Combo, kIdEndOption1Label, kIdEndOption2Label}, index == 6);
 }
 
 void kvUISimpleHole::OnDraft() {
-    EnableItems(kDraftGroup, IsChecked(180));
+    EnableItems(kDraftGroup, IsChecked(kIdDraftCheck));
 }
 
 void kvUISimpleHole::OnApplyDraft() {
-    const bool apply = IsChecked(181);
-    EnableItems({180}, apply);
-    EnableItems(kDraftGroup, apply && IsChecked(180));
+    const bool apply = IsChecked(kIdApplyDraftCheck);
+    EnableItems({kIdDraftCheck}, apply);
+    EnableItems(kDraftGroup, apply && IsChecked(kIdDraftCheck));
 }
 
 void kvUISimpleHole::OnOK() {

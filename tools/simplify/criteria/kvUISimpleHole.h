@@ -2,9 +2,11 @@
 #pragma once
 
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class kvUISimpleHole : public dnCriteriaDialog {
 public:
+    using enum kvUISimpleHoleIds::Control;
     static constexpr UINT kTemplateId = 319;
 
     kvUISimpleHole();
@@ -38,9 +40,9 @@ protected:
     void OnEndCondition();
     void OnDraft();
     void OnApplyDraft();
-    void OnCompareDepth() { StepComparison(390, cmpDepth); }
-    void OnCompareDiameter() { StepComparison(391, cmpDiameter); }
-    void OnCompareDraftAngle() { StepComparison(393, cmpDraftAngle); }
+    void OnCompareDepth() { StepComparison(kIdDepthCompare, cmpDepth); }
+    void OnCompareDiameter() { StepComparison(kIdDiameterCompare, cmpDiameter); }
+    void OnCompareDraftAngle() { StepComparison(kIdDraftAngleCompare, cmpDraftAngle); }
     DECLARE_MESSAGE_MAP()
 
     dnKvFRSLenEdit m_depthEdit;
