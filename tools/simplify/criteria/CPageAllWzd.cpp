@@ -5,19 +5,19 @@
 using namespace dnCriteriaStrings;
 
 BEGIN_MESSAGE_MAP(CPageAllWzd, CPropertyPage)
-ON_BN_CLICKED(468, OnCompareDiameter)
-ON_BN_CLICKED(469, OnCompareDepth)
+ON_BN_CLICKED(kIdDiameterCompare, OnCompareDiameter)
+ON_BN_CLICKED(kIdDepthCompare, OnCompareDepth)
 END_MESSAGE_MAP()
 
 CPageAllWzd::CPageAllWzd() : CPropertyPage(kTemplateId) {}
 
 void CPageAllWzd::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
-    DDX_CBIndex(dx, 470, endConditionIndex);
-    DDX_Control(dx, 159, m_diameterEdit);
-    DDX_Control(dx, 464, m_diameterSpin);
-    DDX_Control(dx, 466, m_depthEdit);
-    DDX_Control(dx, 387, m_depthSpin);
+    DDX_CBIndex(dx, kIdEndConditionCombo, endConditionIndex);
+    DDX_Control(dx, kIdDiameterEdit, m_diameterEdit);
+    DDX_Control(dx, kIdDiameterSpin, m_diameterSpin);
+    DDX_Control(dx, kIdDepthEdit, m_depthEdit);
+    DDX_Control(dx, kIdDepthSpin, m_depthSpin);
     m_diameterEdit.SetValue(save, diameter);
     m_depthEdit.SetValue(save, depth);
 }
@@ -30,16 +30,17 @@ BOOL CPageAllWzd::OnInitDialog() {
     m_depthEdit.Setup(doc, depth, least, 1, 1000.0, 1, kRangeMessage, &m_depthSpin, find);
     const BOOL focus = CPropertyPage::OnInitDialog();
     ApplyDialogFont(this);
-    dnCriteriaItems::ShowComparison(m_hWnd, 468, cmpDiameter);
-    dnCriteriaItems::ShowComparison(m_hWnd, 469, cmpDepth);
+    dnCriteriaItems::ShowComparison(m_hWnd, kIdDiameterCompare, cmpDiameter);
+    dnCriteriaItems::ShowComparison(m_hWnd, kIdDepthCompare, cmpDepth);
     if (find)
         return focus;
-    if (HWND combo = ::GetDlgItem(m_hWnd, 470))
-        ::SendMessageW(combo, CB_SETCURSEL,
-                       static_cast<WPARAM>(dnCriteriaItems::AppendString(m_hWnd, 470, kUnchanged)), 0);
-    dnCriteriaItems::Enable(m_hWnd, {470}, false);
-    dnCriteriaItems::Show(m_hWnd, {468, 469}, false);
-    dnCriteriaItems::Enable(m_hWnd, {466, 387}, depthEditable);
+    if (HWND combo = ::GetDlgItem(m_hWnd, kIdEndConditionCombo))
+        ::SendMessageW(
+            combo, CB_SETCURSEL,
+            static_cast<WPARAM>(dnCriteriaItems::AppendString(m_hWnd, kIdEndConditionCombo, kUnchanged)), 0);
+    dnCriteriaItems::Enable(m_hWnd, {kIdEndConditionCombo}, false);
+    dnCriteriaItems::Show(m_hWnd, {kIdDiameterCompare, kIdDepthCompare}, false);
+    dnCriteriaItems::Enable(m_hWnd, {kIdDepthEdit, kIdDepthSpin}, depthEditable);
     return focus;
 }
 

@@ -4,9 +4,11 @@
 #include "framework/controls/fontHelper.h"
 #include "platform/mfc/window/CPropertySheet.h"
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class CPageAllWzd : public CPropertyPage, public fontHelperImpl_c {
 public:
+    using enum CPageAllWzdIds::Control;
     static constexpr UINT kTemplateId = 353;
 
     CPageAllWzd();

@@ -13,8 +13,6 @@ using namespace dnCriteriaStrings;
 
 namespace {
 
-constexpr int kListId = 462;
-constexpr int kPictureId = 463;
 constexpr UINT kDepthOnlyForBlind = 2834;
 constexpr int kDepthRow = 1;
 /// The least angle a modify may write: one degree.
@@ -60,16 +58,16 @@ const CPageLegacy::HoleType* CPageLegacy::TypeAt(int index) {
 }
 
 BEGIN_MESSAGE_MAP(CPageLegacy, CPropertyPage)
-ON_CBN_SELCHANGE(460, OnHoleType)
-ON_NOTIFY(LVN_ENDLABELEDITW, kListId, OnEndLabelEdit)
-ON_NOTIFY(NM_CLICK, kListId, OnListClick)
+ON_CBN_SELCHANGE(kIdHoleTypeCombo, OnHoleType)
+ON_NOTIFY(LVN_ENDLABELEDITW, kIdList, OnEndLabelEdit)
+ON_NOTIFY(NM_CLICK, kIdList, OnListClick)
 END_MESSAGE_MAP()
 
 CPageLegacy::CPageLegacy() : CPropertyPage(kTemplateId) {}
 
 void CPageLegacy::DoDataExchange(CDataExchange* dx) {
-    DDX_CBIndex(dx, 460, holeTypeIndex);
-    DDX_CBIndex(dx, 461, endConditionIndex);
+    DDX_CBIndex(dx, kIdHoleTypeCombo, holeTypeIndex);
+    DDX_CBIndex(dx, kIdEndConditionCombo, endConditionIndex);
 }
 
 BOOL CPageLegacy::OnInitDialog() {
@@ -81,24 +79,24 @@ BOOL CPageLegacy::OnInitDialog() {
         imageList.Create(352, 16, 1, RGB(255, 255, 255));
         // The list takes the placeholder's place, position and size.
         CRect rect;
-        if (HWND placeholder = ::GetDlgItem(m_hWnd, kListId)) {
+        if (HWND placeholder = ::GetDlgItem(m_hWnd, kIdList)) {
             ::GetWindowRect(placeholder, &rect);
             ScreenToClient(&rect);
             ::DestroyWindow(placeholder);
         }
         valueList.Create(WS_CHILD | WS_VISIBLE | WS_BORDER | LVS_REPORT | LVS_SINGLESEL | LVS_EDITLABELS |
                              LVS_NOSORTHEADER,
-                         rect, this, kListId);
+                         rect, this, kIdList);
         const int half = rect.Width() / 2;
         valueList.InsertColumn(0, LoadResString(2821), LVCFMT_LEFT, half);
         valueList.InsertColumn(1, LoadResString(2822), LVCFMT_LEFT, half);
         valueList.SetImageList(imageList.GetSafeHandle(), LVSIL_SMALL);
     }
-    if (HWND combo = ::GetDlgItem(m_hWnd, 460))
+    if (HWND combo = ::GetDlgItem(m_hWnd, kIdHoleTypeCombo))
         ::SendMessageW(combo, CB_SETCURSEL, static_cast<WPARAM>(holeTypeIndex), 0);
     FillList();
     if (mode == kModifyMode) {
-        dnCriteriaItems::Enable(m_hWnd, {460, 461}, false);
+        dnCriteriaItems::Enable(m_hWnd, {kIdHoleTypeCombo, kIdEndConditionCombo}, false);
         return focus;
     }
     const dnResLoader scope;
@@ -115,7 +113,7 @@ CString CPageLegacy::FormatValue(int row, const wchar_t* parameter) const {
 
 void CPageLegacy::FillList() {
     const HoleType* type = TypeAt(holeTypeIndex);
-    HWND picture = ::GetDlgItem(m_hWnd, kPictureId);
+    HWND picture = ::GetDlgItem(m_hWnd, kIdPicture);
     if (!type) {
         if (picture)
             ::SendMessageW(picture, STM_SETIMAGE, IMAGE_BITMAP, 0);
@@ -138,7 +136,7 @@ void CPageLegacy::FillList() {
 }
 
 void CPageLegacy::OnHoleType() {
-    holeTypeIndex = static_cast<int>(::SendDlgItemMessageW(m_hWnd, 460, CB_GETCURSEL, 0, 0));
+    holeTypeIndex = static_cast<int>(::SendDlgItemMessageW(m_hWnd, kIdHoleTypeCombo, CB_GETCURSEL, 0, 0));
     FillList();
 }
 
@@ -186,7 +184,7 @@ void CPageLegacy::OnListClick(NMHDR*, LRESULT* result) {
         warn = !depthEditable;
     } else {
         wchar_t shown[256] = {};
-        ::GetDlgItemTextW(m_hWnd, 461, shown, 256);
+        ::GetDlgItemTextW(m_hWnd, kIdEndConditionCombo, shown, 256);
         const dnResLoader scope;
         warn = CString(shown) != LoadResString(2743);
     }

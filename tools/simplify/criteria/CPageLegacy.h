@@ -7,9 +7,11 @@
 #include "platform/mfc/window/CPropertySheet.h"
 #include "platform/mfc/window/ImageList.h"
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class CPageLegacy : public CPropertyPage, public fontHelperImpl_c {
 public:
+    using enum CPageLegacyIds::Control;
     static constexpr UINT kTemplateId = 340;
     static constexpr int kRows = 6;
 

@@ -112,6 +112,7 @@ enum Control : int {
     kIdThickness2Compare = 669,
 };
 } // namespace kvUIExtrudeIds
+
 /// The simple hole dialog (kvUISimpleHole, template 319).
 namespace kvUISimpleHoleIds {
 enum Control : int {
@@ -314,3 +315,219 @@ enum Control : int {
     kIdSpacing2Spin = 1014,
 };
 } // namespace CRepLinPatternDlgIds
+
+/// The find dialog of lofts (kvUIFindLoft, template 375).
+namespace kvUIFindLoftIds {
+enum Control : int {
+    kIdThinFeatureCheck = 560,
+    kIdThinTypeLabel = 590,
+    kIdThinTypeCombo = 591,
+    kIdThinDirectionLabel = 550,
+    kIdThinDirectionCombo = 572,
+    kIdThicknessEdit = 594,
+    kIdThicknessSpin = 593,
+    kIdThicknessCompare = 595,
+    kIdThicknessLabel = 592,
+    kIdStartConditionCombo = 577,
+    kIdStartValueEdit = 581,
+    kIdStartValueSpin = 580,
+    kIdStartValueCompare = 579,
+    kIdStartValueLabel = 578,
+    kIdEndConditionCombo = 582,
+    kIdEndValueEdit = 585,
+    kIdEndValueSpin = 586,
+    kIdEndValueCompare = 584,
+    kIdEndValueLabel = 583,
+    kIdLoftOptionCombo = 639,
+    kIdIsClosedCombo = 587,
+    kIdBossOptionCombo = 589,
+    kIdBossOptionLabel = 588,
+};
+} // namespace kvUIFindLoftIds
+
+/// The find dialog of sweeps (kvUIFindSweep, template 371).
+namespace kvUIFindSweepIds {
+enum Control : int {
+    kIdThinFeatureCheck = 180,
+    kIdThicknessEdit = 159,
+    kIdThicknessSpin = 519,
+    kIdThicknessCompare = 540,
+    kIdThicknessLabel = 539,
+    kIdThinTypeLabel = 551,
+    kIdThinTypeCombo = 544,
+    kIdThinDirectionLabel = 550,
+    kIdThinDirectionCombo = 547,
+    kIdOrientationCombo = 535,
+    kIdStartTangencyCombo = 542,
+    kIdEndTangencyCombo = 543,
+    kIdGuideCurveCombo = 538,
+    kIdSweepOptionCombo = 541,
+    kIdSecondOptionCombo = 546,
+    kIdGuideOptionCombo = 536,
+    kIdBossOptionCombo = 537,
+    kIdBossOptionLabel = 552,
+};
+} // namespace kvUIFindSweepIds
+
+/// The modify dialog of curve-driven patterns (kvUIModifyCurveDrivenPattern, template 379).
+namespace kvUIModifyCurveDrivenPatternIds {
+enum Control : int {
+    kIdCount1Edit = 621,
+    kIdCount1Spin = 622,
+    kIdCount1Label = 623,
+    kIdCount2Edit = 1002,
+    kIdCount2Spin = 1005,
+    kIdCount2Label = 624,
+    kIdSpacing1Edit = 625,
+    kIdSpacing1Spin = 626,
+    kIdSpacing1Label = 627,
+    kIdSpacing2Edit = 496,
+    kIdSpacing2Spin = 628,
+    kIdSpacing2Label = 629,
+    kIdSpacing1ModeCombo = 526,
+    kIdSpacing2ModeCombo = 527,
+    kIdFirstModeCombo = 630,
+    kIdSecondModeCombo = 525,
+    kIdDir2ExtraOptionCombo = 634,
+    kIdOptionACombo = 638,
+    kIdDirection2Static1 = 633,
+    kIdDirection2Static2 = 636,
+};
+} // namespace kvUIModifyCurveDrivenPatternIds
+
+/// The modify dialog of lofts (kvUIModifyLoft, template 377).
+namespace kvUIModifyLoftIds {
+enum Control : int {
+    kIdThinStatic1 = 548,
+    kIdThinStatic2 = 549,
+    kIdThinTypeCombo = 562,
+    kIdThinDirectionLabel = 550,
+    kIdThinDirectionCombo = 572,
+    kIdThicknessEdit = 565,
+    kIdThicknessSpin = 566,
+    kIdThicknessLabel = 563,
+    kIdStartConditionCombo = 573,
+    kIdStartValueEdit = 161,
+    kIdStartValueSpin = 521,
+    kIdStartValueLabel = 575,
+    kIdEndConditionCombo = 574,
+    kIdEndValueEdit = 160,
+    kIdEndValueSpin = 520,
+    kIdEndValueLabel = 576,
+    kIdLoftOptionCombo = 557,
+    kIdIsClosedCombo = 554,
+    kIdBossOptionCombo = 567,
+    kIdBossOptionLabel = 555,
+};
+} // namespace kvUIModifyLoftIds
+
+/// The modify dialog of sweeps (kvUIModifySweep, template 373).
+namespace kvUIModifySweepIds {
+enum Control : int {
+    kIdThinStatic1 = 548,
+    kIdThinStatic2 = 549,
+    kIdThinTypeCombo = 544,
+    kIdThinDirectionLabel = 550,
+    kIdThinDirectionCombo = 547,
+    kIdThicknessEdit = 159,
+    kIdThicknessSpin = 519,
+    kIdThicknessLabel = 539,
+    kIdOrientationCombo = 535,
+    kIdStartTangencyCombo = 542,
+    kIdEndTangencyCombo = 543,
+    kIdSweepOptionCombo = 541,
+    kIdSecondOptionCombo = 546,
+    kIdGuideOptionCombo = 536,
+    kIdGuideOptionLabel = 641,
+    kIdBossOptionCombo = 537,
+    kIdBossOptionLabel = 552,
+};
+} // namespace kvUIModifySweepIds
+
+/// The modify dialog of shells (kvuiModifyShellParam, template 364).
+namespace kvuiModifyShellParamIds {
+enum Control : int {
+    kIdChangeOptionCheck = 182,
+    kIdOptionRadio = 515,
+    kIdOptionSecondRadio = 516,
+    kIdTargetRadio = 2919,
+    kIdThicknessEdit = 444,
+    kIdThicknessSpin = 445,
+};
+} // namespace kvuiModifyShellParamIds
+
+/// The find dialog of curve-driven patterns (kvUIFindCurveDrivenPattern, template 378).
+namespace kvUIFindCurveDrivenPatternIds {
+enum Control : int {
+    kIdCount1Edit = 597,
+    kIdCount1Spin = 598,
+    kIdCount1Compare = 596,
+    kIdCount1Label = 599,
+    kIdCount2Edit = 601,
+    kIdCount2Spin = 603,
+    kIdCount2Compare = 602,
+    kIdCount2Label = 600,
+    kIdSpacing1Edit = 604,
+    kIdSpacing1Spin = 499,
+    kIdSpacing1Compare = 1004,
+    kIdSpacing1Label = 605,
+    kIdSpacing2Edit = 608,
+    kIdSpacing2Spin = 607,
+    kIdSpacing2Compare = 1003,
+    kIdSpacing2Label = 606,
+    kIdCount3Edit = 609,
+    kIdCount3Spin = 611,
+    kIdCount3Compare = 610,
+    kIdCount3Label = 617,
+    kIdSpacing1ModeCombo = 525,
+    kIdSpacing2ModeCombo = 524,
+    kIdFirstModeCombo = 526,
+    kIdSecondModeCombo = 527,
+    kIdSeedKindCombo = 529,
+    kIdDir2ExtraOptionCombo = 612,
+    kIdOptionACombo = 528,
+    kIdDirection2Check = 613,
+    kIdDirection2Static1 = 620,
+    kIdDirection2Static2 = 615,
+};
+} // namespace kvUIFindCurveDrivenPatternIds
+
+/// The find dialogs of sketch-driven and table-driven patterns (dnFindPatternCounts, templates 137 and
+/// 136): the same controls but for the two choice combos.
+namespace dnFindPatternCountsIds {
+enum Control : int {
+    kIdSketchChoiceACombo = 525,
+    kIdSketchChoiceBCombo = 526,
+    kIdTableChoiceACombo = 526,
+    kIdTableChoiceBCombo = 642,
+    kIdCount1Edit = 1013,
+    kIdCount1Spin = 1014,
+    kIdCount1Compare = 1012,
+    kIdCount2Edit = 1007,
+    kIdCount2Spin = 1008,
+    kIdCount2Compare = 1006,
+};
+} // namespace dnFindPatternCountsIds
+
+/// The all-types page of the hole-wizard sheet (CPageAllWzd, template 353).
+namespace CPageAllWzdIds {
+enum Control : int {
+    kIdEndConditionCombo = 470,
+    kIdDiameterEdit = 159,
+    kIdDiameterSpin = 464,
+    kIdDiameterCompare = 468,
+    kIdDepthEdit = 466,
+    kIdDepthSpin = 387,
+    kIdDepthCompare = 469,
+};
+} // namespace CPageAllWzdIds
+
+/// The page of legacy holes in the hole-wizard sheet (CPageLegacy, template 340).
+namespace CPageLegacyIds {
+enum Control : int {
+    kIdHoleTypeCombo = 460,
+    kIdEndConditionCombo = 461,
+    kIdList = 462,
+    kIdPicture = 463,
+};
+} // namespace CPageLegacyIds

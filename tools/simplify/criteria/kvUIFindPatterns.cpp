@@ -3,22 +3,27 @@
 using namespace dnCriteriaStrings;
 
 BEGIN_MESSAGE_MAP(kvUIFindCurveDrivenPattern, dnCriteriaDialog)
-ON_CBN_SELENDOK(525, OnSpacing1Mode)
-ON_CBN_SELENDOK(524, OnSpacing2Mode)
-ON_BN_CLICKED(613, OnDirection2)
-ON_BN_CLICKED(596, OnCompareCount1)
-ON_BN_CLICKED(602, OnCompareCount2)
-ON_BN_CLICKED(1004, OnCompareSpacing1)
-ON_BN_CLICKED(1003, OnCompareSpacing2)
-ON_BN_CLICKED(610, OnCompareCount3)
+ON_CBN_SELENDOK(kIdSpacing1ModeCombo, OnSpacing1Mode)
+ON_CBN_SELENDOK(kIdSpacing2ModeCombo, OnSpacing2Mode)
+ON_BN_CLICKED(kIdDirection2Check, OnDirection2)
+ON_BN_CLICKED(kIdCount1Compare, OnCompareCount1)
+ON_BN_CLICKED(kIdCount2Compare, OnCompareCount2)
+ON_BN_CLICKED(kIdSpacing1Compare, OnCompareSpacing1)
+ON_BN_CLICKED(kIdSpacing2Compare, OnCompareSpacing2)
+ON_BN_CLICKED(kIdCount3Compare, OnCompareCount3)
 END_MESSAGE_MAP()
 
 kvUIFindCurveDrivenPattern::kvUIFindCurveDrivenPattern() : dnCriteriaDialog(kTemplateId) {
-    count1.Init(this, 0, 0, 1, 1000, 1, kRangeMessage, 597, 598, 596, 599);
-    count2.Init(this, 0, 0, 1, 1000, 1, kRangeMessage, 601, 603, 602, 600);
-    spacing1.Init(this, 0, 0, 1, 1000.0, 1, kRangeMessage, 604, 499, 1004, 605);
-    spacing2.Init(this, 0, 0, 1, 1000.0, 1, kRangeMessage, 608, 607, 1003, 606);
-    count3.Init(this, 0, 0, 1, 1000, 1, kRangeMessage, 609, 611, 610, 617);
+    count1.Init(this, 0, 0, 1, 1000, 1, kRangeMessage, kIdCount1Edit, kIdCount1Spin, kIdCount1Compare,
+                kIdCount1Label);
+    count2.Init(this, 0, 0, 1, 1000, 1, kRangeMessage, kIdCount2Edit, kIdCount2Spin, kIdCount2Compare,
+                kIdCount2Label);
+    spacing1.Init(this, 0, 0, 1, 1000.0, 1, kRangeMessage, kIdSpacing1Edit, kIdSpacing1Spin,
+                  kIdSpacing1Compare, kIdSpacing1Label);
+    spacing2.Init(this, 0, 0, 1, 1000.0, 1, kRangeMessage, kIdSpacing2Edit, kIdSpacing2Spin,
+                  kIdSpacing2Compare, kIdSpacing2Label);
+    count3.Init(this, 0, 0, 1, 1000, 1, kRangeMessage, kIdCount3Edit, kIdCount3Spin, kIdCount3Compare,
+                kIdCount3Label);
 }
 
 void kvUIFindCurveDrivenPattern::DoDataExchange(CDataExchange* dx) {
@@ -27,14 +32,14 @@ void kvUIFindCurveDrivenPattern::DoDataExchange(CDataExchange* dx) {
     spacing1.ExchangeData(dx);
     spacing2.ExchangeData(dx);
     count3.ExchangeData(dx);
-    DDX_CBIndex(dx, 525, spacing1ModeIndex);
-    DDX_CBIndex(dx, 524, spacing2ModeIndex);
-    DDX_CBIndex(dx, 526, choice526Index);
-    DDX_CBIndex(dx, 527, choice527Index);
-    DDX_CBIndex(dx, 529, choice529Index);
-    DDX_CBIndex(dx, 612, option612Index);
-    DDX_CBIndex(dx, 528, option528Index);
-    DDX_Check(dx, 613, direction2);
+    DDX_CBIndex(dx, kIdSpacing1ModeCombo, spacing1ModeIndex);
+    DDX_CBIndex(dx, kIdSpacing2ModeCombo, spacing2ModeIndex);
+    DDX_CBIndex(dx, kIdFirstModeCombo, choice526Index);
+    DDX_CBIndex(dx, kIdSecondModeCombo, choice527Index);
+    DDX_CBIndex(dx, kIdSeedKindCombo, choice529Index);
+    DDX_CBIndex(dx, kIdDir2ExtraOptionCombo, option612Index);
+    DDX_CBIndex(dx, kIdOptionACombo, option528Index);
+    DDX_Check(dx, kIdDirection2Check, direction2);
 }
 
 BOOL kvUIFindCurveDrivenPattern::OnInitDialog() {
@@ -56,15 +61,16 @@ BOOL kvUIFindCurveDrivenPattern::OnInitDialog() {
 }
 
 void kvUIFindCurveDrivenPattern::OnDirection2() {
-    const bool on = IsChecked(613);
+    const bool on = IsChecked(kIdDirection2Check);
     count2.Enable(on);
-    spacing2.Enable(on && ComboIndex(524) != 2);
-    EnableItems({524, 612, 620, 615}, on);
+    spacing2.Enable(on && ComboIndex(kIdSpacing2ModeCombo) != 2);
+    EnableItems({kIdSpacing2ModeCombo, kIdDir2ExtraOptionCombo, kIdDirection2Static1, kIdDirection2Static2},
+                on);
 }
 
 BEGIN_MESSAGE_MAP(dnFindPatternCounts, dnCriteriaDialog)
-ON_BN_CLICKED(1006, OnCompareCount2)
-ON_BN_CLICKED(1012, OnCompareCount1)
+ON_BN_CLICKED(kIdCount2Compare, OnCompareCount2)
+ON_BN_CLICKED(kIdCount1Compare, OnCompareCount1)
 END_MESSAGE_MAP()
 
 dnFindPatternCounts::dnFindPatternCounts(UINT templateId, int choiceAId, int choiceBId, UINT helpTopic)
@@ -74,10 +80,10 @@ void dnFindPatternCounts::DoDataExchange(CDataExchange* dx) {
     const bool save = dx->m_bSaveAndValidate != FALSE;
     DDX_CBIndex(dx, m_choiceAId, choiceAIndex);
     DDX_CBIndex(dx, m_choiceBId, choiceBIndex);
-    DDX_Control(dx, 1013, m_count1Edit);
-    DDX_Control(dx, 1014, m_count1Spin);
-    DDX_Control(dx, 1007, m_count2Edit);
-    DDX_Control(dx, 1008, m_count2Spin);
+    DDX_Control(dx, kIdCount1Edit, m_count1Edit);
+    DDX_Control(dx, kIdCount1Spin, m_count1Spin);
+    DDX_Control(dx, kIdCount2Edit, m_count2Edit);
+    DDX_Control(dx, kIdCount2Spin, m_count2Spin);
     m_count1Edit.SetValue(save, count1);
     m_count2Edit.SetValue(save, count2);
 }
@@ -89,7 +95,7 @@ BOOL dnFindPatternCounts::OnInitDialog() {
     for (UINT text : {2881u, 2882u, 2883u})
         AppendComboString(m_choiceAId, text);
     SelectCombo(m_choiceAId, choiceAIndex);
-    ShowComparison(1006, cmpCount2);
-    ShowComparison(1012, cmpCount1);
+    ShowComparison(kIdCount2Compare, cmpCount2);
+    ShowComparison(kIdCount1Compare, cmpCount1);
     return focus;
 }

@@ -3,10 +3,12 @@
 
 #include "framework/controls/dnKvFRSEditGroup.h"
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 #include "tools/simplify/criteria/kvUIFindSeedPatterns.h"
 
 class kvUIFindCurveDrivenPattern : public dnCriteriaDialog {
 public:
+    using enum kvUIFindCurveDrivenPatternIds::Control;
     static constexpr UINT kTemplateId = 378;
 
     kvUIFindCurveDrivenPattern();
@@ -29,8 +31,8 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     UINT HelpTopic() const override { return 1056; }
-    void OnSpacing1Mode() { spacing1.Enable(ComboIndex(525) != 2); }
-    void OnSpacing2Mode() { spacing2.Enable(ComboIndex(524) != 2); }
+    void OnSpacing1Mode() { spacing1.Enable(ComboIndex(kIdSpacing1ModeCombo) != 2); }
+    void OnSpacing2Mode() { spacing2.Enable(ComboIndex(kIdSpacing2ModeCombo) != 2); }
     void OnDirection2();
     void OnCompareCount1() { count1.NextComparison(); }
     void OnCompareCount2() { count2.NextComparison(); }

@@ -17,33 +17,36 @@ void ApplyCondition(dnKvFRSEditGroup& value, int entry, int last) {
 } // namespace
 
 BEGIN_MESSAGE_MAP(kvUIFindLoft, dnCriteriaDialog)
-ON_BN_CLICKED(560, OnThin)
-ON_CBN_SELENDOK(591, OnThinType)
-ON_CBN_SELENDOK(577, OnStartCondition)
-ON_CBN_SELENDOK(582, OnEndCondition)
-ON_BN_CLICKED(595, OnCompareThickness)
-ON_BN_CLICKED(579, OnCompareStart)
-ON_BN_CLICKED(584, OnCompareEnd)
+ON_BN_CLICKED(kIdThinFeatureCheck, OnThin)
+ON_CBN_SELENDOK(kIdThinTypeCombo, OnThinType)
+ON_CBN_SELENDOK(kIdStartConditionCombo, OnStartCondition)
+ON_CBN_SELENDOK(kIdEndConditionCombo, OnEndCondition)
+ON_BN_CLICKED(kIdThicknessCompare, OnCompareThickness)
+ON_BN_CLICKED(kIdStartValueCompare, OnCompareStart)
+ON_BN_CLICKED(kIdEndValueCompare, OnCompareEnd)
 END_MESSAGE_MAP()
 
 kvUIFindLoft::kvUIFindLoft() : dnCriteriaDialog(kTemplateId) {
-    thickness.Init(this, 0, 0, 1, 10000.0, 1, kRangeMessage, 594, 593, 595, 592);
-    startValue.Init(this, 0, 0, 1, 10.0, 1, kRangeMessage, 581, 580, 579, 578);
-    endValue.Init(this, 0, 0, 1, 10.0, 1, kRangeMessage, 585, 586, 584, 583);
+    thickness.Init(this, 0, 0, 1, 10000.0, 1, kRangeMessage, kIdThicknessEdit, kIdThicknessSpin,
+                   kIdThicknessCompare, kIdThicknessLabel);
+    startValue.Init(this, 0, 0, 1, 10.0, 1, kRangeMessage, kIdStartValueEdit, kIdStartValueSpin,
+                    kIdStartValueCompare, kIdStartValueLabel);
+    endValue.Init(this, 0, 0, 1, 10.0, 1, kRangeMessage, kIdEndValueEdit, kIdEndValueSpin, kIdEndValueCompare,
+                  kIdEndValueLabel);
 }
 
 void kvUIFindLoft::DoDataExchange(CDataExchange* dx) {
     thickness.ExchangeData(dx);
     startValue.ExchangeData(dx);
     endValue.ExchangeData(dx);
-    DDX_CBIndex(dx, 572, thinDirectionIndex);
-    DDX_CBIndex(dx, 591, thinTypeIndex);
-    DDX_CBIndex(dx, 577, startConditionIndex);
-    DDX_CBIndex(dx, 582, endConditionIndex);
-    DDX_CBIndex(dx, 589, option589Index);
-    DDX_CBIndex(dx, 587, option587Index);
-    DDX_CBIndex(dx, 639, option639Index);
-    DDX_Check(dx, 560, thinFeature);
+    DDX_CBIndex(dx, kIdThinDirectionCombo, thinDirectionIndex);
+    DDX_CBIndex(dx, kIdThinTypeCombo, thinTypeIndex);
+    DDX_CBIndex(dx, kIdStartConditionCombo, startConditionIndex);
+    DDX_CBIndex(dx, kIdEndConditionCombo, endConditionIndex);
+    DDX_CBIndex(dx, kIdBossOptionCombo, option589Index);
+    DDX_CBIndex(dx, kIdIsClosedCombo, option587Index);
+    DDX_CBIndex(dx, kIdLoftOptionCombo, option639Index);
+    DDX_Check(dx, kIdThinFeatureCheck, thinFeature);
 }
 
 BOOL kvUIFindLoft::OnInitDialog() {
@@ -57,7 +60,7 @@ BOOL kvUIFindLoft::OnInitDialog() {
     endValue.ShowComparison();
     OnThin();
     if (!isBoss)
-        EnableItems({588, 589}, false);
+        EnableItems({kIdBossOptionLabel, kIdBossOptionCombo}, false);
     OnThinType();
     OnStartCondition();
     OnEndCondition();
@@ -67,54 +70,56 @@ BOOL kvUIFindLoft::OnInitDialog() {
 
 void kvUIFindLoft::OnThin() {
     UpdateData(TRUE);
-    if (IsChecked(560)) {
+    if (IsChecked(kIdThinFeatureCheck)) {
         thickness.Enable(true);
-        EnableItems({590, 591}, true);
+        EnableItems({kIdThinTypeLabel, kIdThinTypeCombo}, true);
         OnThinType();
         return;
     }
     thickness.Enable(false);
-    EnableItems({590, 591, 550, 572}, false);
+    EnableItems({kIdThinTypeLabel, kIdThinTypeCombo, kIdThinDirectionLabel, kIdThinDirectionCombo}, false);
 }
 
 void kvUIFindLoft::OnThinType() {
     UpdateData(TRUE);
-    EnableItems({550, 572}, ComboIndex(591) == 1 && IsChecked(560));
+    EnableItems({kIdThinDirectionLabel, kIdThinDirectionCombo},
+                ComboIndex(kIdThinTypeCombo) == 1 && IsChecked(kIdThinFeatureCheck));
 }
 
 void kvUIFindLoft::OnStartCondition() {
     UpdateData(TRUE);
-    ApplyCondition(startValue, ComboIndex(577), 5);
+    ApplyCondition(startValue, ComboIndex(kIdStartConditionCombo), 5);
 }
 
 void kvUIFindLoft::OnEndCondition() {
     UpdateData(TRUE);
-    ApplyCondition(endValue, ComboIndex(582), 5);
+    ApplyCondition(endValue, ComboIndex(kIdEndConditionCombo), 5);
 }
 
 BEGIN_MESSAGE_MAP(kvUIFindSweep, dnCriteriaDialog)
-ON_BN_CLICKED(180, OnThin)
-ON_CBN_SELENDOK(544, OnThinType)
-ON_BN_CLICKED(540, OnCompareThickness)
+ON_BN_CLICKED(kIdThinFeatureCheck, OnThin)
+ON_CBN_SELENDOK(kIdThinTypeCombo, OnThinType)
+ON_BN_CLICKED(kIdThicknessCompare, OnCompareThickness)
 END_MESSAGE_MAP()
 
 kvUIFindSweep::kvUIFindSweep() : dnCriteriaDialog(kTemplateId) {
-    thickness.Init(this, 0, 0, 1, 10000.0, 1, kRangeMessage, 159, 519, 540, 539);
+    thickness.Init(this, 0, 0, 1, 10000.0, 1, kRangeMessage, kIdThicknessEdit, kIdThicknessSpin,
+                   kIdThicknessCompare, kIdThicknessLabel);
 }
 
 void kvUIFindSweep::DoDataExchange(CDataExchange* dx) {
     thickness.ExchangeData(dx);
-    DDX_CBIndex(dx, 546, option546Index);
-    DDX_CBIndex(dx, 541, option541Index);
-    DDX_CBIndex(dx, 547, thinDirectionIndex);
-    DDX_CBIndex(dx, 544, thinTypeIndex);
-    DDX_CBIndex(dx, 536, option536Index);
-    DDX_CBIndex(dx, 542, choice542Index);
-    DDX_CBIndex(dx, 537, option537Index);
-    DDX_CBIndex(dx, 538, choice538Index);
-    DDX_CBIndex(dx, 543, choice543Index);
-    DDX_CBIndex(dx, 535, choice535Index);
-    DDX_Check(dx, 180, thinFeature);
+    DDX_CBIndex(dx, kIdSecondOptionCombo, option546Index);
+    DDX_CBIndex(dx, kIdSweepOptionCombo, option541Index);
+    DDX_CBIndex(dx, kIdThinDirectionCombo, thinDirectionIndex);
+    DDX_CBIndex(dx, kIdThinTypeCombo, thinTypeIndex);
+    DDX_CBIndex(dx, kIdGuideOptionCombo, option536Index);
+    DDX_CBIndex(dx, kIdStartTangencyCombo, choice542Index);
+    DDX_CBIndex(dx, kIdBossOptionCombo, option537Index);
+    DDX_CBIndex(dx, kIdGuideCurveCombo, choice538Index);
+    DDX_CBIndex(dx, kIdEndTangencyCombo, choice543Index);
+    DDX_CBIndex(dx, kIdOrientationCombo, choice535Index);
+    DDX_Check(dx, kIdThinFeatureCheck, thinFeature);
 }
 
 BOOL kvUIFindSweep::OnInitDialog() {
@@ -122,9 +127,9 @@ BOOL kvUIFindSweep::OnInitDialog() {
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
     thickness.ShowComparison();
     OnThin();
-    FitComboDropWidth(static_cast<CComboBox*>(GetDlgItem(535)));
+    FitComboDropWidth(static_cast<CComboBox*>(GetDlgItem(kIdOrientationCombo)));
     if (!isBoss)
-        EnableItems({552, 537}, false);
+        EnableItems({kIdBossOptionLabel, kIdBossOptionCombo}, false);
     OnThinType();
     SetTitleString(isBoss ? 2951 : 2953);
     return focus;
@@ -132,17 +137,18 @@ BOOL kvUIFindSweep::OnInitDialog() {
 
 void kvUIFindSweep::OnThin() {
     UpdateData(TRUE);
-    if (IsChecked(180)) {
+    if (IsChecked(kIdThinFeatureCheck)) {
         thickness.Enable(true);
-        EnableItems({551, 544}, true);
+        EnableItems({kIdThinTypeLabel, kIdThinTypeCombo}, true);
         OnThinType();
         return;
     }
     thickness.Enable(false);
-    EnableItems({551, 544, 550, 547}, false);
+    EnableItems({kIdThinTypeLabel, kIdThinTypeCombo, kIdThinDirectionLabel, kIdThinDirectionCombo}, false);
 }
 
 void kvUIFindSweep::OnThinType() {
     UpdateData(TRUE);
-    EnableItems({550, 547}, ComboIndex(544) == 1 && IsChecked(180));
+    EnableItems({kIdThinDirectionLabel, kIdThinDirectionCombo},
+                ComboIndex(kIdThinTypeCombo) == 1 && IsChecked(kIdThinFeatureCheck));
 }

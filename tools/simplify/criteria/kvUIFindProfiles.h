@@ -3,9 +3,11 @@
 
 #include "framework/controls/dnKvFRSEditGroup.h"
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class kvUIFindLoft : public dnCriteriaDialog {
 public:
+    using enum kvUIFindLoftIds::Control;
     static constexpr UINT kTemplateId = 375;
 
     kvUIFindLoft();
@@ -39,6 +41,7 @@ protected:
 
 class kvUIFindSweep : public dnCriteriaDialog {
 public:
+    using enum kvUIFindSweepIds::Control;
     static constexpr UINT kTemplateId = 371;
 
     kvUIFindSweep();

@@ -3,11 +3,13 @@
 #pragma once
 
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 /// The sketch-driven and the table-driven pattern dialogs: the same fields on two templates whose
 /// first two combos differ.
 class dnFindPatternCounts : public dnCriteriaDialog {
 public:
+    using enum dnFindPatternCountsIds::Control;
     int choiceAIndex = 0;
     int choiceBIndex = 0;
     double count1 = 0.0;
@@ -20,8 +22,8 @@ protected:
     BOOL OnInitDialog() override;
     void DoDataExchange(CDataExchange* dx) override;
     UINT HelpTopic() const override { return m_helpTopic; }
-    void OnCompareCount2() { StepComparison(1006, cmpCount2); }
-    void OnCompareCount1() { StepComparison(1012, cmpCount1); }
+    void OnCompareCount2() { StepComparison(kIdCount2Compare, cmpCount2); }
+    void OnCompareCount1() { StepComparison(kIdCount1Compare, cmpCount1); }
     DECLARE_MESSAGE_MAP()
 
     dnFRSEdit m_count1Edit;
@@ -38,11 +40,13 @@ private:
 class CKvUiFindSketchPattern : public dnFindPatternCounts {
 public:
     static constexpr UINT kTemplateId = 137;
-    CKvUiFindSketchPattern() : dnFindPatternCounts(kTemplateId, 525, 526, 1051) {}
+    CKvUiFindSketchPattern()
+        : dnFindPatternCounts(kTemplateId, kIdSketchChoiceACombo, kIdSketchChoiceBCombo, 1051) {}
 };
 
 class CKvUiFindTablePattern : public dnFindPatternCounts {
 public:
     static constexpr UINT kTemplateId = 136;
-    CKvUiFindTablePattern() : dnFindPatternCounts(kTemplateId, 526, 642, 1050) {}
+    CKvUiFindTablePattern()
+        : dnFindPatternCounts(kTemplateId, kIdTableChoiceACombo, kIdTableChoiceBCombo, 1050) {}
 };

@@ -29,15 +29,19 @@ void ApplyCondition(dnKvFRSNumberGroup& value, int entry) {
 // ---- curve-driven pattern ----
 
 BEGIN_MESSAGE_MAP(kvUIModifyCurveDrivenPattern, dnCriteriaDialog)
-ON_CBN_SELENDOK(526, OnSpacing1Mode)
-ON_CBN_SELENDOK(527, OnSpacing2Mode)
+ON_CBN_SELENDOK(kIdSpacing1ModeCombo, OnSpacing1Mode)
+ON_CBN_SELENDOK(kIdSpacing2ModeCombo, OnSpacing2Mode)
 END_MESSAGE_MAP()
 
 kvUIModifyCurveDrivenPattern::kvUIModifyCurveDrivenPattern() : dnCriteriaDialog(kTemplateId) {
-    count1.Init(this, kModifyGroup, 1, 1, 1000, 1, kRangeMessage, 621, 622, 0, 623);
-    count2.Init(this, kModifyGroup, 1, 1, 1000, 1, kRangeMessage, 1002, 1005, 0, 624);
-    spacing1.Init(this, kModifyGroup, 0, 0, 1000.0, 0, kOpenRangeMessage, 625, 626, 0, 627);
-    spacing2.Init(this, kModifyGroup, 0, 0, 1000.0, 0, kOpenRangeMessage, 496, 628, 0, 629);
+    count1.Init(this, kModifyGroup, 1, 1, 1000, 1, kRangeMessage, kIdCount1Edit, kIdCount1Spin, 0,
+                kIdCount1Label);
+    count2.Init(this, kModifyGroup, 1, 1, 1000, 1, kRangeMessage, kIdCount2Edit, kIdCount2Spin, 0,
+                kIdCount2Label);
+    spacing1.Init(this, kModifyGroup, 0, 0, 1000.0, 0, kOpenRangeMessage, kIdSpacing1Edit, kIdSpacing1Spin, 0,
+                  kIdSpacing1Label);
+    spacing2.Init(this, kModifyGroup, 0, 0, 1000.0, 0, kOpenRangeMessage, kIdSpacing2Edit, kIdSpacing2Spin, 0,
+                  kIdSpacing2Label);
 }
 
 void kvUIModifyCurveDrivenPattern::DoDataExchange(CDataExchange* dx) {
@@ -45,12 +49,12 @@ void kvUIModifyCurveDrivenPattern::DoDataExchange(CDataExchange* dx) {
     count2.ExchangeData(dx);
     spacing1.ExchangeData(dx);
     spacing2.ExchangeData(dx);
-    DDX_CBIndex(dx, 526, spacing1ModeIndex);
-    DDX_CBIndex(dx, 527, spacing2ModeIndex);
-    DDX_CBIndex(dx, 630, option630Index);
-    DDX_CBIndex(dx, 525, option525Index);
-    DDX_CBIndex(dx, 634, option634Index);
-    DDX_CBIndex(dx, 638, option638Index);
+    DDX_CBIndex(dx, kIdSpacing1ModeCombo, spacing1ModeIndex);
+    DDX_CBIndex(dx, kIdSpacing2ModeCombo, spacing2ModeIndex);
+    DDX_CBIndex(dx, kIdFirstModeCombo, option630Index);
+    DDX_CBIndex(dx, kIdSecondModeCombo, option525Index);
+    DDX_CBIndex(dx, kIdDir2ExtraOptionCombo, option634Index);
+    DDX_CBIndex(dx, kIdOptionACombo, option638Index);
 }
 
 BOOL kvUIModifyCurveDrivenPattern::OnInitDialog() {
@@ -73,7 +77,9 @@ BOOL kvUIModifyCurveDrivenPattern::OnInitDialog() {
     } else {
         count2.Enable(false);
         spacing2.Enable(false);
-        EnableItems({527, 634, 636, 633}, false);
+        EnableItems(
+            {kIdSpacing2ModeCombo, kIdDir2ExtraOptionCombo, kIdDirection2Static2, kIdDirection2Static1},
+            false);
         count1.SetEmpty(false);
         spacing1.SetEmpty(false);
         count2.SetEmpty(true);
@@ -83,13 +89,14 @@ BOOL kvUIModifyCurveDrivenPattern::OnInitDialog() {
 
 void kvUIModifyCurveDrivenPattern::EnableDirection2() {
     count2.Enable(true);
-    spacing2.Enable(ComboIndex(527) == 1);
-    EnableItems({527, 634, 636, 633}, true);
+    spacing2.Enable(ComboIndex(kIdSpacing2ModeCombo) == 1);
+    EnableItems({kIdSpacing2ModeCombo, kIdDir2ExtraOptionCombo, kIdDirection2Static2, kIdDirection2Static1},
+                true);
 }
 
 void kvUIModifyCurveDrivenPattern::OnOK() {
-    if ((spacing1.GetEditText().IsEmpty() && ComboIndex(526) == 1) ||
-        (spacing2.GetEditText().IsEmpty() && ComboIndex(527) == 1)) {
+    if ((spacing1.GetEditText().IsEmpty() && ComboIndex(kIdSpacing1ModeCombo) == 1) ||
+        (spacing2.GetEditText().IsEmpty() && ComboIndex(kIdSpacing2ModeCombo) == 1)) {
         Warn(2979);
         return;
     }
@@ -99,25 +106,28 @@ void kvUIModifyCurveDrivenPattern::OnOK() {
 // ---- loft ----
 
 BEGIN_MESSAGE_MAP(kvUIModifyLoft, dnCriteriaDialog)
-ON_CBN_SELENDOK(562, OnThinType)
-ON_CBN_SELENDOK(573, OnStartCondition)
-ON_CBN_SELENDOK(574, OnEndCondition)
+ON_CBN_SELENDOK(kIdThinTypeCombo, OnThinType)
+ON_CBN_SELENDOK(kIdStartConditionCombo, OnStartCondition)
+ON_CBN_SELENDOK(kIdEndConditionCombo, OnEndCondition)
 END_MESSAGE_MAP()
 
 kvUIModifyLoft::kvUIModifyLoft() : dnCriteriaDialog(kTemplateId) {
-    thickness.Init(this, kModifyGroup, 1e-7, 1, 10000.0, 1, kRangeMessage, 565, 566, 0, 563);
-    startValue.Init(this, kModifyGroup, 0.1, 1, 10.0, 1, kRangeMessage, 161, 521, 0, 575);
-    endValue.Init(this, kModifyGroup, 0.1, 1, 10.0, 1, kRangeMessage, 160, 520, 0, 576);
+    thickness.Init(this, kModifyGroup, 1e-7, 1, 10000.0, 1, kRangeMessage, kIdThicknessEdit, kIdThicknessSpin,
+                   0, kIdThicknessLabel);
+    startValue.Init(this, kModifyGroup, 0.1, 1, 10.0, 1, kRangeMessage, kIdStartValueEdit, kIdStartValueSpin,
+                    0, kIdStartValueLabel);
+    endValue.Init(this, kModifyGroup, 0.1, 1, 10.0, 1, kRangeMessage, kIdEndValueEdit, kIdEndValueSpin, 0,
+                  kIdEndValueLabel);
 }
 
 void kvUIModifyLoft::DoDataExchange(CDataExchange* dx) {
-    DDX_CBIndex(dx, 562, thinTypeIndex);
-    DDX_CBIndex(dx, 572, thinDirectionIndex);
-    DDX_CBIndex(dx, 573, startConditionIndex);
-    DDX_CBIndex(dx, 574, endConditionIndex);
-    DDX_CBIndex(dx, 557, option557Index);
-    DDX_CBIndex(dx, 554, option554Index);
-    DDX_CBIndex(dx, 567, option567Index);
+    DDX_CBIndex(dx, kIdThinTypeCombo, thinTypeIndex);
+    DDX_CBIndex(dx, kIdThinDirectionCombo, thinDirectionIndex);
+    DDX_CBIndex(dx, kIdStartConditionCombo, startConditionIndex);
+    DDX_CBIndex(dx, kIdEndConditionCombo, endConditionIndex);
+    DDX_CBIndex(dx, kIdLoftOptionCombo, option557Index);
+    DDX_CBIndex(dx, kIdIsClosedCombo, option554Index);
+    DDX_CBIndex(dx, kIdBossOptionCombo, option567Index);
     thickness.ExchangeData(dx);
     startValue.ExchangeData(dx);
     endValue.ExchangeData(dx);
@@ -134,7 +144,9 @@ BOOL kvUIModifyLoft::OnInitDialog() {
             value->m_edit.SetValue(false, value->m_value);
         }
     thickness.Enable(thinFeature);
-    EnableItems({548, 549, 550, 562, 572}, thinFeature);
+    EnableItems(
+        {kIdThinStatic1, kIdThinStatic2, kIdThinDirectionLabel, kIdThinTypeCombo, kIdThinDirectionCombo},
+        thinFeature);
     if (blankValues) {
         thinTypeIndex = thinDirectionIndex = startConditionIndex = endConditionIndex = 0;
         option557Index = option554Index = option567Index = 0;
@@ -144,7 +156,7 @@ BOOL kvUIModifyLoft::OnInitDialog() {
     }
     OnThinType();
     if (!isBoss)
-        EnableItems({555, 567}, false);
+        EnableItems({kIdBossOptionLabel, kIdBossOptionCombo}, false);
     OnStartCondition();
     OnEndCondition();
     OnThinType();
@@ -153,24 +165,24 @@ BOOL kvUIModifyLoft::OnInitDialog() {
 }
 
 void kvUIModifyLoft::OnThinType() {
-    const int entry = ComboIndex(562);
+    const int entry = ComboIndex(kIdThinTypeCombo);
     if (entry != 1)
-        EnableItems({550, 572}, false);
+        EnableItems({kIdThinDirectionLabel, kIdThinDirectionCombo}, false);
     else if (thinFeature)
-        EnableItems({550, 572}, true);
+        EnableItems({kIdThinDirectionLabel, kIdThinDirectionCombo}, true);
 }
 
 void kvUIModifyLoft::OnStartCondition() {
-    ApplyCondition(startValue, ComboIndex(573));
+    ApplyCondition(startValue, ComboIndex(kIdStartConditionCombo));
 }
 
 void kvUIModifyLoft::OnEndCondition() {
-    ApplyCondition(endValue, ComboIndex(574));
+    ApplyCondition(endValue, ComboIndex(kIdEndConditionCombo));
 }
 
 void kvUIModifyLoft::OnOK() {
-    const int start = ComboIndex(573);
-    const int end = ComboIndex(574);
+    const int start = ComboIndex(kIdStartConditionCombo);
+    const int end = ComboIndex(kIdEndConditionCombo);
     if (((start == 0 || start == 2) && startValueRequired && startValue.GetEditText().IsEmpty()) ||
         ((end == 0 || end == 2) && endValueRequired && endValue.GetEditText().IsEmpty())) {
         Warn(2981);
@@ -182,23 +194,24 @@ void kvUIModifyLoft::OnOK() {
 // ---- sweep ----
 
 BEGIN_MESSAGE_MAP(kvUIModifySweep, dnCriteriaDialog)
-ON_CBN_SELENDOK(544, OnThinType)
+ON_CBN_SELENDOK(kIdThinTypeCombo, OnThinType)
 END_MESSAGE_MAP()
 
 kvUIModifySweep::kvUIModifySweep() : dnCriteriaDialog(kTemplateId) {
-    thickness.Init(this, kModifyGroup, 1e-7, 1, 10000.0, 1, kRangeMessage, 159, 519, 0, 539);
+    thickness.Init(this, kModifyGroup, 1e-7, 1, 10000.0, 1, kRangeMessage, kIdThicknessEdit, kIdThicknessSpin,
+                   0, kIdThicknessLabel);
 }
 
 void kvUIModifySweep::DoDataExchange(CDataExchange* dx) {
-    DDX_CBIndex(dx, 544, thinTypeIndex);
-    DDX_CBIndex(dx, 547, thinDirectionIndex);
-    DDX_CBIndex(dx, 536, option536Index);
-    DDX_CBIndex(dx, 542, choice542Index);
-    DDX_CBIndex(dx, 535, choice535Index);
-    DDX_CBIndex(dx, 537, option537Index);
-    DDX_CBIndex(dx, 541, option541Index);
-    DDX_CBIndex(dx, 543, choice543Index);
-    DDX_CBIndex(dx, 546, option546Index);
+    DDX_CBIndex(dx, kIdThinTypeCombo, thinTypeIndex);
+    DDX_CBIndex(dx, kIdThinDirectionCombo, thinDirectionIndex);
+    DDX_CBIndex(dx, kIdGuideOptionCombo, option536Index);
+    DDX_CBIndex(dx, kIdStartTangencyCombo, choice542Index);
+    DDX_CBIndex(dx, kIdOrientationCombo, choice535Index);
+    DDX_CBIndex(dx, kIdBossOptionCombo, option537Index);
+    DDX_CBIndex(dx, kIdSweepOptionCombo, option541Index);
+    DDX_CBIndex(dx, kIdEndTangencyCombo, choice543Index);
+    DDX_CBIndex(dx, kIdSecondOptionCombo, option546Index);
     thickness.ExchangeData(dx);
 }
 
@@ -206,7 +219,9 @@ BOOL kvUIModifySweep::OnInitDialog() {
     thickness.SetupControls();
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
     thickness.Enable(thinFeature);
-    EnableItems({548, 549, 550, 544, 547}, thinFeature);
+    EnableItems(
+        {kIdThinStatic1, kIdThinStatic2, kIdThinDirectionLabel, kIdThinTypeCombo, kIdThinDirectionCombo},
+        thinFeature);
     if (blankValues) {
         thinTypeIndex = thinDirectionIndex = option536Index = choice542Index = choice535Index = 0;
         option537Index = option541Index = choice543Index = option546Index = 0;
@@ -214,50 +229,50 @@ BOOL kvUIModifySweep::OnInitDialog() {
         if (thinFeature)
             thickness.SetEmpty(true);
     }
-    FitComboDropWidth(static_cast<CComboBox*>(GetDlgItem(535)));
+    FitComboDropWidth(static_cast<CComboBox*>(GetDlgItem(kIdOrientationCombo)));
     UpdateData(TRUE);
-    if (ComboIndex(544) != 1)
-        EnableItems({550, 547}, false);
+    if (ComboIndex(kIdThinTypeCombo) != 1)
+        EnableItems({kIdThinDirectionLabel, kIdThinDirectionCombo}, false);
     else if (thinFeature)
-        EnableItems({550, 547}, true);
+        EnableItems({kIdThinDirectionLabel, kIdThinDirectionCombo}, true);
     if (!isBoss)
-        EnableItems({552, 537}, false);
+        EnableItems({kIdBossOptionLabel, kIdBossOptionCombo}, false);
     SetTitleString(isBoss ? 2955 : 2958);
     if (!option536Enabled && !blankValues)
-        EnableItems({641, 536}, false);
+        EnableItems({kIdGuideOptionLabel, kIdGuideOptionCombo}, false);
     return focus;
 }
 
 void kvUIModifySweep::OnThinType() {
     UpdateData(TRUE);
-    const int entry = ComboIndex(544);
+    const int entry = ComboIndex(kIdThinTypeCombo);
     if (entry != 1)
-        EnableItems({550, 547}, false);
+        EnableItems({kIdThinDirectionLabel, kIdThinDirectionCombo}, false);
     else if (thinFeature)
-        EnableItems({550, 547}, true);
+        EnableItems({kIdThinDirectionLabel, kIdThinDirectionCombo}, true);
 }
 
 // ---- shell parameters ----
 
 BEGIN_MESSAGE_MAP(kvuiModifyShellParam, dnCriteriaDialog)
-ON_BN_CLICKED(182, OnChangeOption)
+ON_BN_CLICKED(kIdChangeOptionCheck, OnChangeOption)
 END_MESSAGE_MAP()
 
 kvuiModifyShellParam::kvuiModifyShellParam() : dnCriteriaDialog(kTemplateId) {}
 
 void kvuiModifyShellParam::DoDataExchange(CDataExchange* dx) {
-    DDX_Check(dx, 182, changeOption);
-    DDX_Radio(dx, 515, optionIndex);
-    DDX_Radio(dx, 2919, targetIndex);
-    DDX_Control(dx, 444, m_thicknessEdit);
-    DDX_Control(dx, 445, m_thicknessSpin);
+    DDX_Check(dx, kIdChangeOptionCheck, changeOption);
+    DDX_Radio(dx, kIdOptionRadio, optionIndex);
+    DDX_Radio(dx, kIdTargetRadio, targetIndex);
+    DDX_Control(dx, kIdThicknessEdit, m_thicknessEdit);
+    DDX_Control(dx, kIdThicknessSpin, m_thicknessSpin);
     m_thicknessEdit.SetValue(dx->m_bSaveAndValidate != FALSE, thickness);
 }
 
 BOOL kvuiModifyShellParam::OnInitDialog() {
     SetupEdit(m_thicknessEdit, m_thicknessSpin, thickness, 1e-7, 1, 500.0, 1, kOpenRangeMessage, false);
     const BOOL focus = dnCriteriaDialog::OnInitDialog();
-    SetChecked(182, BST_UNCHECKED);
+    SetChecked(kIdChangeOptionCheck, BST_UNCHECKED);
     OnChangeOption();
     if (blankValues)
         Blank(m_thicknessEdit);
@@ -266,7 +281,7 @@ BOOL kvuiModifyShellParam::OnInitDialog() {
 
 void kvuiModifyShellParam::OnChangeOption() {
     UpdateData(TRUE);
-    EnableItems({515, 516}, IsChecked(182));
+    EnableItems({kIdOptionRadio, kIdOptionSecondRadio}, IsChecked(kIdChangeOptionCheck));
 }
 
 void kvuiModifyShellParam::OnOK() {

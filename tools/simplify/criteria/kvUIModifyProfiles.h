@@ -3,10 +3,12 @@
 
 #include "framework/controls/dnKvFRSEditGroup.h"
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 #include "tools/simplify/criteria/kvUIModifyShell.h"
 
 class kvUIModifyCurveDrivenPattern : public dnCriteriaDialog {
 public:
+    using enum kvUIModifyCurveDrivenPatternIds::Control;
     static constexpr UINT kTemplateId = 379;
 
     kvUIModifyCurveDrivenPattern();
@@ -30,14 +32,15 @@ protected:
     /// Refused with 2979 while a spacing whose mode says it is used is empty.
     void OnOK() override;
     UINT HelpTopic() const override { return 1057; }
-    void OnSpacing1Mode() { spacing1.Enable(ComboIndex(526) == 1); }
-    void OnSpacing2Mode() { spacing2.Enable(ComboIndex(527) == 1); }
+    void OnSpacing1Mode() { spacing1.Enable(ComboIndex(kIdSpacing1ModeCombo) == 1); }
+    void OnSpacing2Mode() { spacing2.Enable(ComboIndex(kIdSpacing2ModeCombo) == 1); }
     void EnableDirection2();
     DECLARE_MESSAGE_MAP()
 };
 
 class kvUIModifyLoft : public dnCriteriaDialog {
 public:
+    using enum kvUIModifyLoftIds::Control;
     static constexpr UINT kTemplateId = 377;
 
     kvUIModifyLoft();
@@ -72,6 +75,7 @@ protected:
 
 class kvUIModifySweep : public dnCriteriaDialog {
 public:
+    using enum kvUIModifySweepIds::Control;
     static constexpr UINT kTemplateId = 373;
 
     kvUIModifySweep();

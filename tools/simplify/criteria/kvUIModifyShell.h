@@ -3,9 +3,11 @@
 #pragma once
 
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class kvuiModifyShellParam : public dnCriteriaDialog {
 public:
+    using enum kvuiModifyShellParamIds::Control;
     static constexpr UINT kTemplateId = 364;
 
     kvuiModifyShellParam();
