@@ -229,15 +229,16 @@ protected:
     }
     /// Clicks row `row`'s label with `modifiers` held.
     bool ClickRowWith(int row, unsigned modifiers) const {
-        return kv::wnd::ClickAt(g_pFRSSheet->GetResultTree().GetSafeHwnd(), RowLabel(row).CenterPoint(), false,
-                                modifiers);
+        return kv::wnd::ClickAt(g_pFRSSheet->GetResultTree().GetSafeHwnd(), RowLabel(row).CenterPoint(),
+                                false, modifiers);
     }
     /// The selected state of each result row, as a string of 0 and 1.
     std::string SelectedRows() const {
         std::string states;
         MyTreeCtrl& tree = g_pFRSSheet->GetResultTree();
         HTREEITEM root = tree.GetRootItem();
-        for (HTREEITEM item = root ? tree.GetChildItem(root) : nullptr; item; item = tree.GetNextSiblingItem(item))
+        for (HTREEITEM item = root ? tree.GetChildItem(root) : nullptr; item;
+             item = tree.GetNextSiblingItem(item))
             states += (tree.GetItemState(item, TVIS_SELECTED) & TVIS_SELECTED) ? '1' : '0';
         return states;
     }
@@ -465,15 +466,15 @@ TEST_F(SimplifyToolTest, TheFindPageFindsThePlateFilletAndRecordsTheRun) {
     ASSERT_TRUE(plate);
     ASSERT_TRUE(Start());
     ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
-    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
-    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
-    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdCategory), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdType), std::wstring(ToolText(2799).GetString())));
+    ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdRun)));
     EXPECT_EQ(Rows(), std::vector<std::wstring>{L"Corner Fillets"});
     EXPECT_EQ(host_->UsageRecords().back(),
               L"<ZEDUDAVARAD>CMD:FindFeat OPTION:Category=" + std::wstring(ToolText(2966).GetString()) +
                   L" OPTION:Feature=" + std::wstring(ToolText(2799).GetString()) + L"</ZEDUDAVARAD>");
-    EXPECT_TRUE(::IsWindowEnabled(Control(734)));
-    EXPECT_FALSE(::IsWindowEnabled(Control(735)));
+    EXPECT_TRUE(::IsWindowEnabled(Control(CFindPage::kIdRun)));
+    EXPECT_FALSE(::IsWindowEnabled(Control(CFindPage::kIdStop)));
     // The toolbar above the page carries the close and help commands.
     CAlphaToolBar* toolbar = g_pFRSSheet->GetToolBar();
     ASSERT_NE(toolbar, nullptr);
@@ -486,8 +487,8 @@ TEST_F(SimplifyToolTest, TheFilletCriteriaDialogOfTheWindowNarrowsTheFindByKindA
     ASSERT_TRUE(OpenExample("plate.kvlprt"));
     ASSERT_TRUE(Start());
     ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
-    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
-    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdCategory), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdType), std::wstring(ToolText(2799).GetString())));
     struct Case {
         UINT kind;
         const wchar_t* radius;
@@ -499,11 +500,14 @@ TEST_F(SimplifyToolTest, TheFilletCriteriaDialogOfTheWindowNarrowsTheFindByKindA
             kv::ui::ScopedScript script;
             script.strict();
             // The kind is picked in the dialog's type tree as a user clicks it.
-            script.dialog(kvUISimpleFillet::kTemplateId).select(658, std::wstring(ToolText(c.kind).GetString())).set(401, c.radius).click(IDOK);
-            ASSERT_TRUE(kv::wnd::Click(Control(1019)));
+            script.dialog(kvUISimpleFillet::kTemplateId)
+                .select(658, std::wstring(ToolText(c.kind).GetString()))
+                .set(401, c.radius)
+                .click(IDOK);
+            ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdCriteria)));
             EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
         }
-        ASSERT_TRUE(kv::wnd::Click(Control(734)));
+        ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdRun)));
         EXPECT_EQ(Rows(), c.rows);
     }
     EXPECT_TRUE(kv::ui::Errors().empty());
@@ -530,10 +534,11 @@ TEST_F(SimplifyToolTest, TheFindPageListsWhatEachCategoryAndTypeFinds) {
         ASSERT_TRUE(part);
         ASSERT_TRUE(Start());
         ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
-        ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(c.category).GetString())));
-        ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(c.type).GetString())));
-        ASSERT_TRUE(kv::wnd::Check(Control(180), c.includeSuppressed ? 1 : 0));
-        ASSERT_TRUE(kv::wnd::Click(Control(734)));
+        ASSERT_TRUE(
+            kv::wnd::Select(Control(CFindPage::kIdCategory), std::wstring(ToolText(c.category).GetString())));
+        ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdType), std::wstring(ToolText(c.type).GetString())));
+        ASSERT_TRUE(kv::wnd::Check(Control(CFindPage::kIdIncludeSuppressed), c.includeSuppressed ? 1 : 0));
+        ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdRun)));
         std::vector<std::wstring> rows = Rows();
         if (c.expected.empty())
             EXPECT_EQ(std::count(rows.begin(), rows.end(), L"Lightening Cut"), 0);
@@ -563,7 +568,7 @@ TEST_F(SimplifyToolTest, AFeatureSelectedBeforeTheStartBecomesTheReference) {
     ASSERT_NE(page->GetReference(), nullptr);
     EXPECT_EQ(sheet->GetCategoryIndex(), 2);
     EXPECT_EQ(sheet->GetFeatureIndex(), 2) << "fillets";
-    EXPECT_TRUE(::IsWindowEnabled(Control(744))) << "the volume percentage may be used";
+    EXPECT_TRUE(::IsWindowEnabled(Control(CFindPage::kIdPercent))) << "the volume percentage may be used";
 }
 
 TEST_F(SimplifyToolTest, TheModifyDialogAndApplyRewriteTheSelectedFillet) {
@@ -572,21 +577,22 @@ TEST_F(SimplifyToolTest, TheModifyDialogAndApplyRewriteTheSelectedFillet) {
     ASSERT_TRUE(Start());
     CMyPropertySheet* sheet = OpenSheet(dnfrsModeReplace);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
-    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
-    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdCategory), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdType), std::wstring(ToolText(2799).GetString())));
+    ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdRun)));
     ASSERT_EQ(Rows().size(), 1u);
-    EXPECT_FALSE(::IsWindowEnabled(Control(1008))) << "nothing to apply before the modify dialog";
+    EXPECT_FALSE(::IsWindowEnabled(Control(CFindPage::kIdApplySelected)))
+        << "nothing to apply before the modify dialog";
     const double before = Volume(plate.Get());
     ASSERT_TRUE(ClickRow(0));
     {
         kv::ui::ScopedScript script;
         script.strict();
         script.dialog(321).set(401, L"4").click(IDOK);
-        ASSERT_TRUE(kv::wnd::Click(Control(733)));
+        ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdModify)));
     }
-    ASSERT_TRUE(::IsWindowEnabled(Control(1008)));
-    ASSERT_TRUE(kv::wnd::Click(Control(1008)));
+    ASSERT_TRUE(::IsWindowEnabled(Control(CFindPage::kIdApplySelected)));
+    ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdApplySelected)));
     EXPECT_NEAR(Volume(plate.Get()) - before, 4.1203553e-7, 1e-14);
     EXPECT_TRUE(kv::ui::Errors().empty());
 }
@@ -716,9 +722,9 @@ TEST_F(SimplifyToolTest, TheTreeMenuSuppressesTheFilletAndUnsuppressesItAgain) {
     ASSERT_TRUE(Start());
     CMyPropertySheet* sheet = OpenSheet(dnfrsModeSuppress);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
-    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
-    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdCategory), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdType), std::wstring(ToolText(2799).GetString())));
+    ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdRun)));
     ASSERT_EQ(Rows().size(), 1u);
     const double before = Volume(plate.Get());
     MyTreeCtrl& tree = sheet->GetResultTree();
@@ -768,9 +774,9 @@ TEST_F(SimplifyToolTest, TheResultTreeShowsEachRowsPictureInColourAndInGreyWhenS
     EXPECT_EQ(sheet->GetResultTree().GetItemHeight(), plain.GetItemHeight() + 2);
     plain.DestroyWindow();
 
-    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2966).GetString())));
-    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2799).GetString())));
-    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdCategory), std::wstring(ToolText(2966).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdType), std::wstring(ToolText(2799).GetString())));
+    ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdRun)));
     ASSERT_EQ(Rows().size(), 1u);
     MyTreeCtrl& tree = sheet->GetResultTree();
     HTREEITEM row = tree.GetChildItem(tree.GetRootItem());
@@ -795,10 +801,10 @@ TEST_F(SimplifyToolTest, TheTreeMenuIsGreyedForSuppressedAndUnsuppressedRowsToge
     ASSERT_TRUE(Start());
     CMyPropertySheet* sheet = OpenSheet(dnfrsModeSuppress);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2964).GetString())));
-    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2804).GetString())));
-    ASSERT_TRUE(kv::wnd::Check(Control(180), 1));
-    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdCategory), std::wstring(ToolText(2964).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdType), std::wstring(ToolText(2804).GetString())));
+    ASSERT_TRUE(kv::wnd::Check(Control(CFindPage::kIdIncludeSuppressed), 1));
+    ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdRun)));
     ASSERT_GE(Rows().size(), 2u) << "the bracket's boss extrusions";
     MyTreeCtrl& tree = sheet->GetResultTree();
     // The last row suppressed through the menu.
@@ -829,10 +835,10 @@ TEST_F(SimplifyToolTest, TheResultTreeSelectsSeveralRowsAndTheModelSelectionFoll
     ASSERT_TRUE(Start());
     CMyPropertySheet* sheet = OpenSheet(dnfrsModeSuppress);
     ASSERT_NE(sheet, nullptr);
-    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2964).GetString())));
-    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2804).GetString())));
-    ASSERT_TRUE(kv::wnd::Check(Control(180), 1));
-    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdCategory), std::wstring(ToolText(2964).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdType), std::wstring(ToolText(2804).GetString())));
+    ASSERT_TRUE(kv::wnd::Check(Control(CFindPage::kIdIncludeSuppressed), 1));
+    ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdRun)));
     ASSERT_EQ(Rows().size(), 2u) << "the bracket's boss extrusions";
     const HWND tree = sheet->GetResultTree().GetSafeHwnd();
 
@@ -906,7 +912,7 @@ TEST_F(SimplifyToolTest, InAnAssemblyAPickedRowSelectsItsFeatureInItsComponent) 
         page->SetKindChecked(kind, kind == 1);
     page->SetFactor(1.0);
     page->UpdateData(FALSE);
-    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_TRUE(kv::wnd::Click(Control(CSimplifyPage::kIdSimplifyRun)));
     ASSERT_FALSE(Rows().empty());
     ASSERT_TRUE(ClickRowWith(0, kv::wnd::NoModifiers));
     EXPECT_EQ(SelectedRows().substr(0, 1), "1");
@@ -929,7 +935,7 @@ TEST_F(SimplifyToolTest, TheSimplifyPageSuppressesInANewDerivedConfigurationAndR
     // Features up to twice the body's reference size: the plate's fillet.
     page->SetFactor(0.2);
     page->UpdateData(FALSE);
-    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_TRUE(kv::wnd::Click(Control(CSimplifyPage::kIdSimplifyRun)));
     ASSERT_FALSE(Rows().empty());
 
     // A name with "/" is refused with 3065 and nothing is suppressed.
@@ -969,7 +975,7 @@ TEST_F(SimplifyToolTest, TheConfigurationTreeListsDerivedConfigurationsShowsThei
         page->SetKindChecked(kind, true);
     page->SetFactor(0.2);
     page->UpdateData(FALSE);
-    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_TRUE(kv::wnd::Click(Control(CSimplifyPage::kIdSimplifyRun)));
     ASSERT_EQ(Rows(), std::vector<std::wstring>{L"Corner Fillets"});
     page->SetAllFound(true);
     page->SetNewConfiguration(true);
@@ -988,26 +994,27 @@ TEST_F(SimplifyToolTest, TheConfigurationTreeListsDerivedConfigurationsShowsThei
     EXPECT_EQ(configurations.GetItemText(configurations.GetChildItem(top)), L"Light");
 
     // Picking a configuration shows each row's state there.
-    ASSERT_TRUE(kv::wnd::Select(Control(721), L"Light"));
+    ASSERT_TRUE(kv::wnd::Select(Control(CSimplifyPage::kIdConfigurationTree), L"Light"));
     EXPECT_EQ(IsNthRootItemMarked(0), 1) << "suppressed in Light";
-    ASSERT_TRUE(kv::wnd::Select(Control(721), std::wstring(active.GetString())));
+    ASSERT_TRUE(
+        kv::wnd::Select(Control(CSimplifyPage::kIdConfigurationTree), std::wstring(active.GetString())));
     EXPECT_EQ(IsNthRootItemMarked(0), 0);
 
     // F2 edits the name: a bad one is refused and edited again, a good one renames the host's.
-    ASSERT_TRUE(kv::wnd::Select(Control(721), L"Light"));
-    kv::wnd::Key(Control(721), VK_F2);
+    ASSERT_TRUE(kv::wnd::Select(Control(CSimplifyPage::kIdConfigurationTree), L"Light"));
+    kv::wnd::Key(Control(CSimplifyPage::kIdConfigurationTree), VK_F2);
     ASSERT_NE(configurations.GetEditControl(), nullptr);
     ASSERT_TRUE(kv::wnd::Type(configurations.GetEditControl()->GetSafeHwnd(), L"Li/ght"));
     {
         kv::ui::ScopedScript script;
         script.strict();
         script.msgbox().text(std::wstring(ToolText(3065).GetString())).answer(IDOK);
-        kv::wnd::Key(Control(721), VK_RETURN);
+        kv::wnd::Key(Control(CSimplifyPage::kIdConfigurationTree), VK_RETURN);
         EXPECT_TRUE(script.AllUsed());
     }
     ASSERT_NE(configurations.GetEditControl(), nullptr) << "editing again";
     ASSERT_TRUE(kv::wnd::Type(configurations.GetEditControl()->GetSafeHwnd(), L"  Lighter "));
-    kv::wnd::Key(Control(721), VK_RETURN);
+    kv::wnd::Key(Control(CSimplifyPage::kIdConfigurationTree), VK_RETURN);
     EXPECT_EQ(configurations.GetEditControl(), nullptr);
     EXPECT_TRUE(part->NameExists(L"Lighter"));
     EXPECT_FALSE(part->NameExists(L"Light"));
@@ -1037,12 +1044,13 @@ TEST_F(SimplifyToolTest, AStopEndsTheSearchAndThePageWritesItsSettingsWhenItGoes
     page->SetFactor(0.2);
     page->UpdateData(FALSE);
     // A stop asked for while the search runs: the search ends stopped, nothing to apply.
-    ::PostMessageW(page->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(735, BN_CLICKED), 0);
-    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ::PostMessageW(page->GetSafeHwnd(), WM_COMMAND, MAKEWPARAM(CSimplifyPage::kIdSimplifyStop, BN_CLICKED),
+                   0);
+    ASSERT_TRUE(kv::wnd::Click(Control(CSimplifyPage::kIdSimplifyRun)));
     EXPECT_TRUE(dnfrsRun().runStopped);
     EXPECT_EQ(std::wstring(dnfrsRun().status.GetString()), std::wstring(ToolText(3046).GetString()));
-    EXPECT_FALSE(::IsWindowEnabled(Control(1030)));
-    EXPECT_TRUE(::IsWindowEnabled(Control(734))) << "a new search may start";
+    EXPECT_FALSE(::IsWindowEnabled(Control(CSimplifyPage::kIdApply)));
+    EXPECT_TRUE(::IsWindowEnabled(Control(CSimplifyPage::kIdSimplifyRun))) << "a new search may start";
 
     sheet->DestroyWindow();
     dnfrsSettings* settings = g_pFRSApp->GetSettings();
@@ -1068,10 +1076,10 @@ TEST_F(SimplifyToolTest, AStopDuringTheSearchKeepsTheRowsFoundBeforeIt) {
     ASSERT_TRUE(OpenExample("bracket.kvlprt"));
     ASSERT_TRUE(Start());
     ASSERT_NE(OpenSheet(dnfrsModeFind), nullptr);
-    ASSERT_TRUE(kv::wnd::Select(Control(596), std::wstring(ToolText(2964).GetString())));
-    ASSERT_TRUE(kv::wnd::Select(Control(1087), std::wstring(ToolText(2804).GetString())));
-    ASSERT_TRUE(kv::wnd::Check(Control(180), 1));
-    ASSERT_TRUE(kv::wnd::Click(Control(734)));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdCategory), std::wstring(ToolText(2964).GetString())));
+    ASSERT_TRUE(kv::wnd::Select(Control(CFindPage::kIdType), std::wstring(ToolText(2804).GetString())));
+    ASSERT_TRUE(kv::wnd::Check(Control(CFindPage::kIdIncludeSuppressed), 1));
+    ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdRun)));
     const std::vector<std::wstring> all = Rows();
     ASSERT_EQ(all.size(), 2u);
     // The user presses Stop at a later and later moment of the search, until one falls between
@@ -1080,14 +1088,14 @@ TEST_F(SimplifyToolTest, AStopDuringTheSearchKeepsTheRowsFoundBeforeIt) {
     for (int pumps = 1; pumps < 40 && !between; ++pumps) {
         kv::ui::ScopedScript script;
         script.pump().press(735).after(pumps).optional();
-        ASSERT_TRUE(kv::wnd::Click(Control(734)));
+        ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdRun)));
         if (!dnfrsRun().runStopped || Rows().size() != 1)
             continue;
         between = true;
         EXPECT_EQ(Rows().front(), all.front()) << "the row found before the stop stays";
         EXPECT_EQ(std::wstring(dnfrsRun().status.GetString()), std::wstring(ToolText(3046).GetString()));
-        EXPECT_TRUE(::IsWindowEnabled(Control(734))) << "a new search may start";
-        EXPECT_FALSE(::IsWindowEnabled(Control(735)));
+        EXPECT_TRUE(::IsWindowEnabled(Control(CFindPage::kIdRun))) << "a new search may start";
+        EXPECT_FALSE(::IsWindowEnabled(Control(CFindPage::kIdStop)));
     }
     EXPECT_TRUE(between);
 }

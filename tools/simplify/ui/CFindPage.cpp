@@ -36,27 +36,6 @@ constexpr UINT kIdsTipText = 108;
 /// The host's selection type of a body feature.
 using kv::host::selection_type::kBodyFeatureType;
 
-enum : int {
-    kIdType = 1087,
-    kIdCategory = 596,
-    kIdCriteria = 1019,
-    kIdModify = 733,
-    kIdApplySelected = 1008,
-    kIdApplyAll = 1020,
-    kIdIncludeSuppressed = 180,
-    kIdIncludeUnsuppressed = 181,
-    kIdReference = 477,
-    kIdExact = 743,
-    kIdPercent = 744,
-    kIdSpin = 519,
-    kIdPercentEdit = 159,
-    kIdRun = 734,
-    kIdStop = 735,
-    kIdResultTree = 729,
-    kIdStatus = 730,
-    kIdUnsuppressChildren = 182,
-};
-
 struct TypeMapping {
     const wchar_t* name;
     bool exact;

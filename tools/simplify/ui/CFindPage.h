@@ -9,12 +9,14 @@
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CListBox.h"
+#include "tools/simplify/ui/dnfrsPageIds.h"
 
 struct IFeature;
 class CMyPropertySheet;
 
 class CFindPage : public CResizeDialog {
 public:
+    using enum CFindPageIds::Control;
     explicit CFindPage(CMyPropertySheet* sheet);
     ~CFindPage() override;
 

@@ -336,7 +336,7 @@ void CMyPropertySheet::RunCurrentMode() {
         return;
     if (m_mode == dnfrsModeSimplify)
         if (CSimplifyPage* page = GetSimplifyPage())
-            if (CWnd* all = page->GetDlgItem(180)) {
+            if (CWnd* all = page->GetDlgItem(CSimplifyPage::kIdAllFound)) {
                 dnFeatureList* handler = GetCurrentHandler();
                 all->EnableWindow(handler && handler->Found().GetSize() > 0);
             }
@@ -506,7 +506,7 @@ void CMyPropertySheet::DisableModifyIfCandidates() {
     dnFeatureList* handler = GetCurrentHandler();
     if (handler && handler->Candidates().GetSize() > 0)
         if (CFindPage* page = GetFindPage())
-            if (CWnd* modify = page->GetDlgItem(733))
+            if (CWnd* modify = page->GetDlgItem(CFindPage::kIdModify))
                 modify->EnableWindow(FALSE);
 }
 
@@ -520,7 +520,7 @@ void CMyPropertySheet::ResetResults() {
         m_progress->ShowWindow(SW_HIDE);
     CFindPage* findPage = GetFindPage();
     if (!m_assemblyMode && findPage) {
-        for (int id : {1008, 1020, 182})
+        for (int id : {CFindPage::kIdApplySelected, CFindPage::kIdApplyAll, CFindPage::kIdUnsuppressChildren})
             if (CWnd* control = findPage->GetDlgItem(id))
                 control->EnableWindow(FALSE);
         findPage->SetReplaceValuesSet(false);
@@ -556,8 +556,8 @@ void CMyPropertySheet::ResetResults() {
 void CMyPropertySheet::UpdateActionStates(int scope) {
     dnFeatureList* handler = GetCurrentHandler();
     if (CFindPage* page = GetFindPage()) {
-        CWnd* modify = page->GetDlgItem(733);
-        CWnd* apply = page->GetDlgItem(1008);
+        CWnd* modify = page->GetDlgItem(CFindPage::kIdModify);
+        CWnd* apply = page->GetDlgItem(CFindPage::kIdApplySelected);
         const int selected = handler ? handler->Selected().GetSize() : 0;
         const int flagged = handler && selected ? handler->CountHostFlagged(1) : 0;
         const bool usable = selected > 0 && flagged < selected;

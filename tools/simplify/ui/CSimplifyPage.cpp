@@ -1,9 +1,9 @@
 #include "tools/simplify/ui/CSimplifyPage.h"
 
-#include "framework/app/dnResLoader.h"
-#include "framework/docs/CKvModelDoc.h"
 #include "featurewrappers/modFeature.h"
 #include "featurewrappers/modKvFeature.h"
+#include "framework/app/dnResLoader.h"
+#include "framework/docs/CKvModelDoc.h"
 #include "host/api/IConfiguration.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
@@ -35,26 +35,6 @@ constexpr UINT kIdsAllowSuppression = 3041;
 constexpr int kMaxConfigurationDepth = 64;
 /// Add a configuration derived from the active one.
 constexpr int kDerivedConfiguration = 64;
-
-enum : int {
-    kIdApply = 1030,
-    kIdAllFound = 180,
-    kIdKinds = 1087,
-    kIdNewConfiguration = 182,
-    kIdAssemblyOption = 658,
-    kIdSizeOption = 684,
-    kIdVolumeOption = 686,
-    kIdConfigurationTree = 721,
-    kIdConfigurationName = 159,
-    kIdLabel = 719,
-    kIdSimplifyRun = 734,
-    kIdSimplifyStop = 735,
-    kIdSimplifyResultTree = 729,
-    kIdSimplifyStatus = 730,
-    kIdProgress = 742,
-    kIdSimplifyUnsuppressChildren = 183,
-    kIdFactor = 654,
-};
 
 } // namespace
 
@@ -395,7 +375,8 @@ bool CSimplifyPage::ApplyInPart(bool unsuppress, bool all) {
     } else {
         // The action goes on whatever the user answers.
         part->ConfirmEnableOption(dnfrsText(kIdsAllowSuppression));
-        HTREEITEM selected = m_configurationTree.GetSafeHwnd() ? m_configurationTree.GetSelectedItem() : nullptr;
+        HTREEITEM selected =
+            m_configurationTree.GetSafeHwnd() ? m_configurationTree.GetSelectedItem() : nullptr;
         if (selected) {
             const CString name = m_configurationTree.GetItemText(selected);
             if (name.CompareNoCase(part->GetActiveConfigurationName()) != 0)
@@ -598,7 +579,8 @@ BOOL CSimplifyPage::PreTranslateMessage(MSG* msg) {
             msg->hwnd == m_configurationTree.GetSafeHwnd() || (edit && msg->hwnd == edit->GetSafeHwnd());
         if (forTree || m_editingLabel) {
             if (m_editingLabel && (msg->wParam == VK_ESCAPE || msg->wParam == VK_RETURN)) {
-                m_configurationTree.PostMessage(TVM_ENDEDITLABELNOW, msg->wParam == VK_ESCAPE ? TRUE : FALSE, 0);
+                m_configurationTree.PostMessage(TVM_ENDEDITLABELNOW, msg->wParam == VK_ESCAPE ? TRUE : FALSE,
+                                                0);
                 return TRUE;
             }
             if (msg->wParam == VK_F2 && !m_editingLabel) {

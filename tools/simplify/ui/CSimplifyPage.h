@@ -8,6 +8,7 @@
 #include "framework/controls/CResizeDialog.h"
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CTreeCtrl.h"
+#include "tools/simplify/ui/dnfrsPageIds.h"
 
 class CMyPropertySheet;
 class CKvModelDoc;
@@ -16,6 +17,7 @@ struct NMTVDISPINFOW;
 
 class CSimplifyPage : public CResizeDialog {
 public:
+    using enum CSimplifyPageIds::Control;
     explicit CSimplifyPage(CMyPropertySheet* sheet);
     ~CSimplifyPage() override;
 
