@@ -531,3 +531,11 @@ enum Control : int {
     kIdPicture = 463,
 };
 } // namespace CPageLegacyIds
+
+/// A page of the hole-wizard sheet (kvUIHoleWzdPage, template 333): the grid takes the placeholder's place.
+namespace kvUIHoleWzdPageIds {
+enum Control : int {
+    kIdPlaceholder = 1003,
+    kIdPicture = 458,
+};
+} // namespace kvUIHoleWzdPageIds

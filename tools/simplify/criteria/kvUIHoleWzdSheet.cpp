@@ -8,8 +8,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kPlaceholderId = 1003;
-constexpr int kPictureId = 458;
 constexpr int kHelpButton = 9;
 constexpr int kHelpContext = 15;
 constexpr wchar_t kEndConditionCell[] = L"EndCondition";
@@ -37,7 +35,7 @@ kvUIHoleWzdPage::~kvUIHoleWzdPage() {
 }
 
 void kvUIHoleWzdPage::DoDataExchange(CDataExchange* dx) {
-    DDX_Control(dx, kPictureId, picture);
+    DDX_Control(dx, kIdPicture, picture);
 }
 
 BOOL kvUIHoleWzdPage::OnInitDialog() {
@@ -49,7 +47,7 @@ BOOL kvUIHoleWzdPage::OnInitDialog() {
         return focus;
     pageInfo->UpdateCellStates();
     CRect rect;
-    if (HWND placeholder = ::GetDlgItem(m_hWnd, kPlaceholderId)) {
+    if (HWND placeholder = ::GetDlgItem(m_hWnd, kIdPlaceholder)) {
         ::GetWindowRect(placeholder, &rect);
         ScreenToClient(&rect);
     }

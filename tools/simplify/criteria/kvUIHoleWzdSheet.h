@@ -8,9 +8,11 @@
 #include "platform/mfc/window/CStatic.h"
 #include "tools/simplify/criteria/CPageInfo.h"
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
+#include "tools/simplify/criteria/dnCriteriaIds.h"
 
 class kvUIHoleWzdPage : public CPropertyPage, public fontHelperImpl_c {
 public:
+    using enum kvUIHoleWzdPageIds::Control;
     static constexpr UINT kTemplateId = 333;
     static constexpr UINT kGridId = 1;
 

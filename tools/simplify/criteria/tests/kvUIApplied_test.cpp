@@ -36,10 +36,10 @@ TEST_F(AppliedTest, ChamferModifyRefusesTurningEdgeChamfersIntoVertexChamfersAnd
         script.strict();
         if (c.warning)
             script.msgbox().text(std::wstring(String(c.warning).GetString())).answer(IDOK);
-        Choose(dialog.Hwnd(), 420, c.chosen);
+        Choose(dialog.Hwnd(), kvUIChamfer::kIdChamferTypeCombo, c.chosen);
         EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
         ExpectNoErrors();
-        EXPECT_EQ(Selected(dialog.Hwnd(), 420), c.warning ? c.shown : c.chosen);
+        EXPECT_EQ(Selected(dialog.Hwnd(), kvUIChamfer::kIdChamferTypeCombo), c.warning ? c.shown : c.chosen);
     }
 
     // Find mode ignores the guard.
@@ -48,8 +48,8 @@ TEST_F(AppliedTest, ChamferModifyRefusesTurningEdgeChamfersIntoVertexChamfersAnd
     Modeless<kvUIChamfer> find;
     find.chamferTypeIndex = 2;
     ASSERT_TRUE(find.Open());
-    Choose(find.Hwnd(), 420, 3);
-    EXPECT_EQ(Selected(find.Hwnd(), 420), 3);
+    Choose(find.Hwnd(), kvUIChamfer::kIdChamferTypeCombo, 3);
+    EXPECT_EQ(Selected(find.Hwnd(), kvUIChamfer::kIdChamferTypeCombo), 3);
     ExpectNoErrors();
 }
 
@@ -60,17 +60,17 @@ TEST_F(AppliedTest, ChamferEqualDistancesHideTheSecondRowAndItsButtonInFindMode)
     dialog.chamferTypeIndex = 2; // two distances in find mode
     ASSERT_TRUE(dialog.Open());
     const HWND hwnd = dialog.Hwnd();
-    Choose(hwnd, 695, 1);
-    EXPECT_FALSE(Visible(hwnd, 162));
-    EXPECT_FALSE(Visible(hwnd, 429));
-    EXPECT_FALSE(Visible(hwnd, 161)); // two distances have no third row
-    Choose(hwnd, 695, 2);
-    EXPECT_TRUE(Visible(hwnd, 162));
-    EXPECT_TRUE(Visible(hwnd, 429));
-    Choose(hwnd, 420, 3); // three distances
-    Choose(hwnd, 695, 1);
-    EXPECT_FALSE(Visible(hwnd, 161));
-    EXPECT_FALSE(Visible(hwnd, 426));
+    Choose(hwnd, kvUIChamfer::kIdEqualOptionCombo, 1);
+    EXPECT_FALSE(Visible(hwnd, kvUIChamfer::kIdDistance2Edit));
+    EXPECT_FALSE(Visible(hwnd, kvUIChamfer::kIdDistance2Compare));
+    EXPECT_FALSE(Visible(hwnd, kvUIChamfer::kIdDistance3Edit)); // two distances have no third row
+    Choose(hwnd, kvUIChamfer::kIdEqualOptionCombo, 2);
+    EXPECT_TRUE(Visible(hwnd, kvUIChamfer::kIdDistance2Edit));
+    EXPECT_TRUE(Visible(hwnd, kvUIChamfer::kIdDistance2Compare));
+    Choose(hwnd, kvUIChamfer::kIdChamferTypeCombo, 3); // three distances
+    Choose(hwnd, kvUIChamfer::kIdEqualOptionCombo, 1);
+    EXPECT_FALSE(Visible(hwnd, kvUIChamfer::kIdDistance3Edit));
+    EXPECT_FALSE(Visible(hwnd, kvUIChamfer::kIdDistance3Compare));
     EXPECT_EQ(dialog.equalOptionIndex, 1);
     ExpectNoErrors();
 }
@@ -89,21 +89,22 @@ TEST_F(AppliedTest, ChamferRowsByTypeButtonsAndBlankModifyValues) {
     } layouts[] = {
         {3, true, true, false}, {1, false, false, true}, {2, true, false, false}, {0, false, false, false}};
     for (const auto& layout : layouts) {
-        Choose(hwnd, 420, layout.type);
-        EXPECT_EQ(Visible(hwnd, 162), layout.d2) << layout.type;
-        EXPECT_EQ(Visible(hwnd, 161), layout.d3) << layout.type;
-        EXPECT_EQ(Visible(hwnd, 160), layout.angle) << layout.type;
-        EXPECT_EQ(Visible(hwnd, 159), layout.type != 0) << layout.type;
+        Choose(hwnd, kvUIChamfer::kIdChamferTypeCombo, layout.type);
+        EXPECT_EQ(Visible(hwnd, kvUIChamfer::kIdDistance2Edit), layout.d2) << layout.type;
+        EXPECT_EQ(Visible(hwnd, kvUIChamfer::kIdDistance3Edit), layout.d3) << layout.type;
+        EXPECT_EQ(Visible(hwnd, kvUIChamfer::kIdAngleEdit), layout.angle) << layout.type;
+        EXPECT_EQ(Visible(hwnd, kvUIChamfer::kIdDistance1Edit), layout.type != 0) << layout.type;
     }
-    Choose(hwnd, 420, 3);
-    Choose(hwnd, 695, 1);
-    EXPECT_TRUE(Visible(hwnd, 159));
-    EXPECT_FALSE(Visible(hwnd, 162));
-    EXPECT_FALSE(Visible(hwnd, 161));
+    Choose(hwnd, kvUIChamfer::kIdChamferTypeCombo, 3);
+    Choose(hwnd, kvUIChamfer::kIdEqualOptionCombo, 1);
+    EXPECT_TRUE(Visible(hwnd, kvUIChamfer::kIdDistance1Edit));
+    EXPECT_FALSE(Visible(hwnd, kvUIChamfer::kIdDistance2Edit));
+    EXPECT_FALSE(Visible(hwnd, kvUIChamfer::kIdDistance3Edit));
     // Three clicks bring each comparison button back to its caption.
-    Choose(hwnd, 695, 2);
-    for (int id : {391, 423, 429, 426}) {
-        Choose(hwnd, 420, id == 391 ? 1 : 3);
+    Choose(hwnd, kvUIChamfer::kIdEqualOptionCombo, 2);
+    for (int id : {kvUIChamfer::kIdAngleCompare, kvUIChamfer::kIdDistance1Compare,
+                   kvUIChamfer::kIdDistance2Compare, kvUIChamfer::kIdDistance3Compare}) {
+        Choose(hwnd, kvUIChamfer::kIdChamferTypeCombo, id == kvUIChamfer::kIdAngleCompare ? 1 : 3);
         const CString first = Text(hwnd, id);
         EXPECT_EQ(first, String(2857)) << id;
         for (int click = 0; click < 3; ++click)
@@ -118,7 +119,7 @@ TEST_F(AppliedTest, ChamferRowsByTypeButtonsAndBlankModifyValues) {
     modify.mode = kModifyMode;
     modify.chamferTypeIndex = 1;
     modify.blankValues = true;
-    script.dialog(kvUIChamfer::kTemplateId).set(159, L"2").click(IDOK);
+    script.dialog(kvUIChamfer::kTemplateId).set(kvUIChamfer::kIdDistance1Edit, L"2").click(IDOK);
     ASSERT_EQ(modify.DoModal(), IDOK);
     EXPECT_TRUE(modify.distance1Given);
     EXPECT_FALSE(modify.distance2Given);
@@ -150,13 +151,13 @@ TEST_F(AppliedTest, DomeAndDraftLimitsByMode) {
             dialog.mode = c.mode;
             dialog.distance = 0.5;
             ASSERT_TRUE(dialog.Open());
-            ExpectEntry(dialog.Hwnd(), 452, c.text, c.accepted, between);
+            ExpectEntry(dialog.Hwnd(), kvUIDome::kIdDistanceEdit, c.text, c.accepted, between);
         } else {
             Modeless<kvUIDraft> dialog;
             dialog.mode = c.mode;
             dialog.draftAngle = 0.5;
             ASSERT_TRUE(dialog.Open());
-            ExpectEntry(dialog.Hwnd(), 160, c.text, c.accepted, between);
+            ExpectEntry(dialog.Hwnd(), kvUIDraft::kIdDraftAngleEdit, c.text, c.accepted, between);
         }
     }
 }
@@ -171,7 +172,7 @@ TEST_F(AppliedTest, DomeBlankValuesStartEmptyAndOnlyATypedValueIsGiven) {
         script.strict();
         auto& entry = script.dialog(kvUIDome::kTemplateId);
         if (*typed)
-            entry.set(452, typed);
+            entry.set(kvUIDome::kIdDistanceEdit, typed);
         entry.click(IDOK);
         ASSERT_EQ(dialog.DoModal(), IDOK);
         ExpectNoErrors();
@@ -200,9 +201,10 @@ TEST_F(AppliedTest, DraftModifyShowsTheTypeUnchangedAndLocked) {
         dialog.draftTypeIndex = type;
         ASSERT_TRUE(dialog.Open());
         const HWND hwnd = dialog.Hwnd();
-        EXPECT_EQ(Entry(hwnd, 442, Selected(hwnd, 442)), String(2813));
-        EXPECT_FALSE(Enabled(hwnd, 442));
-        EXPECT_FALSE(Visible(hwnd, 393));
+        EXPECT_EQ(Entry(hwnd, kvUIDraft::kIdDraftTypeCombo, Selected(hwnd, kvUIDraft::kIdDraftTypeCombo)),
+                  String(2813));
+        EXPECT_FALSE(Enabled(hwnd, kvUIDraft::kIdDraftTypeCombo));
+        EXPECT_FALSE(Visible(hwnd, kvUIDraft::kIdDraftAngleCompare));
         EXPECT_EQ(Title(hwnd), String(2778));
         ExpectNoErrors();
     }

@@ -43,23 +43,25 @@ TEST_F(ExtrudeTest, FindEndConditionAnyDisablesDepthAndMidPlaneTurnsDirectionTwo
     dialog.direction2Index = 1;
     ASSERT_TRUE(dialog.Open());
     const HWND hwnd = dialog.m_hWnd;
-    EXPECT_FALSE(Enabled(hwnd, 159));
-    EXPECT_FALSE(Enabled(hwnd, 390));
-    EXPECT_TRUE(Visible(hwnd, 160));
-    EXPECT_EQ(Entry(hwnd, 717, 0), String(2918));
-    EXPECT_EQ(Count(hwnd, 717), 3);
+    EXPECT_FALSE(Enabled(hwnd, kvUIExtrude::kIdDepth1Edit));
+    EXPECT_FALSE(Enabled(hwnd, kvUIExtrude::kIdDepth1Compare));
+    EXPECT_TRUE(Visible(hwnd, kvUIExtrude::kIdDepth2Edit));
+    EXPECT_EQ(Entry(hwnd, kvUIExtrude::kIdDirection2Combo, 0), String(2918));
+    EXPECT_EQ(Count(hwnd, kvUIExtrude::kIdDirection2Combo), 3);
 
-    ASSERT_TRUE(kv::wnd::Select(::GetDlgItem(hwnd, 385), 7)); // end condition code 6
-    EXPECT_TRUE(Enabled(hwnd, 159));
-    EXPECT_FALSE(Visible(hwnd, 717));
-    EXPECT_EQ(Selected(hwnd, 717), 2);
-    EXPECT_FALSE(Visible(hwnd, 160));
-    EXPECT_FALSE(Visible(hwnd, 386));
+    // End condition code 6.
+    ASSERT_TRUE(kv::wnd::Select(::GetDlgItem(hwnd, kvUIExtrude::kIdEndCondition1Combo), 7));
+    EXPECT_TRUE(Enabled(hwnd, kvUIExtrude::kIdDepth1Edit));
+    EXPECT_FALSE(Visible(hwnd, kvUIExtrude::kIdDirection2Combo));
+    EXPECT_EQ(Selected(hwnd, kvUIExtrude::kIdDirection2Combo), 2);
+    EXPECT_FALSE(Visible(hwnd, kvUIExtrude::kIdDepth2Edit));
+    EXPECT_FALSE(Visible(hwnd, kvUIExtrude::kIdEndCondition2Combo));
 
-    ASSERT_TRUE(kv::wnd::Select(::GetDlgItem(hwnd, 385), 6)); // code 5: its two options show
-    EXPECT_FALSE(Enabled(hwnd, 159));
-    EXPECT_TRUE(Visible(hwnd, 693));
-    EXPECT_TRUE(Visible(hwnd, 717));
+    // Code 5: its two options show.
+    ASSERT_TRUE(kv::wnd::Select(::GetDlgItem(hwnd, kvUIExtrude::kIdEndCondition1Combo), 6));
+    EXPECT_FALSE(Enabled(hwnd, kvUIExtrude::kIdDepth1Edit));
+    EXPECT_TRUE(Visible(hwnd, kvUIExtrude::kIdEndOption1ACombo));
+    EXPECT_TRUE(Visible(hwnd, kvUIExtrude::kIdDirection2Combo));
     ExpectNoErrors();
 }
 
@@ -71,7 +73,7 @@ TEST_F(ExtrudeTest, TheThinBlockMovesUpOnceWhileDirectionTwoIsOff) {
     full.direction2Index = 1;
     ASSERT_TRUE(full.Open());
     const int h = full.initialRect.Height();
-    const int thinTop = ItemRect(full.m_hWnd, 478).top - full.initialRect.top;
+    const int thinTop = ItemRect(full.m_hWnd, kvUIExtrude::kIdThinFeatureCheck).top - full.initialRect.top;
     CRect now;
     full.GetWindowRect(&now);
     EXPECT_EQ(now.Height(), h);
@@ -87,22 +89,24 @@ TEST_F(ExtrudeTest, TheThinBlockMovesUpOnceWhileDirectionTwoIsOff) {
         ::GetWindowRect(hwnd, &rect);
         return rect.Height();
     };
-    auto blockTop = [&] { return ItemRect(hwnd, 478).top - dialog.initialRect.top; };
+    auto blockTop = [&] {
+        return ItemRect(hwnd, kvUIExtrude::kIdThinFeatureCheck).top - dialog.initialRect.top;
+    };
     EXPECT_EQ(height(), h - static_cast<int>(std::ceil(0.44 * h)));
     EXPECT_EQ(blockTop(), thinTop - up);
     EXPECT_TRUE(dialog.compactLayout);
 
-    ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, 478)));
+    ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, kvUIExtrude::kIdThinFeatureCheck)));
     EXPECT_EQ(height(), h - static_cast<int>(std::ceil(0.18 * h)));
     EXPECT_EQ(blockTop(), thinTop - up);
-    ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, 478)));
-    ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, 478)));
+    ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, kvUIExtrude::kIdThinFeatureCheck)));
+    ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, kvUIExtrude::kIdThinFeatureCheck)));
     EXPECT_EQ(blockTop(), thinTop - up);
 
-    ASSERT_TRUE(kv::wnd::Select(::GetDlgItem(hwnd, 717), 1));
+    ASSERT_TRUE(kv::wnd::Select(::GetDlgItem(hwnd, kvUIExtrude::kIdDirection2Combo), 1));
     EXPECT_EQ(height(), h);
     EXPECT_EQ(blockTop(), thinTop);
-    ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, 478)));
+    ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, kvUIExtrude::kIdThinFeatureCheck)));
     EXPECT_EQ(height(), h - static_cast<int>(std::ceil(0.17 * h)));
     EXPECT_EQ(blockTop(), thinTop);
     ExpectNoErrors();
@@ -139,7 +143,7 @@ TEST_F(ExtrudeTest, ModifyWithBlankValuesStartsSixEditsEmptyAndOkClearsTheirFlag
     dialog.blankValues = false;
     kv::ui::ScopedScript typed;
     typed.strict();
-    typed.dialog(kvUIExtrude::kTemplateId).set(159, L"30").click(IDOK);
+    typed.dialog(kvUIExtrude::kTemplateId).set(kvUIExtrude::kIdDepth1Edit, L"30").click(IDOK);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     ExpectNoErrors();
     EXPECT_TRUE(dialog.depth1Given);
@@ -163,21 +167,21 @@ TEST_F(ExtrudeTest, ModifyLocksTheCombosAndDepthPresenceDecidesTheDepthRows) {
         dialog.endCondition1Index = 0;
         ASSERT_TRUE(dialog.Open());
         const HWND hwnd = dialog.m_hWnd;
-        EXPECT_EQ(Visible(hwnd, 159), c.shown);
-        EXPECT_EQ(Visible(hwnd, 394), c.shown);
-        EXPECT_EQ(Text(hwnd, 159), CString(c.text));
-        EXPECT_EQ(Count(hwnd, 385), 8);
-        EXPECT_EQ(Selected(hwnd, 385), 7);
-        EXPECT_EQ(Entry(hwnd, 385, 7), String(2813));
-        EXPECT_FALSE(Enabled(hwnd, 385));
-        EXPECT_EQ(Selected(hwnd, 672), 2);
-        EXPECT_FALSE(Enabled(hwnd, 717));
-        EXPECT_FALSE(Visible(hwnd, 390));
-        EXPECT_EQ(Text(hwnd, 181), String(2860));
-        EXPECT_TRUE(Visible(hwnd, 182));
-        EXPECT_FALSE(Enabled(hwnd, 181));
-        ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, 182)));
-        EXPECT_TRUE(Enabled(hwnd, 181));
+        EXPECT_EQ(Visible(hwnd, kvUIExtrude::kIdDepth1Edit), c.shown);
+        EXPECT_EQ(Visible(hwnd, kvUIExtrude::kIdDepth1Label), c.shown);
+        EXPECT_EQ(Text(hwnd, kvUIExtrude::kIdDepth1Edit), CString(c.text));
+        EXPECT_EQ(Count(hwnd, kvUIExtrude::kIdEndCondition1Combo), 8);
+        EXPECT_EQ(Selected(hwnd, kvUIExtrude::kIdEndCondition1Combo), 7);
+        EXPECT_EQ(Entry(hwnd, kvUIExtrude::kIdEndCondition1Combo, 7), String(2813));
+        EXPECT_FALSE(Enabled(hwnd, kvUIExtrude::kIdEndCondition1Combo));
+        EXPECT_EQ(Selected(hwnd, kvUIExtrude::kIdStartConditionCombo), 2);
+        EXPECT_FALSE(Enabled(hwnd, kvUIExtrude::kIdDirection2Combo));
+        EXPECT_FALSE(Visible(hwnd, kvUIExtrude::kIdDepth1Compare));
+        EXPECT_EQ(Text(hwnd, kvUIExtrude::kIdDraft1Check), String(2860));
+        EXPECT_TRUE(Visible(hwnd, kvUIExtrude::kIdChangeDraft1Check));
+        EXPECT_FALSE(Enabled(hwnd, kvUIExtrude::kIdDraft1Check));
+        ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, kvUIExtrude::kIdChangeDraft1Check)));
+        EXPECT_TRUE(Enabled(hwnd, kvUIExtrude::kIdDraft1Check));
         ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, IDOK)));
         EXPECT_EQ(dialog.depth1, 0.02);
         ExpectNoErrors();
@@ -208,7 +212,7 @@ TEST_F(ExtrudeTest, DepthLimitsDependOnTheMode) {
                 .text(std::wstring(L"Enter a value between ") +
                       (c.mode == kFindMode ? L"0.00000000mm" : L"0.00100000mm") + L" and 1000000.00000000mm.")
                 .answer(IDOK);
-        Enter(dialog.m_hWnd, 159, c.text);
+        Enter(dialog.m_hWnd, kvUIExtrude::kIdDepth1Edit, c.text);
         EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
         ExpectNoErrors();
         double value = 0;
@@ -226,10 +230,10 @@ TEST_F(ExtrudeTest, AComparisonButtonCyclesThroughItsThreeCaptions) {
     dialog.endCondition1Index = 1;
     ASSERT_TRUE(dialog.Open());
     const HWND hwnd = dialog.m_hWnd;
-    EXPECT_EQ(Text(hwnd, 390), String(2857));
+    EXPECT_EQ(Text(hwnd, kvUIExtrude::kIdDepth1Compare), String(2857));
     for (UINT caption : {2858u, 2859u, 2857u}) {
-        ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, 390)));
-        EXPECT_EQ(Text(hwnd, 390), String(caption));
+        ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(hwnd, kvUIExtrude::kIdDepth1Compare)));
+        EXPECT_EQ(Text(hwnd, kvUIExtrude::kIdDepth1Compare), String(caption));
     }
     EXPECT_EQ(dialog.cmpDepth1, 2);
     ExpectNoErrors();
@@ -244,9 +248,10 @@ TEST_F(ExtrudeTest, CutTitlesAndTheCutOption) {
         dialog.featureKind = 2;
         ASSERT_TRUE(dialog.Open());
         EXPECT_EQ(Title(dialog.m_hWnd), String(mode == kFindMode ? 2781 : 2782));
-        EXPECT_TRUE(Visible(dialog.m_hWnd, 716));
-        EXPECT_FALSE(Visible(dialog.m_hWnd, 714));
-        EXPECT_EQ(Entry(dialog.m_hWnd, 716, 0), String(mode == kFindMode ? 2918 : 2813));
+        EXPECT_TRUE(Visible(dialog.m_hWnd, kvUIExtrude::kIdCutOptionCombo));
+        EXPECT_FALSE(Visible(dialog.m_hWnd, kvUIExtrude::kIdBossOptionCombo));
+        EXPECT_EQ(Entry(dialog.m_hWnd, kvUIExtrude::kIdCutOptionCombo, 0),
+                  String(mode == kFindMode ? 2918 : 2813));
         ExpectNoErrors();
     }
 }
@@ -304,14 +309,14 @@ TEST_F(ExtrudeTest, ARealDocumentsUnitsAreShownAndRead) {
             shown.mode = kModifyMode;
             shown.depth1 = depth;
             ASSERT_TRUE(shown.Open());
-            EXPECT_EQ(Text(shown.m_hWnd, 159), CString(c.shown));
+            EXPECT_EQ(Text(shown.m_hWnd, kvUIExtrude::kIdDepth1Edit), CString(c.shown));
         }
         kvUIExtrude dialog;
         dialog.mode = kModifyMode;
         dialog.depth1 = depth;
         kv::ui::ScopedScript script;
         script.strict();
-        script.dialog(kvUIExtrude::kTemplateId).set(159, c.typed).click(IDOK);
+        script.dialog(kvUIExtrude::kTemplateId).set(kvUIExtrude::kIdDepth1Edit, c.typed).click(IDOK);
         ASSERT_EQ(dialog.DoModal(), IDOK);
         ExpectNoErrors();
         EXPECT_NEAR(dialog.depth1, c.metres, 1e-12);
@@ -322,7 +327,7 @@ TEST_F(ExtrudeTest, ARealDocumentsUnitsAreShownAndRead) {
         kv::ui::ScopedScript refused;
         refused.strict();
         refused.msgbox().text(c.findLimits).answer(IDOK);
-        Enter(find.m_hWnd, 159, L"-1");
+        Enter(find.m_hWnd, kvUIExtrude::kIdDepth1Edit, L"-1");
         EXPECT_TRUE(refused.AllUsed()) << kv::ToUtf8(refused.UnusedReport());
         ExpectNoErrors();
     }

@@ -183,7 +183,8 @@ TEST_F(HoleWzdTest, FindGridsHaveComparisonButtonsAndANarrowColumnGivesAnEmptyRe
     depth->m_button->GetWindowRect(&rect);
     EXPECT_FALSE(rect.IsRectEmpty());
     CRect placeholder;
-    ::GetWindowRect(::GetDlgItem(sheet->pages[0]->GetSafeHwnd(), 1003), &placeholder);
+    ::GetWindowRect(::GetDlgItem(sheet->pages[0]->GetSafeHwnd(), kvUIHoleWzdPage::kIdPlaceholder),
+                    &placeholder);
     EXPECT_EQ(grid->GetColumnWidth(0), placeholder.Width() * 44 / 100);
     EXPECT_EQ(grid->GetColumnWidth(2), placeholder.Width() * 27 / 100);
     grid->SetColumnWidth(2, 9);
@@ -212,18 +213,21 @@ TEST_F(HoleWzdTest, AllTypesPageLimitsBlanksAndTheLockedEndCondition) {
     allTypes.diameter = 0.004;
     ASSERT_TRUE(sheet->Create());
     const HWND page = allTypes.GetSafeHwnd();
-    EXPECT_EQ(Text(page, 159), CString());
-    EXPECT_FALSE(Enabled(page, 466));
-    EXPECT_FALSE(Enabled(page, 470));
-    EXPECT_EQ(Entry(page, 470, Selected(page, 470)), String(2813));
-    EXPECT_FALSE(Visible(page, 468));
+    EXPECT_EQ(Text(page, CPageAllWzd::kIdDiameterEdit), CString());
+    EXPECT_FALSE(Enabled(page, CPageAllWzd::kIdDepthEdit));
+    EXPECT_FALSE(Enabled(page, CPageAllWzd::kIdEndConditionCombo));
+    EXPECT_EQ(
+        Entry(page, CPageAllWzd::kIdEndConditionCombo, Selected(page, CPageAllWzd::kIdEndConditionCombo)),
+        String(2813));
+    EXPECT_FALSE(Visible(page, CPageAllWzd::kIdDiameterCompare));
     ASSERT_TRUE(sheet->SetActivePage(0));
     EXPECT_FALSE(allTypes.diameterGiven);
     EXPECT_FALSE(allTypes.depthGiven);
     ASSERT_TRUE(sheet->SetActivePage(6));
-    EXPECT_EQ(Text(page, 159), CString()); // blank again on every activation
-    ExpectEntry(page, 159, L"0", false, L"Enter a value between 0.00100000mm and 1000000.00000000mm.");
-    ExpectEntry(page, 159, L"5", true, L"");
+    EXPECT_EQ(Text(page, CPageAllWzd::kIdDiameterEdit), CString()); // blank again on every activation
+    ExpectEntry(page, CPageAllWzd::kIdDiameterEdit, L"0", false,
+                L"Enter a value between 0.00100000mm and 1000000.00000000mm.");
+    ExpectEntry(page, CPageAllWzd::kIdDiameterEdit, L"5", true, L"");
     ASSERT_TRUE(sheet->SetActivePage(0));
     EXPECT_TRUE(allTypes.diameterGiven);
     EXPECT_FALSE(allTypes.depthGiven);
@@ -270,11 +274,12 @@ protected:
     void EndEdit(int row, const wchar_t* text) {
         NMLVDISPINFOW info{};
         info.hdr.hwndFrom = legacy.valueList.GetSafeHwnd();
-        info.hdr.idFrom = 462;
+        info.hdr.idFrom = CPageLegacy::kIdList;
         info.hdr.code = LVN_ENDLABELEDITW;
         info.item.iItem = row;
         info.item.pszText = const_cast<LPWSTR>(text);
-        ::SendMessageW(legacy.GetSafeHwnd(), WM_NOTIFY, 462, reinterpret_cast<LPARAM>(&info));
+        ::SendMessageW(legacy.GetSafeHwnd(), WM_NOTIFY, CPageLegacy::kIdList,
+                       reinterpret_cast<LPARAM>(&info));
     }
     void Open(int mode) {
         MakeSheet(mode);
@@ -295,12 +300,14 @@ TEST_F(LegacyTest, TypesDecideTheRowsAndValuesKeepTheirPlaces) {
          child = ::GetWindow(child, GW_HWNDNEXT))
         buttons += ::GetDlgCtrlID(child) == CCmpBtn::kControlId;
     EXPECT_EQ(buttons, 6);
-    Choose(legacy.GetSafeHwnd(), 460, 6);
+    Choose(legacy.GetSafeHwnd(), CPageLegacy::kIdHoleTypeCombo, 6);
     EXPECT_EQ(legacy.valueList.GetItemCount(), 2);
     EXPECT_EQ(legacy.valueList.GetItemText(1, 0), CString(L"20.00mm"));
     EXPECT_EQ(legacy.valueList.GetItemText(1, 1), String(2720));
     EXPECT_EQ(CPageLegacy::TypeAt(6)->picture, 348u);
-    EXPECT_NE(::SendDlgItemMessageW(legacy.GetSafeHwnd(), 463, STM_GETIMAGE, IMAGE_BITMAP, 0), 0);
+    EXPECT_NE(
+        ::SendDlgItemMessageW(legacy.GetSafeHwnd(), CPageLegacy::kIdPicture, STM_GETIMAGE, IMAGE_BITMAP, 0),
+        0);
     sheet->DestroyWindow();
 }
 
@@ -337,7 +344,7 @@ TEST_F(LegacyTest, ModifyWithSeveralHolesGivesOnlyTypedValues) {
     legacy.blankValues = true;
     legacy.holeTypeIndex = 6;
     Open(kModifyMode);
-    EXPECT_FALSE(Enabled(legacy.GetSafeHwnd(), 460));
+    EXPECT_FALSE(Enabled(legacy.GetSafeHwnd(), CPageLegacy::kIdHoleTypeCombo));
     EXPECT_EQ(legacy.valueList.GetItemText(0, 0), CString());
     kv::ui::ScopedScript script;
     script.strict();
@@ -362,14 +369,14 @@ TEST_F(LegacyTest, TheDepthRowWarnsUnlessTheEndConditionIsBlind) {
     } cases[] = {{2, true}, {1, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.endCondition);
-        Choose(page, 461, c.endCondition);
+        Choose(page, CPageLegacy::kIdEndConditionCombo, c.endCondition);
         kv::ui::ScopedScript script;
         script.strict();
         if (c.warned)
             script.msgbox().text(std::wstring(String(2834).GetString())).answer(IDOK);
         legacy.valueList.SetItemState(1, LVIS_SELECTED, LVIS_SELECTED);
-        NMHDR click{legacy.valueList.GetSafeHwnd(), 462, static_cast<UINT>(NM_CLICK)};
-        ::SendMessageW(page, WM_NOTIFY, 462, reinterpret_cast<LPARAM>(&click));
+        NMHDR click{legacy.valueList.GetSafeHwnd(), CPageLegacy::kIdList, static_cast<UINT>(NM_CLICK)};
+        ::SendMessageW(page, WM_NOTIFY, CPageLegacy::kIdList, reinterpret_cast<LPARAM>(&click));
         EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
         ExpectNoErrors();
     }

@@ -28,8 +28,12 @@ TEST_F(PatternDialogTest, CriteriaButtonsStartGreaterAndCycleBack) {
     const struct {
         HWND dialog;
         int button;
-    } buttons[] = {{circular.Hwnd(), 479}, {circular.Hwnd(), 480}, {circular.Hwnd(), 481},
-                   {linear.Hwnd(), 1000},  {linear.Hwnd(), 1002},  {linear.Hwnd(), 1006}};
+    } buttons[] = {{circular.Hwnd(), CFindCirPatternDlg::kIdInstanceCountCompare},
+                   {circular.Hwnd(), CFindCirPatternDlg::kIdAngleCompare},
+                   {circular.Hwnd(), CFindCirPatternDlg::kIdSeedCountCompare},
+                   {linear.Hwnd(), CFindLinPatternDlg::kIdCount1Compare},
+                   {linear.Hwnd(), CFindLinPatternDlg::kIdSpacing1Compare},
+                   {linear.Hwnd(), CFindLinPatternDlg::kIdSeedCountCompare}};
     for (const auto& b : buttons) {
         SCOPED_TRACE(b.button);
         std::vector<CString> captions{Text(b.dialog, b.button)};
@@ -39,10 +43,11 @@ TEST_F(PatternDialogTest, CriteriaButtonsStartGreaterAndCycleBack) {
         }
         EXPECT_EQ(captions, (std::vector<CString>{String(2857), String(2858), String(2859), String(2857)}));
     }
-    EXPECT_EQ(Selected(circular.Hwnd(), 1010), 0);
+    EXPECT_EQ(Selected(circular.Hwnd(), CFindCirPatternDlg::kIdEqualSpacingCombo), 0);
     // The three-way choice reads as the handler takes it: any, off, on.
-    const CString choices[] = {Entry(circular.Hwnd(), 1010, 0), Entry(circular.Hwnd(), 1010, 1),
-                               Entry(circular.Hwnd(), 1010, 2)};
+    const CString choices[] = {Entry(circular.Hwnd(), CFindCirPatternDlg::kIdEqualSpacingCombo, 0),
+                               Entry(circular.Hwnd(), CFindCirPatternDlg::kIdEqualSpacingCombo, 1),
+                               Entry(circular.Hwnd(), CFindCirPatternDlg::kIdEqualSpacingCombo, 2)};
     EXPECT_EQ(std::vector<CString>(std::begin(choices), std::end(choices)),
               (std::vector<CString>{L"Any", L"No", L"Yes"}));
     ExpectNoErrors();
@@ -55,8 +60,12 @@ TEST_F(PatternDialogTest, CriteriaLimitsAndTheSecondDirection) {
         int edit;
         const wchar_t* text;
         bool accepted;
-    } entries[] = {{487, L"360", true},   {487, L"0", true},      {487, L"360.01", false},
-                   {1001, L"1000", true}, {1001, L"1001", false}, {483, L"-1", false}};
+    } entries[] = {{CFindCirPatternDlg::kIdAngleEdit, L"360", true},
+                   {CFindCirPatternDlg::kIdAngleEdit, L"0", true},
+                   {CFindCirPatternDlg::kIdAngleEdit, L"360.01", false},
+                   {CFindCirPatternDlg::kIdInstanceEdit, L"1000", true},
+                   {CFindCirPatternDlg::kIdInstanceEdit, L"1001", false},
+                   {CFindCirPatternDlg::kIdSeedEdit, L"-1", false}};
     for (const auto& e : entries) {
         SCOPED_TRACE(kv::ToUtf8(e.text));
         ExpectEntry(circular.Hwnd(), e.edit, e.text, e.accepted, L"Enter a value between *");
@@ -67,10 +76,13 @@ TEST_F(PatternDialogTest, CriteriaLimitsAndTheSecondDirection) {
     Modeless<CFindLinPatternDlg> linear;
     ASSERT_TRUE(linear.Open());
     const HWND hwnd = linear.Hwnd();
-    const int second[] = {644, 491, 495, 493, 497, 1009, 1012};
+    const int second[] = {CFindLinPatternDlg::kIdDir2OptionCombo, CFindLinPatternDlg::kIdCount2Edit,
+                          CFindLinPatternDlg::kIdSpacing2Edit,    CFindLinPatternDlg::kIdCount2Spin,
+                          CFindLinPatternDlg::kIdSpacing2Spin,    CFindLinPatternDlg::kIdCount2Compare,
+                          CFindLinPatternDlg::kIdSpacing2Compare};
     for (int id : second)
         EXPECT_FALSE(Enabled(hwnd, id)) << id;
-    Click(hwnd, 180);
+    Click(hwnd, CFindLinPatternDlg::kIdBothDirectionsCheck);
     for (int id : second)
         EXPECT_TRUE(Enabled(hwnd, id)) << id;
     EXPECT_EQ(linear.bothDirections, 1);
@@ -88,18 +100,18 @@ TEST_F(PatternDialogTest, CircularNewValuesKeepAFullTurnWithEqualSpacing) {
         dialog.equalSpacing = 1;
         ASSERT_TRUE(dialog.Open());
         const HWND hwnd = dialog.Hwnd();
-        EXPECT_EQ(Text(hwnd, 1001), CString(L"6"));
-        EXPECT_TRUE(Enabled(hwnd, 1011));
+        EXPECT_EQ(Text(hwnd, CRepCirPatternDlg::kIdInstanceEdit), CString(L"6"));
+        EXPECT_TRUE(Enabled(hwnd, CRepCirPatternDlg::kIdEqualSpacingCheck));
         script.msgbox().text(L"Enter a value greater than *").answer(IDOK);
-        Click(hwnd, 1011);
+        Click(hwnd, CRepCirPatternDlg::kIdEqualSpacingCheck);
         EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
-        EXPECT_EQ(::IsDlgButtonChecked(hwnd, 1011), BST_CHECKED);
+        EXPECT_EQ(::IsDlgButtonChecked(hwnd, CRepCirPatternDlg::kIdEqualSpacingCheck), BST_CHECKED);
         // At 180 degrees it can.
-        Enter(hwnd, 489, L"180");
-        Click(hwnd, 1011);
-        EXPECT_EQ(::IsDlgButtonChecked(hwnd, 1011), BST_UNCHECKED);
-        ExpectEntry(hwnd, 1001, L"1001", false, L"Enter a value between *");
-        ExpectEntry(hwnd, 1001, L"1", true, L"");
+        Enter(hwnd, CRepCirPatternDlg::kIdAngleEdit, L"180");
+        Click(hwnd, CRepCirPatternDlg::kIdEqualSpacingCheck);
+        EXPECT_EQ(::IsDlgButtonChecked(hwnd, CRepCirPatternDlg::kIdEqualSpacingCheck), BST_UNCHECKED);
+        ExpectEntry(hwnd, CRepCirPatternDlg::kIdInstanceEdit, L"1001", false, L"Enter a value between *");
+        ExpectEntry(hwnd, CRepCirPatternDlg::kIdInstanceEdit, L"1", true, L"");
     }
     {
         // Several patterns: count and angle blank, equal spacing waits for an angle.
@@ -108,11 +120,11 @@ TEST_F(PatternDialogTest, CircularNewValuesKeepAFullTurnWithEqualSpacing) {
         dialog.angle = kFullTurn;
         ASSERT_TRUE(dialog.Open());
         const HWND hwnd = dialog.Hwnd();
-        EXPECT_EQ(Text(hwnd, 1001), CString());
-        EXPECT_EQ(Text(hwnd, 489), CString());
-        EXPECT_FALSE(Enabled(hwnd, 1011));
-        Enter(hwnd, 489, L"90");
-        EXPECT_TRUE(Enabled(hwnd, 1011));
+        EXPECT_EQ(Text(hwnd, CRepCirPatternDlg::kIdInstanceEdit), CString());
+        EXPECT_EQ(Text(hwnd, CRepCirPatternDlg::kIdAngleEdit), CString());
+        EXPECT_FALSE(Enabled(hwnd, CRepCirPatternDlg::kIdEqualSpacingCheck));
+        Enter(hwnd, CRepCirPatternDlg::kIdAngleEdit, L"90");
+        EXPECT_TRUE(Enabled(hwnd, CRepCirPatternDlg::kIdEqualSpacingCheck));
     }
     ExpectNoErrors();
 }
@@ -126,21 +138,23 @@ TEST_F(PatternDialogTest, LinearNewValuesFromOneOrSeveralPatterns) {
         dialog.FillFromFeature(4, 0, 0.01, 0, false, true, false);
         ASSERT_TRUE(dialog.Open());
         const HWND hwnd = dialog.Hwnd();
-        EXPECT_EQ(Text(hwnd, 1010), CString(L"1"));
-        EXPECT_EQ(Text(hwnd, 1013), Text(hwnd, 1004));
-        EXPECT_EQ(Selected(hwnd, 647), 2);
-        EXPECT_EQ(Selected(hwnd, 639), 1);
-        ExpectEntry(hwnd, 1004, L"0", false, L"Enter a value greater than *");
+        EXPECT_EQ(Text(hwnd, CRepLinPatternDlg::kIdCount2Edit), CString(L"1"));
+        EXPECT_EQ(Text(hwnd, CRepLinPatternDlg::kIdSpacing2Edit),
+                  Text(hwnd, CRepLinPatternDlg::kIdSpacing1Edit));
+        EXPECT_EQ(Selected(hwnd, CRepLinPatternDlg::kIdOptionCombo), 2);
+        EXPECT_EQ(Selected(hwnd, CRepLinPatternDlg::kIdDir2OptionCombo), 1);
+        ExpectEntry(hwnd, CRepLinPatternDlg::kIdSpacing1Edit, L"0", false, L"Enter a value greater than *");
     }
     {
         Modeless<CRepLinPatternDlg> dialog;
         dialog.FillFromFeature(4, 3, 0.01, 0.02, true, true, true);
         ASSERT_TRUE(dialog.Open());
         const HWND hwnd = dialog.Hwnd();
-        for (int id : {1001, 1010, 1004, 1013})
+        for (int id : {CRepLinPatternDlg::kIdCount1Edit, CRepLinPatternDlg::kIdCount2Edit,
+                       CRepLinPatternDlg::kIdSpacing1Edit, CRepLinPatternDlg::kIdSpacing2Edit})
             EXPECT_EQ(Text(hwnd, id), CString()) << id;
-        EXPECT_EQ(Selected(hwnd, 639), 0);
-        EXPECT_EQ(Selected(hwnd, 647), 0);
+        EXPECT_EQ(Selected(hwnd, CRepLinPatternDlg::kIdDir2OptionCombo), 0);
+        EXPECT_EQ(Selected(hwnd, CRepLinPatternDlg::kIdOptionCombo), 0);
         dialog.UpdateData(TRUE);
         EXPECT_TRUE(dialog.Spacing1Blank() && dialog.Spacing2Blank() && dialog.Count1Blank() &&
                     dialog.Count2Blank());

@@ -26,21 +26,26 @@ TEST_F(ProfilesTest, CurveDrivenFindDirectionTwoAndSpacingModes) {
     dialog.spacing2ModeIndex = 2;
     ASSERT_TRUE(dialog.Open());
     const HWND hwnd = dialog.Hwnd();
-    EXPECT_EQ(Text(hwnd, 597), CString(L"12"));
-    for (int id : {601, 602, 608, 1003, 524, 612})
+    EXPECT_EQ(Text(hwnd, kvUIFindCurveDrivenPattern::kIdCount1Edit), CString(L"12"));
+    for (int id :
+         {kvUIFindCurveDrivenPattern::kIdCount2Edit, kvUIFindCurveDrivenPattern::kIdCount2Compare,
+          kvUIFindCurveDrivenPattern::kIdSpacing2Edit, kvUIFindCurveDrivenPattern::kIdSpacing2Compare,
+          kvUIFindCurveDrivenPattern::kIdSpacing2ModeCombo,
+          kvUIFindCurveDrivenPattern::kIdDir2ExtraOptionCombo})
         EXPECT_FALSE(Enabled(hwnd, id)) << id;
-    Click(hwnd, 613);
-    EXPECT_TRUE(Enabled(hwnd, 601));
-    EXPECT_TRUE(Enabled(hwnd, 524));
-    EXPECT_FALSE(Enabled(hwnd, 608)); // combo 524 on entry 2
-    Choose(hwnd, 524, 1);
-    EXPECT_TRUE(Enabled(hwnd, 608));
-    Choose(hwnd, 525, 2);
-    EXPECT_FALSE(Enabled(hwnd, 604));
+    Click(hwnd, kvUIFindCurveDrivenPattern::kIdDirection2Check);
+    EXPECT_TRUE(Enabled(hwnd, kvUIFindCurveDrivenPattern::kIdCount2Edit));
+    EXPECT_TRUE(Enabled(hwnd, kvUIFindCurveDrivenPattern::kIdSpacing2ModeCombo));
+    EXPECT_FALSE(Enabled(hwnd, kvUIFindCurveDrivenPattern::kIdSpacing2Edit)); // its mode on entry 2
+    Choose(hwnd, kvUIFindCurveDrivenPattern::kIdSpacing2ModeCombo, 1);
+    EXPECT_TRUE(Enabled(hwnd, kvUIFindCurveDrivenPattern::kIdSpacing2Edit));
+    Choose(hwnd, kvUIFindCurveDrivenPattern::kIdSpacing1ModeCombo, 2);
+    EXPECT_FALSE(Enabled(hwnd, kvUIFindCurveDrivenPattern::kIdSpacing1Edit));
     ExpectNoErrors();
 
     for (auto [text, accepted] : {std::pair{L"1000", true}, std::pair{L"1001", false}, std::pair{L"0", true}})
-        ExpectEntry(hwnd, 597, text, accepted, L"Enter a value between 0 and 1000.");
+        ExpectEntry(hwnd, kvUIFindCurveDrivenPattern::kIdCount1Edit, text, accepted,
+                    L"Enter a value between 0 and 1000.");
 }
 
 TEST_F(ProfilesTest, CurveDrivenFindComparisonsBecomeMatchRules) {
@@ -48,10 +53,10 @@ TEST_F(ProfilesTest, CurveDrivenFindComparisonsBecomeMatchRules) {
     kv::ui::ScopedScript script;
     script.strict();
     script.dialog(kvUIFindCurveDrivenPattern::kTemplateId)
-        .set(597, L"4")
-        .click(596)
-        .click(1004)
-        .click(1004)
+        .set(kvUIFindCurveDrivenPattern::kIdCount1Edit, L"4")
+        .click(kvUIFindCurveDrivenPattern::kIdCount1Compare)
+        .click(kvUIFindCurveDrivenPattern::kIdSpacing1Compare)
+        .click(kvUIFindCurveDrivenPattern::kIdSpacing1Compare)
         .click(IDOK);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     ExpectNoErrors();
@@ -69,20 +74,20 @@ TEST_F(ProfilesTest, LoftAndSweepFindRules) {
     ASSERT_TRUE(loft.Open());
     HWND hwnd = loft.Hwnd();
     EXPECT_EQ(Title(hwnd), String(2954));
-    EXPECT_FALSE(Enabled(hwnd, 588));
-    EXPECT_FALSE(Enabled(hwnd, 589));
-    EXPECT_FALSE(Enabled(hwnd, 594));
-    Choose(hwnd, 577, 1);
-    EXPECT_FALSE(Enabled(hwnd, 581));
-    Choose(hwnd, 577, 6); // past the conditions it knows: left as it was
-    EXPECT_FALSE(Enabled(hwnd, 581));
-    Choose(hwnd, 577, 2);
-    EXPECT_TRUE(Enabled(hwnd, 581));
-    Click(hwnd, 560);
-    EXPECT_TRUE(Enabled(hwnd, 594));
-    EXPECT_FALSE(Enabled(hwnd, 572));
-    Choose(hwnd, 591, 1);
-    EXPECT_TRUE(Enabled(hwnd, 572));
+    EXPECT_FALSE(Enabled(hwnd, kvUIFindLoft::kIdBossOptionLabel));
+    EXPECT_FALSE(Enabled(hwnd, kvUIFindLoft::kIdBossOptionCombo));
+    EXPECT_FALSE(Enabled(hwnd, kvUIFindLoft::kIdThicknessEdit));
+    Choose(hwnd, kvUIFindLoft::kIdStartConditionCombo, 1);
+    EXPECT_FALSE(Enabled(hwnd, kvUIFindLoft::kIdStartValueEdit));
+    Choose(hwnd, kvUIFindLoft::kIdStartConditionCombo, 6); // past the conditions it knows: left as it was
+    EXPECT_FALSE(Enabled(hwnd, kvUIFindLoft::kIdStartValueEdit));
+    Choose(hwnd, kvUIFindLoft::kIdStartConditionCombo, 2);
+    EXPECT_TRUE(Enabled(hwnd, kvUIFindLoft::kIdStartValueEdit));
+    Click(hwnd, kvUIFindLoft::kIdThinFeatureCheck);
+    EXPECT_TRUE(Enabled(hwnd, kvUIFindLoft::kIdThicknessEdit));
+    EXPECT_FALSE(Enabled(hwnd, kvUIFindLoft::kIdThinDirectionCombo));
+    Choose(hwnd, kvUIFindLoft::kIdThinTypeCombo, 1);
+    EXPECT_TRUE(Enabled(hwnd, kvUIFindLoft::kIdThinDirectionCombo));
 
     Modeless<kvUIFindSweep> sweep;
     sweep.isBoss = false;
@@ -90,13 +95,13 @@ TEST_F(ProfilesTest, LoftAndSweepFindRules) {
     ASSERT_TRUE(sweep.Open());
     hwnd = sweep.Hwnd();
     EXPECT_EQ(Title(hwnd), String(2953));
-    EXPECT_FALSE(Enabled(hwnd, 537));
-    EXPECT_FALSE(Enabled(hwnd, 547)); // thin unchecked
-    Click(hwnd, 180);
-    EXPECT_TRUE(Enabled(hwnd, 547));
-    Choose(hwnd, 544, 2);
-    EXPECT_FALSE(Enabled(hwnd, 547));
-    EXPECT_GT(::SendDlgItemMessageW(hwnd, 535, CB_GETDROPPEDWIDTH, 0, 0), 0);
+    EXPECT_FALSE(Enabled(hwnd, kvUIFindSweep::kIdBossOptionCombo));
+    EXPECT_FALSE(Enabled(hwnd, kvUIFindSweep::kIdThinDirectionCombo)); // thin unchecked
+    Click(hwnd, kvUIFindSweep::kIdThinFeatureCheck);
+    EXPECT_TRUE(Enabled(hwnd, kvUIFindSweep::kIdThinDirectionCombo));
+    Choose(hwnd, kvUIFindSweep::kIdThinTypeCombo, 2);
+    EXPECT_FALSE(Enabled(hwnd, kvUIFindSweep::kIdThinDirectionCombo));
+    EXPECT_GT(::SendDlgItemMessageW(hwnd, kvUIFindSweep::kIdOrientationCombo, CB_GETDROPPEDWIDTH, 0, 0), 0);
     ExpectNoErrors();
 }
 
@@ -107,18 +112,18 @@ TEST_F(ProfilesTest, SketchAndTablePatternsAppendTheirThreeChoices) {
     sketch.choiceAIndex = 3;
     sketch.cmpCount1 = 3;
     ASSERT_TRUE(sketch.Open());
-    EXPECT_EQ(Count(sketch.Hwnd(), 525), 4);
-    EXPECT_EQ(Entry(sketch.Hwnd(), 525, 1), String(2881));
-    EXPECT_EQ(Entry(sketch.Hwnd(), 525, 3), String(2883));
-    EXPECT_EQ(Selected(sketch.Hwnd(), 525), 3);
-    EXPECT_EQ(Text(sketch.Hwnd(), 1012), String(2859));
-    Click(sketch.Hwnd(), 1006);
+    EXPECT_EQ(Count(sketch.Hwnd(), CKvUiFindSketchPattern::kIdSketchChoiceACombo), 4);
+    EXPECT_EQ(Entry(sketch.Hwnd(), CKvUiFindSketchPattern::kIdSketchChoiceACombo, 1), String(2881));
+    EXPECT_EQ(Entry(sketch.Hwnd(), CKvUiFindSketchPattern::kIdSketchChoiceACombo, 3), String(2883));
+    EXPECT_EQ(Selected(sketch.Hwnd(), CKvUiFindSketchPattern::kIdSketchChoiceACombo), 3);
+    EXPECT_EQ(Text(sketch.Hwnd(), CKvUiFindSketchPattern::kIdCount1Compare), String(2859));
+    Click(sketch.Hwnd(), CKvUiFindSketchPattern::kIdCount2Compare);
     EXPECT_EQ(sketch.cmpCount2, 1);
 
     Modeless<CKvUiFindTablePattern> table;
     ASSERT_TRUE(table.Open());
-    EXPECT_EQ(Count(table.Hwnd(), 526), 4);
-    EXPECT_EQ(Entry(table.Hwnd(), 526, 2), String(2882));
+    EXPECT_EQ(Count(table.Hwnd(), CKvUiFindTablePattern::kIdTableChoiceACombo), 4);
+    EXPECT_EQ(Entry(table.Hwnd(), CKvUiFindTablePattern::kIdTableChoiceACombo, 2), String(2882));
     ExpectNoErrors();
 }
 
@@ -129,10 +134,10 @@ TEST_F(ProfilesTest, CurveDrivenModifyLimitsAndBlanks) {
     several.blankValues = true;
     several.count1.m_value = 3;
     ASSERT_TRUE(several.Open());
-    EXPECT_EQ(Text(several.Hwnd(), 621), CString(L""));
-    EXPECT_EQ(Text(several.Hwnd(), 1002), CString(L""));
-    EXPECT_FALSE(Enabled(several.Hwnd(), 625));
-    EXPECT_FALSE(Enabled(several.Hwnd(), 496));
+    EXPECT_EQ(Text(several.Hwnd(), kvUIModifyCurveDrivenPattern::kIdCount1Edit), CString(L""));
+    EXPECT_EQ(Text(several.Hwnd(), kvUIModifyCurveDrivenPattern::kIdCount2Edit), CString(L""));
+    EXPECT_FALSE(Enabled(several.Hwnd(), kvUIModifyCurveDrivenPattern::kIdSpacing1Edit));
+    EXPECT_FALSE(Enabled(several.Hwnd(), kvUIModifyCurveDrivenPattern::kIdSpacing2Edit));
     several.DestroyWindow();
 
     Modeless<kvUIModifyCurveDrivenPattern> dialog;
@@ -141,19 +146,19 @@ TEST_F(ProfilesTest, CurveDrivenModifyLimitsAndBlanks) {
     dialog.spacing1ModeIndex = 1;
     ASSERT_TRUE(dialog.Open());
     const HWND hwnd = dialog.Hwnd();
-    EXPECT_FALSE(Enabled(hwnd, 1002)); // no second direction
-    EXPECT_TRUE(Enabled(hwnd, 625));
+    EXPECT_FALSE(Enabled(hwnd, kvUIModifyCurveDrivenPattern::kIdCount2Edit)); // no second direction
+    EXPECT_TRUE(Enabled(hwnd, kvUIModifyCurveDrivenPattern::kIdSpacing1Edit));
     struct Case {
         int id;
         const wchar_t* text;
         bool accepted;
         const wchar_t* message;
     } cases[] = {
-        {625, L"0", false, L"Enter a value greater than *"},
-        {625, L"1000000", false, L"Enter a value greater than *"},
-        {625, L"999999", true, L""},
-        {621, L"0", false, L"Enter a value between 1 and 1000."},
-        {621, L"1000", true, L""},
+        {kvUIModifyCurveDrivenPattern::kIdSpacing1Edit, L"0", false, L"Enter a value greater than *"},
+        {kvUIModifyCurveDrivenPattern::kIdSpacing1Edit, L"1000000", false, L"Enter a value greater than *"},
+        {kvUIModifyCurveDrivenPattern::kIdSpacing1Edit, L"999999", true, L""},
+        {kvUIModifyCurveDrivenPattern::kIdCount1Edit, L"0", false, L"Enter a value between 1 and 1000."},
+        {kvUIModifyCurveDrivenPattern::kIdCount1Edit, L"1000", true, L""},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kv::ToUtf8(c.text));
@@ -170,12 +175,12 @@ TEST_F(ProfilesTest, ModifyOkIsRefusedWhileANeededValueIsEmpty) {
     kv::ui::ScopedScript script;
     script.strict();
     script.dialog(kvUIModifyCurveDrivenPattern::kTemplateId)
-        .select(526, 1)
-        .set(625, L"")
-        .select(526, 2)
-        .set(496, L"")
+        .select(kvUIModifyCurveDrivenPattern::kIdSpacing1ModeCombo, 1)
+        .set(kvUIModifyCurveDrivenPattern::kIdSpacing1Edit, L"")
+        .select(kvUIModifyCurveDrivenPattern::kIdSpacing1ModeCombo, 2)
+        .set(kvUIModifyCurveDrivenPattern::kIdSpacing2Edit, L"")
         .click(IDOK)
-        .set(496, L"5")
+        .set(kvUIModifyCurveDrivenPattern::kIdSpacing2Edit, L"5")
         .click(IDOK);
     script.msgbox().text(std::wstring(String(2979).GetString())).answer(IDOK);
     ASSERT_EQ(pattern.DoModal(), IDOK);
@@ -189,7 +194,10 @@ TEST_F(ProfilesTest, ModifyOkIsRefusedWhileANeededValueIsEmpty) {
     loft.startValue.m_value = 2;
     kv::ui::ScopedScript lofts;
     lofts.strict();
-    lofts.dialog(kvUIModifyLoft::kTemplateId).set(161, L"").click(IDOK).click(IDCANCEL);
+    lofts.dialog(kvUIModifyLoft::kTemplateId)
+        .set(kvUIModifyLoft::kIdStartValueEdit, L"")
+        .click(IDOK)
+        .click(IDCANCEL);
     lofts.msgbox().text(std::wstring(String(2981).GetString())).answer(IDOK);
     ASSERT_EQ(loft.DoModal(), IDCANCEL);
     EXPECT_TRUE(lofts.AllUsed()) << kv::ToUtf8(lofts.UnusedReport());
@@ -203,7 +211,8 @@ TEST_F(ProfilesTest, LoftAndSweepModifyFollowTheThinFeature) {
     loft.thinTypeIndex = 1;
     ASSERT_TRUE(loft.Open());
     HWND hwnd = loft.Hwnd();
-    for (int id : {565, 562, 572})
+    for (int id : {kvUIModifyLoft::kIdThicknessEdit, kvUIModifyLoft::kIdThinTypeCombo,
+                   kvUIModifyLoft::kIdThinDirectionCombo})
         EXPECT_FALSE(Enabled(hwnd, id)) << id;
     EXPECT_EQ(loft.startValue.m_value, 1.0); // 0 becomes 1.0
     loft.DestroyWindow();
@@ -215,12 +224,12 @@ TEST_F(ProfilesTest, LoftAndSweepModifyFollowTheThinFeature) {
     thin.isBoss = false;
     ASSERT_TRUE(thin.Open());
     hwnd = thin.Hwnd();
-    EXPECT_EQ(Selected(hwnd, 562), 0);
-    EXPECT_EQ(Text(hwnd, 565), CString(L""));
-    EXPECT_FALSE(Enabled(hwnd, 567));
+    EXPECT_EQ(Selected(hwnd, kvUIModifyLoft::kIdThinTypeCombo), 0);
+    EXPECT_EQ(Text(hwnd, kvUIModifyLoft::kIdThicknessEdit), CString(L""));
+    EXPECT_FALSE(Enabled(hwnd, kvUIModifyLoft::kIdBossOptionCombo));
     EXPECT_EQ(Title(hwnd), String(2957));
-    Choose(hwnd, 562, 1);
-    EXPECT_TRUE(Enabled(hwnd, 572));
+    Choose(hwnd, kvUIModifyLoft::kIdThinTypeCombo, 1);
+    EXPECT_TRUE(Enabled(hwnd, kvUIModifyLoft::kIdThinDirectionCombo));
 
     Modeless<kvUIModifySweep> sweep;
     sweep.isBoss = false;
@@ -228,10 +237,10 @@ TEST_F(ProfilesTest, LoftAndSweepModifyFollowTheThinFeature) {
     ASSERT_TRUE(sweep.Open());
     hwnd = sweep.Hwnd();
     EXPECT_EQ(Title(hwnd), String(2958));
-    EXPECT_FALSE(Enabled(hwnd, 552));
-    EXPECT_FALSE(Enabled(hwnd, 537));
-    EXPECT_FALSE(Enabled(hwnd, 536));
-    EXPECT_FALSE(Enabled(hwnd, 159));
+    EXPECT_FALSE(Enabled(hwnd, kvUIModifySweep::kIdBossOptionLabel));
+    EXPECT_FALSE(Enabled(hwnd, kvUIModifySweep::kIdBossOptionCombo));
+    EXPECT_FALSE(Enabled(hwnd, kvUIModifySweep::kIdGuideOptionCombo));
+    EXPECT_FALSE(Enabled(hwnd, kvUIModifySweep::kIdThicknessEdit));
     ExpectNoErrors();
 }
 
@@ -252,7 +261,7 @@ TEST_F(ProfilesTest, ShellModifyTargetsFollowTheRadioGroupAndABlankGivesNothing)
         script.strict();
         auto& entry = script.dialog(kvuiModifyShellParam::kTemplateId);
         if (*c.typed)
-            entry.set(444, c.typed);
+            entry.set(kvuiModifyShellParam::kIdThicknessEdit, c.typed);
         entry.click(IDOK);
         ASSERT_EQ(dialog.DoModal(), IDOK);
         ExpectNoErrors();
@@ -264,12 +273,13 @@ TEST_F(ProfilesTest, ShellModifyTargetsFollowTheRadioGroupAndABlankGivesNothing)
     script.strict();
     Modeless<kvuiModifyShellParam> open;
     ASSERT_TRUE(open.Open());
-    EXPECT_FALSE(Enabled(open.Hwnd(), 515));
-    Click(open.Hwnd(), 182);
-    EXPECT_TRUE(Enabled(open.Hwnd(), 516));
+    EXPECT_FALSE(Enabled(open.Hwnd(), kvuiModifyShellParam::kIdOptionRadio));
+    Click(open.Hwnd(), kvuiModifyShellParam::kIdChangeOptionCheck);
+    EXPECT_TRUE(Enabled(open.Hwnd(), kvuiModifyShellParam::kIdOptionSecondRadio));
     ExpectNoErrors();
-    ExpectEntry(open.Hwnd(), 444, L"500000.1", false, L"Enter a value greater than *");
-    ExpectEntry(open.Hwnd(), 444, L"500000", true, L"");
+    ExpectEntry(open.Hwnd(), kvuiModifyShellParam::kIdThicknessEdit, L"500000.1", false,
+                L"Enter a value greater than *");
+    ExpectEntry(open.Hwnd(), kvuiModifyShellParam::kIdThicknessEdit, L"500000", true, L"");
 }
 
 } // namespace

@@ -39,32 +39,34 @@ TEST_F(ValuesTest, LimitsAtTheirBoundaries) {
     const wchar_t* between = L"Enter a value between *";
     const wchar_t* open = L"Enter a value greater than *";
     const Limit cases[] = {
-        {"revolve", kFindMode, 160, L"360", true, between},
-        {"revolve", kFindMode, 160, L"0", true, between},
-        {"revolve", kFindMode, 160, L"360.01", false, between},
-        {"revolve", kModifyMode, 160, L"0", false, between},
-        {"revolve", kModifyMode, 444, L"0.001", true, between},
-        {"rib", kModifyMode, 444, L"1000000", false, open},
-        {"rib", kModifyMode, 444, L"999900", true, open},
-        {"rib", kModifyMode, 444, L"0", false, open},
-        {"rib", kFindMode, 444, L"1000000", true, between},
-        {"rib", kFindMode, 430, L"90", true, between},
-        {"scale", kFindMode, 498, L"50.0", true, L"Enter a value between 0.000000 and 50.000000."},
-        {"scale", kFindMode, 499, L"0", true, between},
-        {"scale", kFindMode, 498, L"50.5", false, between},
-        {"scale", kModifyMode, 499, L"0.05", false, L"Enter a value between 0.100000 and 50.000000."},
-        {"scale", kModifyMode, 499, L"0.1", true, between},
-        {"fillet", kFindMode, 401, L"500000", false, open},
-        {"fillet", kFindMode, 401, L"0", true, open},
-        {"fillet", kModifyMode, 401, L"0", false, open},
-        {"variable", kFindMode, 402, L"500000", true, between},
-        {"variable", kModifyMode, 413, L"0", false, between},
-        {"shell", kFindMode, 159, L"500000", true, between},
-        {"shell", kFindMode, 159, L"500000.1", false, between},
-        {"hole", kFindMode, 388, L"1000000", true, between},
-        {"hole", kModifyMode, 388, L"0", false, between},
-        {"hole", kModifyMode, 160, L"0", false, between},
-        {"hole", kModifyMode, 160, L"89", true, between},
+        {"revolve", kFindMode, kvUIRevolve::kIdAngleEdit, L"360", true, between},
+        {"revolve", kFindMode, kvUIRevolve::kIdAngleEdit, L"0", true, between},
+        {"revolve", kFindMode, kvUIRevolve::kIdAngleEdit, L"360.01", false, between},
+        {"revolve", kModifyMode, kvUIRevolve::kIdAngleEdit, L"0", false, between},
+        {"revolve", kModifyMode, kvUIRevolve::kIdThicknessEdit, L"0.001", true, between},
+        {"rib", kModifyMode, kvUIRib::kIdThicknessEdit, L"1000000", false, open},
+        {"rib", kModifyMode, kvUIRib::kIdThicknessEdit, L"999900", true, open},
+        {"rib", kModifyMode, kvUIRib::kIdThicknessEdit, L"0", false, open},
+        {"rib", kFindMode, kvUIRib::kIdThicknessEdit, L"1000000", true, between},
+        {"rib", kFindMode, kvUIRib::kIdDraftAngleEdit, L"90", true, between},
+        {"scale", kFindMode, CScaleDlg::kIdXEdit, L"50.0", true,
+         L"Enter a value between 0.000000 and 50.000000."},
+        {"scale", kFindMode, CScaleDlg::kIdUniformEdit, L"0", true, between},
+        {"scale", kFindMode, CScaleDlg::kIdXEdit, L"50.5", false, between},
+        {"scale", kModifyMode, CScaleDlg::kIdUniformEdit, L"0.05", false,
+         L"Enter a value between 0.100000 and 50.000000."},
+        {"scale", kModifyMode, CScaleDlg::kIdUniformEdit, L"0.1", true, between},
+        {"fillet", kFindMode, kvUISimpleFillet::kIdRadiusEdit, L"500000", false, open},
+        {"fillet", kFindMode, kvUISimpleFillet::kIdRadiusEdit, L"0", true, open},
+        {"fillet", kModifyMode, kvUISimpleFillet::kIdRadiusEdit, L"0", false, open},
+        {"variable", kFindMode, kvUIVariableFillet::kIdMaxRadiusEdit, L"500000", true, between},
+        {"variable", kModifyMode, kvUIVariableFillet::kIdMinRadiusEdit, L"0", false, between},
+        {"shell", kFindMode, kvuishell::kIdThicknessEdit, L"500000", true, between},
+        {"shell", kFindMode, kvuishell::kIdThicknessEdit, L"500000.1", false, between},
+        {"hole", kFindMode, kvUISimpleHole::kIdDiameterEdit, L"1000000", true, between},
+        {"hole", kModifyMode, kvUISimpleHole::kIdDiameterEdit, L"0", false, between},
+        {"hole", kModifyMode, kvUISimpleHole::kIdDraftAngleEdit, L"0", false, between},
+        {"hole", kModifyMode, kvUISimpleHole::kIdDraftAngleEdit, L"89", true, between},
     };
     for (const Limit& c : cases) {
         SCOPED_TRACE(std::string(c.dialog) + " mode " + std::to_string(c.mode) + " " + kv::ToUtf8(c.text));
@@ -106,8 +108,8 @@ TEST_F(ValuesTest, LimitsAtTheirBoundaries) {
             dialog.depth = dialog.diameter = dialog.draftAngle = 0.5;
             dialog.mode = c.mode;
             ASSERT_TRUE(dialog.Open());
-            if (c.mode == kModifyMode && c.edit == 160)
-                Click(dialog.Hwnd(), 181);
+            if (c.mode == kModifyMode && c.edit == kvUISimpleHole::kIdDraftAngleEdit)
+                Click(dialog.Hwnd(), kvUISimpleHole::kIdApplyDraftCheck);
             ExpectEntry(dialog.Hwnd(), c.edit, c.text, c.accepted, c.message);
         }
     }
@@ -123,10 +125,12 @@ TEST_F(ValuesTest, RevolveModifyLocksTheTypeAndTheThinCheckStillDecidesTheThickn
         dialog.thinFeature = thin;
         ASSERT_TRUE(dialog.Open());
         const HWND hwnd = dialog.Hwnd();
-        EXPECT_EQ(Entry(hwnd, 442, Selected(hwnd, 442)), String(2813));
-        EXPECT_FALSE(Enabled(hwnd, 442));
-        EXPECT_FALSE(Enabled(hwnd, 180));
-        EXPECT_EQ(Visible(hwnd, 444), thin == 1);
+        EXPECT_EQ(
+            Entry(hwnd, kvUIRevolve::kIdRevolveTypeCombo, Selected(hwnd, kvUIRevolve::kIdRevolveTypeCombo)),
+            String(2813));
+        EXPECT_FALSE(Enabled(hwnd, kvUIRevolve::kIdRevolveTypeCombo));
+        EXPECT_FALSE(Enabled(hwnd, kvUIRevolve::kIdThinFeatureCheck));
+        EXPECT_EQ(Visible(hwnd, kvUIRevolve::kIdThicknessEdit), thin == 1);
         EXPECT_EQ(Title(hwnd), String(2786));
     }
     ExpectNoErrors();
@@ -137,8 +141,8 @@ TEST_F(ValuesTest, RibModifyDraftFollowsTheChangeCheck) {
     script.strict();
     Modeless<kvUIRib> find;
     ASSERT_TRUE(find.Open());
-    EXPECT_FALSE(Visible(find.Hwnd(), 180));
-    EXPECT_FALSE(Visible(find.Hwnd(), 476));
+    EXPECT_FALSE(Visible(find.Hwnd(), kvUIRib::kIdDraftOptionCheck));
+    EXPECT_FALSE(Visible(find.Hwnd(), kvUIRib::kIdChangeDraftCheck));
     find.DestroyWindow();
 
     Modeless<kvUIRib> dialog;
@@ -146,16 +150,16 @@ TEST_F(ValuesTest, RibModifyDraftFollowsTheChangeCheck) {
     dialog.draftOn = 1;
     ASSERT_TRUE(dialog.Open());
     const HWND hwnd = dialog.Hwnd();
-    EXPECT_EQ(Text(hwnd, 181), String(2856));
-    EXPECT_FALSE(Enabled(hwnd, 181));
-    EXPECT_FALSE(Enabled(hwnd, 430));
-    EXPECT_EQ(Text(hwnd, 444), CString(L"")); // blank values by default
-    Click(hwnd, 476);
-    EXPECT_TRUE(Enabled(hwnd, 181));
-    EXPECT_TRUE(Enabled(hwnd, 430));
-    EXPECT_TRUE(Enabled(hwnd, 180));
-    Click(hwnd, 476);
-    EXPECT_FALSE(Enabled(hwnd, 430));
+    EXPECT_EQ(Text(hwnd, kvUIRib::kIdDraftCheck), String(2856));
+    EXPECT_FALSE(Enabled(hwnd, kvUIRib::kIdDraftCheck));
+    EXPECT_FALSE(Enabled(hwnd, kvUIRib::kIdDraftAngleEdit));
+    EXPECT_EQ(Text(hwnd, kvUIRib::kIdThicknessEdit), CString(L"")); // blank values by default
+    Click(hwnd, kvUIRib::kIdChangeDraftCheck);
+    EXPECT_TRUE(Enabled(hwnd, kvUIRib::kIdDraftCheck));
+    EXPECT_TRUE(Enabled(hwnd, kvUIRib::kIdDraftAngleEdit));
+    EXPECT_TRUE(Enabled(hwnd, kvUIRib::kIdDraftOptionCheck));
+    Click(hwnd, kvUIRib::kIdChangeDraftCheck);
+    EXPECT_FALSE(Enabled(hwnd, kvUIRib::kIdDraftAngleEdit));
     ExpectNoErrors();
 }
 
@@ -166,20 +170,20 @@ TEST_F(ValuesTest, ScaleCheckBoxesAreCriteriaInFindModeAndChoicesInModifyMode) {
     find.nonUniformChecked = 0;
     ASSERT_TRUE(find.Open());
     HWND hwnd = find.Hwnd();
-    Click(hwnd, 180); // unchecking the only checked box checks it again
-    EXPECT_TRUE(::IsDlgButtonChecked(hwnd, 180));
-    EXPECT_FALSE(Enabled(hwnd, 498));
-    Click(hwnd, 181);
-    EXPECT_TRUE(Enabled(hwnd, 498));
-    EXPECT_TRUE(Enabled(hwnd, 499));
-    Click(hwnd, 181);
-    EXPECT_FALSE(Enabled(hwnd, 498));
-    EXPECT_TRUE(Enabled(hwnd, 499));
-    EXPECT_EQ(Entry(hwnd, 502, 0), String(2918));
-    EXPECT_EQ(Count(hwnd, 502), 4);
+    Click(hwnd, CScaleDlg::kIdUniformCheck); // unchecking the only checked box checks it again
+    EXPECT_TRUE(::IsDlgButtonChecked(hwnd, CScaleDlg::kIdUniformCheck));
+    EXPECT_FALSE(Enabled(hwnd, CScaleDlg::kIdXEdit));
+    Click(hwnd, CScaleDlg::kIdNonUniformCheck);
+    EXPECT_TRUE(Enabled(hwnd, CScaleDlg::kIdXEdit));
+    EXPECT_TRUE(Enabled(hwnd, CScaleDlg::kIdUniformEdit));
+    Click(hwnd, CScaleDlg::kIdNonUniformCheck);
+    EXPECT_FALSE(Enabled(hwnd, CScaleDlg::kIdXEdit));
+    EXPECT_TRUE(Enabled(hwnd, CScaleDlg::kIdUniformEdit));
+    EXPECT_EQ(Entry(hwnd, CScaleDlg::kIdScaleTypeCombo, 0), String(2918));
+    EXPECT_EQ(Count(hwnd, CScaleDlg::kIdScaleTypeCombo), 4);
     for (UINT caption : {2858u, 2859u, 2857u}) {
-        Click(hwnd, 1004);
-        EXPECT_EQ(Text(hwnd, 1004), String(caption));
+        Click(hwnd, CScaleDlg::kIdUniformCompare);
+        EXPECT_EQ(Text(hwnd, CScaleDlg::kIdUniformCompare), String(caption));
     }
     EXPECT_EQ(find.cmpUniform, 2);
     find.DestroyWindow();
@@ -189,15 +193,15 @@ TEST_F(ValuesTest, ScaleCheckBoxesAreCriteriaInFindModeAndChoicesInModifyMode) {
     modify.scaleTypeIndex = CScaleDlg::kUnchangedTypeIndex;
     ASSERT_TRUE(modify.Open());
     hwnd = modify.Hwnd();
-    EXPECT_FALSE(::IsDlgButtonChecked(hwnd, 181));
-    EXPECT_FALSE(Enabled(hwnd, 498));
-    EXPECT_TRUE(Enabled(hwnd, 499));
-    EXPECT_FALSE(Visible(hwnd, 1004));
-    EXPECT_EQ(Entry(hwnd, 502, CScaleDlg::kUnchangedTypeIndex), String(2813));
-    Click(hwnd, 181);
-    EXPECT_FALSE(::IsDlgButtonChecked(hwnd, 180));
-    EXPECT_TRUE(Enabled(hwnd, 498));
-    EXPECT_FALSE(Enabled(hwnd, 499));
+    EXPECT_FALSE(::IsDlgButtonChecked(hwnd, CScaleDlg::kIdNonUniformCheck));
+    EXPECT_FALSE(Enabled(hwnd, CScaleDlg::kIdXEdit));
+    EXPECT_TRUE(Enabled(hwnd, CScaleDlg::kIdUniformEdit));
+    EXPECT_FALSE(Visible(hwnd, CScaleDlg::kIdUniformCompare));
+    EXPECT_EQ(Entry(hwnd, CScaleDlg::kIdScaleTypeCombo, CScaleDlg::kUnchangedTypeIndex), String(2813));
+    Click(hwnd, CScaleDlg::kIdNonUniformCheck);
+    EXPECT_FALSE(::IsDlgButtonChecked(hwnd, CScaleDlg::kIdUniformCheck));
+    EXPECT_TRUE(Enabled(hwnd, CScaleDlg::kIdXEdit));
+    EXPECT_FALSE(Enabled(hwnd, CScaleDlg::kIdUniformEdit));
     ExpectNoErrors();
 
     CScaleDlg blank(kModifyMode);
@@ -226,16 +230,16 @@ TEST_F(ValuesTest, SimpleFilletTreeSelectionEnablesTheRowsOfTheType) {
         {0, false, false, false}, {2, true, false, true}, {1, true, true, false}, {3, false, false, false}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.position);
-        ::SendDlgItemMessageW(hwnd, 658, TVM_SELECTITEM, TVGN_CARET,
+        ::SendDlgItemMessageW(hwnd, kvUISimpleFillet::kIdTypeTree, TVM_SELECTITEM, TVGN_CARET,
                               reinterpret_cast<LPARAM>(dialog.typeItems[c.position]));
         EXPECT_EQ(dialog.filletTypeIndex, c.position);
-        EXPECT_EQ(Enabled(hwnd, 401), c.radius);
-        EXPECT_EQ(Enabled(hwnd, 403), c.option);
-        EXPECT_EQ(Enabled(hwnd, 688), c.option);
-        EXPECT_EQ(Enabled(hwnd, 690), c.last);
-        EXPECT_TRUE(Enabled(hwnd, 687));
+        EXPECT_EQ(Enabled(hwnd, kvUISimpleFillet::kIdRadiusEdit), c.radius);
+        EXPECT_EQ(Enabled(hwnd, kvUISimpleFillet::kIdOptionCombo), c.option);
+        EXPECT_EQ(Enabled(hwnd, kvUISimpleFillet::kIdKind0OptionACombo), c.option);
+        EXPECT_EQ(Enabled(hwnd, kvUISimpleFillet::kIdKind2OptionACombo), c.last);
+        EXPECT_TRUE(Enabled(hwnd, kvUISimpleFillet::kIdCommonOptionCombo));
     }
-    EXPECT_EQ(Entry(hwnd, 687, 0), String(2918));
+    EXPECT_EQ(Entry(hwnd, kvUISimpleFillet::kIdCommonOptionCombo, 0), String(2918));
     ExpectNoErrors();
 
     for (bool blank : {false, true}) {
@@ -245,9 +249,9 @@ TEST_F(ValuesTest, SimpleFilletTreeSelectionEnablesTheRowsOfTheType) {
         modify.optionIndex = -1;
         modify.blankValues = blank;
         ASSERT_TRUE(modify.Open());
-        EXPECT_EQ(Selected(modify.Hwnd(), 403), -1);
-        EXPECT_EQ(Enabled(modify.Hwnd(), 403), blank);
-        EXPECT_FALSE(Enabled(modify.Hwnd(), 658));
+        EXPECT_EQ(Selected(modify.Hwnd(), kvUISimpleFillet::kIdOptionCombo), -1);
+        EXPECT_EQ(Enabled(modify.Hwnd(), kvUISimpleFillet::kIdOptionCombo), blank);
+        EXPECT_FALSE(Enabled(modify.Hwnd(), kvUISimpleFillet::kIdTypeTree));
     }
 }
 
@@ -268,10 +272,10 @@ TEST_F(ValuesTest, ModifyBlanksClearTheValueGivenFlags) {
     revolve.blankValues = true;
     kv::ui::ScopedScript script;
     script.strict();
-    script.dialog(kvUISimpleFillet::kTemplateId).set(401, L"").click(IDOK);
+    script.dialog(kvUISimpleFillet::kTemplateId).set(kvUISimpleFillet::kIdRadiusEdit, L"").click(IDOK);
     script.dialog(kvUIVariableFillet::kTemplateId).click(IDOK);
-    script.dialog(kvUISimpleHole::kTemplateId).set(388, L"4").click(IDOK);
-    script.dialog(kvUIRevolve::kTemplateId).set(160, L"90").click(IDOK);
+    script.dialog(kvUISimpleHole::kTemplateId).set(kvUISimpleHole::kIdDiameterEdit, L"4").click(IDOK);
+    script.dialog(kvUIRevolve::kTemplateId).set(kvUIRevolve::kIdAngleEdit, L"90").click(IDOK);
     ASSERT_EQ(fillet.DoModal(), IDOK);
     ASSERT_EQ(variable.DoModal(), IDOK);
     ASSERT_EQ(hole.DoModal(), IDOK);
@@ -294,15 +298,15 @@ TEST_F(ValuesTest, SimpleHoleRowsFollowTheEndCondition) {
     Modeless<kvUISimpleHole> find;
     ASSERT_TRUE(find.Open());
     HWND hwnd = find.Hwnd();
-    EXPECT_FALSE(Visible(hwnd, 159));
-    EXPECT_FALSE(Visible(hwnd, 693));
-    EXPECT_FALSE(Enabled(hwnd, 160));
-    EXPECT_FALSE(Enabled(hwnd, 396));
-    Choose(hwnd, 385, 1);
-    EXPECT_TRUE(Visible(hwnd, 159));
-    Choose(hwnd, 385, 6);
-    EXPECT_FALSE(Visible(hwnd, 159));
-    EXPECT_TRUE(Visible(hwnd, 694));
+    EXPECT_FALSE(Visible(hwnd, kvUISimpleHole::kIdDepthEdit));
+    EXPECT_FALSE(Visible(hwnd, kvUISimpleHole::kIdEndOption1Combo));
+    EXPECT_FALSE(Enabled(hwnd, kvUISimpleHole::kIdDraftAngleEdit));
+    EXPECT_FALSE(Enabled(hwnd, kvUISimpleHole::kIdDraftFlagRadio1));
+    Choose(hwnd, kvUISimpleHole::kIdEndConditionCombo, 1);
+    EXPECT_TRUE(Visible(hwnd, kvUISimpleHole::kIdDepthEdit));
+    Choose(hwnd, kvUISimpleHole::kIdEndConditionCombo, 6);
+    EXPECT_FALSE(Visible(hwnd, kvUISimpleHole::kIdDepthEdit));
+    EXPECT_TRUE(Visible(hwnd, kvUISimpleHole::kIdEndOption2Combo));
     find.DestroyWindow();
 
     Modeless<kvUISimpleHole> modify;
@@ -311,14 +315,16 @@ TEST_F(ValuesTest, SimpleHoleRowsFollowTheEndCondition) {
     modify.draftChecked = 1;
     ASSERT_TRUE(modify.Open());
     hwnd = modify.Hwnd();
-    EXPECT_TRUE(Visible(hwnd, 693));
-    EXPECT_EQ(Entry(hwnd, 385, Selected(hwnd, 385)), String(2813));
-    EXPECT_EQ(Text(hwnd, 180), CString(L"App&ly Draft"));
-    EXPECT_FALSE(Enabled(hwnd, 180));
-    EXPECT_FALSE(Visible(hwnd, 398));
-    Click(hwnd, 181);
-    EXPECT_TRUE(Enabled(hwnd, 180));
-    EXPECT_TRUE(Enabled(hwnd, 160));
+    EXPECT_TRUE(Visible(hwnd, kvUISimpleHole::kIdEndOption1Combo));
+    EXPECT_EQ(Entry(hwnd, kvUISimpleHole::kIdEndConditionCombo,
+                    Selected(hwnd, kvUISimpleHole::kIdEndConditionCombo)),
+              String(2813));
+    EXPECT_EQ(Text(hwnd, kvUISimpleHole::kIdDraftCheck), CString(L"App&ly Draft"));
+    EXPECT_FALSE(Enabled(hwnd, kvUISimpleHole::kIdDraftCheck));
+    EXPECT_FALSE(Visible(hwnd, kvUISimpleHole::kIdDraftFlagRadio3));
+    Click(hwnd, kvUISimpleHole::kIdApplyDraftCheck);
+    EXPECT_TRUE(Enabled(hwnd, kvUISimpleHole::kIdDraftCheck));
+    EXPECT_TRUE(Enabled(hwnd, kvUISimpleHole::kIdDraftAngleEdit));
     ExpectNoErrors();
 }
 
@@ -326,7 +332,7 @@ TEST_F(ValuesTest, ShellStartsWithoutAnOutwardCriterion) {
     kvuishell dialog;
     kv::ui::ScopedScript script;
     script.strict();
-    script.dialog(kvuishell::kTemplateId).click(513).click(IDOK);
+    script.dialog(kvuishell::kTemplateId).click(kvuishell::kIdThicknessCompare).click(IDOK);
     ASSERT_EQ(dialog.DoModal(), IDOK);
     ExpectNoErrors();
     EXPECT_EQ(dialog.outwardChoice, 2);
