@@ -184,7 +184,7 @@ TEST_F(Panels, ComparatorRowsMapToTheirValues) {
     auto* combo = static_cast<CComboBox*>(panel->GetDlgItem(IDC_PSL_ANGLE_COMPARATOR));
     for (int row = 0; row < 5; ++row) {
         combo->SetCurSel(row);
-        panel->SendMessage(WM_COMMAND, MAKEWPARAM(456, CBN_SELCHANGE),
+        panel->SendMessage(WM_COMMAND, MAKEWPARAM(IDC_PSL_ANGLE_COMPARATOR, CBN_SELCHANGE),
                            reinterpret_cast<LPARAM>(combo->m_hWnd));
         EXPECT_EQ(panel->m_comparator, values[row]) << row;
     }
