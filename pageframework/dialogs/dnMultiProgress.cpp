@@ -12,9 +12,6 @@
 namespace {
 
 constexpr UINT kTemplate = 313;
-constexpr int kBar = 381;
-constexpr int kOuterFirst = 383, kInnerFirst = 384, kOuterSecond = 385, kInnerSecond = 386;
-constexpr int kSpinner = 387;
 constexpr WPARAM kAppExit = 57665;
 
 // Module-wide: the go-on flag's lock, the spinner frame, the one window and the nesting depth.
@@ -41,10 +38,10 @@ dnMultiProgressDlg::~dnMultiProgressDlg() {
 
 BOOL dnMultiProgressDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    for (int id : {kOuterFirst, kInnerFirst, kOuterSecond, kInnerSecond})
+    for (int id : {kIdOuterFirst, kIdInnerFirst, kIdOuterSecond, kIdInnerSecond})
         if (CWnd* line = GetDlgItem(id))
             line->SetWindowText(L"");
-    if (CWnd* bar = GetDlgItem(kBar)) {
+    if (CWnd* bar = GetDlgItem(kIdBar)) {
         bar->SendMessage(PBM_SETRANGE, 0, MAKELPARAM(0, 100));
         bar->SendMessage(PBM_SETPOS, 0, 0);
     }
@@ -88,7 +85,7 @@ bool dnMultiProgressDlg::SetSpinner(bool on) {
     const bool previous = m_spinnerOn;
     m_spinnerOn = on;
     if (!on)
-        if (CWnd* label = GetDlgItem(kSpinner))
+        if (CWnd* label = GetDlgItem(kIdSpinner))
             label->SetWindowText(L"");
     return previous;
 }
@@ -96,7 +93,7 @@ bool dnMultiProgressDlg::SetSpinner(bool on) {
 void dnMultiProgressDlg::StepSpinner() {
     if (!m_spinnerOn)
         return;
-    if (CWnd* label = GetDlgItem(kSpinner))
+    if (CWnd* label = GetDlgItem(kIdSpinner))
         label->SetWindowText(kSpinnerFrames[g_spinnerFrame]);
     g_spinnerFrame = (g_spinnerFrame + 1) % 4;
 }
@@ -104,7 +101,7 @@ void dnMultiProgressDlg::StepSpinner() {
 void dnMultiProgressDlg::SetTextIfChanged(int id, const CString& text) {
     // The four lines are written by this window alone: the text a line was last given here tells
     // whether it changes, without reading it back. A run sets them for every entity it checks.
-    Line* known = id >= kOuterFirst && id <= kInnerSecond ? &m_lines[id - kOuterFirst] : nullptr;
+    Line* known = id >= kIdOuterFirst && id <= kIdInnerSecond ? &m_lines[id - kIdOuterFirst] : nullptr;
     if (known && known->Window && ::IsWindow(known->Window) && known->Text == text)
         return;
     CWnd* line = GetDlgItem(id);
@@ -121,13 +118,13 @@ void dnMultiProgressDlg::SetTextIfChanged(int id, const CString& text) {
 }
 
 bool dnMultiProgressDlg::SetTexts(int level, const CString& first, const CString& second) {
-    SetTextIfChanged(level >= 2 ? kInnerFirst : kOuterFirst, first);
-    SetTextIfChanged(level >= 2 ? kInnerSecond : kOuterSecond, second);
+    SetTextIfChanged(level >= 2 ? kIdInnerFirst : kIdOuterFirst, first);
+    SetTextIfChanged(level >= 2 ? kIdInnerSecond : kIdOuterSecond, second);
     return Check();
 }
 
 bool dnMultiProgressDlg::SetStepPercent(int percent) {
-    if (CWnd* bar = GetDlgItem(kBar)) {
+    if (CWnd* bar = GetDlgItem(kIdBar)) {
         if (m_stageCount > 0 && m_currentStage >= 0) {
             const int s = m_currentStage;
             double start, end;

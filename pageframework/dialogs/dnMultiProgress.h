@@ -11,6 +11,16 @@
 /// The module's one progress window (template 313), modeless; it deletes itself with its window.
 class dnMultiProgressDlg : public CDialog {
 public:
+    /// Controls of the template: the bar, the two text lines of each level and the spinner.
+    enum Control : int {
+        kIdBar = 381,
+        kIdOuterFirst = 383,
+        kIdInnerFirst = 384,
+        kIdOuterSecond = 385,
+        kIdInnerSecond = 386,
+        kIdSpinner = 387,
+    };
+
     /// `weights` (percent of the bar per stage) is copied; null divides the bar evenly.
     dnMultiProgressDlg(int stageCount, const int* weights);
     ~dnMultiProgressDlg() override;

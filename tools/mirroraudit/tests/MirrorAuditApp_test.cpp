@@ -192,7 +192,9 @@ TEST_F(MirrorAuditAppTest, ProgressMovesThroughTheSixStagesAndTheBodyDifferenceP
     resources.reset();
     dnMultiProgressDlg* dialog = dnMultiProgressIndicator::Current();
     ASSERT_NE(dialog, nullptr);
-    const auto bar = [&] { return int(dialog->GetDlgItem(381)->SendMessage(PBM_GETPOS)); };
+    const auto bar = [&] {
+        return int(dialog->GetDlgItem(dnMultiProgressDlg::kIdBar)->SendMessage(PBM_GETPOS));
+    };
     const auto line = [&](int id) {
         CString text;
         dialog->GetDlgItemText(id, text);
@@ -200,7 +202,7 @@ TEST_F(MirrorAuditAppTest, ProgressMovesThroughTheSixStagesAndTheBodyDifferenceP
     };
     // Stage 0 holds the first 40 percent of the bar.
     EXPECT_TRUE(dnsckShowProgress(0, 7, L"Reading the part"));
-    EXPECT_EQ(line(383), L"Reading the part");
+    EXPECT_EQ(line(dnMultiProgressDlg::kIdOuterFirst), L"Reading the part");
     EXPECT_TRUE(dnsckShowProgress(1, 100, nullptr));
     EXPECT_EQ(bar(), 16);
     EXPECT_TRUE(dnsckShowProgress(2, 50, nullptr)); // not a listed value: the bar stays
@@ -212,18 +214,18 @@ TEST_F(MirrorAuditAppTest, ProgressMovesThroughTheSixStagesAndTheBodyDifferenceP
     EXPECT_TRUE(dnsckBodyDiffProgress(bdiff->MakeCode(4), 10));
     EXPECT_TRUE(dnsckBodyDiffProgress(bdiff->MakeCode(5), 6));
     EXPECT_EQ(bar(), 42); // 40 + 5 x 50 %
-    EXPECT_EQ(line(383), L"Matching faces (1 of 3)");
-    EXPECT_EQ(line(386), L"6 of 10");
+    EXPECT_EQ(line(dnMultiProgressDlg::kIdOuterFirst), L"Matching faces (1 of 3)");
+    EXPECT_EQ(line(dnMultiProgressDlg::kIdInnerSecond), L"6 of 10");
     EXPECT_TRUE(dnsckBodyDiffProgress(12345, 3)) << "another module's event changes nothing";
     EXPECT_EQ(bar(), 42);
     // The end (stage 5, the last 15 percent) leaves no detail of the steps before it.
     check.SetSpinner(true);
     check.SetStepPercent(50);
-    ASSERT_NE(line(387), L"");
+    ASSERT_NE(line(dnMultiProgressDlg::kIdSpinner), L"");
     EXPECT_TRUE(dnsckShowProgress(4, 100, L"Done"));
     EXPECT_EQ(bar(), 100);
-    EXPECT_EQ(line(383), L"Done");
-    EXPECT_EQ(line(387), L"");
+    EXPECT_EQ(line(dnMultiProgressDlg::kIdOuterFirst), L"Done");
+    EXPECT_EQ(line(dnMultiProgressDlg::kIdSpinner), L"");
     // A cancelled dialog stops the check at the next report.
     dialog->SendMessage(WM_COMMAND, IDCANCEL);
     EXPECT_FALSE(dnsckShowProgress(1, 0, nullptr));

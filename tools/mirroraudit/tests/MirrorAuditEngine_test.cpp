@@ -572,7 +572,9 @@ TEST_F(MirrorAuditEngineTest, PlaneSearchFindsPlanesSquareToThePrincipalAxesLeve
 }
 
 int ProgressBar() {
-    return int(dnMultiProgressIndicator::Current()->GetDlgItem(381)->SendMessage(PBM_GETPOS, 0, 0));
+    return int(dnMultiProgressIndicator::Current()
+                   ->GetDlgItem(dnMultiProgressDlg::kIdBar)
+                   ->SendMessage(PBM_GETPOS, 0, 0));
 }
 
 CString ProgressLine(int id) {
@@ -601,20 +603,20 @@ TEST_F(MirrorAuditEngineTest, ProgressFollowsTheCheckAndTheFaceComparisonInSixSt
         EXPECT_TRUE(dnsckShowProgress(point.code, point.value, L"Checking"));
         EXPECT_EQ(ProgressBar(), point.bar);
     }
-    EXPECT_EQ(ProgressLine(383), CString(L"Checking"));
+    EXPECT_EQ(ProgressLine(dnMultiProgressDlg::kIdOuterFirst), CString(L"Checking"));
 
     // Matching stage 2 (45 to 55): a total of 10, then the sixth box of it, (6 - 1) of 10 done.
     EXPECT_TRUE(dnsckBodyDiffProgress(bdiff + 7, 10));
     EXPECT_TRUE(dnsckBodyDiffProgress(bdiff + 8, 6));
     EXPECT_EQ(ProgressBar(), 50);
-    EXPECT_EQ(ProgressLine(383), CString(L"Matching faces (2 of 3)"));
-    EXPECT_EQ(ProgressLine(384), CString(L"Boxes"));
-    EXPECT_EQ(ProgressLine(386), CString(L"6 of 10"));
+    EXPECT_EQ(ProgressLine(dnMultiProgressDlg::kIdOuterFirst), CString(L"Matching faces (2 of 3)"));
+    EXPECT_EQ(ProgressLine(dnMultiProgressDlg::kIdInnerFirst), CString(L"Boxes"));
+    EXPECT_EQ(ProgressLine(dnMultiProgressDlg::kIdInnerSecond), CString(L"6 of 10"));
     // Face pairs (70 to 85): the count starts the stage; an empty total gives 0.
     EXPECT_TRUE(dnsckBodyDiffProgress(bdiff + 0, 0));
     EXPECT_TRUE(dnsckBodyDiffProgress(bdiff + 1, 5));
     EXPECT_EQ(ProgressBar(), 70);
-    EXPECT_EQ(ProgressLine(383), CString(L"Comparing face geometry"));
+    EXPECT_EQ(ProgressLine(dnMultiProgressDlg::kIdOuterFirst), CString(L"Comparing face geometry"));
     // Events of other modules change nothing.
     EXPECT_TRUE(dnsckBodyDiffProgress(1, 50));
     EXPECT_EQ(ProgressBar(), 70);
