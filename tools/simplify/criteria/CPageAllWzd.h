@@ -29,8 +29,8 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnSetActive() override;
     BOOL OnKillActive() override;
-    void OnCompareDiameter() { dnCriteriaItems::StepComparison(m_hWnd, 468, cmpDiameter); }
-    void OnCompareDepth() { dnCriteriaItems::StepComparison(m_hWnd, 469, cmpDepth); }
+    void OnCompareDiameter() { dnCriteriaItems::StepComparison(m_hWnd, kIdDiameterCompare, cmpDiameter); }
+    void OnCompareDepth() { dnCriteriaItems::StepComparison(m_hWnd, kIdDepthCompare, cmpDepth); }
     DECLARE_MESSAGE_MAP()
 
     dnKvFRSLenEdit m_diameterEdit;

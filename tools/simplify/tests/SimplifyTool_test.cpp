@@ -501,8 +501,8 @@ TEST_F(SimplifyToolTest, TheFilletCriteriaDialogOfTheWindowNarrowsTheFindByKindA
             script.strict();
             // The kind is picked in the dialog's type tree as a user clicks it.
             script.dialog(kvUISimpleFillet::kTemplateId)
-                .select(658, std::wstring(ToolText(c.kind).GetString()))
-                .set(401, c.radius)
+                .select(kvUISimpleFillet::kIdTypeTree, std::wstring(ToolText(c.kind).GetString()))
+                .set(kvUISimpleFillet::kIdRadiusEdit, c.radius)
                 .click(IDOK);
             ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdCriteria)));
             EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
@@ -588,7 +588,7 @@ TEST_F(SimplifyToolTest, TheModifyDialogAndApplyRewriteTheSelectedFillet) {
     {
         kv::ui::ScopedScript script;
         script.strict();
-        script.dialog(321).set(401, L"4").click(IDOK);
+        script.dialog(kvUISimpleFillet::kTemplateId).set(kvUISimpleFillet::kIdRadiusEdit, L"4").click(IDOK);
         ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdModify)));
     }
     ASSERT_TRUE(::IsWindowEnabled(Control(CFindPage::kIdApplySelected)));

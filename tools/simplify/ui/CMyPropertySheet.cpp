@@ -159,7 +159,7 @@ BOOL CMyPropertySheet::OnInitDialog() {
     }
     BuildTreeImages();
     if (!m_progress->GetSafeHwnd())
-        m_progress->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, 8909);
+        m_progress->Create(WS_CHILD | WS_VISIBLE, CRect(0, 0, 0, 0), this, kOwnProgressId);
     m_progress->SetRange(0, 100);
     m_progress->SetPos(0);
     run.resultTree = m_tree->GetSafeHwnd() ? m_tree.get() : nullptr;

@@ -30,6 +30,8 @@ public:
     static constexpr UINT kTemplate = 483;
     static constexpr UINT kFindPageTemplate = 156;
     static constexpr UINT kSimplifyPageTemplate = 380;
+    /// The progress bar the window makes itself when no page has bound one to its own control.
+    static constexpr UINT kOwnProgressId = 8909;
 
     explicit CMyPropertySheet(CWnd* parent);
     ~CMyPropertySheet() override;
