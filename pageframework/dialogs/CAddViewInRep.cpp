@@ -14,7 +14,7 @@
 
 namespace {
 
-constexpr int kChosen = 1074, kAvailable = 1110, kHelp = 9;
+constexpr int kHelp = 9;
 constexpr UINT kHelpFileName = 376;
 constexpr int kHtmlHelpContext = 0x000F;
 
@@ -32,8 +32,8 @@ CAddViewInRep::CAddViewInRep(const CString& standardViews, dnAddViewDocument* do
 
 BOOL CAddViewInRep::OnInitDialog() {
     CDialog::OnInitDialog();
-    m_chosen.SubclassDlgItem(kChosen, this);
-    m_available.SubclassDlgItem(kAvailable, this);
+    m_chosen.SubclassDlgItem(kIdChosen, this);
+    m_available.SubclassDlgItem(kIdAvailable, this);
 
     int position = 0;
     for (int view = 1; view <= 9; ++view) {

@@ -32,6 +32,12 @@ struct dnAddViewIds {
 /// The standard views travel as view numbers each followed by a comma ("1,3,7,").
 class CAddViewInRep : public CDialog {
 public:
+    /// The two view lists of every tool's copy of the template: chosen and available.
+    enum Control : int {
+        kIdChosen = 1074,
+        kIdAvailable = 1110,
+    };
+
     /// `views` is the tool application's view-name map.
     CAddViewInRep(const CString& standardViews, dnAddViewDocument* document, const dnViewNameMap& views,
                   CWnd* parent = nullptr, const dnAddViewIds& ids = {});

@@ -8,9 +8,6 @@
 
 namespace {
 
-constexpr int kCurrentViewOnly = 381;
-constexpr int kAdditionalViews = 382;
-constexpr int kReset = 404;
 constexpr int kHelp = 9;
 constexpr int kHtmlHelpContext = 15;
 
@@ -24,7 +21,7 @@ dnReportOptionsDlg::dnReportOptionsDlg(const dnReportOptionsParams& params, CSet
 void dnReportOptionsDlg::DoDataExchange(CDataExchange* dx) {
     CDialog::DoDataExchange(dx);
     DDX_Control(dx, static_cast<int>(m_params.addViewsButton), m_addViews);
-    DDX_Radio(dx, kCurrentViewOnly, m_additionalViews);
+    DDX_Radio(dx, kIdCurrentViewOnly, m_additionalViews);
 }
 
 BOOL dnReportOptionsDlg::OnInitDialog() {
@@ -57,15 +54,15 @@ void dnReportOptionsDlg::OnOK() {
 
 BOOL dnReportOptionsDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     const int id = LOWORD(wParam);
-    if (id == kCurrentViewOnly) {
+    if (id == kIdCurrentViewOnly) {
         m_addViews.EnableWindow(FALSE);
         return TRUE;
     }
-    if (id == kAdditionalViews) {
+    if (id == kIdAdditionalViews) {
         m_addViews.EnableWindow(TRUE);
         return TRUE;
     }
-    if (id == kReset) {
+    if (id == kIdReset) {
         m_additionalViews = 0;
         m_addViews.EnableWindow(FALSE);
         UpdateData(FALSE);

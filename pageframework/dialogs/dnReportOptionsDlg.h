@@ -27,6 +27,13 @@ struct dnReportOptionsParams {
 
 class dnReportOptionsDlg : public CDialog {
 public:
+    /// The controls every tool's copy of the template shares: the view radios and the reset button.
+    enum Control : int {
+        kIdCurrentViewOnly = 381,
+        kIdAdditionalViews = 382,
+        kIdReset = 404,
+    };
+
     /// `settings` holds the choice, "ViewIDList" and "UserDefinedViewList"; `views` is the tool
     /// application's view-name map. None is owned.
     dnReportOptionsDlg(const dnReportOptionsParams& params, CSettingsKey* settings,
