@@ -21,6 +21,7 @@
 #include "tools/wallgauge/dntckKvJournalManager.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckParameters.h"
+#include "tools/wallgauge/dntckReportIds.h"
 #include "tools/wallgauge/dntckRunStatistics.h"
 #include "tools/wallgauge/dntckSettings.h"
 
@@ -30,15 +31,9 @@ namespace {
 
 using namespace dntck;
 
-constexpr int kViewerCheck = 431;
 constexpr double kNoArea = 1e-9;
 
-// The module's ids of the shared report dialogs.
-const dnAddViewIds kTckAddViewIds{114, 1075, 1076, 1078, 1079, 1074};
-const dnReportNameIds kTckReportNameIds{326, 400, 401, 403, 404, 405, 3};
 const dnReportCheckTexts kTckCheckTexts{501, 615, 614, 616, 493, 498};
-const dnReportOptionsParams kTckReportOptions{112,  1077,         L"bAdditionalViewsOpt",
-                                              1073, kIdsHelpFile, kTckAddViewIds};
 
 CString CommonKeyPath() {
     return CString(kSettingsBasePath) + L"\\" + kCommonSettingsKeyName;
@@ -183,7 +178,7 @@ dntckReportNameDlg::dntckReportNameDlg(const CString& keyPath, dntckKvDoc* sessi
 
 void dntckReportNameDlg::DoDataExchange(CDataExchange* dx) {
     CReportNameDlg::DoDataExchange(dx);
-    DDX_Check(dx, kViewerCheck, m_viewerExport);
+    DDX_Check(dx, kTckViewerCheck, m_viewerExport);
 }
 
 void dntckReportNameDlg::OnOptions() {
@@ -271,7 +266,8 @@ bool dntckReportGenerator::Generate(const CString& reportName) {
     WriteResults(statistics);
     if (statistics.CriticalArea > kNoArea) {
         {
-            ScopedDocumentSetting detailed(m_session->GetModelDoc2(), kv::host::doc_integer::kImageResolution, 1);
+            ScopedDocumentSetting detailed(m_session->GetModelDoc2(), kv::host::doc_integer::kImageResolution,
+                                           1);
             RepSelectSection(REPORT_SECTION_DETAILED_LEVEL, Text(599));
             WriteBands(statistics);
             WriteCriticalFeatures(statistics);
@@ -404,7 +400,8 @@ void dntckReportGenerator::WriteMass() {
     if (!body)
         return;
     double values[12] = {};
-    if (FAILED(body->IGetMassProperties(m_session->GetUserPreferenceDouble(kv::host::doc_double::kDensity), values)))
+    if (FAILED(body->IGetMassProperties(m_session->GetUserPreferenceDouble(kv::host::doc_double::kDensity),
+                                        values)))
         return;
     dnKvLengthUnit* length = m_session->GetLengthUnit();
     dnKvMassUnit mass(m_session->GetModelDoc());

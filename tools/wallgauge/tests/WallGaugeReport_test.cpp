@@ -26,6 +26,7 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckReport.h"
+#include "tools/wallgauge/dntckReportIds.h"
 #include "tools/wallgauge/dntckSettings.h"
 #include "tools/wallgauge/dntckkvInterface.h"
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
@@ -256,11 +257,14 @@ TEST_F(WallGaugeReport, TheOptionsAddViewsDialogChoosesTheReportsStandardViews) 
     tool_->Init(&code);
     ASSERT_EQ(kOk, code);
     ASSERT_NE(nullptr, ActiveSession());
-    // Additional views (382), then the add-views button opens dialog 114, whose "all" button
+    // Additional views, then the add-views button opens the add-views dialog, whose "all" button
     // takes every standard view; both dialogs are accepted.
     kv::ui::ScopedScript script;
-    script.dialog(112).click(382).click(1077).click(IDOK);
-    script.dialog(114).click(1078).click(IDOK);
+    script.dialog(kTckReportOptions.templateId)
+        .click(dnReportOptionsDlg::kIdAdditionalViews)
+        .click(kTckReportOptions.addViewsButton)
+        .click(IDOK);
+    script.dialog(kTckAddViewIds.templateId).click(kTckAddViewIds.addAll).click(IDOK);
     dnResLoader resources;
     dntckReportOptions options(ActiveSession());
     EXPECT_EQ(IDOK, options.DoModal());
@@ -370,11 +374,20 @@ TEST_F(WallGaugeReport, ThePagesReportRecordsItsRunOnceWithItsPath) {
     kv::ui::ScopedScript script;
     // A bad name is refused and asked again; the options choose additional views and, in the
     // add-views dialog, the isometric view.
-    script.dialog(326).set(400, L"a|b").click(1);
+    script.dialog(kTckReportNameIds.templateId).set(kTckReportNameIds.name, L"a|b").click(IDOK);
     script.msgbox().text(L"A report name may not be empty*").answer(IDOK);
-    script.dialog(326).set(400, L"page walls").click(3).click(1);
-    script.dialog(112).click(382).click(1077).click(1);
-    script.dialog(114).select(1110, L"Isometric").click(1075).click(1);
+    script.dialog(kTckReportNameIds.templateId)
+        .set(kTckReportNameIds.name, L"page walls")
+        .click(kTckReportNameIds.options)
+        .click(IDOK);
+    script.dialog(kTckReportOptions.templateId)
+        .click(dnReportOptionsDlg::kIdAdditionalViews)
+        .click(kTckReportOptions.addViewsButton)
+        .click(IDOK);
+    script.dialog(kTckAddViewIds.templateId)
+        .select(CAddViewInRep::kIdAvailable, L"Isometric")
+        .click(kTckAddViewIds.addSelected)
+        .click(IDOK);
     script.msgbox().answer(IDOK).repeat().optional();
     dntckOnThickCheck();
     dntckKvDoc* session = ActiveSession();
@@ -416,7 +429,8 @@ TEST_F(WallGaugeReport, ThePagesReportRecordsItsRunOnceWithItsPath) {
     g_pTCKApp->GetReportSettings()->GetIntValue(L"bAdditionalViewsOpt", additional);
     g_pTCKApp->GetReportSettings()->GetStringValue(L"ViewIDList", views);
     EXPECT_EQ(1, additional);
-    EXPECT_EQ(std::wstring(L"4,"), std::wstring(views.GetString())) << "the isometric view is the host's view 4";
+    EXPECT_EQ(std::wstring(L"4,"), std::wstring(views.GetString()))
+        << "the isometric view is the host's view 4";
     std::vector<std::wstring> runs;
     for (auto line = host_->MacroJournal().Lines().begin() + long(before);
          line != host_->MacroJournal().Lines().end(); ++line)
