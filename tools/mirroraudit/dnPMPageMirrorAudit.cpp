@@ -40,6 +40,7 @@
 #include "tools/mirroraudit/dnsckPartState.h"
 #include "tools/mirroraudit/dnsckPlaneSearch.h"
 #include "tools/mirroraudit/dnsckReport.h"
+#include "tools/mirroraudit/dnsckReportIds.h"
 #include "tools/mirroraudit/dnsckRunDisplay.h"
 #include "tools/mirroraudit/dnsckSettings.h"
 #include "tools/mirroraudit/dnsckTreeNode.h"
@@ -71,7 +72,6 @@ constexpr long kResultMark = 256;
 
 constexpr unsigned kHelpTopic = 1077;
 constexpr int kHtmlHelpContext = 15;
-constexpr UINT kHelpFileText = 376;
 
 /// A text of the tool's resource library.
 CString Text(UINT id) {
@@ -838,7 +838,7 @@ void dnPMPageMirrorAudit::PickCategoryColour() {
 void dnPMPageMirrorAudit::OnHelpRequest(VARIANT_BOOL* handled) {
     {
         dnResLoader scope;
-        GetHelpInstance()->ShowContextHelp(kHelpTopic, ResourceFilePath(kHelpFileText), kHtmlHelpContext);
+        GetHelpInstance()->ShowContextHelp(kHelpTopic, ResourceFilePath(kSckHelpFileText), kHtmlHelpContext);
     }
     if (handled)
         *handled = VARIANT_TRUE;

@@ -19,6 +19,7 @@
 #include "tools/mirroraudit/dnsckApp.h"
 #include "tools/mirroraudit/dnsckDoc.h"
 #include "tools/mirroraudit/dnsckKvAsmDoc.h"
+#include "tools/mirroraudit/dnsckReportIds.h"
 #include "tools/mirroraudit/dnsckSettings.h"
 
 namespace {
@@ -26,10 +27,8 @@ namespace {
 constexpr int kHelp = 9;
 constexpr unsigned kNameHelpTopic = 1078;
 constexpr int kHtmlHelpContext = 15;
-constexpr UINT kHelpFileText = 376;
 
 const dnReportCheckTexts kSckCheckTexts{370, 372, 371, 373, 374, 375};
-const dnReportOptionsParams kSckReportOptions{325, 1077, L"AdditionalViewsOpt", 1073, kHelpFileText};
 
 CString CommonKeyPath() {
     return CString(kSettingsBasePath) + L"\\" + kCommonSettingsKeyName;
@@ -134,7 +133,8 @@ void dnsckReportNameDlg::OnOptions() {
 BOOL dnsckReportNameDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == kHelp) {
         dnResLoader scope;
-        GetHelpInstance()->ShowContextHelp(kNameHelpTopic, ResourceFilePath(kHelpFileText), kHtmlHelpContext);
+        GetHelpInstance()->ShowContextHelp(kNameHelpTopic, ResourceFilePath(kSckHelpFileText),
+                                           kHtmlHelpContext);
         return TRUE;
     }
     return CReportNameDlg::OnCommand(wParam, lParam);

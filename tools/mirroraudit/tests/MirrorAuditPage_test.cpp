@@ -29,6 +29,7 @@
 #include "host/model/Document.h"
 #include "host/ui/pages/PropertyManagerPage.h"
 #include "host/ui/view/tests/JpegPicture.h"
+#include "pageframework/dialogs/CReportNameDlg.h"
 #include "pageframework/report/tests/HeadlessBrowser.h"
 #include "pageframework/report/tests/ReportLegend.h"
 #include "platform/base/Utf.h"
@@ -45,6 +46,7 @@
 #include "tools/mirroraudit/dnsckComponentNames.h"
 #include "tools/mirroraudit/dnsckDoc.h"
 #include "tools/mirroraudit/dnsckPlaneSearch.h"
+#include "tools/mirroraudit/dnsckReportIds.h"
 #include "tools/mirroraudit/dnsckTreeNode.h"
 
 #include <gtest/gtest.h>
@@ -304,8 +306,8 @@ TEST_F(MirrorAuditPageTest, ASessionFromTheLoadersCommandToTheCloseGivesTheDocum
     script.dialog()
         .caption(L"Symmetry Check")
         .key(page_key::kHelp)
-        .select(10, L"Right Plane")
-        .click(4)
+        .select(dnsck_page::kPlaneBox, L"Right Plane")
+        .click(dnsck_page::kCheck)
         .key(kv::ui::kKeyReturn);
     script.msgbox().text(L"symmetric.kvlprt is symmetric about the plane.").answer(IDOK);
     RunCommand();
@@ -443,22 +445,27 @@ TEST_F(MirrorAuditPageTest, TheReportRefusesBadNamesAndOpensInHeadlessChromiumWi
     kv::ComPtr<IModelDoc2> doc = Open(SymmetricExample(), file);
     ASSERT_TRUE(doc);
 
+    // Mirror Audit names the shared report name dialog as it is.
+    constexpr dnReportNameIds kReportName{};
     kv::ui::ScopedScript script;
     script.dialog()
         .caption(L"Symmetry Check")
-        .select(10, L"Right Plane")
-        .click(4)
-        .click(16)
+        .select(dnsck_page::kPlaneBox, L"Right Plane")
+        .click(dnsck_page::kCheck)
+        .click(dnsck_page::kReport)
         .key(kv::ui::kKeyReturn);
     script.msgbox().text(L"*symmetric about the plane.").answer(IDOK);
     // Each bad name is refused with the same message and the name is asked again.
     for (const wchar_t* bad : {L"a/b", L".", L".."}) {
-        script.dialog(317).click(9).set(400, bad).click(1);
+        script.dialog(kReportName.templateId).click(IDHELP).set(kReportName.name, bad).click(IDOK);
         script.msgbox().text(L"A report name may not be empty*").answer(IDOK);
     }
     // The options: additional views, kept as chosen; then the name.
-    script.dialog(317).set(400, L"Sym report").click(5).click(1);
-    script.dialog(325).click(382).click(1);
+    script.dialog(kReportName.templateId)
+        .set(kReportName.name, L"Sym report")
+        .click(kReportName.options)
+        .click(IDOK);
+    script.dialog(kSckReportOptions.templateId).click(dnReportOptionsDlg::kIdAdditionalViews).click(IDOK);
     CallLog::Instance().Clear();
     CallLog::Instance().SetEnabled(true);
     RunCommand();
