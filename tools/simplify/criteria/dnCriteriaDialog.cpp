@@ -8,11 +8,10 @@
 namespace {
 /// HTML Help's command that opens a topic by its context number.
 constexpr int kHelpContext = 15;
-constexpr int kHelpButton = 9;
 } // namespace
 
 BEGIN_MESSAGE_MAP(dnCriteriaDialog, CDialog)
-ON_COMMAND(kHelpButton, OnHelpButton)
+ON_COMMAND(IDHELP, OnHelpButton)
 ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 

@@ -8,7 +8,6 @@
 #include <algorithm>
 
 namespace {
-constexpr int kHelpButton = 9;
 constexpr int kHelpContext = 15;
 constexpr wchar_t kEndConditionCell[] = L"EndCondition";
 } // namespace
@@ -124,7 +123,7 @@ void kvUIHoleWzdPage::CreateComparisonButtons() {
 
 BEGIN_MESSAGE_MAP(kvUIHoleWzdSheet, CPropertySheet)
 ON_COMMAND(IDOK, OnOkCommand)
-ON_COMMAND(kHelpButton, OnHelpButton)
+ON_COMMAND(IDHELP, OnHelpButton)
 ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
@@ -164,7 +163,7 @@ BOOL kvUIHoleWzdSheet::OnInitDialog() {
     SetActivePage(tab);
     if (mode != kModifyMode)
         SetActivePage(GetPage(tab));
-    SetDlgItemText(kHelpButton, LoadResString(2849));
+    SetDlgItemText(IDHELP, LoadResString(2849));
     return result;
 }
 

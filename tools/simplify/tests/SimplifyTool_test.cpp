@@ -309,7 +309,7 @@ public:
     }
     /// The main window inside the control (the parent of its result tree), or null.
     HWND MainWindow() const {
-        HWND tree = kv::wnd::FindById(window, 729);
+        HWND tree = kv::wnd::FindById(window, CFindPage::kIdResultTree);
         return tree ? ::GetParent(::GetParent(tree)) : nullptr;
     }
     HWND Find(int id) const { return kv::wnd::FindById(window, id); }

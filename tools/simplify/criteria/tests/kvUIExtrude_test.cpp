@@ -264,7 +264,7 @@ TEST_F(ExtrudeTest, HelpButtonAndF1AskTheHostForTheTopicOfTheMode) {
         dialog.mode = mode;
         ASSERT_TRUE(dialog.Open());
         help.topics.clear();
-        ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(dialog.m_hWnd, 9)));
+        ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(dialog.m_hWnd, IDHELP)));
         HELPINFO info{};
         info.cbSize = sizeof(info);
         ::SendMessageW(dialog.m_hWnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));

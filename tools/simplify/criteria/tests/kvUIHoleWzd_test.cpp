@@ -140,7 +140,7 @@ TEST_F(HoleWzdTest, TheFindSheetOpensOnTheAllTypesTabAndReopensOnTheTabOfTheLast
 
     ASSERT_TRUE(sheet->Create());
     EXPECT_EQ(sheet->GetActiveIndex(), 1);
-    EXPECT_EQ(Text(sheet->GetSafeHwnd(), 9), String(2849));
+    EXPECT_EQ(Text(sheet->GetSafeHwnd(), IDHELP), String(2849));
     sheet->DestroyWindow();
 
     // A fresh sheet starts on tab 6; pages are made only when shown.
@@ -197,7 +197,7 @@ TEST_F(HoleWzdTest, HelpAsksForTheSheetsTopicByMode) {
         MakeSheet(mode);
         ASSERT_TRUE(sheet->Create());
         help.topics.clear();
-        Click(sheet->GetSafeHwnd(), 9);
+        Click(sheet->GetSafeHwnd(), IDHELP);
         HELPINFO info{};
         ::SendMessageW(sheet->GetSafeHwnd(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
         const LONG topic = mode == kFindMode ? 1028 : 1041;
