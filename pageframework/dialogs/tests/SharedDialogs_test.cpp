@@ -4,11 +4,11 @@
 #include "pageframework/dialogs/CAddViewInRep.h"
 #include "pageframework/dialogs/CReportNameDlg.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
-#include "platform/ui/Activity.h"
 #include "pageframework/report/dnRepWriter.h"
 #include "platform/base/Utf.h"
 #include "platform/mfc/window/Messages.h"
 #include "platform/res/Resources.h"
+#include "platform/ui/Activity.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Module.h"
@@ -132,7 +132,9 @@ TEST_F(SharedDialogs, APickIsTakenEvenWhenTheInitialFolderIsGone) {
 }
 
 int BarPosition() {
-    return int(dnMultiProgressIndicator::Current()->GetDlgItem(381)->SendMessage(PBM_GETPOS, 0, 0));
+    return int(dnMultiProgressIndicator::Current()
+                   ->GetDlgItem(dnMultiProgressDlg::kIdBar)
+                   ->SendMessage(PBM_GETPOS, 0, 0));
 }
 
 TEST_F(SharedDialogs, StagesShareTheBarAndCancelStopsTheRun) {
@@ -154,7 +156,7 @@ TEST_F(SharedDialogs, StagesShareTheBarAndCancelStopsTheRun) {
     progress.SetStepPercent(100);
     EXPECT_EQ(30, BarPosition());
     progress.SetStage(2);
-    window->GetDlgItem(381)->SendMessage(PBM_SETPOS, 35, 0);
+    window->GetDlgItem(dnMultiProgressDlg::kIdBar)->SendMessage(PBM_SETPOS, 35, 0);
     progress.SetStepPercent(-1);
     EXPECT_EQ(35, BarPosition());
     progress.SetStage(0);
