@@ -1,5 +1,6 @@
 // Control ids of the criteria dialogs' templates in the tool's resource library. Each template
-// numbers its own controls, so the names live in one namespace per dialog.
+// numbers its own controls, so the names live in one namespace per dialog; the dialog's class
+// brings its own in (`using enum`), and code outside it says `kvUIDome::kIdDistanceEdit`.
 #pragma once
 
 /// The dome dialog (kvUIDome, template 332).
