@@ -58,7 +58,11 @@ std::wstring RawText(const MDLEntity& entity, long long id) {
 
 class MilAttributes : public ::testing::Test {
 protected:
-    void SetUp() override { mil_set_attribute_prefix(Prefix().c_str()); }
+    void SetUp() override {
+        // Another suite's case may have left the record definitions made under its own prefix.
+        mil_release_geom_attribs();
+        mil_set_attribute_prefix(Prefix().c_str());
+    }
     void TearDown() override {
         mil_release_geom_attribs();
         mil_release_delfas();
