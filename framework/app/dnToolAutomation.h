@@ -8,9 +8,8 @@
 // its dispatch and interface maps name CCmdTarget as their base.
 #pragma once
 
+#include "framework/app/dnAutomationTable.h"
 #include "platform/mfc/CCmdTarget.h"
-
-#include <type_traits>
 
 template <class Tool> class dnToolAutomation : public CCmdTarget {
 public:
@@ -37,16 +36,3 @@ private:
 
     Tool*& m_instance;
 };
-
-namespace dn_automation {
-
-/// An early-bound method's answer: `value` into the caller's out-argument and S_OK; E_POINTER
-/// when the caller gave none.
-template <class T> HRESULT Answer(std::type_identity_t<T> value, T* out) {
-    if (!out)
-        return E_POINTER;
-    *out = value;
-    return S_OK;
-}
-
-} // namespace dn_automation

@@ -270,6 +270,9 @@ std::vector<kv::com::DispatchEntry> HandlerEntries(std::initializer_list<EventSi
 DispatchMap::DispatchMap(const DispatchMap* base, std::initializer_list<kv::com::DispatchEntry> entries)
     : table_(base ? &base->table_ : nullptr, Entries(entries)) {}
 
+DispatchMap::DispatchMap(const DispatchMap* base, std::vector<kv::com::DispatchEntry> entries)
+    : table_(base ? &base->table_ : nullptr, std::move(entries)) {}
+
 EventSinkMap::EventSinkMap(const EventSinkMap* base, std::initializer_list<EventSinkEntry> entries)
     : base_(base), table_(nullptr, HandlerEntries(entries)) {
     for (const EventSinkEntry& entry : entries) {

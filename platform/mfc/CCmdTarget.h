@@ -49,6 +49,7 @@ namespace kv::mfc {
 class DispatchMap {
 public:
     DispatchMap(const DispatchMap* base, std::initializer_list<kv::com::DispatchEntry> entries);
+    DispatchMap(const DispatchMap* base, std::vector<kv::com::DispatchEntry> entries);
     const kv::com::DispatchTable& Table() const { return table_; }
 
 private:

@@ -11,40 +11,6 @@ const IID IID_IFindReplaceAnnotations = {
 dnFrakvInterface* g_pFraInterface = nullptr;
 CAnnotationEngine* g_pFraEngine = nullptr;
 
-BEGIN_DISPATCH_MAP(dnFrakvInterface, CCmdTarget)
-DISP_FUNCTION_ID(dnFrakvInterface, "InitPMPage", 1, InitPMPage, VT_I4, VTS_NONE)
-DISP_FUNCTION_ID(dnFrakvInterface, "Close", 2, Close, VT_I4, VTS_NONE)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "FindText", 3, GetFindText, SetFindText, VT_BSTR)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "ReplaceText", 4, GetReplaceText, SetReplaceText, VT_BSTR)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "AnnotationFilter", 5, GetAnnotationFilter, SetAnnotationFilter, VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "options", 6, GetOptions, SetOptions, VT_I4)
-DISP_FUNCTION_ID(dnFrakvInterface, "FindNext", 7, FindNext, VT_I4, VTS_NONE)
-DISP_FUNCTION_ID(dnFrakvInterface, "FindPrevious", 8, FindPrevious, VT_I4, VTS_NONE)
-DISP_FUNCTION_ID(dnFrakvInterface, "Replace", 9, Replace, VT_I4, VTS_NONE)
-DISP_FUNCTION_ID(dnFrakvInterface, "ReplaceAll", 10, ReplaceAll, VT_I4, VTS_NONE)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraNote", 11, GetConstant<dnFraNote>, SetNotSupported, VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraGtol", 12, GetConstant<dnFraGtol>, SetNotSupported, VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraBalloon", 13, GetConstant<dnFraBalloon>, SetNotSupported, VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraSFSymbol", 14, GetConstant<dnFraSFSymbol>, SetNotSupported, VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraWeldSymbol", 15, GetConstant<dnFraWeldSymbol>, SetNotSupported,
-                    VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraDatumFeatureSymbol", 16, GetConstant<dnFraDatumFeatureSymbol>,
-                    SetNotSupported, VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraDatumTarget", 17, GetConstant<dnFraDatumTarget>, SetNotSupported,
-                    VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraDimension", 18, GetConstant<dnFraDimension>, SetNotSupported,
-                    VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraAllTypes", 19, GetConstant<dnFraAllTypes>, SetNotSupported, VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraHoleCallOut", 20, GetConstant<dnFraHoleCallOut>, SetNotSupported,
-                    VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraIncludeHiddenAnnotation", 21,
-                    GetConstant<dnFraIncludeHiddenAnnotation>, SetNotSupported, VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraMatchCase", 22, GetConstant<dnFraMatchCase>, SetNotSupported,
-                    VT_I4)
-DISP_PROPERTY_EX_ID(dnFrakvInterface, "dnFraWholeWord", 23, GetConstant<dnFraWholeWord>, SetNotSupported,
-                    VT_I4)
-END_DISPATCH_MAP()
-
 BEGIN_INTERFACE_MAP(dnFrakvInterface, CCmdTarget)
 INTERFACE_PART(dnFrakvInterface, IID_IFindReplaceAnnotations, Dispatch)
 END_INTERFACE_MAP()
@@ -144,75 +110,8 @@ LONG dnFrakvInterface::ReplaceAll() {
     return g_pFraEngine ? g_pFraEngine->ReplaceAll() : kNoEngine;
 }
 
-// ---- the early-bound interface -----------------------------------------------------------------
-
-KV_IMPLEMENT_DUAL_DISPATCH(dnFrakvInterface, Dispatch)
-
-using dn_automation::Answer;
-
-HRESULT dnFrakvInterface::XDispatch::InitPMPage(LONG* result) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    return Answer(pThis->InitPMPage(), result);
-}
-HRESULT dnFrakvInterface::XDispatch::Close(LONG* result) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    return Answer(pThis->Close(), result);
-}
-HRESULT dnFrakvInterface::XDispatch::FindNext(LONG* result) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    return Answer(pThis->FindNext(), result);
-}
-HRESULT dnFrakvInterface::XDispatch::FindPrevious(LONG* result) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    return Answer(pThis->FindPrevious(), result);
-}
-HRESULT dnFrakvInterface::XDispatch::Replace(LONG* result) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    return Answer(pThis->Replace(), result);
-}
-HRESULT dnFrakvInterface::XDispatch::ReplaceAll(LONG* result) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    return Answer(pThis->ReplaceAll(), result);
-}
-HRESULT dnFrakvInterface::XDispatch::get_FindText(BSTR* text) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    if (!text)
-        return E_POINTER;
-    *text = pThis->GetFindText();
-    return S_OK;
-}
-HRESULT dnFrakvInterface::XDispatch::put_FindText(BSTR text) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    pThis->SetFindText(text);
-    return S_OK;
-}
-HRESULT dnFrakvInterface::XDispatch::get_ReplaceText(BSTR* text) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    if (!text)
-        return E_POINTER;
-    *text = pThis->GetReplaceText();
-    return S_OK;
-}
-HRESULT dnFrakvInterface::XDispatch::put_ReplaceText(BSTR text) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    pThis->SetReplaceText(text);
-    return S_OK;
-}
-HRESULT dnFrakvInterface::XDispatch::get_AnnotationFilter(LONG* filter) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    return Answer(pThis->GetAnnotationFilter(), filter);
-}
-HRESULT dnFrakvInterface::XDispatch::put_AnnotationFilter(LONG filter) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    pThis->SetAnnotationFilter(filter);
-    return S_OK;
-}
-HRESULT dnFrakvInterface::XDispatch::get_options(LONG* options) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    return Answer(pThis->GetOptions(), options);
-}
-HRESULT dnFrakvInterface::XDispatch::put_options(LONG options) {
-    METHOD_PROLOGUE(dnFrakvInterface, Dispatch)
-    pThis->SetOptions(options);
-    return S_OK;
-}
+#define DN_AUTOMATION_SELF dnFrakvInterface
+#define DN_AUTOMATION_PART Dispatch
+DN_AUTOMATION_DEFINE(DNFRA_AUTOMATION)
+#undef DN_AUTOMATION_SELF
+#undef DN_AUTOMATION_PART

@@ -3,8 +3,8 @@
 // as read-only numbers, so recorded macro lines that name them replay.
 #pragma once
 
-#include "platform/base/Export.h"
 #include "framework/app/dnToolAutomation.h"
+#include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
 
 class CAnnotationEngine;
@@ -12,22 +12,38 @@ class CAnnotationEngine;
 /// IFindReplaceAnnotations {E6B4A0B4-31C9-471B-BDAF-CD68CC80128C}.
 extern const IID IID_IFindReplaceAnnotations;
 
-/// The early-bound form, in this slot order; each result comes back through its last argument.
+/// The object's members in the early-bound slot order: the methods, then the properties; each
+/// early-bound result comes back through its last argument. The kind and option names are
+/// late-bound only.
+#define DNFRA_AUTOMATION(X)                                                                                  \
+    X(Method, InitPMPage, 1, VT_I4, VTS_NONE, (LONG*))                                                       \
+    X(Method, Close, 2, VT_I4, VTS_NONE, (LONG*))                                                            \
+    X(Method, FindNext, 7, VT_I4, VTS_NONE, (LONG*))                                                         \
+    X(Method, FindPrevious, 8, VT_I4, VTS_NONE, (LONG*))                                                     \
+    X(Method, Replace, 9, VT_I4, VTS_NONE, (LONG*))                                                          \
+    X(Method, ReplaceAll, 10, VT_I4, VTS_NONE, (LONG*))                                                      \
+    X(Property, FindText, 3, GetFindText, SetFindText, VT_BSTR, BSTR)                                        \
+    X(Property, ReplaceText, 4, GetReplaceText, SetReplaceText, VT_BSTR, BSTR)                               \
+    X(Property, AnnotationFilter, 5, GetAnnotationFilter, SetAnnotationFilter, VT_I4, LONG)                  \
+    X(Property, options, 6, GetOptions, SetOptions, VT_I4, LONG)                                             \
+    X(LateProperty, dnFraNote, 11, GetConstant<dnFraNote>, SetNotSupported, VT_I4)                           \
+    X(LateProperty, dnFraGtol, 12, GetConstant<dnFraGtol>, SetNotSupported, VT_I4)                           \
+    X(LateProperty, dnFraBalloon, 13, GetConstant<dnFraBalloon>, SetNotSupported, VT_I4)                     \
+    X(LateProperty, dnFraSFSymbol, 14, GetConstant<dnFraSFSymbol>, SetNotSupported, VT_I4)                   \
+    X(LateProperty, dnFraWeldSymbol, 15, GetConstant<dnFraWeldSymbol>, SetNotSupported, VT_I4)               \
+    X(LateProperty, dnFraDatumFeatureSymbol, 16, GetConstant<dnFraDatumFeatureSymbol>, SetNotSupported,      \
+      VT_I4)                                                                                                 \
+    X(LateProperty, dnFraDatumTarget, 17, GetConstant<dnFraDatumTarget>, SetNotSupported, VT_I4)             \
+    X(LateProperty, dnFraDimension, 18, GetConstant<dnFraDimension>, SetNotSupported, VT_I4)                 \
+    X(LateProperty, dnFraAllTypes, 19, GetConstant<dnFraAllTypes>, SetNotSupported, VT_I4)                   \
+    X(LateProperty, dnFraHoleCallOut, 20, GetConstant<dnFraHoleCallOut>, SetNotSupported, VT_I4)             \
+    X(LateProperty, dnFraIncludeHiddenAnnotation, 21, GetConstant<dnFraIncludeHiddenAnnotation>,             \
+      SetNotSupported, VT_I4)                                                                                \
+    X(LateProperty, dnFraMatchCase, 22, GetConstant<dnFraMatchCase>, SetNotSupported, VT_I4)                 \
+    X(LateProperty, dnFraWholeWord, 23, GetConstant<dnFraWholeWord>, SetNotSupported, VT_I4)
+
 struct IFindReplaceAnnotations : IDispatch {
-    virtual HRESULT InitPMPage(LONG* result) = 0;
-    virtual HRESULT Close(LONG* result) = 0;
-    virtual HRESULT FindNext(LONG* result) = 0;
-    virtual HRESULT FindPrevious(LONG* result) = 0;
-    virtual HRESULT Replace(LONG* result) = 0;
-    virtual HRESULT ReplaceAll(LONG* result) = 0;
-    virtual HRESULT get_FindText(BSTR* text) = 0;
-    virtual HRESULT put_FindText(BSTR text) = 0;
-    virtual HRESULT get_ReplaceText(BSTR* text) = 0;
-    virtual HRESULT put_ReplaceText(BSTR text) = 0;
-    virtual HRESULT get_AnnotationFilter(LONG* filter) = 0;
-    virtual HRESULT put_AnnotationFilter(LONG filter) = 0;
-    virtual HRESULT get_options(LONG* options) = 0;
-    virtual HRESULT put_options(LONG options) = 0;
+    DN_AUTOMATION_INTERFACE(DNFRA_AUTOMATION)
 };
 
 class dnFrakvInterface : public dnToolAutomation<dnFrakvInterface> {
@@ -60,20 +76,7 @@ public:
     HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* argError) override;
-    HRESULT InitPMPage(LONG* result) override;
-    HRESULT Close(LONG* result) override;
-    HRESULT FindNext(LONG* result) override;
-    HRESULT FindPrevious(LONG* result) override;
-    HRESULT Replace(LONG* result) override;
-    HRESULT ReplaceAll(LONG* result) override;
-    HRESULT get_FindText(BSTR* text) override;
-    HRESULT put_FindText(BSTR text) override;
-    HRESULT get_ReplaceText(BSTR* text) override;
-    HRESULT put_ReplaceText(BSTR text) override;
-    HRESULT get_AnnotationFilter(LONG* filter) override;
-    HRESULT put_AnnotationFilter(LONG filter) override;
-    HRESULT get_options(LONG* options) override;
-    HRESULT put_options(LONG options) override;
+    DN_AUTOMATION_OVERRIDES(DNFRA_AUTOMATION)
     END_INTERFACE_PART(Dispatch)
 
     DECLARE_DISPATCH_MAP()
