@@ -120,39 +120,6 @@ LONG ValidateRun() {
 
 IMPLEMENT_DYNCREATE(dnpslkvInterface, CCmdTarget)
 
-BEGIN_DISPATCH_MAP(dnpslkvInterface, CCmdTarget)
-DISP_FUNCTION(dnpslkvInterface, "Init", Init, VT_I4, VTS_NONE)
-DISP_FUNCTION(dnpslkvInterface, "SetSelectEntitiesTypes", SetSelectEntitiesTypes, VT_I4, VTS_I4)
-DISP_FUNCTION(dnpslkvInterface, "SetEdgeConvexityFilter", SetEdgeConvexityFilter, VT_I4,
-              VTS_BOOL VTS_BOOL VTS_BOOL)
-DISP_FUNCTION(dnpslkvInterface, "SetEdgeAngleFilter", SetEdgeAngleFilter, VT_I4, VTS_I4 VTS_R8)
-DISP_FUNCTION(dnpslkvInterface, "SetFaceColorFilter", SetFaceColorFilter, VT_I4, VTS_R8 VTS_R8 VTS_R8)
-DISP_FUNCTION(dnpslkvInterface, "SetFeatureColorFilter", SetFeatureColorFilter, VT_I4, VTS_R8 VTS_R8 VTS_R8)
-DISP_FUNCTION(dnpslkvInterface, "SetFeatureTypeFilter", SetFeatureTypeFilter, VT_I4, VTS_VARIANT)
-DISP_FUNCTION(dnpslkvInterface, "SetFeatureNameFilter", SetFeatureNameFilter, VT_I4, VTS_BSTR)
-DISP_FUNCTION(dnpslkvInterface, "RunVovozAvevuv", RunVovozAvevuv, VT_VARIANT, VTS_I4 VTS_PI4)
-DISP_FUNCTION(dnpslkvInterface, "SelectResults", SelectResults, VT_I4, VTS_NONE)
-DISP_FUNCTION(dnpslkvInterface, "GetAppliedFiltersCount", GetAppliedFiltersCount, VT_I4, VTS_PI4)
-DISP_FUNCTION(dnpslkvInterface, "GetAppliedFilters", GetAppliedFilters, VT_VARIANT, VTS_PI4)
-DISP_FUNCTION(dnpslkvInterface, "RemoveFilters", RemoveFilters, VT_I4, VTS_I4)
-DISP_FUNCTION(dnpslkvInterface, "GetFeatureTypeFilterCount", GetFeatureTypeFilterCount, VT_I4, VTS_PI4)
-DISP_FUNCTION(dnpslkvInterface, "GetFeatureTypeFilter", GetFeatureTypeFilter, VT_VARIANT, VTS_PI4)
-DISP_FUNCTION(dnpslkvInterface, "GetSelectEntitiesTypes", GetSelectEntitiesTypes, VT_I4, VTS_PI4)
-DISP_FUNCTION(dnpslkvInterface, "GetEdgeConvexityFilter", GetEdgeConvexityFilter, VT_I4,
-              VTS_PBOOL VTS_PBOOL VTS_PBOOL)
-DISP_FUNCTION(dnpslkvInterface, "GetEdgeAngleFilter", GetEdgeAngleFilter, VT_I4, VTS_PI4 VTS_PR8)
-DISP_FUNCTION(dnpslkvInterface, "GetFaceColorFilter", GetFaceColorFilter, VT_I4, VTS_PR8 VTS_PR8 VTS_PR8)
-DISP_FUNCTION(dnpslkvInterface, "GetFeatureColorFilter", GetFeatureColorFilter, VT_I4,
-              VTS_PR8 VTS_PR8 VTS_PR8)
-DISP_FUNCTION(dnpslkvInterface, "GetFeatureNameFilter", GetFeatureNameFilter, VT_BSTR, VTS_PI4)
-DISP_FUNCTION(dnpslkvInterface, "Close", Close, VT_I4, VTS_NONE)
-DISP_FUNCTION(dnpslkvInterface, "SetSurfaceTypeFilter", SetSurfaceTypeFilter, VT_I4, VTS_VARIANT)
-DISP_FUNCTION(dnpslkvInterface, "GetSurfaceTypeFilter", GetSurfaceTypeFilter, VT_VARIANT, VTS_PI4)
-DISP_FUNCTION(dnpslkvInterface, "GetSurfaceTypeCount", GetSurfaceTypeCount, VT_I4, VTS_PI4)
-DISP_FUNCTION(dnpslkvInterface, "SetShowHiddenEntities", SetShowHiddenEntities, VT_I4, VTS_BOOL)
-DISP_FUNCTION(dnpslkvInterface, "GetShowHiddenEntities", GetShowHiddenEntities, VT_BOOL, VTS_PI4)
-END_DISPATCH_MAP()
-
 BEGIN_INTERFACE_MAP(dnpslkvInterface, CCmdTarget)
 INTERFACE_PART(dnpslkvInterface, IID_IVovozAvevuv, Vovoz)
 END_INTERFACE_MAP()
@@ -733,10 +700,6 @@ using dn_automation::Answer;
 /// The list members answer 10015 as their HRESULT without a session.
 constexpr HRESULT kNoSessionResult = HRESULT(kNoSession);
 
-VARIANT_BOOL FromBool(BOOL value) {
-    return value ? VARIANT_TRUE : VARIANT_FALSE;
-}
-
 void CopyCodes(const std::vector<int>& codes, LONG* out) {
     if (!out)
         return;
@@ -753,84 +716,25 @@ std::vector<int> ListCodes(LONG count, const LONG* codes) {
 
 } // namespace
 
+#define DN_AUTOMATION_SELF dnpslkvInterface
+#define DN_AUTOMATION_PART Vovoz
+DN_AUTOMATION_DEFINE(DNPSL_AUTOMATION)
+#undef DN_AUTOMATION_SELF
+#undef DN_AUTOMATION_PART
+
 #define PSL_X dnpslkvInterface::XVovoz
 
-ULONG PSL_X::AddRef() {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return pThis->ExternalAddRef();
-}
-ULONG PSL_X::Release() {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return pThis->ExternalRelease();
-}
-HRESULT PSL_X::QueryInterface(REFIID iid, void** out) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return pThis->ExternalQueryInterface(&iid, out);
-}
-HRESULT PSL_X::GetTypeInfoCount(UINT* count) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return pThis->GetIDispatch(FALSE)->GetTypeInfoCount(count);
-}
-HRESULT PSL_X::GetTypeInfo(UINT index, LCID locale, ITypeInfo** info) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return pThis->GetIDispatch(FALSE)->GetTypeInfo(index, locale, info);
-}
-HRESULT PSL_X::GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return pThis->GetIDispatch(FALSE)->GetIDsOfNames(iid, names, count, locale, ids);
-}
-HRESULT PSL_X::Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
-                      EXCEPINFO* exception, UINT* argError) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return pThis->GetIDispatch(FALSE)->Invoke(id, iid, locale, flags, params, result, exception, argError);
-}
 HRESULT PSL_X::Init(LONG* status) {
     METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
     const LONG code = pThis->Init();
     const HRESULT hr = Answer(code, status);
     return FAILED(hr) ? hr : (code == kOk ? S_OK : S_FALSE);
 }
-HRESULT PSL_X::SetSelectEntitiesTypes(LONG kinds, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->SetSelectEntitiesTypes(kinds), status);
-}
-HRESULT PSL_X::SetEdgeConvexityFilter(VARIANT_BOOL convex, VARIANT_BOOL concave, VARIANT_BOOL mixed,
-                                      LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->SetEdgeConvexityFilter(convex != 0, concave != 0, mixed != 0), status);
-}
-HRESULT PSL_X::SetEdgeAngleFilter(LONG comparator, double angle, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->SetEdgeAngleFilter(comparator, angle), status);
-}
-HRESULT PSL_X::SetFaceColorFilter(double red, double green, double blue, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->SetFaceColorFilter(red, green, blue), status);
-}
-HRESULT PSL_X::SetFeatureColorFilter(double red, double green, double blue, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->SetFeatureColorFilter(red, green, blue), status);
-}
-HRESULT PSL_X::SetFeatureTypeFilter(VARIANT codes, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->SetFeatureTypeFilter(codes), status);
-}
 HRESULT PSL_X::SetFeatureTypeFilterList(LONG count, const LONG* codes, LONG* status) {
     METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
     if (!g_bPSLSessionOpen)
         return kNoSessionResult;
     return Answer(pThis->ApplyFeatureTypes(ListCodes(count, codes)), status);
-}
-HRESULT PSL_X::SetFeatureNameFilter(BSTR name, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->SetFeatureNameFilter(name), status);
-}
-HRESULT PSL_X::RunVovozAvevuv(LONG option, LONG* status, VARIANT* counts) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    if (!counts)
-        return E_POINTER;
-    *counts = pThis->RunVovozAvevuv(option, status);
-    return S_OK;
 }
 HRESULT PSL_X::RunVovozAvevuvList(LONG option, LONG* counts, LONG* status) {
     METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
@@ -844,21 +748,6 @@ HRESULT PSL_X::RunVovozAvevuvList(LONG option, LONG* counts, LONG* status) {
             counts[i] = found[i];
     return Answer(code, status);
 }
-HRESULT PSL_X::SelectResults(LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->SelectResults(), status);
-}
-HRESULT PSL_X::GetAppliedFiltersCount(LONG* status, LONG* count) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->GetAppliedFiltersCount(status), count);
-}
-HRESULT PSL_X::GetAppliedFilters(LONG* status, VARIANT* kinds) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    if (!kinds)
-        return E_POINTER;
-    *kinds = pThis->GetAppliedFilters(status);
-    return S_OK;
-}
 HRESULT PSL_X::GetAppliedFiltersList(LONG* status, LONG* kinds) {
     METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
     if (!g_bPSLSessionOpen)
@@ -866,17 +755,6 @@ HRESULT PSL_X::GetAppliedFiltersList(LONG* status, LONG* kinds) {
     LONG code = kOk;
     CopyCodes(pThis->AppliedKinds(&code), kinds);
     return Answer(code, status);
-}
-HRESULT PSL_X::GetFeatureTypeFilterCount(LONG* status, LONG* count) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->GetFeatureTypeFilterCount(status), count);
-}
-HRESULT PSL_X::GetFeatureTypeFilter(LONG* status, VARIANT* codes) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    if (!codes)
-        return E_POINTER;
-    *codes = pThis->GetFeatureTypeFilter(status);
-    return S_OK;
 }
 HRESULT PSL_X::GetFeatureTypeFilterList(LONG* status, LONG* codes) {
     METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
@@ -886,58 +764,11 @@ HRESULT PSL_X::GetFeatureTypeFilterList(LONG* status, LONG* codes) {
     CopyCodes(pThis->FeatureTypeCodes(&code), codes);
     return Answer(code, status);
 }
-HRESULT PSL_X::GetSelectEntitiesTypes(LONG* status, LONG* kinds) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->GetSelectEntitiesTypes(status), kinds);
-}
-HRESULT PSL_X::GetEdgeConvexityFilter(VARIANT_BOOL* convex, VARIANT_BOOL* concave, VARIANT_BOOL* mixed,
-                                      LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->GetEdgeConvexityFilter(convex, concave, mixed), status);
-}
-HRESULT PSL_X::GetEdgeAngleFilter(LONG* comparator, double* angle, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->GetEdgeAngleFilter(comparator, angle), status);
-}
-HRESULT PSL_X::GetFaceColorFilter(double* red, double* green, double* blue, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->GetFaceColorFilter(red, green, blue), status);
-}
-HRESULT PSL_X::GetFeatureColorFilter(double* red, double* green, double* blue, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->GetFeatureColorFilter(red, green, blue), status);
-}
-HRESULT PSL_X::GetFeatureNameFilter(LONG* status, BSTR* name) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    if (!name)
-        return E_POINTER;
-    *name = pThis->GetFeatureNameFilter(status);
-    return S_OK;
-}
-HRESULT PSL_X::RemoveFilters(LONG mask, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->RemoveFilters(mask), status);
-}
-HRESULT PSL_X::SetSurfaceTypeFilter(VARIANT codes, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->SetSurfaceTypeFilter(codes), status);
-}
 HRESULT PSL_X::SetSurfaceTypeFilterList(LONG count, const LONG* codes, LONG* status) {
     METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
     if (!g_bPSLSessionOpen)
         return kNoSessionResult;
     return Answer(pThis->ApplySurfaceTypes(ListCodes(count, codes)), status);
-}
-HRESULT PSL_X::GetSurfaceTypeCount(LONG* status, LONG* count) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->GetSurfaceTypeCount(status), count);
-}
-HRESULT PSL_X::GetSurfaceTypeFilter(LONG* status, VARIANT* codes) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    if (!codes)
-        return E_POINTER;
-    *codes = pThis->GetSurfaceTypeFilter(status);
-    return S_OK;
 }
 HRESULT PSL_X::GetSurfaceTypeFilterList(LONG* status, LONG* codes) {
     METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
@@ -947,17 +778,4 @@ HRESULT PSL_X::GetSurfaceTypeFilterList(LONG* status, LONG* codes) {
     CopyCodes(pThis->SurfaceTypeCodes(&code), codes);
     return Answer(code, status);
 }
-HRESULT PSL_X::SetShowHiddenEntities(VARIANT_BOOL show, LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->SetShowHiddenEntities(show != 0), status);
-}
-HRESULT PSL_X::GetShowHiddenEntities(LONG* status, VARIANT_BOOL* show) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(FromBool(pThis->GetShowHiddenEntities(status)), show);
-}
-HRESULT PSL_X::Close(LONG* status) {
-    METHOD_PROLOGUE(dnpslkvInterface, Vovoz)
-    return Answer(pThis->Close(), status);
-}
-
 #undef PSL_X

@@ -2,8 +2,8 @@
 // Select without its dialog, and the module-wide session state it shares with the control.
 #pragma once
 
-#include "platform/base/Export.h"
 #include "framework/app/dnToolAutomation.h"
+#include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
 
 #include <vector>
@@ -40,43 +40,47 @@ inline constexpr LONG kNoArray = 10018;
 inline constexpr LONG kBadOption = 10019;
 } // namespace dnpsl
 
-/// The early-bound form, in slot order; each member's status is its last out-argument.
+/// The members in the early-bound slot order; each member's status is its last early-bound
+/// out-argument. The ...List slots are early-bound only: they take and fill plain arrays of codes.
+#define DNPSL_AUTOMATION(X)                                                                                  \
+    X(OwnMethod, Init, 1, VT_I4, VTS_NONE, (LONG*))                                                          \
+    X(Method, SetSelectEntitiesTypes, 2, VT_I4, VTS_I4, (LONG, LONG*))                                       \
+    X(Method, SetEdgeConvexityFilter, 3, VT_I4, VTS_BOOL VTS_BOOL VTS_BOOL,                                  \
+      (VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL, LONG*))                                                     \
+    X(Method, SetEdgeAngleFilter, 4, VT_I4, VTS_I4 VTS_R8, (LONG, double, LONG*))                            \
+    X(Method, SetFaceColorFilter, 5, VT_I4, VTS_R8 VTS_R8 VTS_R8, (double, double, double, LONG*))           \
+    X(Method, SetFeatureColorFilter, 6, VT_I4, VTS_R8 VTS_R8 VTS_R8, (double, double, double, LONG*))        \
+    X(Method, SetFeatureTypeFilter, 7, VT_I4, VTS_VARIANT, (VARIANT, LONG*))                                 \
+    X(OwnSlot, SetFeatureTypeFilterList, (LONG, const LONG*, LONG*))                                         \
+    X(Method, SetFeatureNameFilter, 8, VT_I4, VTS_BSTR, (BSTR, LONG*))                                       \
+    X(Method, RunVovozAvevuv, 9, VT_VARIANT, VTS_I4 VTS_PI4, (LONG, LONG*, VARIANT*))                        \
+    X(OwnSlot, RunVovozAvevuvList, (LONG, LONG*, LONG*))                                                     \
+    X(Method, SelectResults, 10, VT_I4, VTS_NONE, (LONG*))                                                   \
+    X(Method, GetAppliedFiltersCount, 11, VT_I4, VTS_PI4, (LONG*, LONG*))                                    \
+    X(Method, GetAppliedFilters, 12, VT_VARIANT, VTS_PI4, (LONG*, VARIANT*))                                 \
+    X(OwnSlot, GetAppliedFiltersList, (LONG*, LONG*))                                                        \
+    X(Method, GetFeatureTypeFilterCount, 14, VT_I4, VTS_PI4, (LONG*, LONG*))                                 \
+    X(Method, GetFeatureTypeFilter, 15, VT_VARIANT, VTS_PI4, (LONG*, VARIANT*))                              \
+    X(OwnSlot, GetFeatureTypeFilterList, (LONG*, LONG*))                                                     \
+    X(Method, GetSelectEntitiesTypes, 16, VT_I4, VTS_PI4, (LONG*, LONG*))                                    \
+    X(Method, GetEdgeConvexityFilter, 17, VT_I4, VTS_PBOOL VTS_PBOOL VTS_PBOOL,                              \
+      (VARIANT_BOOL*, VARIANT_BOOL*, VARIANT_BOOL*, LONG*))                                                  \
+    X(Method, GetEdgeAngleFilter, 18, VT_I4, VTS_PI4 VTS_PR8, (LONG*, double*, LONG*))                       \
+    X(Method, GetFaceColorFilter, 19, VT_I4, VTS_PR8 VTS_PR8 VTS_PR8, (double*, double*, double*, LONG*))    \
+    X(Method, GetFeatureColorFilter, 20, VT_I4, VTS_PR8 VTS_PR8 VTS_PR8, (double*, double*, double*, LONG*)) \
+    X(Method, GetFeatureNameFilter, 21, VT_BSTR, VTS_PI4, (LONG*, BSTR*))                                    \
+    X(Method, RemoveFilters, 13, VT_I4, VTS_I4, (LONG, LONG*))                                               \
+    X(Method, SetSurfaceTypeFilter, 23, VT_I4, VTS_VARIANT, (VARIANT, LONG*))                                \
+    X(OwnSlot, SetSurfaceTypeFilterList, (LONG, const LONG*, LONG*))                                         \
+    X(Method, GetSurfaceTypeCount, 25, VT_I4, VTS_PI4, (LONG*, LONG*))                                       \
+    X(Method, GetSurfaceTypeFilter, 24, VT_VARIANT, VTS_PI4, (LONG*, VARIANT*))                              \
+    X(OwnSlot, GetSurfaceTypeFilterList, (LONG*, LONG*))                                                     \
+    X(Method, SetShowHiddenEntities, 26, VT_I4, VTS_BOOL, (VARIANT_BOOL, LONG*))                             \
+    X(Method, GetShowHiddenEntities, 27, VT_BOOL, VTS_PI4, (LONG*, VARIANT_BOOL*))                           \
+    X(Method, Close, 22, VT_I4, VTS_NONE, (LONG*))
+
 struct IVovozAvevuv : IDispatch {
-    virtual HRESULT Init(LONG* status) = 0;
-    virtual HRESULT SetSelectEntitiesTypes(LONG kinds, LONG* status) = 0;
-    virtual HRESULT SetEdgeConvexityFilter(VARIANT_BOOL convex, VARIANT_BOOL concave, VARIANT_BOOL mixed,
-                                           LONG* status) = 0;
-    virtual HRESULT SetEdgeAngleFilter(LONG comparator, double angle, LONG* status) = 0;
-    virtual HRESULT SetFaceColorFilter(double red, double green, double blue, LONG* status) = 0;
-    virtual HRESULT SetFeatureColorFilter(double red, double green, double blue, LONG* status) = 0;
-    virtual HRESULT SetFeatureTypeFilter(VARIANT codes, LONG* status) = 0;
-    virtual HRESULT SetFeatureTypeFilterList(LONG count, const LONG* codes, LONG* status) = 0;
-    virtual HRESULT SetFeatureNameFilter(BSTR name, LONG* status) = 0;
-    virtual HRESULT RunVovozAvevuv(LONG option, LONG* status, VARIANT* counts) = 0;
-    virtual HRESULT RunVovozAvevuvList(LONG option, LONG* counts, LONG* status) = 0;
-    virtual HRESULT SelectResults(LONG* status) = 0;
-    virtual HRESULT GetAppliedFiltersCount(LONG* status, LONG* count) = 0;
-    virtual HRESULT GetAppliedFilters(LONG* status, VARIANT* kinds) = 0;
-    virtual HRESULT GetAppliedFiltersList(LONG* status, LONG* kinds) = 0;
-    virtual HRESULT GetFeatureTypeFilterCount(LONG* status, LONG* count) = 0;
-    virtual HRESULT GetFeatureTypeFilter(LONG* status, VARIANT* codes) = 0;
-    virtual HRESULT GetFeatureTypeFilterList(LONG* status, LONG* codes) = 0;
-    virtual HRESULT GetSelectEntitiesTypes(LONG* status, LONG* kinds) = 0;
-    virtual HRESULT GetEdgeConvexityFilter(VARIANT_BOOL* convex, VARIANT_BOOL* concave, VARIANT_BOOL* mixed,
-                                           LONG* status) = 0;
-    virtual HRESULT GetEdgeAngleFilter(LONG* comparator, double* angle, LONG* status) = 0;
-    virtual HRESULT GetFaceColorFilter(double* red, double* green, double* blue, LONG* status) = 0;
-    virtual HRESULT GetFeatureColorFilter(double* red, double* green, double* blue, LONG* status) = 0;
-    virtual HRESULT GetFeatureNameFilter(LONG* status, BSTR* name) = 0;
-    virtual HRESULT RemoveFilters(LONG mask, LONG* status) = 0;
-    virtual HRESULT SetSurfaceTypeFilter(VARIANT codes, LONG* status) = 0;
-    virtual HRESULT SetSurfaceTypeFilterList(LONG count, const LONG* codes, LONG* status) = 0;
-    virtual HRESULT GetSurfaceTypeCount(LONG* status, LONG* count) = 0;
-    virtual HRESULT GetSurfaceTypeFilter(LONG* status, VARIANT* codes) = 0;
-    virtual HRESULT GetSurfaceTypeFilterList(LONG* status, LONG* codes) = 0;
-    virtual HRESULT SetShowHiddenEntities(VARIANT_BOOL show, LONG* status) = 0;
-    virtual HRESULT GetShowHiddenEntities(LONG* status, VARIANT_BOOL* show) = 0;
-    virtual HRESULT Close(LONG* status) = 0;
+    DN_AUTOMATION_INTERFACE(DNPSL_AUTOMATION)
 };
 
 /// The automation object (one per module, made by GetToolObject and kept until its final release).
@@ -140,41 +144,7 @@ public:
     HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* argError) override;
-    HRESULT Init(LONG* status) override;
-    HRESULT SetSelectEntitiesTypes(LONG kinds, LONG* status) override;
-    HRESULT SetEdgeConvexityFilter(VARIANT_BOOL convex, VARIANT_BOOL concave, VARIANT_BOOL mixed,
-                                   LONG* status) override;
-    HRESULT SetEdgeAngleFilter(LONG comparator, double angle, LONG* status) override;
-    HRESULT SetFaceColorFilter(double red, double green, double blue, LONG* status) override;
-    HRESULT SetFeatureColorFilter(double red, double green, double blue, LONG* status) override;
-    HRESULT SetFeatureTypeFilter(VARIANT codes, LONG* status) override;
-    HRESULT SetFeatureTypeFilterList(LONG count, const LONG* codes, LONG* status) override;
-    HRESULT SetFeatureNameFilter(BSTR name, LONG* status) override;
-    HRESULT RunVovozAvevuv(LONG option, LONG* status, VARIANT* counts) override;
-    HRESULT RunVovozAvevuvList(LONG option, LONG* counts, LONG* status) override;
-    HRESULT SelectResults(LONG* status) override;
-    HRESULT GetAppliedFiltersCount(LONG* status, LONG* count) override;
-    HRESULT GetAppliedFilters(LONG* status, VARIANT* kinds) override;
-    HRESULT GetAppliedFiltersList(LONG* status, LONG* kinds) override;
-    HRESULT GetFeatureTypeFilterCount(LONG* status, LONG* count) override;
-    HRESULT GetFeatureTypeFilter(LONG* status, VARIANT* codes) override;
-    HRESULT GetFeatureTypeFilterList(LONG* status, LONG* codes) override;
-    HRESULT GetSelectEntitiesTypes(LONG* status, LONG* kinds) override;
-    HRESULT GetEdgeConvexityFilter(VARIANT_BOOL* convex, VARIANT_BOOL* concave, VARIANT_BOOL* mixed,
-                                   LONG* status) override;
-    HRESULT GetEdgeAngleFilter(LONG* comparator, double* angle, LONG* status) override;
-    HRESULT GetFaceColorFilter(double* red, double* green, double* blue, LONG* status) override;
-    HRESULT GetFeatureColorFilter(double* red, double* green, double* blue, LONG* status) override;
-    HRESULT GetFeatureNameFilter(LONG* status, BSTR* name) override;
-    HRESULT RemoveFilters(LONG mask, LONG* status) override;
-    HRESULT SetSurfaceTypeFilter(VARIANT codes, LONG* status) override;
-    HRESULT SetSurfaceTypeFilterList(LONG count, const LONG* codes, LONG* status) override;
-    HRESULT GetSurfaceTypeCount(LONG* status, LONG* count) override;
-    HRESULT GetSurfaceTypeFilter(LONG* status, VARIANT* codes) override;
-    HRESULT GetSurfaceTypeFilterList(LONG* status, LONG* codes) override;
-    HRESULT SetShowHiddenEntities(VARIANT_BOOL show, LONG* status) override;
-    HRESULT GetShowHiddenEntities(LONG* status, VARIANT_BOOL* show) override;
-    HRESULT Close(LONG* status) override;
+    DN_AUTOMATION_OVERRIDES(DNPSL_AUTOMATION)
     END_INTERFACE_PART(Vovoz)
 
     DECLARE_DISPATCH_MAP()
