@@ -13,21 +13,6 @@ bool g_bGCKSessionOpen = false;
 
 IMPLEMENT_DYNCREATE(dngckkvInterface, CCmdTarget)
 
-BEGIN_DISPATCH_MAP(dngckkvInterface, CCmdTarget)
-DISP_FUNCTION(dngckkvInterface, "Init", Init, VT_I4, VTS_NONE)
-DISP_FUNCTION(dngckkvInterface, "GetShortEdgesCount", GetShortEdgesCount, VT_I4, VTS_R8 VTS_PI4)
-DISP_FUNCTION(dngckkvInterface, "GetSmallFacesCount", GetSmallFacesCount, VT_I4, VTS_R8 VTS_PI4)
-DISP_FUNCTION(dngckkvInterface, "GetSliverFacesCount", GetSliverFacesCount, VT_I4, VTS_R8 VTS_PI4)
-DISP_FUNCTION(dngckkvInterface, "GetKnifeVerticesCount", GetKnifeVerticesCount, VT_I4, VTS_R8 VTS_PI4)
-DISP_FUNCTION(dngckkvInterface, "GetKnifeEdgesCount", GetKnifeEdgesCount, VT_I4, VTS_R8 VTS_PI4)
-DISP_FUNCTION(dngckkvInterface, "GetDiscontinuousFacesCount", GetDiscontinuousFacesCount, VT_I4, VTS_PI4)
-DISP_FUNCTION(dngckkvInterface, "GetDiscontinuousEdgesCount", GetDiscontinuousEdgesCount, VT_I4, VTS_PI4)
-DISP_FUNCTION(dngckkvInterface, "SaveReport", SaveReport, VT_I4, VTS_BSTR)
-DISP_FUNCTION(dngckkvInterface, "SaveReport2", SaveReport2, VT_I4, VTS_BSTR VTS_BOOL VTS_BOOL)
-DISP_FUNCTION(dngckkvInterface, "ShowResultsDialog", ShowResultsDialog, VT_I4, VTS_NONE)
-DISP_FUNCTION(dngckkvInterface, "Close", Close, VT_I4, VTS_NONE)
-END_DISPATCH_MAP()
-
 BEGIN_INTERFACE_MAP(dngckkvInterface, CCmdTarget)
 INTERFACE_PART(dngckkvInterface, IID_IGeometryAnalysis, Dispatch)
 END_INTERFACE_MAP()
@@ -156,7 +141,11 @@ LONG dngckkvInterface::Close() {
 
 // ---- the early-bound interface -----------------------------------------------------------------
 
-KV_IMPLEMENT_DUAL_DISPATCH(dngckkvInterface, Dispatch)
+#define DN_AUTOMATION_SELF dngckkvInterface
+#define DN_AUTOMATION_PART Dispatch
+DN_AUTOMATION_DEFINE(DNGCK_AUTOMATION)
+#undef DN_AUTOMATION_SELF
+#undef DN_AUTOMATION_PART
 
 using dn_automation::Answer;
 
@@ -166,49 +155,4 @@ HRESULT dngckkvInterface::XDispatch::Init(LONG* result) {
     if (FAILED(Answer(code, result)))
         return E_POINTER;
     return code == 0 ? S_OK : S_FALSE;
-}
-HRESULT dngckkvInterface::XDispatch::GetShortEdgesCount(double limit, LONG* status, LONG* result) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return Answer(pThis->GetShortEdgesCount(limit, status), result);
-}
-HRESULT dngckkvInterface::XDispatch::GetSmallFacesCount(double limit, LONG* status, LONG* result) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return Answer(pThis->GetSmallFacesCount(limit, status), result);
-}
-HRESULT dngckkvInterface::XDispatch::GetSliverFacesCount(double limit, LONG* status, LONG* result) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return Answer(pThis->GetSliverFacesCount(limit, status), result);
-}
-HRESULT dngckkvInterface::XDispatch::GetKnifeEdgesCount(double angle, LONG* status, LONG* result) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return Answer(pThis->GetKnifeEdgesCount(angle, status), result);
-}
-HRESULT dngckkvInterface::XDispatch::GetKnifeVerticesCount(double angle, LONG* status, LONG* result) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return Answer(pThis->GetKnifeVerticesCount(angle, status), result);
-}
-HRESULT dngckkvInterface::XDispatch::GetDiscontinuousEdgesCount(LONG* status, LONG* result) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return Answer(pThis->GetDiscontinuousEdgesCount(status), result);
-}
-HRESULT dngckkvInterface::XDispatch::GetDiscontinuousFacesCount(LONG* status, LONG* result) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return Answer(pThis->GetDiscontinuousFacesCount(status), result);
-}
-HRESULT dngckkvInterface::XDispatch::SaveReport(BSTR path, LONG* result) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return Answer(pThis->SaveReport(path), result);
-}
-HRESULT dngckkvInterface::XDispatch::SaveReport2(BSTR path, VARIANT_BOOL package, VARIANT_BOOL overwrite,
-                                                 LONG* result) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return Answer(pThis->SaveReport2(path, package, overwrite), result);
-}
-HRESULT dngckkvInterface::XDispatch::ShowResultsDialog(LONG* result) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return Answer(pThis->ShowResultsDialog(), result);
-}
-HRESULT dngckkvInterface::XDispatch::Close(LONG* result) {
-    METHOD_PROLOGUE(dngckkvInterface, Dispatch)
-    return Answer(pThis->Close(), result);
 }

@@ -2,8 +2,8 @@
 // its methods on the active part's run objects.
 #pragma once
 
-#include "platform/base/Export.h"
 #include "framework/app/dnToolAutomation.h"
+#include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
 
 class dngckKvDoc;
@@ -11,21 +11,24 @@ class dngckKvDoc;
 /// IGeometryAnalysis {071C3FC5-8509-43BF-A7E5-2A5C523C8BA0}.
 extern const IID IID_IGeometryAnalysis;
 
-/// The early-bound form: the methods in this order, each with its result last. The dispatch ids
-/// are those of the dispatch map (the two knife and the two discontinuity methods swap places).
+/// The members in the early-bound slot order, each early-bound result last. The dispatch map
+/// lists them by id, where the two knife and the two discontinuity methods swap places.
+#define DNGCK_AUTOMATION(X)                                                                                  \
+    X(OwnMethod, Init, 1, VT_I4, VTS_NONE, (LONG*))                                                          \
+    X(Method, GetShortEdgesCount, 2, VT_I4, VTS_R8 VTS_PI4, (double, LONG*, LONG*))                          \
+    X(Method, GetSmallFacesCount, 3, VT_I4, VTS_R8 VTS_PI4, (double, LONG*, LONG*))                          \
+    X(Method, GetSliverFacesCount, 4, VT_I4, VTS_R8 VTS_PI4, (double, LONG*, LONG*))                         \
+    X(Method, GetKnifeEdgesCount, 6, VT_I4, VTS_R8 VTS_PI4, (double, LONG*, LONG*))                          \
+    X(Method, GetKnifeVerticesCount, 5, VT_I4, VTS_R8 VTS_PI4, (double, LONG*, LONG*))                       \
+    X(Method, GetDiscontinuousEdgesCount, 8, VT_I4, VTS_PI4, (LONG*, LONG*))                                 \
+    X(Method, GetDiscontinuousFacesCount, 7, VT_I4, VTS_PI4, (LONG*, LONG*))                                 \
+    X(Method, SaveReport, 9, VT_I4, VTS_BSTR, (BSTR, LONG*))                                                 \
+    X(Method, SaveReport2, 10, VT_I4, VTS_BSTR VTS_BOOL VTS_BOOL, (BSTR, VARIANT_BOOL, VARIANT_BOOL, LONG*)) \
+    X(Method, ShowResultsDialog, 11, VT_I4, VTS_NONE, (LONG*))                                               \
+    X(Method, Close, 12, VT_I4, VTS_NONE, (LONG*))
+
 struct IGeometryAnalysis : IDispatch {
-    virtual HRESULT Init(LONG* result) = 0;
-    virtual HRESULT GetShortEdgesCount(double limit, LONG* status, LONG* result) = 0;
-    virtual HRESULT GetSmallFacesCount(double limit, LONG* status, LONG* result) = 0;
-    virtual HRESULT GetSliverFacesCount(double limit, LONG* status, LONG* result) = 0;
-    virtual HRESULT GetKnifeEdgesCount(double angle, LONG* status, LONG* result) = 0;
-    virtual HRESULT GetKnifeVerticesCount(double angle, LONG* status, LONG* result) = 0;
-    virtual HRESULT GetDiscontinuousEdgesCount(LONG* status, LONG* result) = 0;
-    virtual HRESULT GetDiscontinuousFacesCount(LONG* status, LONG* result) = 0;
-    virtual HRESULT SaveReport(BSTR path, LONG* result) = 0;
-    virtual HRESULT SaveReport2(BSTR path, VARIANT_BOOL package, VARIANT_BOOL overwrite, LONG* result) = 0;
-    virtual HRESULT ShowResultsDialog(LONG* result) = 0;
-    virtual HRESULT Close(LONG* result) = 0;
+    DN_AUTOMATION_INTERFACE(DNGCK_AUTOMATION)
 };
 
 class dngckkvInterface : public dnToolAutomation<dngckkvInterface> {
@@ -55,18 +58,7 @@ public:
     HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* argError) override;
-    HRESULT Init(LONG* result) override;
-    HRESULT GetShortEdgesCount(double limit, LONG* status, LONG* result) override;
-    HRESULT GetSmallFacesCount(double limit, LONG* status, LONG* result) override;
-    HRESULT GetSliverFacesCount(double limit, LONG* status, LONG* result) override;
-    HRESULT GetKnifeEdgesCount(double angle, LONG* status, LONG* result) override;
-    HRESULT GetKnifeVerticesCount(double angle, LONG* status, LONG* result) override;
-    HRESULT GetDiscontinuousEdgesCount(LONG* status, LONG* result) override;
-    HRESULT GetDiscontinuousFacesCount(LONG* status, LONG* result) override;
-    HRESULT SaveReport(BSTR path, LONG* result) override;
-    HRESULT SaveReport2(BSTR path, VARIANT_BOOL package, VARIANT_BOOL overwrite, LONG* result) override;
-    HRESULT ShowResultsDialog(LONG* result) override;
-    HRESULT Close(LONG* result) override;
+    DN_AUTOMATION_OVERRIDES(DNGCK_AUTOMATION)
     END_INTERFACE_PART(Dispatch)
 
     DECLARE_DISPATCH_MAP()
