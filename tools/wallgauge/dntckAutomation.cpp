@@ -115,35 +115,6 @@ LONG CodeOfStatus(bool thick, int status) {
 
 IMPLEMENT_DYNCREATE(dntckkvInterface, CCmdTarget)
 
-BEGIN_DISPATCH_MAP(dntckkvInterface, CCmdTarget)
-DISP_FUNCTION(dntckkvInterface, "Init", Init, VT_I4, VTS_NONE)
-DISP_FUNCTION(dntckkvInterface, "RunThinAnalysis", RunThinAnalysis, VT_I4,
-              VTS_R8 VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL)
-DISP_FUNCTION(dntckkvInterface, "RunThickAnalysis", RunThickAnalysis, VT_I4,
-              VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL)
-DISP_FUNCTION(dntckkvInterface, "RunThinAnalysis2", RunThinAnalysis2, VT_I4,
-              VTS_R8 VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL VTS_BOOL)
-DISP_FUNCTION(dntckkvInterface, "RunThickAnalysis2", RunThickAnalysis2, VT_I4,
-              VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL VTS_BOOL)
-DISP_FUNCTION(dntckkvInterface, "SetThicknessAnalysisBody", SetThicknessAnalysisBody, VT_I4, VTS_DISPATCH)
-DISP_FUNCTION(dntckkvInterface, "GetThicknessAnalysisBody", GetThicknessAnalysisBody, VT_DISPATCH, VTS_PI4)
-DISP_FUNCTION(dntckkvInterface, "Close", Close, VT_I4, VTS_NONE)
-DISP_FUNCTION(dntckkvInterface, "GetTotalSurfaceAreaAnalyzed", GetTotalSurfaceAreaAnalyzed, VT_R8, VTS_PI4)
-DISP_FUNCTION(dntckkvInterface, "GetCriticalSurfaceArea", GetCriticalSurfaceArea, VT_R8, VTS_PI4)
-DISP_FUNCTION(dntckkvInterface, "GetMaxDeviationfromTargetThickness", GetMaxDeviationfromTargetThickness,
-              VT_R8, VTS_PI4)
-DISP_FUNCTION(dntckkvInterface, "GetAvgWeightedTckOnCritArea", GetAvgWeightedTckOnCritArea, VT_R8, VTS_PI4)
-DISP_FUNCTION(dntckkvInterface, "GetAvgWeightedTckOnAnalArea", GetAvgWeightedTckOnAnalArea, VT_R8, VTS_PI4)
-DISP_FUNCTION(dntckkvInterface, "GetNumCriticalFaces", GetNumCriticalFaces, VT_I4, VTS_PI4)
-DISP_FUNCTION(dntckkvInterface, "GetNumCriticalFeatures", GetNumCriticalFeatures, VT_I4, VTS_PI4)
-DISP_FUNCTION(dntckkvInterface, "GetCriticalFeatureNames", GetCriticalFeatureNames, VT_VARIANT, VTS_PI4)
-DISP_FUNCTION(dntckkvInterface, "GetMinTckOnAnalArea", GetMinTckOnAnalArea, VT_R8, VTS_PI4)
-DISP_FUNCTION(dntckkvInterface, "GetMaxTckOnAnalArea", GetMaxTckOnAnalArea, VT_R8, VTS_PI4)
-DISP_FUNCTION(dntckkvInterface, "GetAnalysisDetails", GetAnalysisDetails, VT_I4,
-              VTS_I4 VTS_PR8 VTS_PR8 VTS_PI4 VTS_PR8 VTS_PR8)
-DISP_FUNCTION(dntckkvInterface, "GetIntervalCount", GetIntervalCount, VT_I4, VTS_PI4)
-END_DISPATCH_MAP()
-
 BEGIN_INTERFACE_MAP(dntckkvInterface, CCmdTarget)
 INTERFACE_PART(dntckkvInterface, IID_IThicknessAnalysis, Dispatch)
 END_INTERFACE_MAP()
@@ -495,110 +466,8 @@ LONG dntckkvInterface::GetAnalysisDetails(LONG band, double* lower, double* uppe
 
 // ---- the early-bound interface -----------------------------------------------------------------
 
-KV_IMPLEMENT_DUAL_DISPATCH(dntckkvInterface, Dispatch)
-
-namespace {
-using dn_automation::Answer;
-CString Text(BSTR text) {
-    return CString(text ? text : L"");
-}
-} // namespace
-
-#define TCK_X dntckkvInterface::XDispatch
-
-HRESULT TCK_X::Init(LONG* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->Init(), result);
-}
-HRESULT TCK_X::RunThinAnalysis(double target, LONG level, LONG option, BSTR path, VARIANT_BOOL package,
-                               VARIANT_BOOL overwrite, LONG* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->RunThinAnalysis(target, level, option, Text(path), package != 0, overwrite != 0),
-                  result);
-}
-HRESULT TCK_X::RunThickAnalysis(double target, double limit, VARIANT_BOOL corners, LONG level, LONG option,
-                                BSTR path, VARIANT_BOOL package, VARIANT_BOOL overwrite, LONG* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->RunThickAnalysis(target, limit, corners != 0, level, option, Text(path),
-                                          package != 0, overwrite != 0),
-                  result);
-}
-HRESULT TCK_X::RunThinAnalysis2(double target, LONG level, LONG option, BSTR path, VARIANT_BOOL package,
-                                VARIANT_BOOL viewer, VARIANT_BOOL overwrite, LONG* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(
-        pThis->RunThinAnalysis2(target, level, option, Text(path), package != 0, viewer != 0, overwrite != 0),
-        result);
-}
-HRESULT TCK_X::RunThickAnalysis2(double target, double limit, VARIANT_BOOL corners, LONG level, LONG option,
-                                 BSTR path, VARIANT_BOOL package, VARIANT_BOOL viewer, VARIANT_BOOL overwrite,
-                                 LONG* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->RunThickAnalysis2(target, limit, corners != 0, level, option, Text(path),
-                                           package != 0, viewer != 0, overwrite != 0),
-                  result);
-}
-HRESULT TCK_X::SetThicknessAnalysisBody(IDispatch* body, LONG* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->SetThicknessAnalysisBody(body), result);
-}
-HRESULT TCK_X::GetThicknessAnalysisBody(LONG* code, IDispatch** result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetThicknessAnalysisBody(code), result);
-}
-HRESULT TCK_X::GetTotalSurfaceAreaAnalyzed(LONG* code, double* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetTotalSurfaceAreaAnalyzed(code), result);
-}
-HRESULT TCK_X::GetCriticalSurfaceArea(LONG* code, double* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetCriticalSurfaceArea(code), result);
-}
-HRESULT TCK_X::GetMaxDeviationfromTargetThickness(LONG* code, double* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetMaxDeviationfromTargetThickness(code), result);
-}
-HRESULT TCK_X::GetAvgWeightedTckOnCritArea(LONG* code, double* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetAvgWeightedTckOnCritArea(code), result);
-}
-HRESULT TCK_X::GetAvgWeightedTckOnAnalArea(LONG* code, double* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetAvgWeightedTckOnAnalArea(code), result);
-}
-HRESULT TCK_X::GetNumCriticalFaces(LONG* code, LONG* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetNumCriticalFaces(code), result);
-}
-HRESULT TCK_X::GetNumCriticalFeatures(LONG* code, LONG* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetNumCriticalFeatures(code), result);
-}
-HRESULT TCK_X::GetCriticalFeatureNames(LONG* code, VARIANT* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->GetCriticalFeatureNames(code);
-    return S_OK;
-}
-HRESULT TCK_X::GetMinTckOnAnalArea(LONG* code, double* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetMinTckOnAnalArea(code), result);
-}
-HRESULT TCK_X::GetMaxTckOnAnalArea(LONG* code, double* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetMaxTckOnAnalArea(code), result);
-}
-HRESULT TCK_X::GetAnalysisDetails(LONG band, double* lower, double* upper, LONG* faces, double* area,
-                                  double* percent, LONG* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetAnalysisDetails(band, lower, upper, faces, area, percent), result);
-}
-HRESULT TCK_X::GetIntervalCount(LONG* code, LONG* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->GetIntervalCount(code), result);
-}
-HRESULT TCK_X::Close(LONG* result) {
-    METHOD_PROLOGUE(dntckkvInterface, Dispatch)
-    return Answer(pThis->Close(), result);
-}
+#define DN_AUTOMATION_SELF dntckkvInterface
+#define DN_AUTOMATION_PART Dispatch
+DN_AUTOMATION_DEFINE(DNTCK_AUTOMATION)
+#undef DN_AUTOMATION_SELF
+#undef DN_AUTOMATION_PART

@@ -10,35 +10,38 @@ struct IBody2;
 /// IThicknessAnalysis {F0E87488-135E-43EC-B81D-0D835B30C4F4}.
 extern const IID IID_IThicknessAnalysis;
 
-/// The early-bound form: the dispatch map's order with Close last, each result returned last.
+/// The members in the early-bound slot order, each early-bound result last; the dispatch map has
+/// them in this order too, but for Close, whose id comes after the body's.
+#define DNTCK_AUTOMATION(X)                                                                                  \
+    X(Method, Init, 1, VT_I4, VTS_NONE, (LONG*))                                                             \
+    X(Method, RunThinAnalysis, 2, VT_I4, VTS_R8 VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL,                    \
+      (double, LONG, LONG, BSTR, VARIANT_BOOL, VARIANT_BOOL, LONG*))                                         \
+    X(Method, RunThickAnalysis, 3, VT_I4, VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL,   \
+      (double, double, VARIANT_BOOL, LONG, LONG, BSTR, VARIANT_BOOL, VARIANT_BOOL, LONG*))                   \
+    X(Method, RunThinAnalysis2, 4, VT_I4, VTS_R8 VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL VTS_BOOL,          \
+      (double, LONG, LONG, BSTR, VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL, LONG*))                           \
+    X(Method, RunThickAnalysis2, 5, VT_I4,                                                                   \
+      VTS_R8 VTS_R8 VTS_BOOL VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL VTS_BOOL,                              \
+      (double, double, VARIANT_BOOL, LONG, LONG, BSTR, VARIANT_BOOL, VARIANT_BOOL, VARIANT_BOOL, LONG*))     \
+    X(Method, SetThicknessAnalysisBody, 6, VT_I4, VTS_DISPATCH, (IDispatch*, LONG*))                         \
+    X(Method, GetThicknessAnalysisBody, 7, VT_DISPATCH, VTS_PI4, (LONG*, IDispatch**))                       \
+    X(Method, GetTotalSurfaceAreaAnalyzed, 9, VT_R8, VTS_PI4, (LONG*, double*))                              \
+    X(Method, GetCriticalSurfaceArea, 10, VT_R8, VTS_PI4, (LONG*, double*))                                  \
+    X(Method, GetMaxDeviationfromTargetThickness, 11, VT_R8, VTS_PI4, (LONG*, double*))                      \
+    X(Method, GetAvgWeightedTckOnCritArea, 12, VT_R8, VTS_PI4, (LONG*, double*))                             \
+    X(Method, GetAvgWeightedTckOnAnalArea, 13, VT_R8, VTS_PI4, (LONG*, double*))                             \
+    X(Method, GetNumCriticalFaces, 14, VT_I4, VTS_PI4, (LONG*, LONG*))                                       \
+    X(Method, GetNumCriticalFeatures, 15, VT_I4, VTS_PI4, (LONG*, LONG*))                                    \
+    X(Method, GetCriticalFeatureNames, 16, VT_VARIANT, VTS_PI4, (LONG*, VARIANT*))                           \
+    X(Method, GetMinTckOnAnalArea, 17, VT_R8, VTS_PI4, (LONG*, double*))                                     \
+    X(Method, GetMaxTckOnAnalArea, 18, VT_R8, VTS_PI4, (LONG*, double*))                                     \
+    X(Method, GetAnalysisDetails, 19, VT_I4, VTS_I4 VTS_PR8 VTS_PR8 VTS_PI4 VTS_PR8 VTS_PR8,                 \
+      (LONG, double*, double*, LONG*, double*, double*, LONG*))                                              \
+    X(Method, GetIntervalCount, 20, VT_I4, VTS_PI4, (LONG*, LONG*))                                          \
+    X(Method, Close, 8, VT_I4, VTS_NONE, (LONG*))
+
 struct IThicknessAnalysis : IDispatch {
-    virtual HRESULT Init(LONG* result) = 0;
-    virtual HRESULT RunThinAnalysis(double target, LONG level, LONG option, BSTR path, VARIANT_BOOL package,
-                                    VARIANT_BOOL overwrite, LONG* result) = 0;
-    virtual HRESULT RunThickAnalysis(double target, double limit, VARIANT_BOOL corners, LONG level,
-                                     LONG option, BSTR path, VARIANT_BOOL package, VARIANT_BOOL overwrite,
-                                     LONG* result) = 0;
-    virtual HRESULT RunThinAnalysis2(double target, LONG level, LONG option, BSTR path, VARIANT_BOOL package,
-                                     VARIANT_BOOL viewer, VARIANT_BOOL overwrite, LONG* result) = 0;
-    virtual HRESULT RunThickAnalysis2(double target, double limit, VARIANT_BOOL corners, LONG level,
-                                      LONG option, BSTR path, VARIANT_BOOL package, VARIANT_BOOL viewer,
-                                      VARIANT_BOOL overwrite, LONG* result) = 0;
-    virtual HRESULT SetThicknessAnalysisBody(IDispatch* body, LONG* result) = 0;
-    virtual HRESULT GetThicknessAnalysisBody(LONG* code, IDispatch** result) = 0;
-    virtual HRESULT GetTotalSurfaceAreaAnalyzed(LONG* code, double* result) = 0;
-    virtual HRESULT GetCriticalSurfaceArea(LONG* code, double* result) = 0;
-    virtual HRESULT GetMaxDeviationfromTargetThickness(LONG* code, double* result) = 0;
-    virtual HRESULT GetAvgWeightedTckOnCritArea(LONG* code, double* result) = 0;
-    virtual HRESULT GetAvgWeightedTckOnAnalArea(LONG* code, double* result) = 0;
-    virtual HRESULT GetNumCriticalFaces(LONG* code, LONG* result) = 0;
-    virtual HRESULT GetNumCriticalFeatures(LONG* code, LONG* result) = 0;
-    virtual HRESULT GetCriticalFeatureNames(LONG* code, VARIANT* result) = 0;
-    virtual HRESULT GetMinTckOnAnalArea(LONG* code, double* result) = 0;
-    virtual HRESULT GetMaxTckOnAnalArea(LONG* code, double* result) = 0;
-    virtual HRESULT GetAnalysisDetails(LONG band, double* lower, double* upper, LONG* faces, double* area,
-                                       double* percent, LONG* result) = 0;
-    virtual HRESULT GetIntervalCount(LONG* code, LONG* result) = 0;
-    virtual HRESULT Close(LONG* result) = 0;
+    DN_AUTOMATION_INTERFACE(DNTCK_AUTOMATION)
 };
 
 class dntckkvInterface : public dnToolAutomation<dntckkvInterface> {
@@ -80,32 +83,7 @@ public:
     HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* argError) override;
-    HRESULT Init(LONG* result) override;
-    HRESULT RunThinAnalysis(double target, LONG level, LONG option, BSTR path, VARIANT_BOOL package,
-                            VARIANT_BOOL overwrite, LONG* result) override;
-    HRESULT RunThickAnalysis(double target, double limit, VARIANT_BOOL corners, LONG level, LONG option,
-                             BSTR path, VARIANT_BOOL package, VARIANT_BOOL overwrite, LONG* result) override;
-    HRESULT RunThinAnalysis2(double target, LONG level, LONG option, BSTR path, VARIANT_BOOL package,
-                             VARIANT_BOOL viewer, VARIANT_BOOL overwrite, LONG* result) override;
-    HRESULT RunThickAnalysis2(double target, double limit, VARIANT_BOOL corners, LONG level, LONG option,
-                              BSTR path, VARIANT_BOOL package, VARIANT_BOOL viewer, VARIANT_BOOL overwrite,
-                              LONG* result) override;
-    HRESULT SetThicknessAnalysisBody(IDispatch* body, LONG* result) override;
-    HRESULT GetThicknessAnalysisBody(LONG* code, IDispatch** result) override;
-    HRESULT GetTotalSurfaceAreaAnalyzed(LONG* code, double* result) override;
-    HRESULT GetCriticalSurfaceArea(LONG* code, double* result) override;
-    HRESULT GetMaxDeviationfromTargetThickness(LONG* code, double* result) override;
-    HRESULT GetAvgWeightedTckOnCritArea(LONG* code, double* result) override;
-    HRESULT GetAvgWeightedTckOnAnalArea(LONG* code, double* result) override;
-    HRESULT GetNumCriticalFaces(LONG* code, LONG* result) override;
-    HRESULT GetNumCriticalFeatures(LONG* code, LONG* result) override;
-    HRESULT GetCriticalFeatureNames(LONG* code, VARIANT* result) override;
-    HRESULT GetMinTckOnAnalArea(LONG* code, double* result) override;
-    HRESULT GetMaxTckOnAnalArea(LONG* code, double* result) override;
-    HRESULT GetAnalysisDetails(LONG band, double* lower, double* upper, LONG* faces, double* area,
-                               double* percent, LONG* result) override;
-    HRESULT GetIntervalCount(LONG* code, LONG* result) override;
-    HRESULT Close(LONG* result) override;
+    DN_AUTOMATION_OVERRIDES(DNTCK_AUTOMATION)
     END_INTERFACE_PART(Dispatch)
 
     DECLARE_DISPATCH_MAP()
