@@ -8,6 +8,8 @@
 //   X(Method, Name, dispid, VT_result, VTS_params, (early types))
 //       both forms; the early-bound slot forwards to the member `Name`, whose answer goes into
 //       the last early argument.
+//   X(CheckedMethod, Name, dispid, VT_result, VTS_params, (early types))
+//       as Method, but without a place for the answer the member does not run (E_POINTER).
 //   X(OwnMethod, Name, dispid, VT_result, VTS_params, (early types))
 //       both forms; the tool writes the early-bound slot itself (its answer is not only the
 //       member's: an HRESULT of its own, say).
@@ -82,7 +84,10 @@ decltype(auto) CallLate(Object& object, Tuple& early, std::index_sequence<I...>)
 
 /// An early-bound slot over the late-bound member `Member`: the slot's arguments are the
 /// member's, then (unless the member answers nothing) the out-argument its answer goes into.
-template <auto Member, class Object, class... Early> HRESULT Forward(Object& object, Early... early) {
+/// With `Checked` (or a result the member hands over) nothing runs unless the caller gave a place
+/// for the answer.
+template <auto Member, bool Checked = false, class Object, class... Early>
+HRESULT Forward(Object& object, Early... early) {
     using Traits = kv::com::detail::MemberTraits<decltype(Member)>;
     using R = typename Traits::Result;
     constexpr std::size_t count = std::tuple_size_v<typename Traits::Args>;
@@ -95,7 +100,7 @@ template <auto Member, class Object, class... Early> HRESULT Forward(Object& obj
         static_assert(sizeof...(Early) == count + 1, "a slot takes the member's arguments and its answer");
         auto* out = std::get<count>(arguments);
         using Out = std::remove_pointer_t<decltype(out)>;
-        if constexpr (detail::kHandsOver<R>) {
+        if constexpr (Checked || detail::kHandsOver<R>) {
             if (!out)
                 return E_POINTER;
         }
@@ -158,6 +163,7 @@ template <auto Member, class Object, class... Early> HRESULT Forward(Object& obj
 #define DN_AUTOMATION_PURE(kind, ...) DN_AUTOMATION_PURE_##kind(__VA_ARGS__)
 #define DN_AUTOMATION_PURE_Method(name, id, vt, vts, types)                                                  \
     virtual HRESULT name(DN_AUTOMATION_PARAMS(types)) = 0;
+#define DN_AUTOMATION_PURE_CheckedMethod DN_AUTOMATION_PURE_Method
 #define DN_AUTOMATION_PURE_OwnMethod DN_AUTOMATION_PURE_Method
 #define DN_AUTOMATION_PURE_OwnSlot(name, types) virtual HRESULT name(DN_AUTOMATION_PARAMS(types)) = 0;
 #define DN_AUTOMATION_PURE_Property(name, id, getfn, setfn, vt, type)                                        \
@@ -169,6 +175,7 @@ template <auto Member, class Object, class... Early> HRESULT Forward(Object& obj
 #define DN_AUTOMATION_OVERRIDE(kind, ...) DN_AUTOMATION_OVERRIDE_##kind(__VA_ARGS__)
 #define DN_AUTOMATION_OVERRIDE_Method(name, id, vt, vts, types)                                              \
     HRESULT name(DN_AUTOMATION_PARAMS(types)) override;
+#define DN_AUTOMATION_OVERRIDE_CheckedMethod DN_AUTOMATION_OVERRIDE_Method
 #define DN_AUTOMATION_OVERRIDE_OwnMethod DN_AUTOMATION_OVERRIDE_Method
 #define DN_AUTOMATION_OVERRIDE_OwnSlot(name, types) HRESULT name(DN_AUTOMATION_PARAMS(types)) override;
 #define DN_AUTOMATION_OVERRIDE_Property(name, id, getfn, setfn, vt, type)                                    \
@@ -179,6 +186,7 @@ template <auto Member, class Object, class... Early> HRESULT Forward(Object& obj
 // The dispatch map's entries; `Self` is the automation class (see DN_AUTOMATION_DEFINE).
 #define DN_AUTOMATION_ENTRY(kind, ...) DN_AUTOMATION_ENTRY_##kind(__VA_ARGS__)
 #define DN_AUTOMATION_ENTRY_Method(name, id, vt, vts, types) DISP_FUNCTION_ID(Self, #name, id, name, vt, vts)
+#define DN_AUTOMATION_ENTRY_CheckedMethod DN_AUTOMATION_ENTRY_Method
 #define DN_AUTOMATION_ENTRY_OwnMethod DN_AUTOMATION_ENTRY_Method
 #define DN_AUTOMATION_ENTRY_OwnSlot(...)
 #define DN_AUTOMATION_ENTRY_Property(name, id, getfn, setfn, vt, type)                                       \
@@ -189,19 +197,21 @@ template <auto Member, class Object, class... Early> HRESULT Forward(Object& obj
 // The forwarding slots' definitions.
 #define DN_AUTOMATION_THUNK(kind, ...) DN_AUTOMATION_THUNK_##kind(__VA_ARGS__)
 #define DN_AUTOMATION_THUNK_Method(name, id, vt, vts, types)                                                 \
-    DN_AUTOMATION_FORWARD(name, name, types, DN_AUTOMATION_SELF, DN_AUTOMATION_PART)
+    DN_AUTOMATION_FORWARD(name, name, false, types, DN_AUTOMATION_SELF, DN_AUTOMATION_PART)
+#define DN_AUTOMATION_THUNK_CheckedMethod(name, id, vt, vts, types)                                          \
+    DN_AUTOMATION_FORWARD(name, name, true, types, DN_AUTOMATION_SELF, DN_AUTOMATION_PART)
 #define DN_AUTOMATION_THUNK_OwnMethod(...)
 #define DN_AUTOMATION_THUNK_OwnSlot(...)
 #define DN_AUTOMATION_THUNK_Property(name, id, getfn, setfn, vt, type)                                       \
-    DN_AUTOMATION_FORWARD(get_##name, getfn, (type*), DN_AUTOMATION_SELF, DN_AUTOMATION_PART)                \
-    DN_AUTOMATION_FORWARD(put_##name, setfn, (type), DN_AUTOMATION_SELF, DN_AUTOMATION_PART)
+    DN_AUTOMATION_FORWARD(get_##name, getfn, false, (type*), DN_AUTOMATION_SELF, DN_AUTOMATION_PART)         \
+    DN_AUTOMATION_FORWARD(put_##name, setfn, false, (type), DN_AUTOMATION_SELF, DN_AUTOMATION_PART)
 #define DN_AUTOMATION_THUNK_LateProperty(...)
-#define DN_AUTOMATION_FORWARD(slot, member, types, self, part)                                               \
-    DN_AUTOMATION_FORWARD_(slot, member, types, self, part)
-#define DN_AUTOMATION_FORWARD_(slot, member, types, self, part)                                              \
+#define DN_AUTOMATION_FORWARD(slot, member, checked, types, self, part)                                      \
+    DN_AUTOMATION_FORWARD_(slot, member, checked, types, self, part)
+#define DN_AUTOMATION_FORWARD_(slot, member, checked, types, self, part)                                     \
     HRESULT self::X##part::slot(DN_AUTOMATION_PARAMS(types)) {                                               \
         METHOD_PROLOGUE(self, part)                                                                          \
-        return dn_automation::Forward<&self::member>(*pThis DN_AUTOMATION_COMMA_ARGS(types));                \
+        return dn_automation::Forward<&self::member, checked>(*pThis DN_AUTOMATION_COMMA_ARGS(types));       \
     }
 #define DN_AUTOMATION_COMMA_ARGS_(...) __VA_OPT__(, ) DN_AUTOMATION_ARGS_(__VA_ARGS__)
 #define DN_AUTOMATION_COMMA_ARGS(types) DN_AUTOMATION_COMMA_ARGS_ types

@@ -161,11 +161,6 @@ long dnfptPaintFeature(const CString& source, const CString& target, bool paintA
 
 IMPLEMENT_DYNCREATE(dnfptkvInterface, CCmdTarget)
 
-BEGIN_DISPATCH_MAP(dnfptkvInterface, CCmdTarget)
-DISP_FUNCTION_ID(dnfptkvInterface, "FeaturePaint", 1, FeaturePaint, VT_I4, VTS_BSTR VTS_BSTR)
-DISP_FUNCTION_ID(dnfptkvInterface, "FeaturePaint2", 2, FeaturePaint2, VT_I4, VTS_BSTR VTS_BSTR VTS_BOOL)
-END_DISPATCH_MAP()
-
 BEGIN_INTERFACE_MAP(dnfptkvInterface, CCmdTarget)
 INTERFACE_PART(dnfptkvInterface, IID_IFeaturePaint, Dispatch)
 END_INTERFACE_MAP()
@@ -184,25 +179,11 @@ LONG dnfptkvInterface::FeaturePaint2(LPCTSTR source, LPCTSTR target, BOOL paintA
     }
 }
 
-KV_IMPLEMENT_DUAL_DISPATCH(dnfptkvInterface, Dispatch)
-
-HRESULT dnfptkvInterface::XDispatch::FeaturePaint(BSTR source, BSTR target, LONG* result) {
-    METHOD_PROLOGUE(dnfptkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->FeaturePaint(source ? source : L"", target ? target : L"");
-    return S_OK;
-}
-
-HRESULT dnfptkvInterface::XDispatch::FeaturePaint2(BSTR source, BSTR target, VARIANT_BOOL paintAppearance,
-                                                   LONG* result) {
-    METHOD_PROLOGUE(dnfptkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result =
-        pThis->FeaturePaint2(source ? source : L"", target ? target : L"", paintAppearance ? TRUE : FALSE);
-    return S_OK;
-}
+#define DN_AUTOMATION_SELF dnfptkvInterface
+#define DN_AUTOMATION_PART Dispatch
+DN_AUTOMATION_DEFINE(DNFPT_AUTOMATION)
+#undef DN_AUTOMATION_SELF
+#undef DN_AUTOMATION_PART
 
 HRESULT dnfptGetToolObject(IDispatch* host, IDispatch** object) {
     if (!object)

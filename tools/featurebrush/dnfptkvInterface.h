@@ -32,10 +32,14 @@ enum dnfptResult_e : long {
     fptResultNotStarted = 11014,
 };
 
-/// The early-bound form: the methods in this order, each with its result last.
+/// The members in the early-bound slot order, each early-bound result last; a method does not
+/// paint without a place for its result.
+#define DNFPT_AUTOMATION(X)                                                                                  \
+    X(CheckedMethod, FeaturePaint, 1, VT_I4, VTS_BSTR VTS_BSTR, (BSTR, BSTR, LONG*))                         \
+    X(CheckedMethod, FeaturePaint2, 2, VT_I4, VTS_BSTR VTS_BSTR VTS_BOOL, (BSTR, BSTR, VARIANT_BOOL, LONG*))
+
 struct IFeaturePaint : IDispatch {
-    virtual HRESULT FeaturePaint(BSTR source, BSTR target, LONG* result) = 0;
-    virtual HRESULT FeaturePaint2(BSTR source, BSTR target, VARIANT_BOOL paintAppearance, LONG* result) = 0;
+    DN_AUTOMATION_INTERFACE(DNFPT_AUTOMATION)
 };
 
 class dnfptkvInterface : public dnToolAutomation<dnfptkvInterface> {
@@ -53,8 +57,7 @@ public:
     HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* argError) override;
-    HRESULT FeaturePaint(BSTR source, BSTR target, LONG* result) override;
-    HRESULT FeaturePaint2(BSTR source, BSTR target, VARIANT_BOOL paintAppearance, LONG* result) override;
+    DN_AUTOMATION_OVERRIDES(DNFPT_AUTOMATION)
     END_INTERFACE_PART(Dispatch)
 
     DECLARE_DISPATCH_MAP()

@@ -16,7 +16,8 @@ namespace {
     X(Method, IsOn, 4, VT_BOOL, VTS_NONE, (VARIANT_BOOL*))                                                   \
     X(OwnMethod, Start, 2, VT_I4, VTS_NONE, (LONG*))                                                         \
     X(OwnSlot, Raw, (LONG, LONG*))                                                                           \
-    X(Property, Name, 5, GetName, SetName, VT_BSTR, BSTR)
+    X(Property, Name, 5, GetName, SetName, VT_BSTR, BSTR)                                                    \
+    X(CheckedMethod, Count, 6, VT_I4, VTS_NONE, (LONG*))
 
 struct IProbe : IDispatch {
     DN_AUTOMATION_INTERFACE(PROBE_AUTOMATION)
@@ -37,11 +38,13 @@ public:
     }
     BOOL IsOn() { return 5; }
     LONG Start() { return 0; }
+    LONG Count() { return ++m_counts; }
     BSTR GetName() { return SysAllocString(m_name.c_str()); }
     void SetName(LPCTSTR name) { m_name = name; }
 
     BOOL m_twice = -1;
     int m_labels = 0;
+    LONG m_counts = 0;
     std::wstring m_name = L"none";
 
     BEGIN_INTERFACE_PART(Early, IProbe)
@@ -75,7 +78,8 @@ TEST(AutomationTable, TheDispatchMapListsTheLateBoundMembersByIdWithTheirTypes) 
     std::vector<std::wstring> names;
     for (const kv::com::DispatchEntry& entry : probe.GetDispatchMap()->Table().Entries())
         names.push_back(std::to_wstring(entry.id) + L" " + entry.name);
-    EXPECT_EQ(names, (std::vector<std::wstring>{L"1 Label", L"2 Start", L"3 Scale", L"4 IsOn", L"5 Name"}));
+    EXPECT_EQ(names, (std::vector<std::wstring>{L"1 Label", L"2 Start", L"3 Scale", L"4 IsOn", L"5 Name",
+                                                L"6 Count"}));
     const kv::com::DispatchEntry* scale = probe.GetDispatchMap()->Table().Find(L"Scale");
     ASSERT_NE(scale, nullptr);
     EXPECT_EQ(scale->returnType, VT_R8);
@@ -98,6 +102,12 @@ TEST(AutomationTable, EarlyBoundSlotsForwardToTheMembersAndAnswerThroughTheLastA
     VARIANT_BOOL on = 0;
     EXPECT_EQ(early.IsOn(&on), S_OK);
     EXPECT_EQ(on, VARIANT_TRUE);
+
+    // A checked method does not run without a place for its answer.
+    EXPECT_EQ(early.Count(nullptr), E_POINTER);
+    LONG counted = 0;
+    EXPECT_EQ(early.Count(&counted), S_OK);
+    EXPECT_EQ(counted, 1);
 
     LONG started = 0;
     EXPECT_EQ(early.Start(&started), S_OK);
