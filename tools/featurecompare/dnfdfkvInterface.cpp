@@ -248,14 +248,6 @@ long dnfdfRunComparison(const CString& file1, const CString& configuration1, con
 
 IMPLEMENT_DYNCREATE(dnfdfkvInterface, CCmdTarget)
 
-BEGIN_DISPATCH_MAP(dnfdfkvInterface, CCmdTarget)
-DISP_FUNCTION_ID(dnfdfkvInterface, "CompareFeatures", 1, CompareFeatures, VT_I4,
-                 VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR)
-DISP_FUNCTION_ID(dnfdfkvInterface, "Close", 2, Close, VT_I4, VTS_NONE)
-DISP_FUNCTION_ID(dnfdfkvInterface, "CompareFeatures2", 3, CompareFeatures2, VT_I4,
-                 VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL)
-END_DISPATCH_MAP()
-
 BEGIN_INTERFACE_MAP(dnfdfkvInterface, CCmdTarget)
 INTERFACE_PART(dnfdfkvInterface, IID_ICompareFeature, Dispatch)
 END_INTERFACE_MAP()
@@ -314,36 +306,11 @@ bool dnfdfHasAutomationObject() {
     return g_automation != nullptr;
 }
 
-KV_IMPLEMENT_DUAL_DISPATCH(dnfdfkvInterface, Dispatch)
-
-HRESULT dnfdfkvInterface::XDispatch::CompareFeatures(BSTR file1, BSTR file2, LONG options, BSTR reportPath,
-                                                     LONG* result) {
-    METHOD_PROLOGUE(dnfdfkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->CompareFeatures(file1 ? file1 : L"", file2 ? file2 : L"", options,
-                                     reportPath ? reportPath : L"");
-    return S_OK;
-}
-HRESULT dnfdfkvInterface::XDispatch::Close(LONG* result) {
-    METHOD_PROLOGUE(dnfdfkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->Close();
-    return S_OK;
-}
-HRESULT dnfdfkvInterface::XDispatch::CompareFeatures2(BSTR file1, BSTR configuration1, BSTR file2,
-                                                      BSTR configuration2, LONG options, BSTR reportPath,
-                                                      VARIANT_BOOL attach, VARIANT_BOOL overwrite,
-                                                      LONG* result) {
-    METHOD_PROLOGUE(dnfdfkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->CompareFeatures2(file1 ? file1 : L"", configuration1 ? configuration1 : L"",
-                                      file2 ? file2 : L"", configuration2 ? configuration2 : L"", options,
-                                      reportPath ? reportPath : L"", attach ? 1 : 0, overwrite ? 1 : 0);
-    return S_OK;
-}
+#define DN_AUTOMATION_SELF dnfdfkvInterface
+#define DN_AUTOMATION_PART Dispatch
+DN_AUTOMATION_DEFINE(DNFDF_AUTOMATION)
+#undef DN_AUTOMATION_SELF
+#undef DN_AUTOMATION_PART
 
 // ---- the recorded command --------------------------------------------------------------------------
 

@@ -2,8 +2,8 @@
 // the journal command that records an interactive run as a call of it.
 #pragma once
 
-#include "journal/dnMacrokvObject.h"
 #include "framework/app/dnToolAutomation.h"
+#include "journal/dnMacrokvObject.h"
 #include "platform/mfc/Afx.h"
 
 class dnMacrokvDimObject;
@@ -11,13 +11,18 @@ class dnMacrokvDimObject;
 /// ICompareFeature {E2E1AF8F-1A70-4047-8720-3C6185398BDB}.
 extern const IID IID_ICompareFeature;
 
-/// The early-bound form: the methods in this order, each with its result last.
+/// The members in the early-bound slot order, each early-bound result last; a method does not
+/// run without a place for its result.
+#define DNFDF_AUTOMATION(X)                                                                                  \
+    X(CheckedMethod, CompareFeatures, 1, VT_I4, VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR,                           \
+      (BSTR, BSTR, LONG, BSTR, LONG*))                                                                       \
+    X(CheckedMethod, Close, 2, VT_I4, VTS_NONE, (LONG*))                                                     \
+    X(CheckedMethod, CompareFeatures2, 3, VT_I4,                                                             \
+      VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL,                                 \
+      (BSTR, BSTR, BSTR, BSTR, LONG, BSTR, VARIANT_BOOL, VARIANT_BOOL, LONG*))
+
 struct ICompareFeature : IDispatch {
-    virtual HRESULT CompareFeatures(BSTR file1, BSTR file2, LONG options, BSTR reportPath, LONG* result) = 0;
-    virtual HRESULT Close(LONG* result) = 0;
-    virtual HRESULT CompareFeatures2(BSTR file1, BSTR configuration1, BSTR file2, BSTR configuration2,
-                                     LONG options, BSTR reportPath, VARIANT_BOOL attach,
-                                     VARIANT_BOOL overwrite, LONG* result) = 0;
+    DN_AUTOMATION_INTERFACE(DNFDF_AUTOMATION)
 };
 
 class dnfdfkvInterface : public dnToolAutomation<dnfdfkvInterface> {
@@ -39,11 +44,7 @@ public:
     HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* argError) override;
-    HRESULT CompareFeatures(BSTR file1, BSTR file2, LONG options, BSTR reportPath, LONG* result) override;
-    HRESULT Close(LONG* result) override;
-    HRESULT CompareFeatures2(BSTR file1, BSTR configuration1, BSTR file2, BSTR configuration2, LONG options,
-                             BSTR reportPath, VARIANT_BOOL attach, VARIANT_BOOL overwrite,
-                             LONG* result) override;
+    DN_AUTOMATION_OVERRIDES(DNFDF_AUTOMATION)
     END_INTERFACE_PART(Dispatch)
 
     DECLARE_DISPATCH_MAP()
