@@ -316,15 +316,6 @@ long RunCompareDocuments(const dncodRunArguments& a) {
 
 IMPLEMENT_DYNCREATE(dncodkvInterface, CCmdTarget)
 
-BEGIN_DISPATCH_MAP(dncodkvInterface, CCmdTarget)
-DISP_FUNCTION_ID(dncodkvInterface, "CompareDocument", 1, CompareDocument, VT_I4,
-                 VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR)
-DISP_FUNCTION_ID(dncodkvInterface, "Close", 2, Close, VT_I4, VTS_NONE)
-DISP_FUNCTION_ID(dncodkvInterface, "SaveCompareVolumeResults", 3, SaveCompareVolumeResults, VT_I4, VTS_BSTR)
-DISP_FUNCTION_ID(dncodkvInterface, "CompareDocument2", 4, CompareDocument2, VT_I4,
-                 VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL)
-END_DISPATCH_MAP()
-
 BEGIN_INTERFACE_MAP(dncodkvInterface, CCmdTarget)
 INTERFACE_PART(dncodkvInterface, kAutomationIid, Dispatch)
 END_INTERFACE_MAP()
@@ -441,49 +432,8 @@ int dncodHasAutomationObject() {
     return g_automation && g_automation->m_dwRef > 0 ? 1 : 0;
 }
 
-KV_IMPLEMENT_DUAL_DISPATCH(dncodkvInterface, Dispatch)
-
-namespace {
-
-const wchar_t* Text(BSTR text) {
-    return text ? text : L"";
-}
-
-} // namespace
-
-HRESULT dncodkvInterface::XDispatch::CompareDocument(BSTR path1, BSTR path2, LONG comparisons, LONG mode,
-                                                     BSTR reportPath, LONG* result) {
-    METHOD_PROLOGUE(dncodkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->CompareDocument(Text(path1), Text(path2), comparisons, mode, Text(reportPath));
-    return S_OK;
-}
-
-HRESULT dncodkvInterface::XDispatch::SaveCompareVolumeResults(BSTR path, LONG* result) {
-    METHOD_PROLOGUE(dncodkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->SaveCompareVolumeResults(Text(path));
-    return S_OK;
-}
-
-HRESULT dncodkvInterface::XDispatch::Close(LONG* result) {
-    METHOD_PROLOGUE(dncodkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->Close();
-    return S_OK;
-}
-
-HRESULT dncodkvInterface::XDispatch::CompareDocument2(BSTR path1, BSTR configuration1, BSTR path2,
-                                                      BSTR configuration2, LONG unused, LONG mode,
-                                                      BSTR reportPath, VARIANT_BOOL package,
-                                                      VARIANT_BOOL overwrite, LONG* result) {
-    METHOD_PROLOGUE(dncodkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->CompareDocument2(Text(path1), Text(configuration1), Text(path2), Text(configuration2),
-                                      unused, mode, Text(reportPath), package ? 1 : 0, overwrite ? 1 : 0);
-    return S_OK;
-}
+#define DN_AUTOMATION_SELF dncodkvInterface
+#define DN_AUTOMATION_PART Dispatch
+DN_AUTOMATION_DEFINE(DNCOD_AUTOMATION)
+#undef DN_AUTOMATION_SELF
+#undef DN_AUTOMATION_PART

@@ -5,15 +5,19 @@
 #include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
-/// The early-bound form: the methods in this order, each with its result code last.
+/// The members in the early-bound slot order, each early-bound result code last; a method does
+/// not run without a place for its code.
+#define DNCOD_AUTOMATION(X)                                                                                  \
+    X(CheckedMethod, CompareDocument, 1, VT_I4, VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR,                    \
+      (BSTR, BSTR, LONG, LONG, BSTR, LONG*))                                                                 \
+    X(CheckedMethod, SaveCompareVolumeResults, 3, VT_I4, VTS_BSTR, (BSTR, LONG*))                            \
+    X(CheckedMethod, Close, 2, VT_I4, VTS_NONE, (LONG*))                                                     \
+    X(CheckedMethod, CompareDocument2, 4, VT_I4,                                                             \
+      VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL,                          \
+      (BSTR, BSTR, BSTR, BSTR, LONG, LONG, BSTR, VARIANT_BOOL, VARIANT_BOOL, LONG*))
+
 struct ICompareDocument : IDispatch {
-    virtual HRESULT CompareDocument(BSTR path1, BSTR path2, LONG comparisons, LONG mode, BSTR reportPath,
-                                    LONG* result) = 0;
-    virtual HRESULT SaveCompareVolumeResults(BSTR path, LONG* result) = 0;
-    virtual HRESULT Close(LONG* result) = 0;
-    virtual HRESULT CompareDocument2(BSTR path1, BSTR configuration1, BSTR path2, BSTR configuration2,
-                                     LONG unused, LONG mode, BSTR reportPath, VARIANT_BOOL package,
-                                     VARIANT_BOOL overwrite, LONG* result) = 0;
+    DN_AUTOMATION_INTERFACE(DNCOD_AUTOMATION)
 };
 
 /// One per module, made by GetToolObject and alive while a client holds it; its final release
@@ -42,13 +46,7 @@ public:
     HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* argError) override;
-    HRESULT CompareDocument(BSTR path1, BSTR path2, LONG comparisons, LONG mode, BSTR reportPath,
-                            LONG* result) override;
-    HRESULT SaveCompareVolumeResults(BSTR path, LONG* result) override;
-    HRESULT Close(LONG* result) override;
-    HRESULT CompareDocument2(BSTR path1, BSTR configuration1, BSTR path2, BSTR configuration2, LONG unused,
-                             LONG mode, BSTR reportPath, VARIANT_BOOL package, VARIANT_BOOL overwrite,
-                             LONG* result) override;
+    DN_AUTOMATION_OVERRIDES(DNCOD_AUTOMATION)
     END_INTERFACE_PART(Dispatch)
 
     DECLARE_DISPATCH_MAP()
