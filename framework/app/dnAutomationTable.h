@@ -15,6 +15,8 @@
 //       member's: an HRESULT of its own, say).
 //   X(OwnSlot, Name, (early types))
 //       early-bound only, written by the tool.
+//   X(LateMethod, Name, dispid, VT_result, VTS_params)
+//       late-bound only.
 //   X(Property, Name, dispid, GetFn, SetFn, VT_type, type)
 //       both forms; the slots get_Name and put_Name forward to the accessors.
 //   X(LateProperty, Name, dispid, GetFn, SetFn, VT_type)
@@ -169,6 +171,7 @@ HRESULT Forward(Object& object, Early... early) {
 #define DN_AUTOMATION_PURE_Property(name, id, getfn, setfn, vt, type)                                        \
     virtual HRESULT get_##name(type* a1) = 0;                                                                \
     virtual HRESULT put_##name(type a1) = 0;
+#define DN_AUTOMATION_PURE_LateMethod(...)
 #define DN_AUTOMATION_PURE_LateProperty(...)
 
 // The nested part's overrides, inside BEGIN_INTERFACE_PART.
@@ -181,6 +184,7 @@ HRESULT Forward(Object& object, Early... early) {
 #define DN_AUTOMATION_OVERRIDE_Property(name, id, getfn, setfn, vt, type)                                    \
     HRESULT get_##name(type* a1) override;                                                                   \
     HRESULT put_##name(type a1) override;
+#define DN_AUTOMATION_OVERRIDE_LateMethod(...)
 #define DN_AUTOMATION_OVERRIDE_LateProperty(...)
 
 // The dispatch map's entries; `Self` is the automation class (see DN_AUTOMATION_DEFINE).
@@ -189,6 +193,7 @@ HRESULT Forward(Object& object, Early... early) {
 #define DN_AUTOMATION_ENTRY_CheckedMethod DN_AUTOMATION_ENTRY_Method
 #define DN_AUTOMATION_ENTRY_OwnMethod DN_AUTOMATION_ENTRY_Method
 #define DN_AUTOMATION_ENTRY_OwnSlot(...)
+#define DN_AUTOMATION_ENTRY_LateMethod(name, id, vt, vts) DISP_FUNCTION_ID(Self, #name, id, name, vt, vts)
 #define DN_AUTOMATION_ENTRY_Property(name, id, getfn, setfn, vt, type)                                       \
     DISP_PROPERTY_EX_ID(Self, #name, id, getfn, setfn, vt)
 #define DN_AUTOMATION_ENTRY_LateProperty(name, id, getfn, setfn, vt)                                         \
@@ -205,6 +210,7 @@ HRESULT Forward(Object& object, Early... early) {
 #define DN_AUTOMATION_THUNK_Property(name, id, getfn, setfn, vt, type)                                       \
     DN_AUTOMATION_FORWARD(get_##name, getfn, false, (type*), DN_AUTOMATION_SELF, DN_AUTOMATION_PART)         \
     DN_AUTOMATION_FORWARD(put_##name, setfn, false, (type), DN_AUTOMATION_SELF, DN_AUTOMATION_PART)
+#define DN_AUTOMATION_THUNK_LateMethod(...)
 #define DN_AUTOMATION_THUNK_LateProperty(...)
 #define DN_AUTOMATION_FORWARD(slot, member, checked, types, self, part)                                      \
     DN_AUTOMATION_FORWARD_(slot, member, checked, types, self, part)

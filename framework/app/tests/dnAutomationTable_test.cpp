@@ -17,7 +17,8 @@ namespace {
     X(OwnMethod, Start, 2, VT_I4, VTS_NONE, (LONG*))                                                         \
     X(OwnSlot, Raw, (LONG, LONG*))                                                                           \
     X(Property, Name, 5, GetName, SetName, VT_BSTR, BSTR)                                                    \
-    X(CheckedMethod, Count, 6, VT_I4, VTS_NONE, (LONG*))
+    X(CheckedMethod, Count, 6, VT_I4, VTS_NONE, (LONG*))                                                     \
+    X(LateMethod, Twice, 7, VT_I4, VTS_I4)
 
 struct IProbe : IDispatch {
     DN_AUTOMATION_INTERFACE(PROBE_AUTOMATION)
@@ -39,6 +40,7 @@ public:
     BOOL IsOn() { return 5; }
     LONG Start() { return 0; }
     LONG Count() { return ++m_counts; }
+    LONG Twice(LONG value) { return 2 * value; }
     BSTR GetName() { return SysAllocString(m_name.c_str()); }
     void SetName(LPCTSTR name) { m_name = name; }
 
@@ -79,7 +81,7 @@ TEST(AutomationTable, TheDispatchMapListsTheLateBoundMembersByIdWithTheirTypes) 
     for (const kv::com::DispatchEntry& entry : probe.GetDispatchMap()->Table().Entries())
         names.push_back(std::to_wstring(entry.id) + L" " + entry.name);
     EXPECT_EQ(names, (std::vector<std::wstring>{L"1 Label", L"2 Start", L"3 Scale", L"4 IsOn", L"5 Name",
-                                                L"6 Count"}));
+                                                L"6 Count", L"7 Twice"}));
     const kv::com::DispatchEntry* scale = probe.GetDispatchMap()->Table().Find(L"Scale");
     ASSERT_NE(scale, nullptr);
     EXPECT_EQ(scale->returnType, VT_R8);

@@ -12,13 +12,6 @@ namespace {
 dnAutoPartSimpAutomation* g_automation = nullptr;
 } // namespace
 
-BEGIN_DISPATCH_MAP(dnAutoPartSimpAutomation, CCmdTarget)
-DISP_FUNCTION(dnAutoPartSimpAutomation, "GetSimplifiedFeaturesCount", GetSimplifiedFeaturesCount, VT_I4,
-              VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_PI4)
-DISP_FUNCTION(dnAutoPartSimpAutomation, "GetSimplifiedFeatures", GetSimplifiedFeatures, VT_VARIANT,
-              VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_PI4)
-END_DISPATCH_MAP()
-
 BEGIN_INTERFACE_MAP(dnAutoPartSimpAutomation, CCmdTarget)
 INTERFACE_PART(dnAutoPartSimpAutomation, IID_IAutoPartSimp, Dispatch)
 END_INTERFACE_MAP()
@@ -75,7 +68,11 @@ VARIANT dnAutoPartSimpAutomation::GetSimplifiedFeatures(double fillet, double ch
     return result;
 }
 
-KV_IMPLEMENT_DUAL_DISPATCH(dnAutoPartSimpAutomation, Dispatch)
+#define DN_AUTOMATION_SELF dnAutoPartSimpAutomation
+#define DN_AUTOMATION_PART Dispatch
+DN_AUTOMATION_DEFINE(DNFRS_AUTOPARTSIMP_AUTOMATION)
+#undef DN_AUTOMATION_SELF
+#undef DN_AUTOMATION_PART
 
 HRESULT dnAutoPartSimpAutomation::XDispatch::FindSimplifiedFeatures(double filletFactor, double chamferFactor,
                                                                     double holeFactor, double extrusionFactor,

@@ -3,18 +3,22 @@
 // methods of IAutoPartSimp.
 #pragma once
 
+#include "framework/app/dnToolAutomation.h"
 #include "platform/base/Export.h"
 #include "platform/com/ComPtr.h"
-#include "framework/app/dnToolAutomation.h"
 #include "platform/mfc/Afx.h"
 
 /// IAutoPartSimp {FBA9ACE9-962D-4FC2-80A6-B19588357350}: IDispatch, then these two.
 extern const IID IID_IAutoPartSimp;
+/// The two dispatch methods, then the early-bound find and fetch, written here.
+#define DNFRS_AUTOPARTSIMP_AUTOMATION(X)                                                                     \
+    X(LateMethod, GetSimplifiedFeaturesCount, 1, VT_I4, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_PI4)        \
+    X(LateMethod, GetSimplifiedFeatures, 2, VT_VARIANT, VTS_R8 VTS_R8 VTS_R8 VTS_R8 VTS_BOOL VTS_PI4)        \
+    X(OwnSlot, FindSimplifiedFeatures, (double, double, double, double, VARIANT_BOOL, LONG*, LONG*))         \
+    X(OwnSlot, FetchSimplifiedFeatures, (LONG*, LONG*, IDispatch**))
+
 struct IAutoPartSimp : IDispatch {
-    virtual HRESULT FindSimplifiedFeatures(double filletFactor, double chamferFactor, double holeFactor,
-                                           double extrusionFactor, VARIANT_BOOL extrusionFlag, LONG* error,
-                                           LONG* count) = 0;
-    virtual HRESULT FetchSimplifiedFeatures(LONG* status, LONG* count, IDispatch** slots) = 0;
+    DN_AUTOMATION_INTERFACE(DNFRS_AUTOPARTSIMP_AUTOMATION)
 };
 
 class dnAutoPartSimpInterface;
@@ -37,10 +41,7 @@ public:
     HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* argError) override;
-    HRESULT FindSimplifiedFeatures(double filletFactor, double chamferFactor, double holeFactor,
-                                   double extrusionFactor, VARIANT_BOOL extrusionFlag, LONG* error,
-                                   LONG* count) override;
-    HRESULT FetchSimplifiedFeatures(LONG* status, LONG* count, IDispatch** slots) override;
+    DN_AUTOMATION_OVERRIDES(DNFRS_AUTOPARTSIMP_AUTOMATION)
     END_INTERFACE_PART(Dispatch)
 
     DECLARE_DISPATCH_MAP()
