@@ -4,8 +4,8 @@
 #include "host/api/IBody.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
-#include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 #include "tools/bendorder/dnBendSeqApp.h"
 #include "tools/bendorder/dnBendSeqKvDoc.h"
@@ -50,18 +50,6 @@ const VARIANT* Deref(const VARIANT* value) {
 }
 
 } // namespace
-
-BEGIN_DISPATCH_MAP(dnbsdKvInterface, CCmdTarget)
-DISP_FUNCTION_ID(dnbsdKvInterface, "Init", 1, Init, VT_I4, VTS_NONE)
-DISP_FUNCTION_ID(dnbsdKvInterface, "GetBendListForBody", 2, GetBendListForBody, VT_I4,
-                 VTS_DISPATCH VTS_PVARIANT)
-DISP_FUNCTION_ID(dnbsdKvInterface, "SetResequencedBendListForBody", 3, SetResequencedBendListForBody, VT_I4,
-                 VTS_DISPATCH VTS_PVARIANT)
-DISP_FUNCTION_ID(dnbsdKvInterface, "SetDrawingFileNameForBody", 4, SetDrawingFileNameForBody, VT_I4,
-                 VTS_DISPATCH VTS_BSTR)
-DISP_FUNCTION_ID(dnbsdKvInterface, "GenerateDrawing", 5, GenerateDrawing, VT_I4,
-                 VTS_BSTR VTS_BSTR VTS_BOOL VTS_BSTR VTS_BOOL VTS_PVARIANT)
-END_DISPATCH_MAP()
 
 BEGIN_INTERFACE_MAP(dnbsdKvInterface, CCmdTarget)
 INTERFACE_PART(dnbsdKvInterface, IID_IBendSequenceDrawing, Dispatch)
@@ -238,7 +226,11 @@ void dnbsdKvInterface::OnLastClientGone() {
 
 // ---- the early-bound interface ----
 
-KV_IMPLEMENT_DUAL_DISPATCH(dnbsdKvInterface, Dispatch)
+#define DN_AUTOMATION_SELF dnbsdKvInterface
+#define DN_AUTOMATION_PART Dispatch
+DN_AUTOMATION_DEFINE(DNBSD_AUTOMATION)
+#undef DN_AUTOMATION_SELF
+#undef DN_AUTOMATION_PART
 
 namespace {
 

@@ -2,8 +2,8 @@
 // page, converting the automation types for the run document and closing the run it opened.
 #pragma once
 
-#include "platform/base/Export.h"
 #include "framework/app/dnToolAutomation.h"
+#include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
 
 #include <vector>
@@ -13,15 +13,20 @@ struct IFeature;
 /// IBendSequenceDrawing {03BC7260-FBEE-4226-9340-CBECD20CD0A3}.
 extern const IID IID_IBendSequenceDrawing;
 
-/// The early-bound form: the members in dispatch-id order, each with its result last. The answer
-/// is S_OK for the result 0, S_FALSE for any other.
+/// The members in dispatch-id order, each early-bound result last. The early-bound slots are
+/// written here: they check their arguments first and answer S_OK for the result 0, S_FALSE
+/// for any other.
+#define DNBSD_AUTOMATION(X)                                                                                  \
+    X(OwnMethod, Init, 1, VT_I4, VTS_NONE, (LONG*))                                                          \
+    X(OwnMethod, GetBendListForBody, 2, VT_I4, VTS_DISPATCH VTS_PVARIANT, (IDispatch*, VARIANT*, LONG*))     \
+    X(OwnMethod, SetResequencedBendListForBody, 3, VT_I4, VTS_DISPATCH VTS_PVARIANT,                         \
+      (IDispatch*, VARIANT*, LONG*))                                                                         \
+    X(OwnMethod, SetDrawingFileNameForBody, 4, VT_I4, VTS_DISPATCH VTS_BSTR, (IDispatch*, BSTR, LONG*))      \
+    X(OwnMethod, GenerateDrawing, 5, VT_I4, VTS_BSTR VTS_BSTR VTS_BOOL VTS_BSTR VTS_BOOL VTS_PVARIANT,       \
+      (BSTR, BSTR, BOOL, BSTR, BOOL, VARIANT*, LONG*))
+
 struct IBendSequenceDrawing : IDispatch {
-    virtual HRESULT Init(LONG* result) = 0;
-    virtual HRESULT GetBendListForBody(IDispatch* body, VARIANT* bends, LONG* result) = 0;
-    virtual HRESULT SetResequencedBendListForBody(IDispatch* body, VARIANT* bends, LONG* result) = 0;
-    virtual HRESULT SetDrawingFileNameForBody(IDispatch* body, BSTR fileName, LONG* result) = 0;
-    virtual HRESULT GenerateDrawing(BSTR sheetFormat, BSTR folder, BOOL oneDrawingPerBody, BSTR fileName,
-                                    BOOL overwrite, VARIANT* drawings, LONG* result) = 0;
+    DN_AUTOMATION_INTERFACE(DNBSD_AUTOMATION)
 };
 
 class dnbsdKvInterface : public dnToolAutomation<dnbsdKvInterface> {
@@ -43,12 +48,7 @@ public:
     HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* argError) override;
-    HRESULT Init(LONG* result) override;
-    HRESULT GetBendListForBody(IDispatch* body, VARIANT* bends, LONG* result) override;
-    HRESULT SetResequencedBendListForBody(IDispatch* body, VARIANT* bends, LONG* result) override;
-    HRESULT SetDrawingFileNameForBody(IDispatch* body, BSTR fileName, LONG* result) override;
-    HRESULT GenerateDrawing(BSTR sheetFormat, BSTR folder, BOOL oneDrawingPerBody, BSTR fileName,
-                            BOOL overwrite, VARIANT* drawings, LONG* result) override;
+    DN_AUTOMATION_OVERRIDES(DNBSD_AUTOMATION)
     END_INTERFACE_PART(Dispatch)
 
     DECLARE_DISPATCH_MAP()
