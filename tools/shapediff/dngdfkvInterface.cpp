@@ -52,17 +52,6 @@ LONG Run(LPCTSTR referencePath, LPCTSTR referenceConfiguration, LPCTSTR modified
 
 IMPLEMENT_DYNCREATE(dngdfkvInterface, CCmdTarget)
 
-BEGIN_DISPATCH_MAP(dngdfkvInterface, CCmdTarget)
-DISP_FUNCTION_ID(dngdfkvInterface, "CompareGeometry", 1, CompareGeometry, VT_I4,
-                 VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR)
-DISP_FUNCTION_ID(dngdfkvInterface, "CompareGeometry2", 2, CompareGeometry2, VT_I4,
-                 VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL)
-DISP_FUNCTION_ID(dngdfkvInterface, "CompareGeometry3", 3, CompareGeometry3, VT_I4,
-                 VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL VTS_PI4 VTS_PI4)
-DISP_FUNCTION_ID(dngdfkvInterface, "Close", 4, Close, VT_I4, VTS_NONE)
-DISP_FUNCTION_ID(dngdfkvInterface, "SaveCompareVolumeResults", 5, SaveCompareVolumeResults, VT_I4, VTS_BSTR)
-END_DISPATCH_MAP()
-
 BEGIN_INTERFACE_MAP(dngdfkvInterface, CCmdTarget)
 INTERFACE_PART(dngdfkvInterface, IID_ICompareGeometry, Dispatch)
 END_INTERFACE_MAP()
@@ -136,63 +125,11 @@ dngdfkvInterface* dngdfGetAutomationObject() {
     return g_automation;
 }
 
-KV_IMPLEMENT_DUAL_DISPATCH(dngdfkvInterface, Dispatch)
-
-HRESULT dngdfkvInterface::XDispatch::CompareGeometry(BSTR referencePath, BSTR modifiedPath, LONG operation,
-                                                     LONG options, BSTR reportPath, LONG* result) {
-    METHOD_PROLOGUE(dngdfkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->CompareGeometry(referencePath ? referencePath : L"", modifiedPath ? modifiedPath : L"",
-                                     operation, options, reportPath ? reportPath : L"");
-    return S_OK;
-}
-
-HRESULT dngdfkvInterface::XDispatch::SaveCompareVolumeResults(BSTR path, LONG* result) {
-    METHOD_PROLOGUE(dngdfkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->SaveCompareVolumeResults(path ? path : L"");
-    return S_OK;
-}
-
-HRESULT dngdfkvInterface::XDispatch::Close(LONG* result) {
-    METHOD_PROLOGUE(dngdfkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->Close();
-    return S_OK;
-}
-
-HRESULT dngdfkvInterface::XDispatch::CompareGeometry2(BSTR referencePath, BSTR referenceConfiguration,
-                                                      BSTR modifiedPath, BSTR modifiedConfiguration,
-                                                      LONG operation, LONG options, BSTR reportPath,
-                                                      VARIANT_BOOL attach, VARIANT_BOOL replace,
-                                                      LONG* result) {
-    METHOD_PROLOGUE(dngdfkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->CompareGeometry2(
-        referencePath ? referencePath : L"", referenceConfiguration ? referenceConfiguration : L"",
-        modifiedPath ? modifiedPath : L"", modifiedConfiguration ? modifiedConfiguration : L"", operation,
-        options, reportPath ? reportPath : L"", attach ? 1 : 0, replace ? 1 : 0);
-    return S_OK;
-}
-
-HRESULT dngdfkvInterface::XDispatch::CompareGeometry3(BSTR referencePath, BSTR referenceConfiguration,
-                                                      BSTR modifiedPath, BSTR modifiedConfiguration,
-                                                      LONG operation, LONG options, BSTR reportPath,
-                                                      VARIANT_BOOL attach, VARIANT_BOOL replace,
-                                                      LONG* faceStatus, LONG* volumeStatus, LONG* result) {
-    METHOD_PROLOGUE(dngdfkvInterface, Dispatch)
-    if (!result)
-        return E_POINTER;
-    *result = pThis->CompareGeometry3(
-        referencePath ? referencePath : L"", referenceConfiguration ? referenceConfiguration : L"",
-        modifiedPath ? modifiedPath : L"", modifiedConfiguration ? modifiedConfiguration : L"", operation,
-        options, reportPath ? reportPath : L"", attach ? 1 : 0, replace ? 1 : 0, faceStatus, volumeStatus);
-    return S_OK;
-}
+#define DN_AUTOMATION_SELF dngdfkvInterface
+#define DN_AUTOMATION_PART Dispatch
+DN_AUTOMATION_DEFINE(DNGDF_AUTOMATION)
+#undef DN_AUTOMATION_SELF
+#undef DN_AUTOMATION_PART
 
 // ---- the recorded commands -------------------------------------------------------------------------
 

@@ -2,8 +2,8 @@
 // the journal commands that record an interactive run as calls of it.
 #pragma once
 
-#include "journal/dnMacrokvObject.h"
 #include "framework/app/dnToolAutomation.h"
+#include "journal/dnMacrokvObject.h"
 #include "platform/mfc/Afx.h"
 
 class dnMacrokvDimObject;
@@ -11,20 +11,22 @@ class dnMacrokvDimObject;
 /// ICompareGeometry {4F4198E2-63A9-4CE5-B280-D35D5ED96417}.
 extern const IID IID_ICompareGeometry;
 
-/// The early-bound form: the methods in this order, each with its result last.
+/// The members in the early-bound slot order, each early-bound result last; a method does not
+/// run without a place for its result.
+#define DNGDF_AUTOMATION(X)                                                                                  \
+    X(CheckedMethod, CompareGeometry, 1, VT_I4, VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR,                    \
+      (BSTR, BSTR, LONG, LONG, BSTR, LONG*))                                                                 \
+    X(CheckedMethod, SaveCompareVolumeResults, 5, VT_I4, VTS_BSTR, (BSTR, LONG*))                            \
+    X(CheckedMethod, Close, 4, VT_I4, VTS_NONE, (LONG*))                                                     \
+    X(CheckedMethod, CompareGeometry2, 2, VT_I4,                                                             \
+      VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL,                          \
+      (BSTR, BSTR, BSTR, BSTR, LONG, LONG, BSTR, VARIANT_BOOL, VARIANT_BOOL, LONG*))                         \
+    X(CheckedMethod, CompareGeometry3, 3, VT_I4,                                                             \
+      VTS_BSTR VTS_BSTR VTS_BSTR VTS_BSTR VTS_I4 VTS_I4 VTS_BSTR VTS_BOOL VTS_BOOL VTS_PI4 VTS_PI4,          \
+      (BSTR, BSTR, BSTR, BSTR, LONG, LONG, BSTR, VARIANT_BOOL, VARIANT_BOOL, LONG*, LONG*, LONG*))
+
 struct ICompareGeometry : IDispatch {
-    virtual HRESULT CompareGeometry(BSTR referencePath, BSTR modifiedPath, LONG operation, LONG options,
-                                    BSTR reportPath, LONG* result) = 0;
-    virtual HRESULT SaveCompareVolumeResults(BSTR path, LONG* result) = 0;
-    virtual HRESULT Close(LONG* result) = 0;
-    virtual HRESULT CompareGeometry2(BSTR referencePath, BSTR referenceConfiguration, BSTR modifiedPath,
-                                     BSTR modifiedConfiguration, LONG operation, LONG options,
-                                     BSTR reportPath, VARIANT_BOOL attach, VARIANT_BOOL replace,
-                                     LONG* result) = 0;
-    virtual HRESULT CompareGeometry3(BSTR referencePath, BSTR referenceConfiguration, BSTR modifiedPath,
-                                     BSTR modifiedConfiguration, LONG operation, LONG options,
-                                     BSTR reportPath, VARIANT_BOOL attach, VARIANT_BOOL replace,
-                                     LONG* faceStatus, LONG* volumeStatus, LONG* result) = 0;
+    DN_AUTOMATION_INTERFACE(DNGDF_AUTOMATION)
 };
 
 class dngdfkvInterface : public dnToolAutomation<dngdfkvInterface> {
@@ -52,17 +54,7 @@ public:
     HRESULT GetIDsOfNames(REFIID iid, LPOLESTR* names, UINT count, LCID locale, DISPID* ids) override;
     HRESULT Invoke(DISPID id, REFIID iid, LCID locale, WORD flags, DISPPARAMS* params, VARIANT* result,
                    EXCEPINFO* exception, UINT* argError) override;
-    HRESULT CompareGeometry(BSTR referencePath, BSTR modifiedPath, LONG operation, LONG options,
-                            BSTR reportPath, LONG* result) override;
-    HRESULT SaveCompareVolumeResults(BSTR path, LONG* result) override;
-    HRESULT Close(LONG* result) override;
-    HRESULT CompareGeometry2(BSTR referencePath, BSTR referenceConfiguration, BSTR modifiedPath,
-                             BSTR modifiedConfiguration, LONG operation, LONG options, BSTR reportPath,
-                             VARIANT_BOOL attach, VARIANT_BOOL replace, LONG* result) override;
-    HRESULT CompareGeometry3(BSTR referencePath, BSTR referenceConfiguration, BSTR modifiedPath,
-                             BSTR modifiedConfiguration, LONG operation, LONG options, BSTR reportPath,
-                             VARIANT_BOOL attach, VARIANT_BOOL replace, LONG* faceStatus, LONG* volumeStatus,
-                             LONG* result) override;
+    DN_AUTOMATION_OVERRIDES(DNGDF_AUTOMATION)
     END_INTERFACE_PART(Dispatch)
 
     DECLARE_DISPATCH_MAP()
