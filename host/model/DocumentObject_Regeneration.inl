@@ -236,6 +236,12 @@ template <class Chain> bool DocumentObject<Chain>::EditRollback(LONG code, const
         return false;
     }
     previousRollback_ = rollbackBefore_;
+    // A part opened from its file and not yet built stands where its bar is: its bodies are what
+    // the tree builds there, so a move to where the bar already is has nothing to build (tools
+    // that put the bar back where they found it would pay the whole regeneration the open put
+    // off).
+    if (target == rollbackBefore_ && buildPending_)
+        return true;
     if (target != rollbackBefore_) {
         rollbackBefore_ = target;
         modified_ = true;

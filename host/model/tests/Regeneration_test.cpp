@@ -418,6 +418,17 @@ TEST_F(Regeneration, ASavedPartOpensWithItsStoredBodiesAndKeepsTheirFacesWhenItF
     body->IGetMassProperties(1.0, mass);
     EXPECT_NEAR(mass[3], kBlock - kPocket, 1e-12);
 
+    // The bar put back where it stands (as a tool does when it finishes) builds nothing: the
+    // first regeneration is still the one that builds every feature.
+    kv::ComPtr<IFeatureManager> manager;
+    reopened->GetFeatureManager(manager.GetAddressOf());
+    VARIANT_BOOL moved = 0;
+    ASSERT_EQ(manager->EditRollback(1, Text(L""), &moved), S_OK);
+    const builder::RegenerationCache::Counts first =
+        dynamic_cast<DocumentObject<IPartDoc>*>(reopened.Get())->Regeneration().LastCounts();
+    EXPECT_EQ(first.kept, 0u);
+    EXPECT_GT(first.built, 0u);
+
     // What only the tree knows (which feature made which face, each feature's outcome) is there
     // when asked, and the faces taken from the stored body stay the part's own.
     for (const auto& [name, count] : {std::pair{L"Pocket", pocketFaces}, std::pair{L"Base", baseFaces}}) {
