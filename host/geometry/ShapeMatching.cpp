@@ -15,9 +15,11 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
+#include <optional>
 
 namespace kv::host {
 
@@ -85,14 +87,34 @@ void Match(const TopoDS_Shape& before, const TopoDS_Shape& after, TopAbs_ShapeEn
     TopTools_IndexedMapOfShape olds, news;
     TopExp::MapShapes(before, kind, olds);
     TopExp::MapShapes(after, kind, news);
-    std::vector<Fingerprint> newPrints;
-    for (int i = 1; i <= news.Extent(); ++i)
-        newPrints.push_back(Of(news(i)));
-    std::vector<bool> taken(newPrints.size(), false);
+    // An entity the operation passed through unchanged is in both shapes: it is its own image.
+    // Only the others need their fingerprints, which cost a surface or curve integration each: a
+    // regeneration that changes a few faces of a large body matches those few.
+    std::vector<bool> taken(static_cast<std::size_t>(news.Extent()), false);
+    std::vector<int> unmatched;
     for (int i = 1; i <= olds.Extent(); ++i) {
+        // A degenerate edge has no fingerprint and so never has an image.
+        if (kind == TopAbs_EDGE && BRep_Tool::Degenerated(TopoDS::Edge(olds(i))))
+            continue;
+        const int same = news.FindIndex(olds(i));
+        if (same > 0 && !taken[static_cast<std::size_t>(same - 1)]) {
+            taken[static_cast<std::size_t>(same - 1)] = true;
+            images->Bind(olds(i), news(same));
+        } else {
+            unmatched.push_back(i);
+        }
+    }
+    if (unmatched.empty() || std::find(taken.begin(), taken.end(), false) == taken.end())
+        return;
+    std::vector<std::optional<Fingerprint>> newPrints(taken.size());
+    for (int i : unmatched) {
         const Fingerprint print = Of(olds(i));
-        for (std::size_t j = 0; j < newPrints.size(); ++j) {
-            if (!taken[j] && Same(print, newPrints[j], size)) {
+        for (std::size_t j = 0; j < taken.size(); ++j) {
+            if (taken[j])
+                continue;
+            if (!newPrints[j])
+                newPrints[j] = Of(news(static_cast<int>(j) + 1));
+            if (Same(print, *newPrints[j], size)) {
                 taken[j] = true;
                 images->Bind(olds(i), news(static_cast<int>(j) + 1));
                 break;
