@@ -14,6 +14,8 @@
 #include "host/api/IVertex.h"
 #include "host/api/features/ICoreFeatureData.h"
 
+#include <optional>
+
 namespace {
 
 // Reads name the first direction with all bits set, writes with 1.
@@ -610,13 +612,32 @@ void modKvExtrude::CompareStartReference(modKvExtrude* other, dnCompareList* lis
         CompareEntities(entityA, entityB, kMsgExtrudeStartReference, list, compared, equal);
 }
 
-void modKvExtrude::CompareScope(modKvExtrude* other, dnCompareList* list, double* compared, double* equal) {
+bool modKvExtrude::ScopeCompared(const modKvExtrude* other) const {
     if (option30.value || other->option30.value)
-        return;
+        return false;
     const bool bothBoss = option31.value && other->option31.value;
     const bool bothFilleted = option857.value && other->option857.value;
     const bool neitherBoss = !option31.value && !other->option31.value;
-    if (!(bothBoss && bothFilleted) && !neitherBoss)
+    return (bothBoss && bothFilleted) || neitherBoss;
+}
+
+bool modKvExtrude::ReadsRolledBackPart(const modKvExtrude* other) const {
+    const int start = startCondition.value;
+    if (start == other->startCondition.value && (start == kStartSurface || start == kStartVertex))
+        return true;
+    const int first = endConditionFirst.value;
+    if (first == other->endConditionFirst.value && UpTo(first))
+        return true;
+    const int second = endConditionSecond.value;
+    if (second == other->endConditionSecond.value && secondDirection.value && UpTo(second))
+        return true;
+    if (ScopeCompared(other))
+        return true;
+    return ReadPair(definition).count > 0 || ReadPair(other->definition).count > 0;
+}
+
+void modKvExtrude::CompareScope(modKvExtrude* other, dnCompareList* list, double* compared, double* equal) {
+    if (!ScopeCompared(other))
         return;
     IModelDoc* documentA = GetDocument();
     IModelDoc* documentB = other->GetDocument();
@@ -652,9 +673,18 @@ double modKvExtrude::CompareReferences(modFeature* other, dnCompareList* list) {
         kv::ComPtr<IDispatch> documentB;
         documentA.Attach(ModelDocOf(this));
         documentB.Attach(ModelDocOf(o));
-        const modSelectionAccess accessA(definition, documentA);
-        const modSelectionAccess accessB(o->definition, documentB);
-        if (accessA.Granted() && accessB.Granted()) {
+        // The access rolls each part back to before its feature and forward again: the matrix
+        // compares every pair, so it is asked for only when a comparison reads what the rolled-back
+        // part shows. The definitions' values read the same either way.
+        std::optional<modSelectionAccess> accessA;
+        std::optional<modSelectionAccess> accessB;
+        bool granted = documentA && documentB;
+        if (granted && ReadsRolledBackPart(o)) {
+            accessA.emplace(definition, documentA);
+            accessB.emplace(o->definition, documentB);
+            granted = accessA->Granted() && accessB->Granted();
+        }
+        if (granted) {
             CompareStartReference(o, list, &c, &e);
             CompareReferencePair(o, list, &c, &e);
             const int first = endConditionFirst.value;

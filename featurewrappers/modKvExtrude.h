@@ -115,6 +115,11 @@ private:
     void ReadSketchThinOption();
     void CompareStartReference(modKvExtrude* other, dnCompareList* list, double* compared, double* equal);
     void CompareScope(modKvExtrude* other, dnCompareList* list, double* compared, double* equal);
+    /// True when the scopes of the two extrusions are compared (their bodies are counted).
+    bool ScopeCompared(const modKvExtrude* other) const;
+    /// True when comparing the references with `other` reads entities or bodies that only the
+    /// parts rolled back to before the features show.
+    bool ReadsRolledBackPart(const modKvExtrude* other) const;
     void CompareDirection(const Direction& mine, const Direction& theirs, bool first, double* compared,
                           double* equal, dnCompareList* list);
 };

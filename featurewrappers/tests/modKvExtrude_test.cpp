@@ -7,6 +7,7 @@
 
 #include "host/app/Examples.h"
 #include "host/builder/PartBuilder.h"
+#include "host/model/CallLog.h"
 
 #include <gtest/gtest.h>
 
@@ -53,6 +54,24 @@ auto UpToVertex(double x, double y, double z) {
         e.references[L"EndReference[0]"] = {VertexAt(x, y, z)};
         e.values[L"MergeResult"] = false;
     };
+}
+
+TEST_F(ExtrudeReferenceTest, RollsThePartsBackOnlyWhenAComparisonReadsWhatTheyShowThen) {
+    // A blind boss reads no entity and counts no body: rolling both parts back and forward for
+    // each pair of a score matrix would change nothing it compares.
+    kv::ComPtr<IModelDoc2> blind = PlateAndExtrusion([](FeatureData&) {}, L"blind");
+    kv::ComPtr<IModelDoc2> blind2 = PlateAndExtrusion([](FeatureData&) {}, L"blind2");
+    kv::ComPtr<IModelDoc2> vertex = PlateAndExtrusion(UpToVertex(0.07, 0.06, 0.04), L"vertex");
+    kv::ComPtr<IModelDoc2> vertex2 = PlateAndExtrusion(UpToVertex(0.07, 0.06, 0.04), L"vertex2");
+    dnCompareList list;
+    CallLog::Instance().Clear();
+    CallLog::Instance().SetEnabled(true);
+    EXPECT_EQ(Compare(blind, blind2, &list), 1.0);
+    EXPECT_TRUE(CallLog::Instance().Find("AccessSelections").empty());
+    EXPECT_EQ(Compare(vertex, vertex2, &list), 1.0);
+    EXPECT_FALSE(CallLog::Instance().Find("AccessSelections").empty());
+    CallLog::Instance().SetEnabled(false);
+    EXPECT_EQ(list.GetSize(), 0);
 }
 
 TEST_F(ExtrudeReferenceTest, AVertexEndReferenceComparesItsPoint) {
