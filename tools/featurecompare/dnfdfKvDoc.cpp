@@ -326,14 +326,25 @@ void dnfdfKvDoc::IndexFeatureFaces() {
 }
 
 int dnfdfKvDoc::ColourFeatures(COLORREF colour, const dnFeatureList& records, bool set) {
+    // One redraw for the lot: each costs the whole part, and a list holds a good part of its
+    // features.
+    bool painted = false;
     for (int i = 0; i < records.GetSize(); ++i)
-        ColourFeature(colour, dnAt(records, i), set);
+        painted = PaintFeature(colour, dnAt(records, i), set) || painted;
+    if (IModelDoc2* host = GetModelDoc2(); painted && host)
+        host->RefreshGraphics();
     return 0;
 }
 
 int dnfdfKvDoc::ColourFeature(COLORREF colour, modFeature* record, bool set) {
+    if (IModelDoc2* host = GetModelDoc2(); PaintFeature(colour, record, set) && host)
+        host->RefreshGraphics();
+    return 0;
+}
+
+bool dnfdfKvDoc::PaintFeature(COLORREF colour, modFeature* record, bool set) {
     if (!record || !record->hostFeature || !record->GetParams())
-        return 0;
+        return false;
     const std::vector<kv::ComPtr<IFace2>> faces = dnOwnFaces(record->GetParams());
     dnAppearance values = m_saved.part;
     ReadAppearance(record->hostFeature, values);
@@ -365,13 +376,11 @@ int dnfdfKvDoc::ColourFeature(COLORREF colour, modFeature* record, bool set) {
         for (const kv::ComPtr<IFeature>& bend : bends)
             for (int i = 0; i < m_all.GetSize(); ++i)
                 if (dnAt(m_all, i)->hostFeature == bend.Get()) {
-                    ColourFeature(colour, dnAt(m_all, i), set);
+                    PaintFeature(colour, dnAt(m_all, i), set);
                     break;
                 }
     }
-    if (IModelDoc2* host = GetModelDoc2())
-        host->RefreshGraphics();
-    return 0;
+    return true;
 }
 
 int dnfdfKvDoc::SelectFeatures(const dnFeatureList& records, int flag) {

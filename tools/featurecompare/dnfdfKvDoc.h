@@ -38,6 +38,9 @@ public:
     const CString& GetKnownTypes() const { return m_knownTypes; }
 
 private:
+    /// Colours (or restores) the record's faces and feature, and its bends', without a redraw;
+    /// false when the record has no feature to colour.
+    bool PaintFeature(COLORREF colour, modFeature* record, bool set);
     /// One row of the collection table: 1 when stopped, else 0.
     int iCollectType(int row, dnFeatureList& list);
     int iReadFeaturesOfType(int row, dnFeatureList& list);
