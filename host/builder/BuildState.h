@@ -240,9 +240,15 @@ using KindFunction = std::function<LONG(BuildState&, const FeatureInput&)>;
 /// features of its type leaves the others to their stored bodies.
 using KindCondition = std::function<bool(const BuildState&, const FeatureData&)>;
 
+/// How a kind's builder reads a value the feature does not hold: with a fallback of its own, or
+/// as the default of the value's row in the kind's schema (what the feature's definition answers).
+/// With the schema's default, a feature holding that default builds as one without the value.
+enum class AbsentValues { kOwnFallback, kSchemaDefault };
+
 /// Registers the builder of features whose type name is `typeName` (with `condition`, only of
 /// the features it holds for).
-bool RegisterKind(const std::wstring& typeName, KindFunction function, KindCondition condition = {});
+bool RegisterKind(const std::wstring& typeName, KindFunction function, KindCondition condition = {},
+                  AbsentValues absent = AbsentValues::kOwnFallback);
 /// The builder of a type name, or null.
 const KindFunction* FindKind(const std::wstring& typeName);
 /// The builder of `feature` in the tree `state` indexes: its kind's, unless the kind's condition

@@ -3,6 +3,7 @@
 #include "host/builder/BuildState.h"
 #include "host/geometry/GeometryShapeData.h"
 #include "host/geometry/ShapeMatching.h"
+#include "host/model/features/FeatureSchema.h"
 
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -24,6 +25,12 @@ std::map<std::wstring, KindFunction>& Registry() {
 std::map<std::wstring, KindCondition>& Conditions() {
     static std::map<std::wstring, KindCondition> conditions;
     return conditions;
+}
+
+/// The kinds whose builders read an absent value as its schema row's default.
+std::set<std::wstring>& SchemaDefaultKinds() {
+    static std::set<std::wstring> kinds;
+    return kinds;
 }
 
 bool SuppressedIn(const FeatureData& feature, const std::wstring& configuration) {
@@ -99,11 +106,36 @@ bool Same(const SketchData& a, const SketchData& b) {
                       });
 }
 
+/// The same values for the builder. A kind that reads an absent value as its row's default reads
+/// a value stated as that default the same (a definition written back whole states every value).
+bool SameValues(const FeatureData& a, const FeatureData& b) {
+    if (a.values == b.values)
+        return true;
+    if (!SchemaDefaultKinds().contains(a.typeName))
+        return false;
+    const features::KindSchema* kind = features::KindOf(a.typeName);
+    if (!kind)
+        return false;
+    auto isDefault = [&](const std::wstring& key, const FeatureValue& value) {
+        const features::ValueSchema* row = features::FindValue(*kind, key);
+        return row && features::DefaultValue(*row, a.typeName) == value;
+    };
+    auto readsAsIn = [&](const FeatureData& x, const FeatureData& y) {
+        for (const auto& [key, value] : x.values) {
+            auto other = y.values.find(key);
+            if (other == y.values.end() ? !isDefault(key, value) : other->second != value)
+                return false;
+        }
+        return true;
+    };
+    return readsAsIn(a, b) && readsAsIn(b, a);
+}
+
 /// The same definition for the builder: every field it reads (stored bodies by their shape
 /// objects). Description, appearance, texture, notes and dimensions build nothing.
 bool Same(const FeatureData& a, const FeatureData& b) {
     if (a.typeName != b.typeName || a.name != b.name || a.suppressedIn != b.suppressedIn ||
-        a.locked != b.locked || a.frozen != b.frozen || a.values != b.values ||
+        a.locked != b.locked || a.frozen != b.frozen || !SameValues(a, b) ||
         a.configurationValues != b.configurationValues || a.sketch.has_value() != b.sketch.has_value() ||
         (a.sketch && !Same(*a.sketch, *b.sketch)) || a.children.size() != b.children.size() ||
         a.references.size() != b.references.size() || a.storedBodies.size() != b.storedBodies.size())
@@ -135,10 +167,15 @@ void Collect(const std::vector<FeatureData>& features, const std::wstring& confi
 
 } // namespace
 
-bool RegisterKind(const std::wstring& typeName, KindFunction function, KindCondition condition) {
+bool RegisterKind(const std::wstring& typeName, KindFunction function, KindCondition condition,
+                  AbsentValues absent) {
     Registry()[typeName] = std::move(function);
     if (condition)
         Conditions()[typeName] = std::move(condition);
+    if (absent == AbsentValues::kSchemaDefault)
+        SchemaDefaultKinds().insert(typeName);
+    else
+        SchemaDefaultKinds().erase(typeName);
     return true;
 }
 

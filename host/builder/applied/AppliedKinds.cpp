@@ -5,6 +5,7 @@
 #include <BRepBuilderAPI_Transform.hxx>
 
 #include <algorithm>
+#include <utility>
 
 namespace kv::host::builder {
 
@@ -21,6 +22,10 @@ FeatureData EffectiveDefinition(const FeatureInput& input) {
     FeatureData definition = input.feature;
     definition.values = input.values;
     return definition;
+}
+
+bool RegisterAppliedKind(const std::wstring& typeName, KindFunction function) {
+    return RegisterKind(typeName, std::move(function), {}, AbsentValues::kSchemaDefault);
 }
 
 AppliedContext ContextOf(const BuildState& state) {

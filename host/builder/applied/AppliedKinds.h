@@ -14,6 +14,10 @@ namespace kv::host::builder {
 /// The feature's definition with the values of the configuration being built.
 FeatureData EffectiveDefinition(const FeatureInput& input);
 
+/// Registers an applied kind: its builder reads the values through EffectiveDefinition and the
+/// schema's defaults (host/builder/applied/Definition.h).
+bool RegisterAppliedKind(const std::wstring& typeName, KindFunction function);
+
 /// Entities and features as the build state resolves them.
 AppliedContext ContextOf(const BuildState& state);
 

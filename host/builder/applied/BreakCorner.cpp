@@ -54,7 +54,7 @@ std::optional<ShapeEdit> BreakCornerFromDefinition(const FeatureData& definition
 }
 
 const bool breakCornerRegistered =
-    RegisterKind(L"BreakCornerFeat", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"BreakCornerFeat", [](BuildState& state, const FeatureInput& input) {
         return EditBody(state, input, BreakCornerFromDefinition);
     });
 

@@ -163,7 +163,7 @@ std::optional<ShapeEdit> ChamferFromDefinition(const FeatureData& definition, co
 namespace {
 
 const bool chamferRegistered = [] {
-    RegisterKind(L"Chamfer", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"Chamfer", [](BuildState& state, const FeatureInput& input) {
         return EditBody(state, input, ChamferFromDefinition);
     });
     return true;

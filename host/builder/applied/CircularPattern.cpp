@@ -46,7 +46,7 @@ std::optional<std::vector<gp_Trsf>> CircularPlacementsOf(const FeatureData& defi
 namespace {
 
 const bool circularPatternRegistered =
-    RegisterKind(L"CirPattern", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"CirPattern", [](BuildState& state, const FeatureInput& input) {
         return BuildPattern(state, input, CircularPlacementsOf);
     });
 

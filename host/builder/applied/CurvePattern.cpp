@@ -100,7 +100,7 @@ std::optional<std::vector<gp_Trsf>> CurvePlacementsOf(const FeatureData& definit
 namespace {
 
 const bool curvePatternRegistered =
-    RegisterKind(L"CurvePattern", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"CurvePattern", [](BuildState& state, const FeatureInput& input) {
         return BuildPattern(state, input, CurvePlacementsOf);
     });
 

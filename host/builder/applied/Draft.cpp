@@ -150,7 +150,7 @@ std::optional<ShapeEdit> DraftFromDefinition(const FeatureData& definition, cons
 namespace {
 
 const bool draftRegistered = [] {
-    RegisterKind(L"Draft", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"Draft", [](BuildState& state, const FeatureInput& input) {
         return EditBody(state, input, DraftFromDefinition);
     });
     return true;

@@ -166,10 +166,10 @@ std::optional<ShapeEdit> FilletFromDefinition(const FeatureData& definition, con
 namespace {
 
 const bool filletRegistered = [] {
-    RegisterKind(L"Fillet", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"Fillet", [](BuildState& state, const FeatureInput& input) {
         return EditBody(state, input, FilletFromDefinition);
     });
-    RegisterKind(L"VarFillet", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"VarFillet", [](BuildState& state, const FeatureInput& input) {
         return EditBody(state, input, FilletFromDefinition);
     });
     return true;

@@ -50,7 +50,7 @@ std::optional<std::vector<gp_Trsf>> LinearPlacementsOf(const FeatureData& defini
 namespace {
 
 const bool linearPatternRegistered =
-    RegisterKind(L"LPattern", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"LPattern", [](BuildState& state, const FeatureInput& input) {
         return BuildPattern(state, input, LinearPlacementsOf);
     });
 

@@ -21,7 +21,7 @@ std::optional<std::vector<gp_Trsf>> MirrorPlacementsOf(const FeatureData& defini
 namespace {
 
 const bool mirrorPatternRegistered =
-    RegisterKind(L"MirrorPattern", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"MirrorPattern", [](BuildState& state, const FeatureInput& input) {
         return BuildPattern(state, input, MirrorPlacementsOf);
     });
 

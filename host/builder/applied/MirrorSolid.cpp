@@ -28,7 +28,7 @@ std::optional<MirroredBody> MirrorBody(const TopoDS_Shape& body, const gp_Pln& p
 
 namespace {
 
-const bool mirrorSolidRegistered = RegisterKind(L"MirrorSolid", BuildMirrorSolid);
+const bool mirrorSolidRegistered = RegisterAppliedKind(L"MirrorSolid", BuildMirrorSolid);
 
 } // namespace
 

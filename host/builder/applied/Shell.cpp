@@ -104,7 +104,7 @@ std::optional<ShapeEdit> ShellFromDefinition(const FeatureData& definition, cons
 namespace {
 
 const bool shellRegistered = [] {
-    RegisterKind(L"Shell", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"Shell", [](BuildState& state, const FeatureInput& input) {
         return EditBody(state, input, ShellFromDefinition);
     });
     return true;

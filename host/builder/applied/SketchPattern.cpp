@@ -50,7 +50,7 @@ SketchPlacementsOf(const FeatureData& definition, const AppliedContext& context,
 namespace {
 
 const bool sketchPatternRegistered =
-    RegisterKind(L"SketchPattern", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"SketchPattern", [](BuildState& state, const FeatureInput& input) {
         return BuildPattern(state, input, SketchPlacementsOf);
     });
 

@@ -19,7 +19,7 @@ std::optional<std::vector<gp_Trsf>> TablePlacementsOf(const FeatureData& definit
 namespace {
 
 const bool tablePatternRegistered =
-    RegisterKind(L"TablePattern", [](BuildState& state, const FeatureInput& input) {
+    RegisterAppliedKind(L"TablePattern", [](BuildState& state, const FeatureInput& input) {
         return BuildPattern(state, input, TablePlacementsOf);
     });
 

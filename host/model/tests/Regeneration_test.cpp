@@ -10,6 +10,7 @@
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/model/DocumentObject.h"
+#include "host/model/features/FeatureSchema.h"
 #include "host/model/tests/TestEventSink.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
@@ -645,6 +646,16 @@ TEST_F(IncrementalRegeneration, EditsSuppressionAndRollbackGiveWhatAFreshBuildGi
         std::size_t built;    ///< features built anew
         std::size_t replayed; ///< features whose result was taken again from their trace
     };
+    auto statedDefaults = [](FeatureData& data) {
+        const features::KindSchema* kind = features::KindOf(data.typeName);
+        ASSERT_TRUE(kind);
+        for (const wchar_t* key : {L"TangentPropagation", L"KeepFeatures", L"MultipleRadius", L"Option"}) {
+            const features::ValueSchema* row = features::FindValue(*kind, key);
+            ASSERT_TRUE(row) << kv::ToUtf8(key);
+            ASSERT_FALSE(data.values.contains(key)) << kv::ToUtf8(key);
+            data.values[key] = features::DefaultValue(*row, data.typeName);
+        }
+    };
     // The tree: planes and origin (4), Base, Boss A, Round A, Boss B, Round B, Ceiling, Post, Round P.
     const Step steps[] = {
         {"a middle feature edited", [&] { Edit(L"Boss B", depth(0.006)); }, 2, 3},
@@ -667,6 +678,8 @@ TEST_F(IncrementalRegeneration, EditsSuppressionAndRollbackGiveWhatAFreshBuildGi
         {"rolled back before the first round", [&] { manager->EditRollback(3, Text(L"Round A"), nullptr); },
          0, 0},
         {"rolled forward", [&] { manager->EditRollback(1, Text(L""), nullptr); }, 0, 0},
+        // A tool writing a definition back whole states the values the round left to its defaults.
+        {"a round written back with its defaults stated", [&] { Edit(L"Round A", statedDefaults); }, 0, 0},
     };
     ExpectAsBuiltAfresh("opened");
     for (const Step& step : steps) {
