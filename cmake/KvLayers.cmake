@@ -7,10 +7,11 @@
 # path starts with (framework/base before framework). docs/architecture.md explains the order.
 #
 # Included from the top-level CMakeLists.txt after every folder is added, the check reads the
-# `#include "…"` lines of the folders that hold each library's and module's sources, and each
-# library's and module's direct links, and stops the configuration at the first list of edges
-# that point up. Test programs and the test-only modules built from tests/ folders are not
-# checked: they drive the host's builder and internals on purpose.
+# `#include "…"` and `#include <…>` lines of the folders that hold each library's and module's
+# sources (a path with `../` taken from the including file's folder), and each library's and
+# module's direct links, and stops the configuration at the first list of edges that point up.
+# Test programs and the test-only modules built from tests/ folders are not checked: they drive
+# the host's builder and internals on purpose.
 #
 # Run as a script (cmake -DKV_LAYERS_SCAN=<root> -P KvLayers.cmake) it checks the include lines
 # of every folder below <root> and fails the same way: the check's own test does so on a tiny tree.
@@ -125,20 +126,54 @@ function(kv_layer_verdict from to out_reason out_listed)
   set(${out_reason} "${reason}" PARENT_SCOPE)
 endfunction()
 
-# Appends to `out_bad` and `out_listed` (the edges of KV_LAYERS_TO_FIX met) the include edges of the sources and headers directly in
-# `dir` (absolute) that point up, one "<file>: #include \"<path>\" (<reason>)" line each; `root`
-# is the source root the include paths are relative to.
+# The path, relative to the source root `root`, that the include `target` of a file in `dir`
+# (absolute) names, as the compiler finds it: "" for a header from outside the tree. A quoted
+# path is looked up beside the file first, then from the root; `./` and `../` always start
+# beside the file. An angle path is the project's when its first folder is one of the root's
+# (the root is the project's only include folder), else a system header.
+function(kv_layers_resolve root dir delimiter target out)
+  set(${out} "" PARENT_SCOPE)
+  set(base "${root}")
+  if(delimiter STREQUAL "<")
+    string(REGEX MATCH "^[^/]+" first "${target}")
+    if(NOT IS_DIRECTORY "${root}/${first}")
+      return()
+    endif()
+  elseif(target MATCHES "^[.][.]?/" OR EXISTS "${dir}/${target}")
+    set(base "${dir}")
+  endif()
+  cmake_path(ABSOLUTE_PATH target BASE_DIRECTORY "${base}" NORMALIZE OUTPUT_VARIABLE absolute)
+  file(RELATIVE_PATH relative "${root}" "${absolute}")
+  if(NOT relative MATCHES "^[.][.](/|$)")
+    set(${out} "${relative}" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Appends to `out_bad` and `out_listed` (the edges of KV_LAYERS_TO_FIX met) the include edges of
+# the sources and headers directly in `dir` (absolute) that point up, one "<file>: #include
+# <spelling> (<reason>)" line each, the include written as the file writes it; `root` is the
+# source root the include paths are relative to.
 function(kv_layers_scan_folder root dir out_bad out_listed)
   set(bad "${${out_bad}}")
   set(listed "${${out_listed}}")
   file(RELATIVE_PATH folder "${root}" "${dir}")
   file(GLOB files "${dir}/*.cpp" "${dir}/*.h" "${dir}/*.hpp" "${dir}/*.inl")
   foreach(file IN LISTS files)
-    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"[^\"]+/[^\"]+\"")
+    file(STRINGS "${file}" lines REGEX "^[ \t]*#[ \t]*include[ \t]*(\"[^\"]*/[^\"]*\"|<[^>]*/[^>]*>)")
     foreach(line IN LISTS lines)
-      string(REGEX MATCH "\"(([^\"]+)/[^\"/]+)\"" _ "${line}")
-      set(target "${CMAKE_MATCH_1}")
-      set(target_dir "${CMAKE_MATCH_2}")
+      string(REGEX MATCH "(\"([^\"]+)\"|<([^>]+)>)" _ "${line}")
+      set(spelling "${CMAKE_MATCH_1}")
+      set(quoted "${CMAKE_MATCH_2}")
+      set(angled "${CMAKE_MATCH_3}")
+      if(spelling MATCHES "^<")
+        kv_layers_resolve("${root}" "${dir}" "<" "${angled}" target)
+      else()
+        kv_layers_resolve("${root}" "${dir}" "\"" "${quoted}" target)
+      endif()
+      if(NOT target MATCHES "^(.+)/[^/]+$")
+        continue()
+      endif()
+      set(target_dir "${CMAKE_MATCH_1}")
       # The platform and the host's interface lie below every folder.
       if(target_dir MATCHES "^(platform|host/api)(/|$)")
         continue()
@@ -161,7 +196,7 @@ function(kv_layers_scan_folder root dir out_bad out_listed)
         list(APPEND listed "${CMAKE_MATCH_2}")
       else()
         file(RELATIVE_PATH relative "${root}" "${file}")
-        list(APPEND bad "${relative}: #include \"${target}\" (${CMAKE_MATCH_1})")
+        list(APPEND bad "${relative}: #include ${spelling} (${CMAKE_MATCH_1})")
       endif()
     endforeach()
   endforeach()

@@ -37,11 +37,29 @@ foreach(case IN LISTS cases)
   endif()
 endforeach()
 
-# A tree with one good and one bad file: the scan stops with the bad edge named, not the good.
+# A tiny tree: the scan stops with every bad edge named, as its file writes it, and names no
+# good one. file | its include lines | the edge the scan names ("" for none)
+set(tree_files
+  "framework/base/Bad.cpp|#include \"framework/base/Ok.h\"\n#include \"tools/shapediff/CDiffSet.h\"\n|framework/base/Bad.cpp: #include \"tools/shapediff/CDiffSet.h\" (tools/shapediff lies above framework/base)"
+  "framework/base/Angle.cpp|#include <tools/shapediff/CDiffSet.h>\n|framework/base/Angle.cpp: #include <tools/shapediff/CDiffSet.h> (tools/shapediff lies above framework/base)"
+  "MIL/KV/MDL/Up.cpp|#include \"../b.h\"\n|MIL/KV/MDL/Up.cpp: #include \"../b.h\" (MIL/KV lies above MIL/KV/MDL)"
+  "tools/shapediff/Sibling.h|#include \"../featurecompare/b.h\"\n|tools/shapediff/Sibling.h: #include \"../featurecompare/b.h\" (tools/featurecompare is another tool's folder)"
+  "MIL/Down.cpp|#include \"KV/b.h\"\n|MIL/Down.cpp: #include \"KV/b.h\" (MIL/KV lies above MIL)"
+  "MIL/KV/b.h||"
+  "tools/shapediff/Good.cpp|#include \"framework/base/Ok.h\"\n#include <vector>\n#include <sys/stat.h>\n#include \"../../framework/base/Ok.h\"\n#include <framework/base/Ok.h>\n#include \"../../../outside/x.h\"\n|")
 string(RANDOM LENGTH 8 tag)
 set(tree "${CMAKE_CURRENT_BINARY_DIR}/layers-check-${tag}")
-file(WRITE "${tree}/framework/base/Bad.cpp" "#include \"framework/base/Ok.h\"\n#include \"tools/shapediff/CDiffSet.h\"\n")
-file(WRITE "${tree}/tools/shapediff/Good.cpp" "#include \"framework/base/Ok.h\"\n#include <vector>\n")
+set(expected_edges "")
+foreach(entry IN LISTS tree_files)
+  string(REPLACE "|" ";" fields "${entry}")
+  list(GET fields 0 path)
+  list(GET fields 1 text)
+  list(GET fields 2 edge)
+  file(WRITE "${tree}/${path}" "${text}")
+  if(edge)
+    list(APPEND expected_edges "${edge}")
+  endif()
+endforeach()
 execute_process(COMMAND ${CMAKE_COMMAND} -DKV_LAYERS_SCAN=${tree} -P ${KV_LAYERS_MODULE}
                 RESULT_VARIABLE rc ERROR_VARIABLE err OUTPUT_QUIET)
 file(REMOVE_RECURSE "${tree}")
@@ -49,10 +67,13 @@ string(REGEX REPLACE "[ \n]+" " " err "${err}")
 if(rc EQUAL 0)
   list(APPEND failures "the bad tree configured without an error")
 endif()
-if(NOT err MATCHES "framework/base/Bad.cpp: #include \"tools/shapediff/CDiffSet.h\" \\(tools/shapediff lies above framework/base\\)")
-  list(APPEND failures "the bad edge is not named: ${err}")
-endif()
-if(err MATCHES "Good.cpp")
+foreach(edge IN LISTS expected_edges)
+  string(FIND "${err}" "${edge}" at)
+  if(at LESS 0)
+    list(APPEND failures "the bad edge is not named: ${edge}")
+  endif()
+endforeach()
+if(err MATCHES "Good.cpp|MIL/KV/b.h:")
   list(APPEND failures "a good edge is named: ${err}")
 endif()
 
