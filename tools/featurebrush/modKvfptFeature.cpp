@@ -243,3 +243,7 @@ int IsParamPaintable(int id) {
     const auto found = table.find(id);
     return found == table.end() ? 0 : found->second;
 }
+
+void ResetPaintableIdTableForTests() {
+    PaintableIds().clear();
+}

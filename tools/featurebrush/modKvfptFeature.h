@@ -47,3 +47,5 @@ public:
 void BuildPaintableIdTable();
 /// 1 when the engine may copy parameters with `id`; 0 for flag 0, no entry or an unfilled table.
 int IsParamPaintable(int id);
+/// Empties the paintable-id table, as a freshly loaded module has it (tests).
+void ResetPaintableIdTableForTests();

@@ -135,6 +135,7 @@ TEST(FeatureBrushModel, ListOperations) {
 }
 
 TEST(FeatureBrushModel, PaintableIdTable) {
+    ResetPaintableIdTableForTests(); // an earlier case may have started the tool
     EXPECT_EQ(0, IsParamPaintable(22)) << "an unfilled table paints nothing";
     BuildPaintableIdTable();
     BuildPaintableIdTable();
