@@ -145,6 +145,9 @@ class MirrorAuditAppTest : public ::testing::Test {
 protected:
     void SetUp() override {
         kv::ui::ResetForTests();
+        // A module starts with no resource handle of its own; an earlier case may have left one.
+        AfxSetResourceHandle(nullptr);
+        dnResLoader::ResetFirstHandleForTests();
         folder_ =
             fs::path(std::getenv("TMPDIR")) /
             ("mirroraudit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
