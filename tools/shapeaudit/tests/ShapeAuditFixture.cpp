@@ -3,6 +3,7 @@
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/files/DocumentFile.h"
+#include "host/model/CallLog.h"
 #include "platform/base/Text.h"
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
@@ -57,6 +58,11 @@ void ShapeAuditTest::SetUp() {
               ("shapeaudit-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder_); // what an earlier run of the test in this process left there
     fs::create_directories(folder_);
+    // A freshly loaded tool has no script session open and the host's call log is empty; an
+    // earlier case in this process may have left either behind.
+    g_bGCKSessionOpen = false;
+    kv::host::CallLog::Instance().SetEnabled(false);
+    kv::host::CallLog::Instance().Clear();
     // The tool finds its resource library in the installation folder: the loader's folder.
     loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
     // Every test starts from a registry without the tool's key (one program may run several).
