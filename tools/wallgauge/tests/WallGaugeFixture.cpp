@@ -25,6 +25,8 @@ void WallGaugeTest::SetUp() {
               ("wallgauge-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     fs::remove_all(folder_); // what an earlier run of the test in this process left there
     fs::create_directories(folder_);
+    // A freshly loaded tool has no script session; an earlier case in this process may have left one.
+    g_bTCKInitialised = false;
     // The tool finds its resource library in the installation folder: the loader's folder.
     loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
     // Every test starts from a registry without the tool's key (one program may run several).
@@ -40,7 +42,10 @@ void WallGaugeTest::TearDown() {
         g_pTCKApp->OnAppDestroyNotify();
     while (dnkvAdminInterface::IsValid())
         GetAdmin()->ExternalRelease();
-    FreeLibrary(loader_);
+    // A case that moved the loader's folder for a while registered this record again under a new
+    // handle: that one is the fixture's to free now.
+    if (!FreeLibrary(loader_))
+        FreeLibrary(GetModuleHandleW(L"AddinHub.dll"));
 }
 
 bool WallGaugeTest::Start() {
