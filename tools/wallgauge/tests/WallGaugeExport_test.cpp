@@ -82,6 +82,7 @@ TEST(WallGaugeViewerBinding, WithoutTheConnectorEveryOperationAnswersItsFailureV
     fs::copy_file(fs::path(KV_BIN_DIR) / "ViewerBridge.so", folder / "ViewerBridge.so",
                   fs::copy_options::overwrite_existing);
     LoaderFolder loader(folder);
+    PVClearRecordedCalls(); // what an earlier case's viewer file recorded
     dntckViewerBinding binding;
     EXPECT_FALSE(binding.HasLibrary());
     const CString name(L"x");
