@@ -13,6 +13,7 @@
 #include "platform/mfc/window/MessageQueue.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/ui/UiDriver.h"
+#include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 #include "comparebase/dnOptSheet.h"
@@ -306,6 +307,8 @@ TEST_F(FeatureComparePane, TheOptionsSheetValidatesAndStoresItsPages) {
 TEST_F(FeatureComparePane, ThePartChoiceAnswersItsCodesAndOpensAnotherConfigurationAsACopy) {
     const fs::path bracket = ExamplesFolder() / "bracket.kvlprt";
     ASSERT_TRUE(fs::exists(bracket)) << "the build writes the examples";
+    // An earlier run of this case in the process left its copy in the private temp folder.
+    fs::remove(fs::path(kv::fs::TempFolder()) / "bracket_Light.kvlprt");
     ASSERT_TRUE(Start());
     doc1_ = OpenFile(bracket, L"Default");
     CFDFOpenPartFilesDlg dialog(&parent_, L"", L"", L"", L"", L"", L"");
