@@ -14,6 +14,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "framework/settings/CSettingsKey.h"
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
 #include "host/app/Examples.h"
@@ -31,6 +32,7 @@
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
 #include "platform/win32/Module.h"
+#include "platform/win32/Registry.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"
 #include "tools/docsdiff/dncodDefs.h"
@@ -67,6 +69,8 @@ public:
             ("docsdiff-auto-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(folder_);
         fs::create_directories(folder_);
+        // The suite's tools start from their defaults: an earlier case may have stored options.
+        RegDeleteTreeW(HKEY_CURRENT_USER, kSettingsBasePath);
         loader_ = kv::RegisterModuleRecord(L"AddinHub.dll", kv::FromUtf8(KV_BIN_DIR) + L"/AddinHub.so");
         host_.Attach(new kv::host::Application);
         dnkvAdminInterface::Create();

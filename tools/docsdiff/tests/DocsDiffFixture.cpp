@@ -65,6 +65,9 @@ void DocsDiffBench::TearDown() {
     AfxSetResourceHandle(nullptr);
     if (m_app)
         m_app.release()->Terminate();
+    // The record goes with the case: a later case may load the suite's loader module itself.
+    FreeLibrary(g_loader);
+    g_loader = nullptr;
 }
 
 std::filesystem::path DocsDiffBench::ExamplesFolder() {
