@@ -8,8 +8,8 @@
 #   kv_add_objects(name INTO target SOURCES ...)      object library the shared library <target> takes,
 #                                                     with its visibility: sources with options of their own
 #   kv_add_test(name SOURCES ... [LINKS ...] [LABELS ...] [TIMEOUT seconds] [SEPARATE])
-#                                                     GoogleTest program in build/tests, run by CTest (and
-#                                                     as <name>_twice, see KV_TESTS_RUN_ONCE); with
+#                                                     GoogleTest program in build/tests, run by CTest
+#                                                     (its cases twice, shuffled); with
 #                                                     TIMEOUT a program that hangs fails instead of blocking;
 #                                                     its sources are compiled in batches of eight (one
 #                                                     parse of the test framework per batch) unless
@@ -115,24 +115,10 @@ function(kv_unity_sources target)
   endif()
 endfunction()
 
-# CTest runs each test program once, all its cases in one process: starting a process per case
-# (loading the host and its geometry kernel each time) cost several times what the cases do.
+# CTest runs each test program as one test, all its cases in one process: starting a process per
+# case (loading the host and its geometry kernel each time) cost several times what the cases do.
 # -DKV_CTEST_PER_CASE=ON lists every case as a test of its own (ctest -R NAME).
 option(KV_CTEST_PER_CASE "Register every test case with CTest instead of every test program" OFF)
-
-# Each test program also runs as <name>_twice: all its cases twice in one process, in a shuffled
-# order, so that a case that leans on what an earlier one left behind (a process counter, a
-# registry key, a file, a loaded module) fails. The programs named here run once only: the slow
-# ones, whose second run would cost the suite more than it finds, and those whose cases do not
-# hold a second run yet.
-set(KV_TESTS_RUN_ONCE
-    # slow: more than 5 s of CPU for the two runs
-    docsdiff_tests featurebrush_tests featurecompare_tests featurewrappers_tests filterpick_tests
-    host_real_parts_test mirroraudit_tests pageframework_report_tests shapediff_tests
-    simplify_handlers_tests thickness_tests tools_automation_doc_test tools_example_reports_test
-    tools_journal_roundtrip_test tools_output_tests wallgauge_tests
-    # cases that do not hold a second run in the same process yet
-    shapeaudit_tests)
 
 function(kv_add_test name)
   cmake_parse_arguments(ARG "SEPARATE" "TIMEOUT" "SOURCES;LINKS;LABELS" ${ARGN})
@@ -159,13 +145,12 @@ function(kv_add_test name)
                          PROPERTIES LABELS "${ARG_LABELS}" ${timeout}
                          WORKING_DIRECTORY ${KV_TEST_DIR})
   else()
-    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 WORKING_DIRECTORY ${KV_TEST_DIR})
+    # All its cases twice in one process, in a shuffled order, so that a case that leans on what
+    # an earlier one left behind (a process counter, a registry key, a file, a loaded module)
+    # fails.
+    add_test(NAME ${name} COMMAND ${name} --gtest_brief=1 --gtest_repeat=2 --gtest_shuffle
+             WORKING_DIRECTORY ${KV_TEST_DIR})
     set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" ${timeout})
-    if(NOT name IN_LIST KV_TESTS_RUN_ONCE)
-      add_test(NAME ${name}_twice COMMAND ${name} --gtest_brief=1 --gtest_repeat=2 --gtest_shuffle
-               WORKING_DIRECTORY ${KV_TEST_DIR})
-      set_tests_properties(${name}_twice PROPERTIES LABELS "${ARG_LABELS}" ${timeout})
-    endif()
   endif()
 endfunction()
 
