@@ -2,6 +2,7 @@
 // so no test reads or writes the user's registry hives or temp files.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -16,6 +17,17 @@ std::string MakeFolder(const std::string& base, const char* name) {
     return pattern;
 }
 
+/// The seed of the first round of a shuffled run: with it, a failed run repeats in the same order
+/// (each later round takes the seed after the one before).
+class FirstShuffleSeed : public testing::EmptyTestEventListener {
+public:
+    void OnTestIterationStart(const testing::UnitTest& unit, int iteration) override {
+        if (iteration == 0)
+            seed = unit.random_seed();
+    }
+    int seed = 0;
+};
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -28,7 +40,12 @@ int main(int argc, char** argv) {
         return 2;
     setenv("KELVANE_HOME", home.c_str(), 1);
     setenv("TMPDIR", temp.c_str(), 1);
+    auto* shuffleSeed = new FirstShuffleSeed; // the listener list owns it
+    testing::UnitTest::GetInstance()->listeners().Append(shuffleSeed);
     int result = RUN_ALL_TESTS();
+    if (result != 0 && GTEST_FLAG_GET(shuffle))
+        std::fprintf(stderr, "The cases ran in a shuffled order: --gtest_random_seed=%d repeats it\n",
+                     shuffleSeed->seed);
     std::error_code ignored;
     std::filesystem::remove_all(home, ignored);
     std::filesystem::remove_all(temp, ignored);
