@@ -20,7 +20,6 @@ namespace {
 using bdf::BDF_FACEDIFF_ATTRIBUTE;
 using FaceList = std::vector<MDLFace>;
 
-
 const BdfOptions& Options() {
     return *BdfGetOptions();
 }

@@ -69,7 +69,8 @@ void CompareEntityRef(const CString& name, IDispatch* first, IDispatch* second, 
     if (second)
         second->QueryInterface(kv::com::IidOf<Entity>(), reinterpret_cast<void**>(b.GetAddressOf()));
     if (a && b)
-        CompareParam(name, modParam<Entity*>(a.Get()), modParam<Entity*>(b.Get()), list, compared, equal, group);
+        CompareParam(name, modParam<Entity*>(a.Get()), modParam<Entity*>(b.Get()), list, compared, equal,
+                     group);
 }
 /// Message-id form of the sketch comparison: the group text is taken whenever a list is given.
 void CompareParam(int nameId, modParam<ISketch*> first, modParam<ISketch*> second, dnCompareList* list,

@@ -145,7 +145,8 @@ void ReadFeatureAppearance(modKvFeature* wrapper, modFeature* record) {
     CKvModelDoc* doc = FindDocWrapper(record->document);
     if (!doc)
         return;
-    record->packedColour.value = static_cast<ULONG>(doc->GetUserPreferenceInt(kv::host::doc_integer::kDefaultColour));
+    record->packedColour.value =
+        static_cast<ULONG>(doc->GetUserPreferenceInt(kv::host::doc_integer::kDefaultColour));
     for (int i = 0; i < 6; ++i)
         wrapper->lightProps.value.lightValues[i] =
             doc->GetUserPreferenceDouble(kv::host::doc_double::kFirstLight + i);

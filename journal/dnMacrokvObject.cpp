@@ -23,7 +23,8 @@ CString dnMacrokvQuoteString(const CString& text) {
 std::vector<CString> dnMacrokvSelectBodyLines(const CString& bodyName, const CString& variable) {
     return {L"boolstatus = kvApp.GetActiveDocument().SelectByID(" + dnMacrokvQuoteString(bodyName) +
                 L", \"SOLIDBODY\", 0, 0, 0, False, 0, Nothing, 0)",
-            L"Set " + variable + L" = kvApp.GetActiveDocument().GetSelectionManager().GetSelectedObject(1, -1)"};
+            L"Set " + variable +
+                L" = kvApp.GetActiveDocument().GetSelectionManager().GetSelectedObject(1, -1)"};
 }
 
 dnMacrokvObject::dnMacrokvObject() {

@@ -252,7 +252,8 @@ bool mil_curve_chain::Fit() {
         mil_chain_item* previous = At((i + n - 1) % n);
         mil_chain_item* next = At((i + 1) % n);
         const mil_vector P = previous->end, N = next->start;
-        const bool startOk = SamePoint(item->start, P, kFitTolerance), endOk = SamePoint(item->end, N, kFitTolerance);
+        const bool startOk = SamePoint(item->start, P, kFitTolerance),
+                   endOk = SamePoint(item->end, N, kFitTolerance);
         if (startOk && endOk)
             continue;
         if (item->is_line) {
@@ -393,8 +394,8 @@ bool MIL_MODELER::CreateSheetsFromCurves(const mil_com_list& curves, const mil_v
         return false;
     mil_list pool;
     for (int i = 0; i < curves.GetCount(); ++i) {
-        auto item =
-            std::make_unique<mil_chain_item>(static_cast<ICurve*>(const_cast<mil_com_list&>(curves).GetAt(i)));
+        auto item = std::make_unique<mil_chain_item>(
+            static_cast<ICurve*>(const_cast<mil_com_list&>(curves).GetAt(i)));
         item->index = i;
         if (item->valid)
             pool.Add(item.release()); // the pool owns its items

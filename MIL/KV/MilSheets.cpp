@@ -309,9 +309,9 @@ MDLBody* MIL_MODELER::CreateSheetFromPolygon(MDLBody* out, int n, const mil_vect
     MDLSurface surfaces[2];
     std::vector<ICurve*> curves(n, nullptr);
     std::vector<double> point_array(3 * n);
-    const bool built = BuildPolygonGeometry(n, points, normal, kinds, radii, centres, surfaces, curves.data(),
-                                            point_array.data(), spline_headers, spline_knots, spline_controls,
-                                            axes);
+    const bool built =
+        BuildPolygonGeometry(n, points, normal, kinds, radii, centres, surfaces, curves.data(),
+                             point_array.data(), spline_headers, spline_knots, spline_controls, axes);
     // The references the geometry builder handed out, held until this returns.
     const std::vector<kv::ComPtr<ICurve>> held = mdl_adopt_all(curves);
     if (built) {
@@ -940,8 +940,8 @@ MDLBody* MIL_MODELER::CreateSheetFromCoEdgeChain(MDLBody* out, const mil_com_lis
     // The tables must describe as many pieces as the geometry holds; otherwise nothing is made.
     const bool built =
         mil_sheet_topology_polygon(n, types.data(), parents.data(), children.data(), senses.data()) &&
-        BuildCoEdgeChainGeometry(coedges, surfaces, curves.data(), point_array.data(), &pieces, pin, pin_index,
-                                 reference, exact);
+        BuildCoEdgeChainGeometry(coedges, surfaces, curves.data(), point_array.data(), &pieces, pin,
+                                 pin_index, reference, exact);
     // The references the geometry builder handed out, held until this returns.
     const std::vector<kv::ComPtr<ICurve>> held = mdl_adopt_all(curves);
     if (built && pieces == n) {

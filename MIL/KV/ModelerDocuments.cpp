@@ -392,8 +392,8 @@ bool MIL_MODELER::SketchEdgesOnFrontPlane(const mil_com_list& edges, const wchar
         document->GetExtension(&extension);
         if (extension) {
             VARIANT_BOOL selected = 0;
-            extension->SelectByID(_bstr_t(L"Front Plane").GetBSTR(), _bstr_t(L"PLANE").GetBSTR(), 0.0, 0.0, 0.0, 0,
-                                  0, nullptr, 0, &selected);
+            extension->SelectByID(_bstr_t(L"Front Plane").GetBSTR(), _bstr_t(L"PLANE").GetBSTR(), 0.0, 0.0,
+                                  0.0, 0, 0, nullptr, 0, &selected);
         }
     }
     kv::ComPtr<ISketchManager> sketches;

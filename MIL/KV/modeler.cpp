@@ -405,7 +405,8 @@ bool MIL_MODELER::SplitFaceAlongCurve(const MDLFace& face, const MDLCurve& curve
     const std::vector<kv::ComPtr<IEdge>> held_edges = mdl_adopt_all(edges);
     for (IFace2* piece : made) {
         kv::ComPtr<IFace> host;
-        if (piece && faces && piece->QueryInterface(IID_IFace, reinterpret_cast<void**>(&host)) == S_OK && host)
+        if (piece && faces && piece->QueryInterface(IID_IFace, reinterpret_cast<void**>(&host)) == S_OK &&
+            host)
             faces->AddUnique(host.Get());
     }
     for (IEdge* edge : edges)

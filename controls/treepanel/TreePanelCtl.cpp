@@ -7,17 +7,17 @@
 namespace {
 
 kv::com::ServerClass TreePanelControl() {
-    kv::com::ServerClass control =
-        kv::mfc::ControlRegistration(CLSID_TreePanelCtl, L"TREEPANELCTL.TreePanelCtlCtrl.34", L"TreePanelCtl Control",
-                                     LIBID_TREEPANELCTLLib, L"34.0", IDB_TREEPANELCTL);
+    kv::com::ServerClass control = kv::mfc::ControlRegistration(
+        CLSID_TreePanelCtl, L"TREEPANELCTL.TreePanelCtlCtrl.34", L"TreePanelCtl Control",
+        LIBID_TREEPANELCTLLib, L"34.0", IDB_TREEPANELCTL);
     control.insertable = true;
     return control;
 }
 
-kv::mfc::SingleControlModule<CTreePanelCtlCtrl> g_module(
-    L"TreePanelCtl.tlb", TreePanelControl(),
-    kv::mfc::ServerRegistration(CLSID_TreePanelCtlPropPage, L"TREEPANELCTL.TreePanelCtlPropPage.1",
-                                L"TreePanelCtl Property Page"));
+kv::mfc::SingleControlModule<CTreePanelCtlCtrl>
+    g_module(L"TreePanelCtl.tlb", TreePanelControl(),
+             kv::mfc::ServerRegistration(CLSID_TreePanelCtlPropPage, L"TREEPANELCTL.TreePanelCtlPropPage.1",
+                                         L"TreePanelCtl Property Page"));
 
 } // namespace
 

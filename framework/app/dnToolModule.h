@@ -29,8 +29,8 @@ IKelvane* dnToolHostOf(IDispatch* application);
 /// The tool's start entry: makes its application object `App`, publishes it in `global` and
 /// starts it on the host. 0 once made (a start without its resources too: the commands then find
 /// the application not initialised); an exception shows `failureText` and answers -1.
-template <class App, class Global> int dnStartToolApp(Global*& global, IDispatch* application,
-                                                      const wchar_t* failureText) {
+template <class App, class Global>
+int dnStartToolApp(Global*& global, IDispatch* application, const wchar_t* failureText) {
     try {
         auto* app = new App;
         global = app;

@@ -22,9 +22,9 @@
 /// One registered control.
 struct CItem {
     CWnd* window = nullptr;
-    float factors[4] = {0, 0, 0, 0}; ///< left, top, right, bottom
-    float rect[4] = {0, 0, 0, 0};    ///< layout rectangle in client coordinates, unscrolled
-    int owned = 0;                   ///< 1 when CResize made the window object
+    float factors[4] = {0, 0, 0, 0};  ///< left, top, right, bottom
+    float rect[4] = {0, 0, 0, 0};     ///< layout rectangle in client coordinates, unscrolled
+    int owned = 0;                    ///< 1 when CResize made the window object
     std::unique_ptr<CWnd> madeWindow; ///< the window object CResize made, if any
 };
 

@@ -128,7 +128,8 @@ void dnBaseUnit::ApplyLengthOptions(const dnLengthUnitOpt& options) {
     if (options.fractionBase >= 0)
         m_unit->put_FractionBase(options.fractionBase);
     if (options.significantDigits >= 0)
-        writeOrSet(kv::host::doc_integer::kLengthDecimals, options.significantDigits, &IUserUnit::put_DecimalPlaces);
+        writeOrSet(kv::host::doc_integer::kLengthDecimals, options.significantDigits,
+                   &IUserUnit::put_DecimalPlaces);
     if (options.fractionDenominator >= 0)
         m_unit->put_FractionDenominator(options.fractionDenominator);
     if (options.roundOff >= 0)
@@ -184,7 +185,8 @@ dnKvLengthUnit::~dnKvLengthUnit() = default;
 
 int dnKvLengthUnit::GetSpinIncrement(double& out) const {
     out = 0;
-    out = ReadHostDouble(GetUnitFlag() ? kv::host::app_double::kMetricSpinIncrement : kv::host::app_double::kInchSpinIncrement);
+    out = ReadHostDouble(GetUnitFlag() ? kv::host::app_double::kMetricSpinIncrement
+                                       : kv::host::app_double::kInchSpinIncrement);
     return 1;
 }
 

@@ -11,8 +11,8 @@
 #include "host/api/IPartDoc.h"
 #include "host/api/ITessellation.h"
 
-#include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComPtr.h"
 
 #include <algorithm>
 #include <vector>
@@ -189,8 +189,8 @@ int CKvPartDoc::OnPartEvent15() {
 
 IFeature* CKvPartDoc::FindByName(CString name) const {
     kv::ComPtr<IPartDoc> part;
-    if (!GetModelDoc() || FAILED(GetModelDoc()->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part))) ||
-        !part)
+    if (!GetModelDoc() ||
+        FAILED(GetModelDoc()->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part))) || !part)
         return nullptr;
     IFeature* feature = nullptr;
     {

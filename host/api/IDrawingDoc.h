@@ -49,7 +49,8 @@ struct IDrawingDoc : IModelDoc2 {
     /// (x, y): below the selected view it shows the model from the top, beside it from the side
     /// (left or right of it), in the selected view's configuration and scale. `notAligned` is
     /// recorded. Null without a selected model view.
-    virtual HRESULT CreateProjectedView(double x, double y, double z, VARIANT_BOOL notAligned, IView** view) = 0;
+    virtual HRESULT CreateProjectedView(double x, double y, double z, VARIANT_BOOL notAligned,
+                                        IView** view) = 0;
 };
 
 KV_DECLARE_INTERFACE_ID(IDrawingDoc, IID_IDrawingDoc);

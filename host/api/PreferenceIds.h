@@ -57,8 +57,8 @@ inline constexpr LONG kDensity = 7;
 inline constexpr LONG kFirstLight = 73;
 } // namespace kv::host::doc_double
 
-/// Document display and tree options the feature tree and the tools read, or switch off and put back while they colour
-/// a model.
+/// Document display and tree options the feature tree and the tools read, or switch off and put back while
+/// they colour a model.
 namespace kv::host::doc_toggle {
 inline constexpr LONG kShowFeatureNames = 95;
 inline constexpr LONG kShowFeatureDescriptions = 96;

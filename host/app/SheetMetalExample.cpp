@@ -40,8 +40,9 @@ double DevelopedLength(const Corners& corners, double radius) {
         length += std::hypot(corners[i][0] - corners[i - 1][0], corners[i][1] - corners[i - 1][1]);
     for (std::size_t i = 1; i + 1 < corners.size(); ++i) {
         const auto &a = corners[i - 1], &p = corners[i], &b = corners[i + 1];
-        const double turn = std::abs(std::remainder(
-            std::atan2(b[1] - p[1], b[0] - p[0]) - std::atan2(p[1] - a[1], p[0] - a[0]), 2 * std::numbers::pi));
+        const double turn = std::abs(
+            std::remainder(std::atan2(b[1] - p[1], b[0] - p[0]) - std::atan2(p[1] - a[1], p[0] - a[0]),
+                           2 * std::numbers::pi));
         length += radius * turn - 2 * radius * std::tan(turn / 2);
     }
     return length;
@@ -120,11 +121,16 @@ DocumentData SheetMetal(const SheetSizes& size) {
     // The jog line runs across the base where the jog starts, in the plane of its upper face.
     FeatureData& jogFeature =
         part.SketchFeature(L"Jog", L"Jog1", Sketch(SketchPlane::Top(t / 2)).Line(0.033, 0, 0.033, -kWidth));
-    jogFeature.values = {{L"UseDefaultRadius", true},      {L"Radius", r},
-                         {L"OffsetEndCondition", LONG{1}}, {L"OffsetDistance", 0.006},
-                         {L"DimensionPosition", LONG{1}},  {L"JogPosition", LONG{1}},
-                         {L"JogAngle", std::numbers::pi / 4},       {L"SidePoint[0]", 0.01},
-                         {L"SidePoint[1]", t / 2},         {L"SidePoint[2]", kWidth / 2}};
+    jogFeature.values = {{L"UseDefaultRadius", true},
+                         {L"Radius", r},
+                         {L"OffsetEndCondition", LONG{1}},
+                         {L"OffsetDistance", 0.006},
+                         {L"DimensionPosition", LONG{1}},
+                         {L"JogPosition", LONG{1}},
+                         {L"JogAngle", std::numbers::pi / 4},
+                         {L"SidePoint[0]", 0.01},
+                         {L"SidePoint[1]", t / 2},
+                         {L"SidePoint[2]", kWidth / 2}};
     jogFeature.references[L"FixedFace"] = {FaceAt(0.01, t / 2, kWidth / 2)};
     PartBuilder::SubFeature(jogFeature, L"OneBend", size.renamedJogBends ? L"jogbend2" : L"JogBend1",
                             Bend(std::numbers::pi / 4, r));

@@ -7,12 +7,12 @@
 
 #include "host/api/IVault.h"
 #include "host/model/CallLog.h"
+#include "platform/base/FsPath.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/RefCounted.h"
 #include "platform/com/Variant.h"
-#include "platform/base/FsPath.h"
 
 namespace kv::host::vault {
 
@@ -77,8 +77,7 @@ bool SamePath(const std::wstring& a, const std::wstring& b) {
 /// True when `path` lies below the folder `root`.
 bool Below(const std::wstring& path, const std::wstring& root) {
     const std::filesystem::path folder = kv::FsPath(root).lexically_normal();
-    const std::filesystem::path relative =
-        kv::FsPath(path).lexically_normal().lexically_relative(folder);
+    const std::filesystem::path relative = kv::FsPath(path).lexically_normal().lexically_relative(folder);
     return !relative.empty() && *relative.begin() != "..";
 }
 

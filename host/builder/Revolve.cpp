@@ -62,7 +62,8 @@ LONG BuildRevolution(BuildState& state, const FeatureInput& input, bool cut, boo
     const double first = input.Number(L"Angle[0]", 2 * std::numbers::pi);
     const double second = input.Number(L"Angle[1]", 0);
     auto valid = [](double angle) { return angle > kAngle && angle <= 2 * std::numbers::pi + kAngle; };
-    if (!valid(first) || (type == kTwoDirections && (!valid(second) || first + second > 2 * std::numbers::pi + kAngle)))
+    if (!valid(first) ||
+        (type == kTwoDirections && (!valid(second) || first + second > 2 * std::numbers::pi + kAngle)))
         return error::kBadValue;
     TopoDS_Shape tool;
     if (type == kRevolveMidPlane && first < 2 * std::numbers::pi - kAngle) {

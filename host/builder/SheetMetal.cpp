@@ -217,7 +217,8 @@ LONG BuildBaseFlange(BuildState& state, const FeatureInput& input) {
     };
     auto sidePoint = [&](const Stretch& stretch, double side, bool end) {
         if (stretch.arc) {
-            const double radius = offsetRadius(stretch, side), angle = stretch.from + (end ? stretch.turn : 0);
+            const double radius = offsetRadius(stretch, side),
+                         angle = stretch.from + (end ? stretch.turn : 0);
             return model(stretch.centre[0] + radius * std::cos(angle),
                          stretch.centre[1] + radius * std::sin(angle));
         }

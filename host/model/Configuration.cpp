@@ -93,7 +93,8 @@ HRESULT Configuration::GetComponentConfiguration(BSTR name, BSTR* configuration)
                    if (!document_)
                        return E_FAIL;
                    auto* assembly = dynamic_cast<DocumentObject<IAssemblyDoc>*>(document_->Interface());
-                   Component* component = assembly ? assembly->Assembly().FindComponent(InText(name)) : nullptr;
+                   Component* component =
+                       assembly ? assembly->Assembly().FindComponent(InText(name)) : nullptr;
                    if (!component)
                        return E_INVALIDARG;
                    return TextOut(component->ConfigurationIn(data_.name), configuration);

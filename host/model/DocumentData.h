@@ -104,10 +104,10 @@ struct SketchData {
 /// a display dimension of a feature, an annotation on a drawing view, or a note of a note group's
 /// instance. `type` is the host type code (IAnnotation::GetType).
 struct NoteData {
-    std::wstring name; ///< "Note1"; unique among the annotations of its list
-    std::wstring text; ///< the plain text of a note or datum feature symbol
-    LONG type = 6;     ///< 2 datum feature, 3 datum target, 4 display dimension, 5 tolerance frame,
-                       ///< 6 note, 7 surface finish, 8 weld symbol
+    std::wstring name;      ///< "Note1"; unique among the annotations of its list
+    std::wstring text;      ///< the plain text of a note or datum feature symbol
+    LONG type = 6;          ///< 2 datum feature, 3 datum target, 4 display dimension, 5 tolerance frame,
+                            ///< 6 note, 7 surface finish, 8 weld symbol
     std::wstring formatted; ///< a note's formatted text ("<FONT …>" tags, "$" fields); "" = the plain text
     /// Numbered texts, in order: a dimension's 4, a surface finish's 10, a weld symbol's 9, a datum
     /// target's (any number), a tolerance frame's five per frame followed by its two additional
@@ -310,7 +310,7 @@ struct DocumentData {
     std::wstring rollbackBefore;
     /// The document's own appearance (nine values) when it was set; the defaults otherwise.
     std::optional<std::array<double, 9>> appearance;
-    std::vector<BodyData> bodies;          ///< in the part's body order
+    std::vector<BodyData> bodies; ///< in the part's body order
     /// The configuration the bodies were built in: the file's active one, as the file was read
     /// ("" for a document made in code, whose bodies are not taken for what its tree builds).
     std::wstring bodiesConfiguration;

@@ -12,8 +12,8 @@ struct Material {
 };
 
 constexpr Material kMaterials[] = {
-    {L"AISI 1020", 7870.0},      {L"AISI 304", 8000.0},          {L"Plain Carbon Steel", 7800.0},
-    {L"6061 Alloy", 2700.0},     {L"Brass", 8500.0},             {L"ABS", 1020.0},
+    {L"AISI 1020", 7870.0},  {L"AISI 304", 8000.0}, {L"Plain Carbon Steel", 7800.0},
+    {L"6061 Alloy", 2700.0}, {L"Brass", 8500.0},    {L"ABS", 1020.0},
 };
 
 bool SameName(const std::wstring& a, const wchar_t* b) {

@@ -5,8 +5,8 @@
 
 #include <cmath>
 #include <mutex>
-#include <sstream>
 #include <numbers>
+#include <sstream>
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include "pageframework/page/dnPMPropPage.h"
 
-#include "platform/com/Bstr.h"
 #include "host/api/PreferenceIds.h"
+#include "platform/com/Bstr.h"
 
 // ---- dnPMPropPage ----
 
@@ -12,9 +12,12 @@ dnPMPropPage::dnPMPropPage(IKelvane* application, const CString& title, long opt
     m_lengthIncrement = 0.01;
     m_secondLengthIncrement = 0.00254;
     if (application) {
-        application->GetUserPreferenceDoubleValue(kv::host::app_double::kAngleSpinIncrement, &m_angleIncrement);
-        application->GetUserPreferenceDoubleValue(kv::host::app_double::kMetricSpinIncrement, &m_lengthIncrement);
-        application->GetUserPreferenceDoubleValue(kv::host::app_double::kInchSpinIncrement, &m_secondLengthIncrement);
+        application->GetUserPreferenceDoubleValue(kv::host::app_double::kAngleSpinIncrement,
+                                                  &m_angleIncrement);
+        application->GetUserPreferenceDoubleValue(kv::host::app_double::kMetricSpinIncrement,
+                                                  &m_lengthIncrement);
+        application->GetUserPreferenceDoubleValue(kv::host::app_double::kInchSpinIncrement,
+                                                  &m_secondLengthIncrement);
     }
     // The host page was asked for with the title as given; only later creations see the default.
     if (m_title.IsEmpty())

@@ -5,7 +5,6 @@
 #include "platform/win32/CFileFind.h"
 #include "platform/win32/FileSystem.h"
 
-
 dnFileList::dnFileList(const CString& pattern) : m_pattern(pattern) {
     Fill();
 }

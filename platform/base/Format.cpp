@@ -341,7 +341,8 @@ private:
         case 'i':
             if (!IsInteger(a))
                 return false;
-            m_out += FromAscii<C>(CFormat(directive, "lld", static_cast<long long>(SignedValue(a, directive.length))));
+            m_out += FromAscii<C>(
+                CFormat(directive, "lld", static_cast<long long>(SignedValue(a, directive.length))));
             return true;
         case 'u':
         case 'x':
@@ -350,8 +351,8 @@ private:
             if (!IsInteger(a))
                 return false;
             const char suffix[] = {'l', 'l', directive.conversion, '\0'};
-            m_out += FromAscii<C>(
-                CFormat(directive, suffix, static_cast<unsigned long long>(UnsignedValue(a, directive.length))));
+            m_out += FromAscii<C>(CFormat(
+                directive, suffix, static_cast<unsigned long long>(UnsignedValue(a, directive.length))));
             return true;
         }
         case 'c':

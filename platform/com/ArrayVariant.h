@@ -26,15 +26,15 @@ namespace kv::com {
 namespace detail {
 
 template <class T> struct IsComPtrElement : std::false_type {};
-template <class T> struct IsComPtrElement<ComPtr<T>> : std::true_type {
-    using Interface = T;
-};
+template <class T> struct IsComPtrElement<ComPtr<T>> : std::true_type { using Interface = T; };
 
-template <class T> constexpr bool kIsText =
+template <class T>
+constexpr bool kIsText =
     std::is_convertible_v<const T&, std::wstring_view> || std::is_convertible_v<const T&, const wchar_t*>;
 
-template <class T> constexpr bool kIsInterfacePointer =
-    std::is_pointer_v<T> && std::is_base_of_v<IUnknown, std::remove_cv_t<std::remove_pointer_t<T>>>;
+template <class T>
+constexpr bool kIsInterfacePointer =
+    std::is_pointer_v<T>&& std::is_base_of_v<IUnknown, std::remove_cv_t<std::remove_pointer_t<T>>>;
 
 template <class I> constexpr VARTYPE InterfaceType() {
     return std::is_base_of_v<IDispatch, I> ? VARTYPE(VT_DISPATCH) : VARTYPE(VT_UNKNOWN);
@@ -103,7 +103,8 @@ template <class T> _variant_t MakeArray(const T* values, std::size_t count) {
             if constexpr (type == VT_BSTR) {
                 const std::wstring_view text = detail::TextOf(values[i]);
                 const bool null = text.data() == nullptr;
-                static_cast<BSTR*>(block)[i] = null ? nullptr : SysAllocStringLen(text.data(), UINT(text.size()));
+                static_cast<BSTR*>(block)[i] =
+                    null ? nullptr : SysAllocStringLen(text.data(), UINT(text.size()));
             } else if constexpr (type == VT_DISPATCH || type == VT_UNKNOWN) {
                 IUnknown* object = nullptr;
                 if constexpr (detail::IsComPtrElement<std::remove_cv_t<T>>::value)
@@ -124,10 +125,10 @@ template <class T> _variant_t MakeArray(const T* values, std::size_t count) {
 
 /// The same over a contiguous range (vector, std::array, C array).
 template <class Range>
-    requires requires(const Range& r) {
-        std::data(r);
-        std::size(r);
-    }
+requires requires(const Range& r) {
+    std::data(r);
+    std::size(r);
+}
 _variant_t MakeArray(const Range& values) {
     return MakeArray(std::data(values), std::size(values));
 }

@@ -2,8 +2,8 @@
 
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
-#include "platform/com/RefCounted.h"
 #include "platform/com/Guid.h"
+#include "platform/com/RefCounted.h"
 #include "platform/win32/Registry.h"
 
 #include <atomic>
@@ -95,7 +95,6 @@ bool HasSubkeys(const std::wstring& path) {
     RegCloseKey(key);
     return count > 0;
 }
-
 
 } // namespace
 

@@ -1095,8 +1095,9 @@ int IntersectClipRect(HDC dc, int left, int top, int right, int bottom) {
     if (!data)
         return ERROR;
     const auto rect = kv::gdi::detail::RegionShape::FromRect(RECT{left, top, right, bottom});
-    data->settings.clip =
-        data->settings.clip ? kv::gdi::detail::RegionShape::Combine(*data->settings.clip, rect, RGN_AND) : rect;
+    data->settings.clip = data->settings.clip
+                              ? kv::gdi::detail::RegionShape::Combine(*data->settings.clip, rect, RGN_AND)
+                              : rect;
     return data->settings.clip->Kind();
 }
 

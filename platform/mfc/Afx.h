@@ -54,7 +54,6 @@
 #include "platform/mfc/window/CListCtrl.h"
 #include "platform/mfc/window/CProgressCtrl.h"
 #include "platform/mfc/window/CRect.h"
-#include "platform/mfc/window/Scrolling.h"
 #include "platform/mfc/window/CSliderCtrl.h"
 #include "platform/mfc/window/CSpinButtonCtrl.h"
 #include "platform/mfc/window/CStatic.h"
@@ -63,3 +62,4 @@
 #include "platform/mfc/window/MessageMap.h"
 #include "platform/mfc/window/MessageQueue.h"
 #include "platform/mfc/window/Messages.h"
+#include "platform/mfc/window/Scrolling.h"

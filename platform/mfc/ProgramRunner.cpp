@@ -11,8 +11,9 @@
 namespace {
 
 int Usage(const char* program, const std::string& problem) {
-    std::fprintf(stderr, "%s: %s\nusage: %s [--ui-script FILE] [--ui-log FILE] [--open-reports] ARGUMENTS...\n", program,
-                 problem.c_str(), program);
+    std::fprintf(stderr,
+                 "%s: %s\nusage: %s [--ui-script FILE] [--ui-log FILE] [--open-reports] ARGUMENTS...\n",
+                 program, problem.c_str(), program);
     return 2;
 }
 

@@ -1,9 +1,9 @@
 #include "platform/ui/FolderPicker.h"
 
+#include "platform/base/FsPath.h"
 #include "platform/com/Activation.h"
 #include "platform/com/RefCounted.h"
 #include "platform/ui/UiDriver.h"
-#include "platform/base/FsPath.h"
 
 #include <cstring>
 #include <filesystem>

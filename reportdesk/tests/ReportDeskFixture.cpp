@@ -1,10 +1,10 @@
 #include "ReportDeskFixture.h"
 
+#include "platform/base/FsPath.h"
 #include "platform/base/Text.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/res/Resources.h"
 #include "platform/win32/Module.h"
-#include "platform/base/FsPath.h"
 
 #include <filesystem>
 

@@ -389,7 +389,9 @@ TEST_F(ReportMgrDlgTest, RefreshNamesTheIndexFilesTooLargeToList) {
               *kv::text::ReadBytes(kv::text::FilePath(m_repository + L"/A/dnReportIndex.htm")) +
                   std::string(CRepositoryMgr::kIndexFileLimit, ' '));
     kv::ui::ScopedScript script;
-    script.msgbox().text(L"1 index file(s) larger than 64 KB were not listed:*Big/dnReportIndex.htm").answer(IDOK);
+    script.msgbox()
+        .text(L"1 index file(s) larger than 64 KB were not listed:*Big/dnReportIndex.htm")
+        .answer(IDOK);
     CReportMgrDlg& dialog = Open();
     EXPECT_EQ(Column(0), std::vector<std::wstring>{L"A"});
     EXPECT_EQ(Requests(kv::ui::Kind::MsgBox), 1);

@@ -249,14 +249,16 @@ TEST_F(RepositoryMgrTest, DeleteRemovesLinksAtEveryLevelAndNeverWhatTheyPointTo)
     std::filesystem::remove_all(kv::ToUtf8((m_repository + L"/R1/dnReport").Str()));
     std::filesystem::create_directory_symlink(target, kv::ToUtf8((m_repository + L"/R1/dnReport").Str()));
     WriteReport(m_repository + L"/R2", {});
-    std::filesystem::create_directory_symlink(target, kv::ToUtf8((m_repository + L"/R2/dnReport/jpeg/d").Str()));
-    std::filesystem::create_symlink(target + "/keep.txt", kv::ToUtf8((m_repository + L"/R2/dnReport/f").Str()));
+    std::filesystem::create_directory_symlink(target,
+                                              kv::ToUtf8((m_repository + L"/R2/dnReport/jpeg/d").Str()));
+    std::filesystem::create_symlink(target + "/keep.txt",
+                                    kv::ToUtf8((m_repository + L"/R2/dnReport/f").Str()));
     CRepositoryMgr manager;
     for (const wchar_t* report : {L"/R1/dnReport", L"/R2/dnReport/"}) {
         SCOPED_TRACE(kv::ToUtf8(report));
         EXPECT_EQ(manager.DeleteFolder(m_repository + report), 1);
-        EXPECT_FALSE(std::filesystem::exists(std::filesystem::symlink_status(
-            kv::ToUtf8((m_repository + report).Str()))));
+        EXPECT_FALSE(std::filesystem::exists(
+            std::filesystem::symlink_status(kv::ToUtf8((m_repository + report).Str()))));
         EXPECT_TRUE(outside.Untouched());
     }
 }
@@ -285,7 +287,8 @@ TEST_F(RepositoryMgrTest, CopyNeitherFollowsNorCopiesLinksAndReplacesLinksWhereI
     // Links inside a report's pages are left out of the copy.
     WriteReport(m_repository + L"/R1", {});
     std::filesystem::create_directory_symlink(target, kv::ToUtf8((m_repository + L"/R1/dnReport/d").Str()));
-    std::filesystem::create_symlink(target + "/keep.txt", kv::ToUtf8((m_repository + L"/R1/dnReport/f").Str()));
+    std::filesystem::create_symlink(target + "/keep.txt",
+                                    kv::ToUtf8((m_repository + L"/R1/dnReport/f").Str()));
     EXPECT_NE(manager.CopyReportTo(destination, m_repository + L"/R1/dnReportIndex.htm"), 0);
     EXPECT_EQ(ReadFile(destination + L"/R1/dnReport/jpeg/view.jpg"), "jpeg");
     EXPECT_FALSE(Exists(destination + L"/R1/dnReport/d"));

@@ -113,7 +113,8 @@ constexpr std::size_t HugePageSize = std::size_t{1} << HugePageShift;
 void* MapPopulated(std::size_t size, bool populate = true) {
     const int flags = MAP_PRIVATE | MAP_ANONYMOUS;
     if (size < HugePageSize) {
-        void* block = mmap(nullptr, size, PROT_READ | PROT_WRITE, flags | (populate ? MAP_POPULATE : 0), -1, 0);
+        void* block =
+            mmap(nullptr, size, PROT_READ | PROT_WRITE, flags | (populate ? MAP_POPULATE : 0), -1, 0);
         return block == MAP_FAILED ? nullptr : block;
     }
     const std::size_t length = (size + PageSize - 1) / PageSize * PageSize;
@@ -200,7 +201,8 @@ unsigned char* MapCleared(std::size_t need, int threads, std::size_t& length) {
     // the memory afresh (after a pause, on a virtual machine) a huge page takes milliseconds, and a
     // chunk of a dozen huge pages cleared two to a thread kept the build waiting for it.
     const std::size_t hugePages = length / HugePageSize, perHugePage = HugePageSize / PageSize;
-    const std::size_t parts = std::max<std::size_t>(1, std::min<std::size_t>(threads > 1 ? threads : 1, hugePages));
+    const std::size_t parts =
+        std::max<std::size_t>(1, std::min<std::size_t>(threads > 1 ? threads : 1, hugePages));
     dntkl::InParts(parts, [&](std::size_t part) {
         const std::size_t begin = hugePages * part / parts * perHugePage;
         const std::size_t end = hugePages * (part + 1) / parts * perHugePage;

@@ -89,8 +89,9 @@ template <class T> struct dntklBulkAllocator {
     template <class U> dntklBulkAllocator(const dntklBulkAllocator<U>&) {}
     T* allocate(std::size_t count) {
         const std::size_t size = count * sizeof(T);
-        return static_cast<T*>(size >= dntklBlockStore::LazyArraySize ? dntklBlockStore::MapArrayUntouched(size)
-                                                                      : dntklBlockStore::MapArray(size));
+        return static_cast<T*>(size >= dntklBlockStore::LazyArraySize
+                                   ? dntklBlockStore::MapArrayUntouched(size)
+                                   : dntklBlockStore::MapArray(size));
     }
     void deallocate(T* block, std::size_t count) { dntklBlockStore::UnmapArray(block, count * sizeof(T)); }
     template <class U> bool operator==(const dntklBulkAllocator<U>&) const { return true; }
@@ -103,7 +104,9 @@ template <class T> struct dntklUntouchedAllocator {
     using value_type = T;
     dntklUntouchedAllocator() = default;
     template <class U> dntklUntouchedAllocator(const dntklUntouchedAllocator<U>&) {}
-    T* allocate(std::size_t count) { return static_cast<T*>(dntklBlockStore::MapArrayUntouched(count * sizeof(T))); }
+    T* allocate(std::size_t count) {
+        return static_cast<T*>(dntklBlockStore::MapArrayUntouched(count * sizeof(T)));
+    }
     void deallocate(T* block, std::size_t count) { dntklBlockStore::UnmapArray(block, count * sizeof(T)); }
     template <class U> void construct(U* at) noexcept { ::new (static_cast<void*>(at)) U; }
     template <class U, class... Args> void construct(U* at, Args&&... args) {

@@ -137,7 +137,8 @@ public:
     int HasGrid(int kind) const;
     /// Makes a grid of the kind current, filling a new one with every facet and reporting progress;
     /// a uniform grid is filled on up to `threads` threads, into the same cells.
-    void BuildGridForRun(double cellSize, int kind, dntklProgressCallback progress, int& cancel, int threads = 1);
+    void BuildGridForRun(double cellSize, int kind, dntklProgressCallback progress, int& cancel,
+                         int threads = 1);
     dntklGrid* GetCurrentGrid() const { return m_currentGrid; }
     int IsGridValid() const;
     void DeleteCurrentGrid();

@@ -16,7 +16,6 @@ enum Flag : unsigned {
     Boundary = 0x100,
 };
 
-
 struct Face;
 struct Edge;
 
@@ -109,7 +108,8 @@ bool IsSliver(const Face* f) {
 double ShapeMeasure(const Face* f) {
     double largest = 0.0, smallest = 180.0;
     for (int k = 0; k < 3; ++k) {
-        const double a = CornerAngle(f->n[k]->p, f->n[(k + 1) % 3]->p, f->n[(k + 2) % 3]->p) * 180.0 / std::numbers::pi;
+        const double a =
+            CornerAngle(f->n[k]->p, f->n[(k + 1) % 3]->p, f->n[(k + 2) % 3]->p) * 180.0 / std::numbers::pi;
         largest = std::max(largest, a);
         smallest = std::min(smallest, a);
     }

@@ -140,10 +140,10 @@ TEST(GridKinds, EveryKindGivesTheSameOneRayValues) {
         bool everyKind;
         double cells = 0.45, topEdge = 1.0;
     };
-    for (const Fixture& f : {Fixture{"box", 10, 4, 2, 0, true}, Fixture{"plate", 30, 30, 2, 0, true},
-                             Fixture{"stacked boxes", 10, 4, 2, 0.3, true},
-                             Fixture{"touching boxes", 10, 4, 2, 4e-6, false},
-                             Fixture{"plate with a coarser top", 30, 30, 12, 0, false, 3.0, 1.5}}) {
+    for (const Fixture& f :
+         {Fixture{"box", 10, 4, 2, 0, true}, Fixture{"plate", 30, 30, 2, 0, true},
+          Fixture{"stacked boxes", 10, 4, 2, 0.3, true}, Fixture{"touching boxes", 10, 4, 2, 4e-6, false},
+          Fixture{"plate with a coarser top", 30, 30, 12, 0, false, 3.0, 1.5}}) {
         dntklLibBody body(0, 0);
         if (f.gap > 0) {
             AddBoxSides(body, f.x, f.y, f.z, 1);
@@ -288,9 +288,9 @@ TEST(UniformGrid, AWalkAlongAnAxisStopsOnlyWhereNoLaterCellCanHoldANearerHit) {
     // go on to that cell although it has a hit.
     const double tilted = 1 + 8e-6, flat = 1 + 3e-6;
     dntklTriangleSet set;
-    set.Points = {0,   0,   0,          4,   0,   0,          0,   4,   0,
-                  0.5, 0.5, tilted - 0.1, 2.5, 0.5, tilted + 0.1, 1.5, 2.5, tilted,
-                  0.2, 0.2, flat,       2.8, 0.2, flat,       1.5, 2.9, flat};
+    set.Points = {
+        0,   0,   0,      4,   0,   0,    0,   4,   0,    0.5, 0.5, tilted - 0.1, 2.5, 0.5, tilted + 0.1,
+        1.5, 2.5, tilted, 0.2, 0.2, flat, 2.8, 0.2, flat, 1.5, 2.9, flat};
     set.Triangles = {0, 2, 1, 3, 5, 4, 6, 8, 7};
     const GridOverSet built(set);
     ASSERT_EQ(built.made, 3);
@@ -351,11 +351,11 @@ TEST(UniformGrid, RaysUpOneColumnGetTheAnswersOfCellByCellCasts) {
     // where the planes lie behind them and the walk passes the cell, which must not carry over to the
     // rays after them.
     dntklTriangleSet set;
-    set.Points = {3.1, 3.1, 0,   3.9, 3.1, 0,   3.5, 3.9, 0,                    // floor
-                  0,   0,   4,   4,   0,   4,   4,   4,   4,   0,   4,   4,     // ceiling
-                  1.1, 1.1, 1.1, 1.9, 1.1, 1.9, 1.5, 1.9, 1.5,                  // steep
-                  1.1, 1.1, 2.5, 1.5, 1.1, 2.5, 1.3, 1.9, 2.5,                  // flat
-                  1.5, 1.1, 2.4, 1.9, 1.1, 2.4, 1.7, 1.9, 2.6};                 // tilted
+    set.Points = {3.1, 3.1, 0,   3.9, 3.1, 0,   3.5, 3.9, 0,            // floor
+                  0,   0,   4,   4,   0,   4,   4,   4,   4,   0, 4, 4, // ceiling
+                  1.1, 1.1, 1.1, 1.9, 1.1, 1.9, 1.5, 1.9, 1.5,          // steep
+                  1.1, 1.1, 2.5, 1.5, 1.1, 2.5, 1.3, 1.9, 2.5,          // flat
+                  1.5, 1.1, 2.4, 1.9, 1.1, 2.4, 1.7, 1.9, 2.6};         // tilted
     set.Triangles = {0, 2, 1, 3, 5, 4, 3, 6, 5, 7, 8, 9, 10, 11, 12, 13, 14, 15};
     const GridOverSet built(set);
     ASSERT_EQ(built.made, 6);

@@ -55,16 +55,18 @@ std::vector<CString> dnBendSeqJournalLines(dnBendSeqKvDoc& run, unsigned sequenc
                 lines.push_back(line);
             if (reordered && !body.bends.empty()) {
                 const CString order = L"kvBendOrder" + Number(sequence) + L"_" + Number(bodyIndex);
-                lines.push_back(L"Dim " + order + L"(0 To " + Number(body.bends.size() - 1) + L") As Variant");
+                lines.push_back(L"Dim " + order + L"(0 To " + Number(body.bends.size() - 1) +
+                                L") As Variant");
                 for (size_t i = 0; i < body.bends.size(); ++i)
                     lines.push_back(order + L"(" + Number(i) + L") = " + active + L".FeatureByName(" +
                                     dnMacrokvQuoteString(body.bends[i].GetName()) + L")");
-                lines.push_back(CString(L"longstatus = ") + kTool + L".SetResequencedBendListForBody(" + kBody +
-                                L", " + order + L")");
+                lines.push_back(CString(L"longstatus = ") + kTool + L".SetResequencedBendListForBody(" +
+                                kBody + L", " + order + L")");
             }
             if (!allInOne)
-                lines.push_back(CString(L"longstatus = ") + kTool + L".SetDrawingFileNameForBody(" + kBody + L", " +
-                                dnMacrokvQuoteString(dnSplitPath(body.drawingPath).GetFileTitle()) + L")");
+                lines.push_back(CString(L"longstatus = ") + kTool + L".SetDrawingFileNameForBody(" + kBody +
+                                L", " + dnMacrokvQuoteString(dnSplitPath(body.drawingPath).GetFileTitle()) +
+                                L")");
         }
     // A script's drawings are always saved. Files of the same names are overwritten only when
     // the session saved its drawings too (the user agreed to replace what was there); a replay of
@@ -72,8 +74,10 @@ std::vector<CString> dnBendSeqJournalLines(dnBendSeqKvDoc& run, unsigned sequenc
     const dnSplitPath output(run.m_outputPath);
     const CString drawings = L"vBendDrawings" + Number(sequence);
     lines.push_back(L"Dim " + drawings + L" As Variant");
-    lines.push_back(CString(L"longstatus = ") + kTool + L".GenerateDrawing(" + dnMacrokvQuoteString(run.m_sheetFormatPath) + L", " +
-                    dnMacrokvQuoteString(output.GetFolderWithoutSeparator()) + L", " + (allInOne ? L"False" : L"True") + L", " +
+    lines.push_back(CString(L"longstatus = ") + kTool + L".GenerateDrawing(" +
+                    dnMacrokvQuoteString(run.m_sheetFormatPath) + L", " +
+                    dnMacrokvQuoteString(output.GetFolderWithoutSeparator()) + L", " +
+                    (allInOne ? L"False" : L"True") + L", " +
                     dnMacrokvQuoteString(allInOne ? output.GetFileTitle() : CString()) + L", " +
                     (run.m_saveOutput ? L"True" : L"False") + L", " + drawings + L")");
     lines.push_back(kBanner);

@@ -7,7 +7,8 @@ namespace {
 
 kv::mfc::SingleControlModule<CBomDiffCtlCtrl> g_module(
     L"BomDiffCtl.tlb",
-    kv::mfc::ControlRegistration(dnbom::kClsid, dnbom::kProgId, L"BomDiffCtl Control", dnbom::kLibId, L"1.0", 1),
+    kv::mfc::ControlRegistration(dnbom::kClsid, dnbom::kProgId, L"BomDiffCtl Control", dnbom::kLibId, L"1.0",
+                                 1),
     kv::mfc::ServerRegistration(dnbom::kPropPageClsid, dnbom::kPropPageProgId, L"BomDiffCtl Property Page"));
 
 } // namespace

@@ -142,7 +142,8 @@ kv::ComPtr<ITableAnnotation> FirstTable(IBomFeature* bom) {
     _variant_t tables;
     kv::ComPtr<ITableAnnotation> first;
     if (SUCCEEDED(bom->GetTableAnnotations(tables.GetAddress()))) {
-        const std::vector<kv::ComPtr<IDispatch>> elements = kv::com::ArrayElements<kv::ComPtr<IDispatch>>(tables);
+        const std::vector<kv::ComPtr<IDispatch>> elements =
+            kv::com::ArrayElements<kv::ComPtr<IDispatch>>(tables);
         if (!elements.empty() && elements.front())
             elements.front()->QueryInterface(IID_ITableAnnotation,
                                              reinterpret_cast<void**>(first.ReleaseAndGetAddressOf()));

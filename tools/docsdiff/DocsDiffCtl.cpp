@@ -11,7 +11,8 @@ namespace {
 
 kv::mfc::SingleControlModule<CDocsDiffCtlCtrl> g_module(
     L"DocsDiffCtl.tlb",
-    kv::mfc::ControlRegistration(dncod::kClsid, dncod::kProgId, L"DocsDiffCtl Control", dncod::kLibId, L"1.0", 1),
+    kv::mfc::ControlRegistration(dncod::kClsid, dncod::kProgId, L"DocsDiffCtl Control", dncod::kLibId, L"1.0",
+                                 1),
     kv::mfc::ServerRegistration(dncod::kPropPageClsid, dncod::kPropPageProgId, L"DocsDiffCtl Property Page"));
 
 } // namespace

@@ -616,7 +616,8 @@ void dnfptKvSet::Paint(int paintAppearance) {
     journalComment.reset();
     journalGetTool.reset();
     journalVariable = std::make_unique<dnMacrokvDimObject>(dnkvMacroObject, L"kvUtilDadiVuvid");
-    journalGetTool = std::make_unique<dnMacrokvCmdGetToolInterface>(journalVariable.get(), g_pUtilVar, kFptToolId);
+    journalGetTool =
+        std::make_unique<dnMacrokvCmdGetToolInterface>(journalVariable.get(), g_pUtilVar, kFptToolId);
     journalCommand = std::make_unique<dnfptkvCmdFeaturePaint>(journalVariable.get());
     journalComment = std::make_unique<dnMacrokvCommentObject>(L"Feature Paint", 0);
     bool headerRecorded = false;

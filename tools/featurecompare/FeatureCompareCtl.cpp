@@ -12,7 +12,8 @@ kv::mfc::SingleControlModule<CFeatureCompareCtlCtrl> g_module(
     L"FeatureCompareCtl.tlb",
     kv::mfc::ControlRegistration(CLSID_FeatureCompareCtl, L"FEATURECOMPARECTL.FeatureCompareCtlCtrl.34",
                                  L"FeatureCompareCtl Control", LIBID_FeatureCompareCtlLib, L"1.0", 1),
-    kv::mfc::ServerRegistration(CLSID_FeatureCompareCtlPropPage, L"FEATURECOMPARECTL.FeatureCompareCtlPropPage.1",
+    kv::mfc::ServerRegistration(CLSID_FeatureCompareCtlPropPage,
+                                L"FEATURECOMPARECTL.FeatureCompareCtlPropPage.1",
                                 L"FeatureCompareCtl Property Page"),
     L"KELVANE");
 

@@ -1,5 +1,6 @@
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 
+#include "comparebase/dnOptSheet.h"
 #include "comparebase/dnfdfDefs.h"
 #include "comparebase/dnfdfSettings.h"
 #include "comparebase/dnfdfValueText.h"
@@ -19,7 +20,6 @@
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/ImageList.h"
 #include "platform/win32/SystemInfo.h"
-#include "comparebase/dnOptSheet.h"
 #include "tools/featurecompare/dnTreeNode.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
@@ -145,7 +145,8 @@ ON_WM_CONTEXTMENU()
 END_MESSAGE_MAP()
 
 dnVoziRadoResultDlg::dnVoziRadoResultDlg(dnfdfDiffSet* set, CWnd* parent)
-    : CResizeDialog(kTemplateId, parent, 0), m_pDiffList(std::make_unique<dnvoziradoListCtrl>(1)), m_pDiffSet(set) {
+    : CResizeDialog(kTemplateId, parent, 0), m_pDiffList(std::make_unique<dnvoziradoListCtrl>(1)),
+      m_pDiffSet(set) {
     m_background = kBackground;
     m_backgroundBrush.DeleteObject();
     m_backgroundBrush.CreateSolidBrush(kBackground);
@@ -255,7 +256,8 @@ BOOL dnVoziRadoResultDlg::OnInitDialog() {
 
 void dnVoziRadoResultDlg::BuildMacroStatements() {
     m_pMacroVar = std::make_unique<dnMacrokvDimObject>(dnkvMacroObject, L"kvUtilCompFeat");
-    m_pMacroGetTool = std::make_unique<dnMacrokvCmdGetToolInterface>(m_pMacroVar.get(), g_pUtilVar, kCompareFeaturesTool);
+    m_pMacroGetTool =
+        std::make_unique<dnMacrokvCmdGetToolInterface>(m_pMacroVar.get(), g_pUtilVar, kCompareFeaturesTool);
     m_pMacroCompare = std::make_unique<dnfdfkvCmdCompareFeatures>(m_pMacroVar.get());
     m_pMacroComment = std::make_unique<dnMacrokvCommentObject>(L"Compare Features", 0);
     m_pMacroClose = std::make_unique<dnMacrokvCmdVoid>(g_pStatusVar, m_pMacroVar.get(), L"Close");

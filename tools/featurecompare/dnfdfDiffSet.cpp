@@ -284,7 +284,8 @@ dnfdfDiffSet::dnfdfDiffSet(dnfdfDoc* doc1, dnfdfDoc* doc2) : m_doc1(doc1), m_doc
     if (HostToggle(host, kv::host::app_toggle::kRegenerateOnEditPrompt, m_savedToggle77))
         host->SetUserPreferenceToggle(kv::host::app_toggle::kRegenerateOnEditPrompt, 0);
     LONG preference = 0;
-    if (host && SUCCEEDED(host->GetUserPreferenceIntegerValue(kv::host::app_integer::kSavedState, &preference))) {
+    if (host &&
+        SUCCEEDED(host->GetUserPreferenceIntegerValue(kv::host::app_integer::kSavedState, &preference))) {
         m_savedPreference3 = preference;
         VARIANT_BOOL done = 0;
         host->SetUserPreferenceIntegerValue(kv::host::app_integer::kSavedState, 0, &done);

@@ -9,8 +9,8 @@
 #include "comparebase/dnfdfUnblock.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "host/api/IFace.h"
-#include "platform/com/ComPtr.h"
 #include "platform/base/Export.h"
+#include "platform/com/ComPtr.h"
 #include "tools/featurecompare/dnfdfEngine.h"
 
 class modKvFeature;

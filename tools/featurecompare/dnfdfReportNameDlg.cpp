@@ -1,10 +1,10 @@
 #include "tools/featurecompare/dnfdfReportNameDlg.h"
 
+#include "comparebase/dnOptSheet.h"
 #include "comparebase/dnfdfDefs.h"
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "pageframework/dialogs/ResourceHandles.h"
-#include "comparebase/dnOptSheet.h"
 
 namespace {
 

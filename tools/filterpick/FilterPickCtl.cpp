@@ -13,8 +13,8 @@ namespace {
 // registration names the type library as version 1.0 (the library itself is 34.2).
 kv::mfc::SingleControlModule<CFilterPickCtlCtrl> g_module(
     L"FilterPickCtl.tlb",
-    kv::mfc::ControlRegistration(CLSID_FilterPickCtl, L"FILTERPICKCTL.FilterPickCtlCtrl.34", L"FilterPickCtl Control",
-                                 LIBID_FilterPickCtlLib, L"1.0", IDB_FILTERPICKCTL),
+    kv::mfc::ControlRegistration(CLSID_FilterPickCtl, L"FILTERPICKCTL.FilterPickCtlCtrl.34",
+                                 L"FilterPickCtl Control", LIBID_FilterPickCtlLib, L"1.0", IDB_FILTERPICKCTL),
     kv::mfc::ServerRegistration(CLSID_FilterPickCtlPropPage, L"FILTERPICKCTL.FilterPickCtlPropPage.1",
                                 L"FilterPickCtl Property Page"),
     L"KELVANE");

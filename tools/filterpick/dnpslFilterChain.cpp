@@ -50,8 +50,8 @@ void dnpslSetSelectKinds(dnpslEngine* engine, LONG kinds) {
 }
 
 LONG dnpslSelectKinds(const dnpslEngine* engine) {
-    return (engine->m_selectEdges ? 1 : 0) | (engine->m_selectLoops ? 2 : 0) | (engine->m_selectFaces ? 4 : 0) |
-           (engine->m_selectFeatures ? 8 : 0);
+    return (engine->m_selectEdges ? 1 : 0) | (engine->m_selectLoops ? 2 : 0) |
+           (engine->m_selectFaces ? 4 : 0) | (engine->m_selectFeatures ? 8 : 0);
 }
 
 void dnpslSaveRunSettings(dnpslKvDoc* doc, dnpslEngine* engine) {

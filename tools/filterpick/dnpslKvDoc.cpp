@@ -125,7 +125,8 @@ void dnpslDoc::ReadDisplaySettings() {
     VARIANT_BOOL names = 0, descriptions = 0;
     if (SUCCEEDED(host->GetUserPreferenceToggle(kv::host::doc_toggle::kShowFeatureNames, &names)))
         m_showFeatureNames = names ? 1 : 0;
-    if (SUCCEEDED(host->GetUserPreferenceToggle(kv::host::doc_toggle::kShowFeatureDescriptions, &descriptions)))
+    if (SUCCEEDED(
+            host->GetUserPreferenceToggle(kv::host::doc_toggle::kShowFeatureDescriptions, &descriptions)))
         m_showFeatureDescriptions = descriptions ? 1 : 0;
 }
 

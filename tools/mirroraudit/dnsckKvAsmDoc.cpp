@@ -266,7 +266,6 @@ void dnsckKvAsmDoc::ResetCheck() {
     dnsckDoc::ResetCheck();
 }
 
-
 int dnsckKvAsmDoc::CollectBodies() {
     dnsckDoc::ReleaseBodies();
     m_itemCount = 0;

@@ -168,7 +168,8 @@ void dnsckKvPrtDoc::FindHeldBodyAgain() {
         IBody2* body = *bodies.ElementAt(i);
         _bstr_t other;
         if (SUCCEEDED(body->get_Name(other.GetAddress())) &&
-            CString(other.GetBSTR() ? other.GetBSTR() : L"") == CString(name.GetBSTR() ? name.GetBSTR() : L""))
+            CString(other.GetBSTR() ? other.GetBSTR() : L"") ==
+                CString(name.GetBSTR() ? name.GetBSTR() : L""))
             SetBody(body);
         body->Release();
     }

@@ -39,4 +39,5 @@ private:
     /// The 16 values of the plane's transform from its own frame (XY the plane) to the model.
     bool PlaneFrame(double values[16]) const;
 
-    dnsckFaceResults m_faceResults;};
+    dnsckFaceResults m_faceResults;
+};

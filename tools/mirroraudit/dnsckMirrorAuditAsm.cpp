@@ -170,8 +170,9 @@ bool dnsckMirrorAuditAsm::PrepareBodies() {
         body = nullptr;
         if (!copy)
             continue;
-        auto entry = std::find_if(m_bodies.begin(), m_bodies.end(),
-                                  [&component](const ComponentBodies& e) { return e.component == component; });
+        auto entry = std::find_if(m_bodies.begin(), m_bodies.end(), [&component](const ComponentBodies& e) {
+            return e.component == component;
+        });
         // The list keeps the first reference to each component; a later one is dropped.
         if (entry == m_bodies.end()) {
             m_bodies.push_back({std::move(component), {}});

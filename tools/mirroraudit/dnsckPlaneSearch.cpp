@@ -9,8 +9,8 @@
 #include "host/api/IMassProperty.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IRefGeometry.h"
-#include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComPtr.h"
 #include "tools/mirroraudit/dnsckApp.h"
 
 #include <cmath>

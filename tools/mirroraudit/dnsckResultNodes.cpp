@@ -4,8 +4,8 @@
 #include "host/api/IDocOptions.h"
 #include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"
-#include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Variant.h"
 #include "tools/mirroraudit/dnsckApp.h"
 

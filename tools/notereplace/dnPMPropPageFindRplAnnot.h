@@ -3,10 +3,10 @@
 // annotation holding the current match.
 #pragma once
 
-#include "pageframework/page/dnPMPageCtrl.h"
-#include "pageframework/page/dnPMPropPage.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/INote.h"
+#include "pageframework/page/dnPMPageCtrl.h"
+#include "pageframework/page/dnPMPropPage.h"
 #include "tools/notereplace/dnfraApp.h"
 
 #include <memory>

@@ -22,7 +22,8 @@ dngckKvHighlightMgr::dngckKvHighlightMgr(dngckDoc* doc) : dngckHighlightMgr(doc)
     SetPackedColour(255);
     IKelvane* host = g_pGCKApp ? g_pGCKApp->GetHostApp() : nullptr;
     LONG value = 0;
-    if (host && SUCCEEDED(host->GetUserPreferenceIntegerValue(kv::host::app_integer::kHighlightColour, &value)))
+    if (host &&
+        SUCCEEDED(host->GetUserPreferenceIntegerValue(kv::host::app_integer::kHighlightColour, &value)))
         SetPackedColour(value);
 }
 

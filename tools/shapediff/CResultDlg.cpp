@@ -337,7 +337,8 @@ void CResultDlg::BuildTree() {
 
 void CResultDlg::BuildJournal() {
     m_pMacroVar = std::make_unique<dnMacrokvDimObject>(dnkvMacroObject, L"kvUtilCompGeom");
-    m_pMacroGetTool = std::make_unique<dnMacrokvCmdGetToolInterface>(m_pMacroVar.get(), g_pUtilVar, kCompareGeometryTool);
+    m_pMacroGetTool =
+        std::make_unique<dnMacrokvCmdGetToolInterface>(m_pMacroVar.get(), g_pUtilVar, kCompareGeometryTool);
     m_pMacroCompare = std::make_unique<dngdfkvCmdCompareGeometry>(m_pMacroVar.get());
     m_pMacroComment = std::make_unique<dnMacrokvCommentObject>(L"Compare Geometry", 0);
     m_pMacroClose = std::make_unique<dnMacrokvCmdVoid>(g_pStatusVar, m_pMacroVar.get(), L"Close");

@@ -6,13 +6,13 @@
 
 namespace {
 
-kv::mfc::SingleControlModule<CShapeDiffCtlCtrl> g_module(
-    L"ShapeDiffCtl.tlb",
-    kv::mfc::ControlRegistration(CLSID_ShapeDiffCtl, L"SHAPEDIFFCTL.ShapeDiffCtlCtrl.34", L"ShapeDiffCtl Control",
-                                 LIBID_ShapeDiffCtlLib, L"1.0", 1),
-    kv::mfc::ServerRegistration(CLSID_ShapeDiffCtlPropPage, L"SHAPEDIFFCTL.ShapeDiffCtlPropPage.1",
-                                L"ShapeDiffCtl Property Page"),
-    L"KELVANE");
+kv::mfc::SingleControlModule<CShapeDiffCtlCtrl>
+    g_module(L"ShapeDiffCtl.tlb",
+             kv::mfc::ControlRegistration(CLSID_ShapeDiffCtl, L"SHAPEDIFFCTL.ShapeDiffCtlCtrl.34",
+                                          L"ShapeDiffCtl Control", LIBID_ShapeDiffCtlLib, L"1.0", 1),
+             kv::mfc::ServerRegistration(CLSID_ShapeDiffCtlPropPage, L"SHAPEDIFFCTL.ShapeDiffCtlPropPage.1",
+                                         L"ShapeDiffCtl Property Page"),
+             L"KELVANE");
 
 } // namespace
 

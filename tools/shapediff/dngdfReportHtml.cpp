@@ -78,8 +78,8 @@ CString VectorPairRow(UINT id, const double* first, const double* second) {
     static const double zeros[3] = {};
     const double* a = first ? first : zeros;
     const double* b = second ? second : zeros;
-    return gdf::FormatRow(id, {CoordinateText(a[0]), CoordinateText(a[1]), CoordinateText(a[2]), CoordinateText(b[0]),
-                               CoordinateText(b[1]), CoordinateText(b[2])});
+    return gdf::FormatRow(id, {CoordinateText(a[0]), CoordinateText(a[1]), CoordinateText(a[2]),
+                               CoordinateText(b[0]), CoordinateText(b[1]), CoordinateText(b[2])});
 }
 
 bool ReportProduced(int code) {
@@ -254,8 +254,8 @@ CString FaceDiffSummaryHTMLReport(bool heading) {
     html += RepEndTableHtml();
     html += RepMakeSectionHtml(3, heading ? TableText(kFaceCountHeading) : CString());
     html += RepMakeTableRowHtml(TableText(kFaceCountHeader));
-    html += RepMakeTableDataRowHtml(
-        fdf::FormatCounts(TableText(kHtmlUniqueFaces) + L" |%d|%d", GetDoc1NumNewFaces(), GetDoc2NumNewFaces()));
+    html += RepMakeTableDataRowHtml(fdf::FormatCounts(TableText(kHtmlUniqueFaces) + L" |%d|%d",
+                                                      GetDoc1NumNewFaces(), GetDoc2NumNewFaces()));
     html += RepMakeTableDataRowHtml(fdf::FormatCounts(TableText(kHtmlModifiedFaces) + L" |%d|%d",
                                                       GetDoc1NumChangedFaces(), GetDoc2NumChangedFaces()));
     html += RepEndTableHtml();

@@ -64,7 +64,8 @@ BOOL gdfTolerancePage::OnInitDialog() {
     ApplyUnitOptions();
     m_positionEdit.SetUnitAndSlider(m_lengthUnit.get(), m_positionTolerance, kPositionLower, kPositionUpper,
                                     &m_positionSlider);
-    m_angleEdit.SetUnitAndSlider(m_angleUnit.get(), m_angleTolerance, kAngleLower, kAngleUpper, &m_angleSlider);
+    m_angleEdit.SetUnitAndSlider(m_angleUnit.get(), m_angleTolerance, kAngleLower, kAngleUpper,
+                                 &m_angleSlider);
     m_positionSlider.m_partner = &m_positionEdit;
     m_angleSlider.m_partner = &m_angleEdit;
     CPropertyPage::OnInitDialog();

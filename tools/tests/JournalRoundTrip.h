@@ -141,7 +141,8 @@ inline Outcome Result(const Session& session, const fs::path& folder, const std:
     Outcome outcome{printed, ReadFile(saved), {}, {}};
     if (!session.wholeFile && session.compared > 0) {
         outcome.document.clear();
-        EXPECT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "info '" + saved.string() + "'", outcome.document),
+        EXPECT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder, "info '" + saved.string() + "'",
+                                              outcome.document),
                   0)
             << outcome.document;
     }
@@ -174,7 +175,8 @@ protected:
     static void SetUpTestSuite() {
         std::string output;
         ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, KV_BIN_DIR,
-                                              "register '" + std::string(KV_BIN_DIR) + "/AddinHub.so'", output),
+                                              "register '" + std::string(KV_BIN_DIR) + "/AddinHub.so'",
+                                              output),
                   0)
             << output;
     }
@@ -186,9 +188,10 @@ inline void PlayRoundTrip(const Session& session) {
     const fs::path replay = fs::path(std::getenv("TMPDIR")) / "replay.kvb";
     SCOPED_TRACE(session.tool);
     fs::path folder = FreshFolder(session);
-    std::ofstream(folder / "session.kvb") << "Dim errors As Long\nDim warnings As Long\n"
-                                             "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
-                                          << session.macro << (session.compared > 0 ? Probe(session, folder) : "");
+    std::ofstream(folder / "session.kvb")
+        << "Dim errors As Long\nDim warnings As Long\n"
+           "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
+        << session.macro << (session.compared > 0 ? Probe(session, folder) : "");
     std::ofstream(folder / "answers.json") << session.answers;
     // The UI driver's log of the session holds what its script read.
     const fs::path uiLog = fs::path(std::getenv("TMPDIR")) / "ui.log";
@@ -238,8 +241,8 @@ inline void PlayRoundTrip(const Session& session) {
         EXPECT_GT(calls, 0) << text;
     }
     folder = FreshFolder(session);
-    std::ofstream(replay, std::ios::binary) << played << (session.compared > 0 ? Probe(session, folder) : "")
-                                             << text.substr(end);
+    std::ofstream(replay, std::ios::binary)
+        << played << (session.compared > 0 ? Probe(session, folder) : "") << text.substr(end);
     std::string replayed;
     // The replay answers no box from a script: the lines the boxes write to standard error are not
     // what the macro printed.
@@ -259,11 +262,12 @@ inline void PlayRoundTrip(const Session& session) {
     // The report the replayed calls wrote (beside the documents, or where the session wrote its
     // own) names every document of the session by the user's path.
     if (session.replayReport || (session.call && session.report)) {
-        const std::string words = session.replayReport
-                                      ? ReportWords(folder / session.replayReport / "dnReport" / "details.htm")
-                                      : again.report;
+        const std::string words =
+            session.replayReport ? ReportWords(folder / session.replayReport / "dnReport" / "details.htm")
+                                 : again.report;
         for (const char* document : session.documents)
-            EXPECT_NE(words.find((folder / document).string()), std::string::npos) << document << "\n" << words;
+            EXPECT_NE(words.find((folder / document).string()), std::string::npos) << document << "\n"
+                                                                                   << words;
         if (session.shown)
             session.shown(read, words);
     }

@@ -29,7 +29,8 @@ bool WriteTwoBlocks(const fs::path& path) {
     modeler->CreateBlockBody(thick, second.GetAddressOf());
     if (!first || !second)
         return false;
-    data.bodies = {{L"Thin", kv::host::ShapeOfBody(first.Get())}, {L"Thick", kv::host::ShapeOfBody(second.Get())}};
+    data.bodies = {{L"Thin", kv::host::ShapeOfBody(first.Get())},
+                   {L"Thick", kv::host::ShapeOfBody(second.Get())}};
     return kv::host::WriteDocumentFile(path.wstring(), data, nullptr);
 }
 
@@ -94,7 +95,8 @@ const Session kSessions[] = {
      R"([{"kind": "dialog", "caption": "Bend Sequence",
           "actions": [["click", 6], ["select", 8, 2], ["set", 9, "steps"], ["check", 13, 1], ["key", "VK_RETURN"]]},
          {"kind": "file", "path": ")" KV_BIN_DIR R"(/sheetformats/a3 - iso.kvldrt"}])",
-     {"longstatus = kvUtilBendSequenceDrawing.Init()", "longstatus = kvUtilBendSequenceDrawing.GenerateDrawing("},
+     {"longstatus = kvUtilBendSequenceDrawing.Init()",
+      "longstatus = kvUtilBendSequenceDrawing.GenerateDrawing("},
      nullptr,
      2,
      nullptr,

@@ -111,7 +111,9 @@ const Session kSessions[] = {
                       ["key", "VK_RETURN"]]},
          {"kind": "dialog", "id": 326, "actions": [["set", 400, "ga-report"], ["click", 1]]}])",
      // The page leaves the edges it found selected; no statement records that selection.
-     {"kvUtilGeometryAnalysis.GetShortEdgesCount("}, "ga-report", 1},
+     {"kvUtilGeometryAnalysis.GetShortEdgesCount("},
+     "ga-report",
+     1},
     {"Thickness Analysis",
      {"housing.kvlprt"},
      "Set part = kvApp.OpenDocument(\"housing.kvlprt\", 1, 1, \"\", errors, warnings)\n"
@@ -120,7 +122,9 @@ const Session kSessions[] = {
           "actions": [["click", 4], ["click", 33], ["key", "VK_RETURN"]]},
          {"kind": "dialog", "id": 326, "actions": [["set", 400, "ta-report"], ["click", 1]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     {"kvUtilThicknessAnalysis.RunThinAnalysis2("}, "ta-report", 2},
+     {"kvUtilThicknessAnalysis.RunThinAnalysis2("},
+     "ta-report",
+     2},
     // A script's run is recorded with the folder its report went to: the replay writes it again.
     {"Thickness Analysis (script)",
      {"housing.kvlprt"},
@@ -128,8 +132,12 @@ const Session kSessions[] = {
      "Set thickness = kvUtil.ThicknessAnalysis\n"
      "longstatus = thickness.Init()\n"
      "longstatus = thickness.RunThinAnalysis2(0.003, 3, 2, \"reports/j1\", False, False, True)\n",
-     "[]", {"kvUtilThicknessAnalysis.RunThinAnalysis2(0.00300000000000,3, 2, \""}, nullptr, 0,
-     "longstatus = kvUtilThicknessAnalysis.RunThinAnalysis2(", "reports/j1"},
+     "[]",
+     {"kvUtilThicknessAnalysis.RunThinAnalysis2(0.00300000000000,3, 2, \""},
+     nullptr,
+     0,
+     "longstatus = kvUtilThicknessAnalysis.RunThinAnalysis2(",
+     "reports/j1"},
     {"Find/Replace Annotations",
      {"bracket.kvldrw", "bracket.kvlprt"},
      "Set drawing = kvApp.OpenDocument(\"bracket.kvldrw\", 3, 1, \"\", errors, warnings)\n"
@@ -138,7 +146,9 @@ const Session kSessions[] = {
           "actions": [["set", 2, "REV"], ["set", 4, "ISSUE"], ["check", 12, 1], ["click", 8],
                       ["key", "VK_RETURN"]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     {"kvUtilFindReplaceAnnotations.ReplaceAll()"}, nullptr, 2},
+     {"kvUtilFindReplaceAnnotations.ReplaceAll()"},
+     nullptr,
+     2},
     // Power Select's pane plays its entry when the statement that opened it returns: the convex
     // edges instead of the colour filter (a space shows a row's panel, the next ticks it), Done.
     {"Power Select",
@@ -149,7 +159,9 @@ const Session kSessions[] = {
           "actions": [["check", 183, 1], ["check", 436, 0], ["select", 452, 3], ["key", "VK_SPACE"],
                       ["key", "VK_SPACE"], ["select", 452, 0], ["key", "VK_SPACE"], ["key", "VK_SPACE"],
                       ["click", "IDOK"], ["click", 428]]}])",
-     {"kvUtilPsl.SetEdgeConvexityFilter(True, False, False)"}, nullptr, 2},
+     {"kvUtilPsl.SetEdgeConvexityFilter(True, False, False)"},
+     nullptr,
+     2},
     // Simplify's Find page finds the plate's fillets. The tool records no statement of its own:
     // its journal replays the host's lines only.
     {"Simplify",
@@ -159,7 +171,9 @@ const Session kSessions[] = {
      R"([{"kind": "dialog", "caption": "Find Features",
           "actions": [["select", 596, "Other features"], ["select", 1087, "Fillets"], ["click", 734]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     {"#IF 0 THEN"}, nullptr, 2},
+     {"#IF 0 THEN"},
+     nullptr,
+     2},
     // The four comparisons run in Compare Documents' pane, each from its own command with its
     // own check box, their results closed with Escape. Each records the call of its automation
     // object, which the replay plays: it compares the fresh copies again and writes the report
@@ -208,13 +222,17 @@ const Session kSessions[] = {
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
      kOpenBrackets + "kvUtil.OnCompareFeatures\n",
      CompareAnswers(0, 1, 0, "feature-report"),
-     {"longstatus = kvUtilCompFeat.CompareFeatures2("}, "feature-report", 0,
+     {"longstatus = kvUtilCompFeat.CompareFeatures2("},
+     "feature-report",
+     0,
      "longstatus = kvUtilCompFeat.CompareFeatures2("},
     {"Compare Geometry",
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
      kOpenBrackets + "kvUtil.OnCompareGeometry\n",
      CompareAnswers(0, 0, 1, "geometry-report"),
-     {"longstatus = kvUtilCompGeom.CompareGeometry2("}, "geometry-report", 0,
+     {"longstatus = kvUtilCompGeom.CompareGeometry2("},
+     "geometry-report",
+     0,
      "longstatus = kvUtilCompGeom.CompareGeometry2(",
      nullptr,
      true,
@@ -228,7 +246,9 @@ const Session kSessions[] = {
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
      kOpenBrackets + "kvUtil.OnCompareGeometry\n",
      CompareAnswers(0, 0, 1, "geometry-report", "", R"(["close"])"),
-     {"longstatus = kvUtilCompGeom.CompareGeometry2("}, "geometry-report", 0,
+     {"longstatus = kvUtilCompGeom.CompareGeometry2("},
+     "geometry-report",
+     0,
      "longstatus = kvUtilCompGeom.CompareGeometry2(",
      nullptr,
      true,
@@ -239,7 +259,9 @@ const Session kSessions[] = {
      {"bracket.kvlprt", "bracket-v2.kvlprt"},
      kOpenBrackets + "kvUtil.OnCompareGeometry\n",
      CompareAnswers(0, 0, 1, "geometry-report", "", ""),
-     {"longstatus = kvUtilCompGeom.CompareGeometry2("}, "geometry-report", 0,
+     {"longstatus = kvUtilCompGeom.CompareGeometry2("},
+     "geometry-report",
+     0,
      "longstatus = kvUtilCompGeom.CompareGeometry2(",
      nullptr,
      true,
@@ -257,7 +279,9 @@ const Session kSessions[] = {
           "actions": [["select", 1000, "bracket.kvldrw"], ["select", 1001, "bracket-assembly.kvlasm"], ["check", 427, 0],
                       ["check", 430, 1], ["click", "IDOK"], ["key", "VK_ESCAPE"]]},
          {"kind": "msgbox", "answer": "IDOK", "repeat": true, "optional": true}])",
-     {"#IF 0 THEN"}, nullptr, 0},
+     {"#IF 0 THEN"},
+     nullptr,
+     0},
 };
 
 TEST_F(JournalRoundTrip, EveryToolsRecordedSessionReplaysToTheSameResult) {

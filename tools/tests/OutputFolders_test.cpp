@@ -47,11 +47,13 @@ struct Row {
 std::string ToolRuns(const Row& row, const std::wstring& reportName) {
     const std::string tag = row.name;
     const std::string folder = Narrow(row.folder);
-    auto report = [&](const char* tool) { return "\"" + folder + "/" + Narrow(reportName) + "-" + tool + "\""; };
+    auto report = [&](const char* tool) {
+        return "\"" + folder + "/" + Narrow(reportName) + "-" + tool + "\"";
+    };
     const std::string d1 = "\"./" + Narrow(kBracket) + "\"", d2 = "\"./" + Narrow(kBracketV2) + "\"";
     std::ostringstream m;
-    m << "status = cf.CompareFeatures2(" << d1 << ", \"Default\", " << d2 << ", \"Default\", 2, " << report("cf")
-      << ", True, True)\n"
+    m << "status = cf.CompareFeatures2(" << d1 << ", \"Default\", " << d2 << ", \"Default\", 2, "
+      << report("cf") << ", True, True)\n"
       << "Debug.Print \"cf-" << tag << "\", status\n"
       << "closed = cf.Close()\n"
       << "status = cg.CompareGeometry2(" << d1 << ", \"Default\", " << d2 << ", \"Default\", 2, 2, "
@@ -146,7 +148,8 @@ TEST(OutputFolders, EveryWritingToolFollowsTheFolderRuleWithNamesOutsideAscii) {
     macro << "Dim status As Long\nDim errors As Long\nDim warnings As Long\nDim drawings As Variant\n"
           << "loaded = kvApp.LoadAddIn(\"AddinHub.dll\")\n"
           << "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
-          << "Set cf = kvUtil.CompareFeature\nSet cg = kvUtil.CompareGeometry\nSet cd = kvUtil.CompareDocument\n"
+          << "Set cf = kvUtil.CompareFeature\nSet cg = kvUtil.CompareGeometry\nSet cd = "
+             "kvUtil.CompareDocument\n"
           << "Set t = kvUtil.ThicknessAnalysis\nSet g = kvUtil.GeometryAnalysis\n"
           << "Set b = kvUtil.BendSequenceDrawing\n";
     for (size_t i = 0; i < rows.size(); ++i)

@@ -22,10 +22,9 @@ namespace {
 namespace fs = std::filesystem;
 
 /// The tools' own string loaders and message helpers: each takes a string id first.
-const char* const kLoaders[] = {"dnLoadToolText", "dnfrsText",        "dnfrsFormat",    "Res",
-                                "ToolText",       "LoadResString",    "LoadText",       "LoadResourceText",
-                                "ShowMessage",    "SetTitleString",   "Text",           "AfxMessageBox",
-                                "LoadString"};
+const char* const kLoaders[] = {
+    "dnLoadToolText",   "dnfrsText",   "dnfrsFormat",    "Res",  "ToolText",      "LoadResString", "LoadText",
+    "LoadResourceText", "ShowMessage", "SetTitleString", "Text", "AfxMessageBox", "LoadString"};
 
 std::string ReadFile(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
@@ -96,7 +95,8 @@ using Constants = std::map<std::string, std::set<unsigned>>;
 Constants DefinedConstants(const std::string& text) {
     Constants constants;
     for (size_t i = 0; i + 1 < text.size(); ++i) {
-        if (text[i] != 'k' || (i > 0 && IsWord(text[i - 1])) || !std::isupper(static_cast<unsigned char>(text[i + 1])))
+        if (text[i] != 'k' || (i > 0 && IsWord(text[i - 1])) ||
+            !std::isupper(static_cast<unsigned char>(text[i + 1])))
             continue;
         Cursor cursor{text, i};
         const std::string name = cursor.Word();
@@ -119,10 +119,12 @@ struct Source {
 
 /// The first argument (a number or a constant's name) of each call of `function` in `text`; with
 /// `skipFirst` the second, as in a format call whose first argument is the output.
-std::vector<std::string> FirstArguments(const std::string& text, const std::string& function, bool skipFirst) {
+std::vector<std::string> FirstArguments(const std::string& text, const std::string& function,
+                                        bool skipFirst) {
     std::vector<std::string> arguments;
     for (size_t at = text.find(function); at != std::string::npos; at = text.find(function, at + 1)) {
-        if ((at > 0 && IsWord(text[at - 1])) || (at + function.size() < text.size() && IsWord(text[at + function.size()])))
+        if ((at > 0 && IsWord(text[at - 1])) ||
+            (at + function.size() < text.size() && IsWord(text[at + function.size()])))
             continue;
         Cursor cursor{text, at + function.size()};
         if (!cursor.Take('('))
@@ -225,7 +227,8 @@ bool IsPlaceholder(const std::wstring& text) {
     for (const wchar_t* word : {L"Value ", L"Text "}) {
         const std::wstring prefix(word);
         if (text.size() > prefix.size() && text.compare(0, prefix.size(), prefix) == 0 &&
-            std::all_of(text.begin() + prefix.size(), text.end(), [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
+            std::all_of(text.begin() + prefix.size(), text.end(),
+                        [](wchar_t c) { return c >= L'0' && c <= L'9'; }))
             return true;
     }
     return false;
@@ -234,15 +237,16 @@ bool IsPlaceholder(const std::wstring& text) {
 /// Compare Features' strings that stand for message ids no code reads (the feature wrappers and
 /// the tool name no such message): kept so that the string numbering stays as it is.
 const std::set<unsigned> kUnreadFeatureCompareStrings = {
-    21,  37,  39,  56,  58,  59,  67,  78,  79,  85,  86,  92,  95,   96,   103,  106,  111,  124,  127,
-    134, 136, 147, 149, 150, 154, 157, 219, 220, 436, 437, 532, 542,  544,  563,  690,  703,  705,  706,
-    707, 708, 720, 721, 722, 723, 725, 867, 870, 875, 876, 877, 878,  879,  880,  881,  889,  890,  896,
+    21,  37,  39,  56,  58,  59,  67,  78,  79,  85,  86,  92,  95,  96,   103,  106,  111,  124, 127,
+    134, 136, 147, 149, 150, 154, 157, 219, 220, 436, 437, 532, 542, 544,  563,  690,  703,  705, 706,
+    707, 708, 720, 721, 722, 723, 725, 867, 870, 875, 876, 877, 878, 879,  880,  881,  889,  890, 896,
     913, 916, 917, 918, 921, 922, 929, 930, 931, 932, 961, 987, 988, 1051, 1091, 1099, 1169, 1181};
 
 TEST(ToolStrings, NoResourceTableHoldsAPlaceholder) {
     const fs::path root(KV_SOURCE_DIR);
     int tables = 0;
-    for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator(); ++entry) {
+    for (auto entry = fs::recursive_directory_iterator(root); entry != fs::recursive_directory_iterator();
+         ++entry) {
         const std::string name = entry->path().filename().string();
         if (entry->is_directory() && (name == "build" || name == ".git" || name == "tests")) {
             entry.disable_recursion_pending();
@@ -258,8 +262,8 @@ TEST(ToolStrings, NoResourceTableHoldsAPlaceholder) {
         ASSERT_TRUE(resources.error.empty());
         for (const auto& [id, text] : resources.strings)
             if (IsPlaceholder(text) && !(tool == "featurecompare" && kUnreadFeatureCompareStrings.count(id)))
-                ADD_FAILURE() << "string " << id << " is the placeholder \"" << std::string(text.begin(), text.end())
-                              << "\"";
+                ADD_FAILURE() << "string " << id << " is the placeholder \""
+                              << std::string(text.begin(), text.end()) << "\"";
         for (const auto& [id, dialog] : resources.dialogs)
             for (const auto& control : dialog.controls)
                 EXPECT_FALSE(IsPlaceholder(control.text)) << "dialog " << id << " control " << control.id;

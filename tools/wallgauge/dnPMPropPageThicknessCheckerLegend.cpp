@@ -62,8 +62,9 @@ COLORREF dnPMPropPageThicknessChecker::TargetColourShown() const {
     if (m_record.UserDefinedTargetColor == 1)
         return m_record.TargetThicknessColor;
     dntckKvDoc* session = Session();
-    return session ? static_cast<COLORREF>(session->GetUserPreferenceInt(kv::host::doc_integer::kDefaultColour))
-                   : kDefaultTargetColour;
+    return session
+               ? static_cast<COLORREF>(session->GetUserPreferenceInt(kv::host::doc_integer::kDefaultColour))
+               : kDefaultTargetColour;
 }
 
 void dnPMPropPageThicknessChecker::ApplyBandColours() {

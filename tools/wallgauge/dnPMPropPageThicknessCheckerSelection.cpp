@@ -7,8 +7,8 @@
 #include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
-#include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComPtr.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 
@@ -96,7 +96,8 @@ std::vector<kv::ComPtr<IBody2>> dnPMPropPageThicknessChecker::ReadBodyList() con
             object.Attach(*objects.ElementAt(i));
             kv::ComPtr<IBody2> body;
             if (object &&
-                SUCCEEDED(object->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()))) &&
+                SUCCEEDED(
+                    object->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()))) &&
                 body)
                 bodies.push_back(std::move(body));
         }
@@ -123,7 +124,8 @@ std::vector<kv::ComPtr<IFace2>> dnPMPropPageThicknessChecker::ReadFaceList() {
         object.Attach(*objects.ElementAt(i));
         kv::ComPtr<IFace2> face;
         if (object &&
-            SUCCEEDED(object->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) && face)
+            SUCCEEDED(object->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) &&
+            face)
             faces.push_back(std::move(face));
     }
     FullColourRangeState(m_record.FullColorRange != 0);

@@ -4,8 +4,8 @@
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
-#include "platform/com/ComPtr.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComPtr.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 
@@ -75,7 +75,8 @@ public:
         for (const auto& [object, mark] : m_kept) {
             kv::ComPtr<IEntity> entity;
             VARIANT_BOOL selected = 0;
-            if (SUCCEEDED(object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()))) &&
+            if (SUCCEEDED(
+                    object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(entity.GetAddressOf()))) &&
                 entity && SUCCEEDED(entity->Select(first ? 0 : 1, mark, &selected)) && selected)
                 first = false;
         }
@@ -203,9 +204,9 @@ void dntckSceneLights::Restore() {
         doc->SetAmbientLight(m_ambient.intensity, m_ambient.second, m_ambient.third, m_ambient.colour,
                              m_ambient.first, m_ambient.last, &ok);
     for (const Light& light : m_changed) {
-        doc->SetLightProperties(_bstr_t(light.name.GetString()), light.ambient, light.diffuse, light.specular, light.colour,
-                                light.enabled, light.fixed, light.direction[0], light.direction[1],
-                                light.direction[2], &ok);
+        doc->SetLightProperties(_bstr_t(light.name.GetString()), light.ambient, light.diffuse, light.specular,
+                                light.colour, light.enabled, light.fixed, light.direction[0],
+                                light.direction[1], light.direction[2], &ok);
     }
     if (!m_switchedOff.empty() || m_ambient.switchedOn) {
         const KeptSelection kept(doc);

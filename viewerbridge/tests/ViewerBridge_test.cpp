@@ -2,11 +2,11 @@
 // (and ordinal), a viewer scene built through them and written as a glTF 2.0 binary file.
 #include "host/viewer/pVConnector.h"
 #include "platform/base/CString.h"
+#include "platform/base/FsPath.h"
 #include "platform/com/Unknown.h"
 #include "platform/gdi/Drawing.h"
 #include "platform/res/Resources.h"
 #include "platform/win32/Module.h"
-#include "platform/base/FsPath.h"
 
 #include <nlohmann/json.hpp>
 

@@ -17,7 +17,9 @@ public:
             SetPointer(other.GetPointer());
         return *this;
     }
-    virtual bool operator==(const FRENTITYBASEREF& other) const { return other.GetPointer() == m_pointer.Get(); }
+    virtual bool operator==(const FRENTITYBASEREF& other) const {
+        return other.GetPointer() == m_pointer.Get();
+    }
     virtual bool operator!=(const FRENTITYBASEREF& other) const { return !(*this == other); }
     /// The held pointer (not counted for the caller).
     virtual T* GetPointer() const { return m_pointer.Get(); }

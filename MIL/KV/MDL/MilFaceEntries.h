@@ -7,8 +7,8 @@
 #include "MIL/KV/MDL/MDLFace.h"
 #include "MIL/KV/MDL/MDLLoop.h"
 #include "MIL/KV/MDL/MDLSurface.h"
-#include "platform/com/ComPtr.h"
 #include "host/api/IEntity.h"
+#include "platform/com/ComPtr.h"
 
 class mil_com_list;
 struct mil_box_result;

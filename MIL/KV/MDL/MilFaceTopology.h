@@ -14,9 +14,9 @@
 #include "MIL/KV/MDL/MDLFace.h"
 #include "MIL/KV/MDL/MDLLoop.h"
 #include "MIL/KV/MDL/MDLVertex.h"
-#include "platform/com/ComPtr.h"
 #include "MIL/MilComList.h"
 #include "host/api/IEntity.h"
+#include "platform/com/ComPtr.h"
 
 #include <vector>
 

@@ -10,9 +10,9 @@
 #include "host/api/IPartDoc.h"
 #include "host/api/ISketchSegment.h"
 #include "platform/com/Activation.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/RunningObjects.h"
-#include "platform/com/ArrayVariant.h"
 
 #include <algorithm>
 #include <memory>

@@ -7,9 +7,9 @@
 #include "MIL/KV/MDL/MDLCoEdge.h"
 #include "MIL/KV/MDL/MDLFace.h"
 #include "MIL/KV/MDL/MDLLoop.h"
-#include "platform/com/ComPtr.h"
 #include "MIL/MilBox.h"
 #include "host/api/IEntity.h"
+#include "platform/com/ComPtr.h"
 
 class mil_com_list;
 struct mil_box_result;

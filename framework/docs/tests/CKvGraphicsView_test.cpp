@@ -105,8 +105,9 @@ TEST(GraphicsView, TheViewChangeKeepsTheViewObjectAndTheCheckFollowsTheDisplayMo
     host.Attach(new kv::host::Application);
     kv::ComPtr<IModelDoc2> doc;
     LONG errors = -1, warnings = -1;
-    ASSERT_EQ(host->OpenDocument(Text(path), 0, 1, Text(L""), &errors, &warnings, doc.ReleaseAndGetAddressOf()),
-              S_OK);
+    ASSERT_EQ(
+        host->OpenDocument(Text(path), 0, 1, Text(L""), &errors, &warnings, doc.ReleaseAndGetAddressOf()),
+        S_OK);
     CKvModelDoc wrapper(doc.Get());
     EXPECT_EQ(wrapper.FindChildAndCheck(), 0) << "no view wrapper yet";
     IModelView* view = nullptr;

@@ -303,9 +303,7 @@ TEST(ModelDocWithoutDocument, AnswersTheDefaultsWithoutCallingAHost) {
 }
 
 TEST_F(ModelDocTest, AnOptionThatIsOffIsSwitchedOnOnlyWhenTheUserAgrees) {
-    const struct {
-        int answer, result;
-    } cases[] = {{IDNO, 0}, {IDYES, 1}};
+    const struct { int answer, result; } cases[] = {{IDNO, 0}, {IDYES, 1}};
     for (const auto& c : cases) {
         VARIANT_BOOL done = 0, on = -1;
         doc->SetUserPreferenceToggle(CKvModelDoc::kConfirmedOption, VARIANT_FALSE, &done);

@@ -8,8 +8,12 @@
 #include "host/geometry/GeometryShapeData.h"
 #include "host/geometry/StepImport.h"
 
+#include "host/files/DocumentFile.h"
+#include "host/model/Application.h"
+#include "host/model/DocumentData.h"
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
+#include <BRepBuilderAPI_Transform.hxx>
 #include <BRepGProp.hxx>
 #include <BRep_Tool.hxx>
 #include <GCPnts_AbscissaPoint.hxx>
@@ -20,21 +24,17 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
-#include <BRepBuilderAPI_Transform.hxx>
 #include <gp_Trsf.hxx>
-#include "host/files/DocumentFile.h"
-#include "host/model/DocumentData.h"
-#include "host/model/Application.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
-#include <iostream>
-#include <iterator>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <iostream>
+#include <iterator>
 #include <map>
 #include <sstream>
 #include <string>
@@ -242,7 +242,7 @@ int CountBelow(const std::vector<double>& values, double limit) {
 // ---- the macros ----
 
 struct Played {
-    int status = -1; ///< kelvane's wait status
+    int status = -1;                                       ///< kelvane's wait status
     std::map<std::string, std::vector<std::string>> lines; ///< printed lines by their first word
     std::string output;
 };
@@ -254,16 +254,16 @@ Played Play(const std::string& name, const std::string& file, const std::string&
     const fs::path folder = Folder() / name;
     fs::remove_all(folder);
     fs::create_directories(folder);
-    std::ofstream(folder / "play.kvb") << "Dim st As Long\n"
-                                       << "Dim errors As Long\n"
-                                       << "Dim warnings As Long\n"
-                                       << "loaded = kvApp.LoadAddIn(\"AddinHub.dll\")\n"
-                                       << "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
-                                       << "opened = kvApp.LoadFile(\"" << (kShared / file).string()
-                                       << "\", \"\")\n"
-                                       << "Set part = kvApp.GetActiveDocument()\n"
-                                       << "Debug.Print \"opened\", opened\n"
-                                       << body;
+    std::ofstream(folder / "play.kvb")
+        << "Dim st As Long\n"
+        << "Dim errors As Long\n"
+        << "Dim warnings As Long\n"
+        << "loaded = kvApp.LoadAddIn(\"AddinHub.dll\")\n"
+        << "Set kvUtil = kvApp.GetAddInObject(\"Utilities.UtilitiesApp\")\n"
+        << "opened = kvApp.LoadFile(\"" << (kShared / file).string() << "\", \"\")\n"
+        << "Set part = kvApp.GetActiveDocument()\n"
+        << "Debug.Print \"opened\", opened\n"
+        << body;
     std::string arguments = "run play.kvb";
     if (!uiScript.empty()) {
         std::ofstream(folder / "pages.json") << uiScript;
@@ -283,17 +283,22 @@ Played Play(const std::string& name, const std::string& file, const std::string&
     return played;
 }
 
-
 /// The lines a macro prints to read a Power Select run on the loaded part: the filter's count of
 /// selected entities after SelectResults, and the run's status.
 std::string PowerSelect(const std::string& key, const std::string& kinds, const std::string& filter) {
     return "st = psl.Init()\n"
-           "st = psl.SetSelectEntitiesTypes(" + kinds + ")\n"
-           "st = psl." + filter + "\n"
+           "st = psl.SetSelectEntitiesTypes(" +
+           kinds +
+           ")\n"
+           "st = psl." +
+           filter +
+           "\n"
            "counts = psl.RunVovozAvevuv(0, st)\n"
            "selected = psl.SelectResults()\n"
            "n = part.GetSelectionManager().GetSelectedObjectCount(-1)\n"
-           "Debug.Print \"" + key + "\", n, st\n"
+           "Debug.Print \"" +
+           key +
+           "\", n, st\n"
            "part.ClearSelection\n"
            "closed = psl.Close()\n";
 }
@@ -322,7 +327,8 @@ std::string ReportText(const fs::path& page) {
     std::ifstream in(page, std::ios::binary);
     std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
     std::string text;
-    const bool wide = bytes.size() > 1 && ((unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xFE);
+    const bool wide =
+        bytes.size() > 1 && ((unsigned char)bytes[0] == 0xFF && (unsigned char)bytes[1] == 0xFE);
     for (std::size_t i = wide ? 2 : 0; i < bytes.size(); i += wide ? 2 : 1)
         text += bytes[i];
     std::string plain;
@@ -429,7 +435,8 @@ TEST_P(RealParts, PowerSelectAndGeometryAnalysisAnswerTheModelsOwnFigures) {
     EXPECT_EQ(Number(played, "short"), CountBelow(f.edgeLengths, 0.01 - 1e-8));
     int small = 0, slivers = 0;
     for (std::size_t i = 0; i < f.faceAreas.size(); ++i) {
-        small += f.faceAreas[i] < 1e-4 && CountBelow(f.faceEdgeLengths[i], 0.01 - 1e-8) == int(f.faceEdgeLengths[i].size())
+        small += f.faceAreas[i] < 1e-4 &&
+                         CountBelow(f.faceEdgeLengths[i], 0.01 - 1e-8) == int(f.faceEdgeLengths[i].size())
                      ? 1
                      : 0;
         slivers += f.faceAreas[i] < (f.facePerimeters[i] / 2 - 1e-4) * 1e-4 ? 1 : 0;
@@ -454,7 +461,8 @@ TEST_P(RealParts, PowerSelectAndGeometryAnalysisAnswerTheModelsOwnFigures) {
     EXPECT_EQ(f.nonSmooth, 0) << "a curve or surface below C2: the discontinuity rows need their own figure";
     EXPECT_EQ(Number(played, "discedges"), 0);
     EXPECT_EQ(Number(played, "discfaces"), 0);
-    for (const char* key : {"short", "small", "sliver", "knife5", "knife100", "knifevertex", "discedges", "discfaces"})
+    for (const char* key :
+         {"short", "small", "sliver", "knife5", "knife100", "knifevertex", "discedges", "discfaces"})
         EXPECT_EQ(Number(played, key, 1), 0) << key;
     EXPECT_EQ(Number(played, "ga", 0), 0);
     EXPECT_EQ(Number(played, "ga", 1), 0);
@@ -490,7 +498,8 @@ TEST_P(RealParts, TheOtherToolsAnswerAboutTheModelAndKeepItsBodies) {
     // Comparing the 18 bodies of as1 by volume, or with a moved copy, costs half a minute of CPU:
     // there the faces are compared with the copy only.
     const std::string operation = f.bodies > 1 ? "0" : "2";
-    const std::string comparisons = f.bodies > 1 ? "5" : "7"; // Compare Documents: faces, features (and volumes)
+    const std::string comparisons =
+        f.bodies > 1 ? "5" : "7"; // Compare Documents: faces, features (and volumes)
     std::string body;
     body += "saved = part.SaveAs(\"copy.kvlprt\", 0, 1, errors, warnings)\n";
     if (f.bodies > 1) // the tools check one body of a multi-body part: the user picks it first
@@ -513,21 +522,27 @@ TEST_P(RealParts, TheOtherToolsAnswerAboutTheModelAndKeepItsBodies) {
             "Debug.Print \"simplify\", n, st\n"
             "Set cg = kvUtil.CompareGeometry\n"
             "Dim vs As Long\nDim fs As Long\n"
-            "st = cg.CompareGeometry3(\"" + model + "\", \"Default\", \"copy.kvlprt\", \"Default\", " + operation +
+            "st = cg.CompareGeometry3(\"" +
+            model + "\", \"Default\", \"copy.kvlprt\", \"Default\", " + operation +
             ", 2, \"./geometry-self\", False, True, vs, fs)\n"
             "Debug.Print \"cgself\", st, vs, fs\n"
-            "closed = cg.Close()\n"
-            + (f.bodies > 1 ? std::string() :
-            "st = cg.CompareGeometry3(\"" + model + "\", \"Default\", \"" + moved.string() + "\", \"Default\", " +
-            operation + ", 2, \"./geometry-moved\", False, True, vs, fs)\n"
-            "Debug.Print \"cgmoved\", st, vs, fs\n"
-            "closed = cg.Close()\n") +
+            "closed = cg.Close()\n" +
+            (f.bodies > 1 ? std::string()
+                          : "st = cg.CompareGeometry3(\"" + model + "\", \"Default\", \"" + moved.string() +
+                                "\", \"Default\", " + operation +
+                                ", 2, \"./geometry-moved\", False, True, vs, fs)\n"
+                                "Debug.Print \"cgmoved\", st, vs, fs\n"
+                                "closed = cg.Close()\n") +
             "Set cd = kvUtil.CompareDocument\n"
-            "st = cd.CompareDocument(\"" + model + "\", \"copy.kvlprt\", " + comparisons + ", 2, \"./documents\")\n"
+            "st = cd.CompareDocument(\"" +
+            model + "\", \"copy.kvlprt\", " + comparisons +
+            ", 2, \"./documents\")\n"
             "Debug.Print \"cdself\", st\n"
             "closed = cd.Close()\n"
             "Set paint = kvUtil.FeaturePaint\n"
-            "st = paint.FeaturePaint2(\"Imported1@" + model + "\", \"Imported1@copy.kvlprt\", False)\n"
+            "st = paint.FeaturePaint2(\"Imported1@" +
+            model +
+            "\", \"Imported1@copy.kvlprt\", False)\n"
             "Debug.Print \"paint\", st\n"
             "saved = part.SaveAs(\"after.kvlprt\", 0, 1, errors, warnings)\n"
             "Debug.Print \"saved\", saved\n";
@@ -568,7 +583,8 @@ TEST_P(RealParts, TheOtherToolsAnswerAboutTheModelAndKeepItsBodies) {
     if (solid && f.bodies == 1) {
         const std::string report = ReportText(folder / "geometry-self" / "dnReport" / "details.htm");
         EXPECT_NE(report.find("The two parts have the same faces."), std::string::npos) << report;
-        const std::string volume = "Volume " + Fixed(f.volume * 1e9, 2) + "mm^3 " + Fixed(f.volume * 1e9, 2) + "mm^3";
+        const std::string volume =
+            "Volume " + Fixed(f.volume * 1e9, 2) + "mm^3 " + Fixed(f.volume * 1e9, 2) + "mm^3";
         EXPECT_NE(report.find(volume), std::string::npos) << volume << " in " << report;
     }
     // Compare Documents of the model with its saved copy: with volumes asked for, the faces are
@@ -621,7 +637,8 @@ TEST_P(RealParts, SymmetryCheckKeepsTheBodies) {
                           played.output.find("could not be played") != std::string::npos;
     ASSERT_TRUE(played.status == 0 || unplayed) << played.output;
     ASSERT_EQ(played.lines.count("saved"), 1u) << played.output;
-    const auto [count, volume] = SavedBodies(Folder() / (std::string("symmetry-") + GetParam().name) / "after.kvlprt");
+    const auto [count, volume] =
+        SavedBodies(Folder() / (std::string("symmetry-") + GetParam().name) / "after.kvlprt");
     if (count != f.bodies)
         GTEST_SKIP() << "Symmetry Check left " << count << " of the " << f.bodies
                      << " bodies: waits for the Symmetry Check fix that keeps the user's body";
@@ -629,6 +646,8 @@ TEST_P(RealParts, SymmetryCheckKeepsTheBodies) {
 }
 
 INSTANTIATE_TEST_SUITE_P(SharedModels, RealParts, ::testing::ValuesIn(kModels),
-                         [](const ::testing::TestParamInfo<Model>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Model>& info) {
+                             return std::string(info.param.name);
+                         });
 
 } // namespace

@@ -198,7 +198,9 @@ public:
             *index = -1;
         return E_NOTIMPL;
     }
-    HRESULT GetComponent(IDispatch** component) override { return HandOut<IDispatch, IDispatch>(nullptr, component); }
+    HRESULT GetComponent(IDispatch** component) override {
+        return HandOut<IDispatch, IDispatch>(nullptr, component);
+    }
     HRESULT GetFeature(IFeature** feature) override { return HandOut<IFeature, IFeature>(nullptr, feature); }
     HRESULT DefineAttribute(BSTR, LONG* id) override {
         if (id)

@@ -75,7 +75,8 @@ HRESULT TableAnnotation::Select(VARIANT_BOOL append, IDispatch* data, VARIANT_BO
     // Selected with a cell range: the range is what the call log shows.
     LONG range[4] = {-1, -1, -1, -1};
     kv::ComPtr<ICellSelection> cells;
-    if (data && data->QueryInterface(IID_ICellSelection, reinterpret_cast<void**>(cells.GetAddressOf())) == S_OK)
+    if (data &&
+        data->QueryInterface(IID_ICellSelection, reinterpret_cast<void**>(cells.GetAddressOf())) == S_OK)
         cells->GetRange(&range[0], &range[1], &range[2], &range[3]);
     return Log("Select", S_OK, LONG(append), range[0], range[1], range[2], range[3]);
 }
@@ -144,7 +145,8 @@ HRESULT TableAnnotation::GetNextInDocument(IAnnotation** next) {
         following = after ? after->Annotation() : nullptr;
     } else if (TableObject* after = model_->NextWithOwner(table_)) {
         following = after->Annotation();
-    } else if (auto* sheet = static_cast<Sheet*>(static_cast<ISheet*>(model_->Owner()->SheetObject(sheetName)))) {
+    } else if (auto* sheet =
+                   static_cast<Sheet*>(static_cast<ISheet*>(model_->Owner()->SheetObject(sheetName)))) {
         // A drawing's walk goes on with the views after the sheet's own view, sheet by sheet.
         std::vector<View*> chain = sheet->Chain();
         if (!chain.empty() && sheet->Model())

@@ -3,11 +3,11 @@
 #include "host/model/EventSource.h"
 #include "host/model/HostObject.h"
 
+#include "host/model/tests/TestEventSink.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
 #include "platform/com/Variant.h"
-#include "host/model/tests/TestEventSink.h"
 
 #include <gtest/gtest.h>
 

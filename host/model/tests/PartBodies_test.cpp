@@ -1076,7 +1076,8 @@ TEST(PartBodies, ImportedBodiesBelongToTheImportFeatureThroughRebuildAndSave) {
         EXPECT_EQ(BodyNames(part.Get(), 0), names);
         check(part.Get(), "rebuilt");
 
-        const fs::path saved = Folder() / (std::string(c.loadFile ? "loaded-" : "opened-") + c.file + ".kvlprt");
+        const fs::path saved =
+            Folder() / (std::string(c.loadFile ? "loaded-" : "opened-") + c.file + ".kvlprt");
         LONG warnings = -1;
         ASSERT_EQ(part->SaveAs(Text(saved.wstring()), 0, 0, &errors, &warnings, &done), S_OK);
         ASSERT_TRUE(done);
@@ -1088,7 +1089,6 @@ TEST(PartBodies, ImportedBodiesBelongToTheImportFeatureThroughRebuildAndSave) {
         check(reopened.Get(), "saved and reopened");
     }
 }
-
 
 // A feature added after the import (a planar surface, as a check's construction makes) rebuilds
 // the part: the imported body is made again from its feature and stays, the surface beside it.
@@ -1136,6 +1136,5 @@ TEST(PartBodies, AFeatureAddedToAnImportedPartKeepsTheImportedBody) {
     bodies[0]->GetFaceCount(&faces);
     EXPECT_EQ(faces, 23);
 }
-
 
 } // namespace

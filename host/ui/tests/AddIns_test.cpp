@@ -231,7 +231,6 @@ TEST_F(AddInsTest, ATaskPaneHoldsOneControlCreatedByProgId) {
     EXPECT_EQ(E_UNEXPECTED, pane->AddControl(progId, license, &second));
 }
 
-
 TEST_F(AddInsTest, AnOpenTaskPanePlaysItsScriptEntryOnceWhenTheStatementReturns) {
     Text bitmap(L"pane.bmp");
     Text tip(L"Tip");
@@ -241,9 +240,9 @@ TEST_F(AddInsTest, AnOpenTaskPanePlaysItsScriptEntryOnceWhenTheStatementReturns)
     ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap, tip, &pane));
     kv::ComPtr<IUnknown> created;
     ASSERT_EQ(S_OK, pane->AddControl(progId, license, &created));
-    HWND edit = CreateWindowExW(0, L"Edit", L"before", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
-                                kv::com::ControlWindow(created.Get()), reinterpret_cast<HMENU>(7), nullptr,
-                                nullptr);
+    HWND edit =
+        CreateWindowExW(0, L"Edit", L"before", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
+                        kv::com::ControlWindow(created.Get()), reinterpret_cast<HMENU>(7), nullptr, nullptr);
     ASSERT_NE(nullptr, edit);
     auto text = [&] {
         wchar_t buffer[32] = {};
@@ -271,8 +270,9 @@ TEST_F(AddInsTest, AnOpenTaskPanePlaysItsScriptEntryOnceWhenTheStatementReturns)
     ASSERT_EQ(S_OK, pane->DeleteView());
     ASSERT_EQ(S_OK, application_->CreateTaskPaneView(bitmap, tip, &pane));
     ASSERT_EQ(S_OK, pane->AddControl(progId, license, created.ReleaseAndGetAddressOf()));
-    edit = CreateWindowExW(0, L"Edit", L"before", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
-                           kv::com::ControlWindow(created.Get()), reinterpret_cast<HMENU>(7), nullptr, nullptr);
+    edit =
+        CreateWindowExW(0, L"Edit", L"before", WS_CHILD | WS_VISIBLE, 0, 0, 100, 20,
+                        kv::com::ControlWindow(created.Get()), reinterpret_cast<HMENU>(7), nullptr, nullptr);
     PlayOpenWindows();
     EXPECT_EQ(text(), L"typed");
     EXPECT_EQ(S_OK, pane->DeleteView());

@@ -272,7 +272,8 @@ TEST(Journal, PrivateCopiesAndNewDocumentsAreNotRecordedAndAnOpenSkippedBlockIsC
     };
     EXPECT_EQ(application->MacroJournal().Lines(), expected);
     const std::wstring text = application->MacroJournal().Text();
-    EXPECT_NE(text.find(L"kvApp.CloseDocument(\"" + placed + L"\")\r\n#END IF\r\nEnd Sub\r\n"), std::wstring::npos)
+    EXPECT_NE(text.find(L"kvApp.CloseDocument(\"" + placed + L"\")\r\n#END IF\r\nEnd Sub\r\n"),
+              std::wstring::npos)
         << kv::ToUtf8(text);
     MacroResult played = RunMacroText(text, application.Get());
     EXPECT_TRUE(played.ok) << played.line << ": " << played.message;

@@ -117,7 +117,8 @@ void DrawView(const SheetViewPicture& view, double scale) {
     const double mx = (low[0] + high[0]) / 2, my = (low[1] + high[1]) / 2;
     // Nearer the viewer is larger z: -1 at the back of the model, 0.9 at its front.
     auto vertex = [&](const Point& p, double offset) {
-        glVertex3d(cx + (p[0] - mx) * fit, cy + (p[1] - my) * fit, -1 + 1.9 * (p[2] - low[2]) / depth - offset);
+        glVertex3d(cx + (p[0] - mx) * fit, cy + (p[1] - my) * fit,
+                   -1 + 1.9 * (p[2] - low[2]) / depth - offset);
     };
     glDepthFunc(GL_LESS);
     glColor3f(1, 1, 1);
@@ -164,7 +165,8 @@ void RenderSheet(double width, double height, const std::array<double, 4>& title
     sheet_drawing::Outline(0.5, 0.5, width * scale - 0.5, height * scale - 0.5);
     if (std::any_of(titleBlock.begin(), titleBlock.end(), [](double v) { return v != 0; })) {
         const double mm = scale / 1000;
-        sheet_drawing::Outline(titleBlock[0] * mm, titleBlock[3] * mm, titleBlock[2] * mm, titleBlock[1] * mm);
+        sheet_drawing::Outline(titleBlock[0] * mm, titleBlock[3] * mm, titleBlock[2] * mm,
+                               titleBlock[1] * mm);
     }
     glEnable(GL_DEPTH_TEST);
 }

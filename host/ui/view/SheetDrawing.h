@@ -14,7 +14,7 @@ namespace kv::host {
 struct SheetViewPicture {
     std::vector<GeometryShapePtr> shapes;
     std::array<double, 9> rotation{1, 0, 0, 0, 1, 0, 0, 0, 1}; ///< a point p shows at p · R
-    std::array<double, 4> outline{};                          ///< x1, y1, x2, y2 on the sheet in metres
+    std::array<double, 4> outline{};                           ///< x1, y1, x2, y2 on the sheet in metres
 };
 
 /// Clears `context` (current) to white and draws the sheet of `width` × `height` metres fitted

@@ -18,7 +18,8 @@ TEST(FsPath, NamesOutsideAsciiRoundTripInAnyLocale) {
             EXPECT_EQ(kv::WidePath(path), name) << locale;
             EXPECT_EQ(kv::WidePath(path.filename()), name.substr(name.rfind(L'/') + 1)) << locale;
         }
-        EXPECT_EQ(kv::FsPath(L"Prüfung").native(), "Pr\xC3\xBC" "fung");
+        EXPECT_EQ(kv::FsPath(L"Prüfung").native(), "Pr\xC3\xBC"
+                                                   "fung");
     }
     std::setlocale(LC_ALL, "C");
 
@@ -28,8 +29,10 @@ TEST(FsPath, NamesOutsideAsciiRoundTripInAnyLocale) {
     std::filesystem::create_directories(kv::FsPath(wideFolder + L"/Größe/報告"));
     std::ofstream(kv::FsPath(wideFolder + L"/Größe/報告/\U0001F600.txt")) << "x";
     std::error_code error;
-    EXPECT_TRUE(std::filesystem::is_regular_file(folder / "Gr\xC3\xB6\xC3\x9F" "e" / "\xE5\xA0\xB1\xE5\x91\x8A" /
-                                                     "\xF0\x9F\x98\x80.txt",
+    EXPECT_TRUE(std::filesystem::is_regular_file(folder /
+                                                     "Gr\xC3\xB6\xC3\x9F"
+                                                     "e" /
+                                                     "\xE5\xA0\xB1\xE5\x91\x8A" / "\xF0\x9F\x98\x80.txt",
                                                  error));
     std::filesystem::remove_all(folder, error);
 }

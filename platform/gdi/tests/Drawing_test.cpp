@@ -138,7 +138,7 @@ TEST_F(Drawing, TextFollowsTheFixedMetrics) {
     EXPECT_EQ(GetPixel(dc, 1, 8), RGB(0, 128, 0)); // its first row, "#...#"
     EXPECT_EQ(GetPixel(dc, 3, 8), 0u);
     EXPECT_EQ(GetPixel(dc, 2, 9), RGB(0, 128, 0)); // the next, ".#.#."
-    EXPECT_EQ(GetPixel(dc, 1, 7), 0u);              // nothing above a lower-case x
+    EXPECT_EQ(GetPixel(dc, 1, 7), 0u);             // nothing above a lower-case x
     for (int y = 0; y < 10; ++y)
         EXPECT_EQ(GetPixel(dc, 9, y), 0u); // a blank leaves its cell alone
     SelectObject(dc, oldFont);

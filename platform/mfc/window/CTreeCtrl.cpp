@@ -530,9 +530,9 @@ HWND BeginLabelEdit(HWND hwnd, HTREEITEM item) {
     CRect client;
     GetClientRect(hwnd, &client);
     const int y = (std::max(row, 0) - data->top) * data->itemHeight;
-    const HWND edit = CreateWindowExW(0, L"Edit", entry->text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL,
-                                      left, y, std::max(width, int(client.right) - left), data->itemHeight,
-                                      hwnd, nullptr, nullptr, nullptr);
+    const HWND edit = CreateWindowExW(
+        0, L"Edit", entry->text.c_str(), WS_CHILD | WS_VISIBLE | WS_BORDER | ES_AUTOHSCROLL, left, y,
+        std::max(width, int(client.right) - left), data->itemHeight, hwnd, nullptr, nullptr, nullptr);
     if (!edit)
         return nullptr;
     data->edit = edit;

@@ -9,9 +9,9 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <iterator>
 #include <unistd.h>
-#include <fstream>
 
 using namespace kv::ui;
 
@@ -167,8 +167,8 @@ TEST_F(Shell, ShellOpenStartsTheDesktopHandlerOnlyWhenTurnedOn) {
     const std::string written = folder + "/arguments";
     {
         std::ofstream handler(folder + "/xdg-open");
-        handler << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << written << ".part'\nmv '"
-                << written << ".part' '" << written << "'\n";
+        handler << "#!/bin/sh\nfor a in \"$@\"; do printf '%s\\n' \"$a\"; done > '" << written
+                << ".part'\nmv '" << written << ".part' '" << written << "'\n";
     }
     std::filesystem::permissions(folder + "/xdg-open", std::filesystem::perms::owner_all);
     const char* oldPath = std::getenv("PATH");
@@ -184,8 +184,9 @@ TEST_F(Shell, ShellOpenStartsTheDesktopHandlerOnlyWhenTurnedOn) {
     };
     const std::wstring report = kv::FromUtf8(folder) + L"/my report; $(x)/dnReportIndex.htm";
     // Off (the default): recorded, nothing started.
-    EXPECT_GT(reinterpret_cast<uintptr_t>(ShellExecuteW(nullptr, L"open", report.c_str(), nullptr, nullptr, 1)),
-              32u);
+    EXPECT_GT(
+        reinterpret_cast<uintptr_t>(ShellExecuteW(nullptr, L"open", report.c_str(), nullptr, nullptr, 1)),
+        32u);
     usleep(50000);
     EXPECT_FALSE(std::filesystem::exists(written));
 
@@ -202,17 +203,18 @@ TEST_F(Shell, ShellOpenStartsTheDesktopHandlerOnlyWhenTurnedOn) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kv::ToUtf8(c.file));
-        EXPECT_GT(
-            reinterpret_cast<uintptr_t>(ShellExecuteW(nullptr, L"open", c.file.c_str(), nullptr, c.directory, 1)),
-            32u);
+        EXPECT_GT(reinterpret_cast<uintptr_t>(
+                      ShellExecuteW(nullptr, L"open", c.file.c_str(), nullptr, c.directory, 1)),
+                  32u);
         std::string text;
         readBack(text);
         EXPECT_EQ(text, c.argument + "\n");
     }
     // No handler on PATH: no association.
     setenv("PATH", "/nonexistent", 1);
-    EXPECT_EQ(reinterpret_cast<uintptr_t>(ShellExecuteW(nullptr, L"open", report.c_str(), nullptr, nullptr, 1)),
-              uintptr_t(SE_ERR_NOASSOC));
+    EXPECT_EQ(
+        reinterpret_cast<uintptr_t>(ShellExecuteW(nullptr, L"open", report.c_str(), nullptr, nullptr, 1)),
+        uintptr_t(SE_ERR_NOASSOC));
     setenv("PATH", savedPath.c_str(), 1);
     std::filesystem::remove_all(folder);
 }

@@ -301,7 +301,8 @@ TEST_F(BendOrderPageTest, ABendPickedInTheModelSelectsItsItemAndNamesMatchWhatev
 TEST_F(BendOrderPageTest, AReorderedRunOfTwoBodiesReplaysFromItsJournal) {
     // The host finds its drawing template below the build's installation folder.
     VARIANT_BOOL done = VARIANT_FALSE;
-    host_->SetUserPreferenceStringValue(10, Text(kv::FromUtf8(KV_BIN_DIR) + L"/templates/Drawing.kvldrw"), &done);
+    host_->SetUserPreferenceStringValue(10, Text(kv::FromUtf8(KV_BIN_DIR) + L"/templates/Drawing.kvldrw"),
+                                        &done);
     const fs::path format = fs::path(KV_BIN_DIR) / "sheetformats" / "a3 - iso.kvldrt";
     g_pBendSeqApp->GetSettingsRecord()->sheetFormatPath = format.wstring().c_str();
     g_pBendSeqApp->GetSettingsRecord()->saveOutput = 1;
@@ -315,7 +316,8 @@ TEST_F(BendOrderPageTest, AReorderedRunOfTwoBodiesReplaysFromItsJournal) {
     ASSERT_EQ(configurations.size(), 5u) << "the starting one and four steps";
     EXPECT_EQ(configurations[1], L"1_Step_Bend2_1");
     std::vector<std::string> drawings;
-    for (const char* name : {"BendSequence_Base-Flange1_Sheets.kvldrw", "BendSequence_Base-Flange2_Sheets.kvldrw"}) {
+    for (const char* name :
+         {"BendSequence_Base-Flange1_Sheets.kvldrw", "BendSequence_Base-Flange2_Sheets.kvldrw"}) {
         std::ifstream in(folder_ / name, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();
@@ -327,13 +329,15 @@ TEST_F(BendOrderPageTest, AReorderedRunOfTwoBodiesReplaysFromItsJournal) {
     // The part on disk is still as it was stored: the replay opens it and saves its result apart.
     std::string macro = "Dim kvApp As Object\nSub main()\nSet kvApp = Application.Kelvane\n"
                         "Dim errors As Long\nDim warnings As Long\n"
-                        "Set part = kvApp.OpenDocument(\"" + (folder_ / "Sheets.kvlprt").string() +
-                        "\", 1, 1, \"\", errors, warnings)\n";
-    for (auto line = host_->MacroJournal().Lines().begin() + long(before); line != host_->MacroJournal().Lines().end();
-         ++line)
+                        "Set part = kvApp.OpenDocument(\"" +
+                        (folder_ / "Sheets.kvlprt").string() + "\", 1, 1, \"\", errors, warnings)\n";
+    for (auto line = host_->MacroJournal().Lines().begin() + long(before);
+         line != host_->MacroJournal().Lines().end(); ++line)
         macro += kv::ToUtf8(*line) + "\n";
     macro += "Debug.Print \"generated\", longstatus\n"
-             "saved = part.SaveAs(\"" + (folder_ / "replayed.kvlprt").string() + "\", 0, 1, errors, warnings)\n"
+             "saved = part.SaveAs(\"" +
+             (folder_ / "replayed.kvlprt").string() +
+             "\", 0, 1, errors, warnings)\n"
              "End Sub\n";
     std::ofstream(folder_ / "replay.kvb") << macro;
     std::string output;
@@ -341,7 +345,8 @@ TEST_F(BendOrderPageTest, AReorderedRunOfTwoBodiesReplaysFromItsJournal) {
                                           "register '" + std::string(KV_BIN_DIR) + "/AddinHub.so'", output),
               0)
         << output;
-    ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder_, "run replay.kvb", output), 0) << output << macro;
+    ASSERT_EQ(kv::test::RunKelvaneProcess(KV_BIN_DIR, folder_, "run replay.kvb", output), 0)
+        << output << macro;
     EXPECT_NE(output.find("generated 0"), std::string::npos) << output << macro;
     LONG errors = 0, warnings = 0;
     kv::ComPtr<IModelDoc2> replayed;
@@ -351,7 +356,8 @@ TEST_F(BendOrderPageTest, AReorderedRunOfTwoBodiesReplaysFromItsJournal) {
     const std::vector<std::wstring> again = ConfigurationNames(replayed.Get());
     EXPECT_EQ(again, configurations);
     size_t i = 0;
-    for (const char* name : {"BendSequence_Base-Flange1_Sheets.kvldrw", "BendSequence_Base-Flange2_Sheets.kvldrw"}) {
+    for (const char* name :
+         {"BendSequence_Base-Flange1_Sheets.kvldrw", "BendSequence_Base-Flange2_Sheets.kvldrw"}) {
         std::ifstream in(folder_ / name, std::ios::binary);
         std::stringstream bytes;
         bytes << in.rdbuf();

@@ -25,8 +25,8 @@ bool SameAttribute(ITextFormat* a, ITextFormat* b, HRESULT (ITextFormat::*read)(
 /// The typeface names, ignoring case.
 bool SameTypeFace(ITextFormat* a, ITextFormat* b) {
     _bstr_t first, second;
-    const bool read =
-        SUCCEEDED(a->get_TypeFaceName(first.GetAddress())) && SUCCEEDED(b->get_TypeFaceName(second.GetAddress()));
+    const bool read = SUCCEEDED(a->get_TypeFaceName(first.GetAddress())) &&
+                      SUCCEEDED(b->get_TypeFaceName(second.GetAddress()));
     return read && CString(!first ? L"" : static_cast<const wchar_t*>(first))
                            .CompareNoCase(!second ? L"" : static_cast<const wchar_t*>(second)) == 0;
 }

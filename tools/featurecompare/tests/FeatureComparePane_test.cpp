@@ -2,6 +2,7 @@
 // result nodes' difference rows and the options sheet, driven as a user drives them.
 #include "tools/featurecompare/tests/FeatureComparePaneFixture.h"
 
+#include "comparebase/dnOptSheet.h"
 #include "comparebase/dnfdfSettings.h"
 #include "featurewrappers/modHostArrays.h"
 #include "framework/controls/dnvoziradoListCtrl.h"
@@ -16,7 +17,6 @@
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
-#include "comparebase/dnOptSheet.h"
 #include "tools/featurecompare/dnTreeNode.h"
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"

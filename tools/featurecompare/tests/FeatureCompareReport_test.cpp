@@ -84,7 +84,8 @@ std::vector<double> FeatureAppearance(IModelDoc2* doc, const wchar_t* name) {
     VARIANT configuration, array;
     VariantInit(&configuration);
     VariantInit(&array);
-    if (feature->GetMaterialPropertyValues(configuration, &array) == S_OK && V_VT(&array) == (VT_ARRAY | VT_R8)) {
+    if (feature->GetMaterialPropertyValues(configuration, &array) == S_OK &&
+        V_VT(&array) == (VT_ARRAY | VT_R8)) {
         const double* data = static_cast<const double*>(V_ARRAY(&array)->pvData);
         values.assign(data, data + V_ARRAY(&array)->rgsabound[0].cElements);
     }

@@ -475,14 +475,26 @@ TEST_F(ImportedPartTest, EveryFilterSelectsOnTheImportedSamplePart) {
         std::vector<LONG> counts; ///< edges, loops, faces, features
     };
     const std::vector<Case> cases = {
-        {"convex edges", 1, [&] { return tool_->SetEdgeConvexityFilter(TRUE, FALSE, FALSE); }, {32, -1, -1, -1}},
-        {"concave edges", 1, [&] { return tool_->SetEdgeConvexityFilter(FALSE, TRUE, FALSE); }, {14, -1, -1, -1}},
+        {"convex edges",
+         1,
+         [&] { return tool_->SetEdgeConvexityFilter(TRUE, FALSE, FALSE); },
+         {32, -1, -1, -1}},
+        {"concave edges",
+         1,
+         [&] { return tool_->SetEdgeConvexityFilter(FALSE, TRUE, FALSE); },
+         {14, -1, -1, -1}},
         {"both", 1, [&] { return tool_->SetEdgeConvexityFilter(TRUE, TRUE, FALSE); }, {46, -1, -1, -1}},
-        {"edges at 90 degrees", 1, [&] { return tool_->SetEdgeAngleFilter(3, 1.5707963267948966); }, {46, -1, -1, -1}},
+        {"edges at 90 degrees",
+         1,
+         [&] { return tool_->SetEdgeAngleFilter(3, 1.5707963267948966); },
+         {46, -1, -1, -1}},
         {"cylinders", 4, [&] { return tool_->SetSurfaceTypeFilter(cylinders); }, {-1, -1, 6, -1}},
         {"planes", 4, [&] { return tool_->SetSurfaceTypeFilter(planes); }, {-1, -1, 17, -1}},
         {"imported features", 8, [&] { return tool_->SetFeatureTypeFilter(imported); }, {-1, -1, -1, 1}},
-        {"faces of imported features", 4, [&] { return tool_->SetFeatureTypeFilter(imported); }, {-1, -1, 23, -1}},
+        {"faces of imported features",
+         4,
+         [&] { return tool_->SetFeatureTypeFilter(imported); },
+         {-1, -1, 23, -1}},
     };
     for (const Case& c : cases) {
         ASSERT_EQ(tool_->Init(), kOk) << c.what;

@@ -77,9 +77,8 @@ TEST(ShapeDiffFixed, AZeroIsWrittenWithoutASign) {
     const struct {
         double value;
         const wchar_t* text;
-    } cases[] = {{0.0, L"0.0000"},     {-0.0, L"0.0000"},     {-1e-12, L"0.0000"},
-                 {-0.00004, L"0.0000"}, {-0.5, L"-0.5000"},  {0.70710678, L"0.7071"},
-                 {-0.00026, L"-0.0003"}};
+    } cases[] = {{0.0, L"0.0000"},   {-0.0, L"0.0000"},       {-1e-12, L"0.0000"},   {-0.00004, L"0.0000"},
+                 {-0.5, L"-0.5000"}, {0.70710678, L"0.7071"}, {-0.00026, L"-0.0003"}};
     for (const auto& c : cases)
         EXPECT_EQ(gdfFixed4(c.value), CString(c.text)) << c.value;
 }

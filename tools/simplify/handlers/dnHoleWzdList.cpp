@@ -291,10 +291,10 @@ void dnHoleWzdList::FillGridFromHole(int page, modFeature* hole) {
         m_find->SetCell(page, L"Hole Dia.", diameter.value, kModeEqual, 3);
         if (code == 0)
             m_find->SetCell(page, L"Hole Depth", depth.value, kModeEqual, 3);
-        m_find->SetCell(page, L"Near C'Sink Dia.", ReadDimension(definition, L"C'Sink Dia.").value, kModeEqual,
-                        diameter.status == 0 ? 3 : 2);
-        m_find->SetCell(page, L"Near C'Sink Angle", ReadDimension(definition, L"C'Sink Angle").value, kModeEqual,
-                        depth.status == 0 ? 3 : 2);
+        m_find->SetCell(page, L"Near C'Sink Dia.", ReadDimension(definition, L"C'Sink Dia.").value,
+                        kModeEqual, diameter.status == 0 ? 3 : 2);
+        m_find->SetCell(page, L"Near C'Sink Angle", ReadDimension(definition, L"C'Sink Angle").value,
+                        kModeEqual, depth.status == 0 ? 3 : 2);
         // A drill angle the hole has is compared for equality, as for type 24 with the same
         // list: "above the hole's own angle" would not find the hole the criteria came from.
         const HostDimension drillAngle = ReadDimension(definition, L"Drill Angle");

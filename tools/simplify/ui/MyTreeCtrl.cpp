@@ -1,7 +1,13 @@
 #include "tools/simplify/ui/MyTreeCtrl.h"
 
+#include "featurewrappers/modFeature.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/dnUserToggleScope.h"
+#include "host/api/IFeature.h"
+#include "host/api/IModelDoc.h"
+#include "host/api/PreferenceIds.h"
+#include "platform/com/ComPtr.h"
+#include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/MessageQueue.h"
 #include "platform/win32/SystemInfo.h"
@@ -11,17 +17,11 @@
 #include "tools/simplify/shell/dnfrsApp.h"
 #include "tools/simplify/shell/dnfrsKvAssemblyDoc.h"
 #include "tools/simplify/shell/dnfrsKvPartDoc.h"
-#include "featurewrappers/modFeature.h"
-#include "host/api/IFeature.h"
-#include "host/api/IModelDoc.h"
-#include "host/api/PreferenceIds.h"
-#include "platform/com/ComPtr.h"
-#include "platform/mfc/CWaitCursor.h"
 
-#include <algorithm>
 #include "tools/simplify/ui/CFindPage.h"
 #include "tools/simplify/ui/CMyPropertySheet.h"
 #include "tools/simplify/ui/CSimplifyPage.h"
+#include <algorithm>
 
 namespace {
 
@@ -66,7 +66,8 @@ END_MESSAGE_MAP()
 
 MyTreeCtrl::MyTreeCtrl() {
     if (dnfrsApp* app = g_pFRSApp)
-        m_hostSetting = std::make_unique<dnUserToggleScope>(app->GetHostApp(), kv::host::app_toggle::kKeepTreeExpanded, 1);
+        m_hostSetting = std::make_unique<dnUserToggleScope>(app->GetHostApp(),
+                                                            kv::host::app_toggle::kKeepTreeExpanded, 1);
 }
 
 MyTreeCtrl::~MyTreeCtrl() {
@@ -223,14 +224,16 @@ void MyTreeCtrl::SyncSelectionToHost(bool reportProgress) {
                 sheet->GetStopButton().EnableWindow(TRUE);
             }
             int visited = 0;
-            for (HTREEITEM item = root ? GetChildItem(root) : nullptr; item; item = GetNextSiblingItem(item)) {
+            for (HTREEITEM item = root ? GetChildItem(root) : nullptr; item;
+                 item = GetNextSiblingItem(item)) {
                 if (!IsSelected(item))
                     continue;
                 ++visited;
                 modFeature* record = RecordOf(handler, GetItemData(item));
                 if (!record)
                     continue;
-                const CString path = record->componentPath.IsEmpty() ? GetItemText(item) : record->componentPath;
+                const CString path =
+                    record->componentPath.IsEmpty() ? GetItemText(item) : record->componentPath;
                 kv::ComPtr<IFeature> feature;
                 feature.Attach(record->FindFeatureInComponent(path));
                 if (!feature)
@@ -448,7 +451,8 @@ void MyTreeCtrl::OnKeyDown(UINT key, UINT repeat, UINT flags) {
     const bool shift = (::GetKeyState(VK_SHIFT) & 0x8000) != 0;
     if ((key == VK_UP || key == VK_DOWN) && shift) {
         const HTREEITEM caret = GetSelectedItem();
-        const HTREEITEM next = caret ? (key == VK_UP ? GetPrevVisibleItem(caret) : GetNextVisibleItem(caret)) : nullptr;
+        const HTREEITEM next =
+            caret ? (key == VK_UP ? GetPrevVisibleItem(caret) : GetNextVisibleItem(caret)) : nullptr;
         if (!next)
             return;
         if (!m_anchor) {

@@ -1,7 +1,7 @@
 // The entity classes hold their host interface through kv::ComPtr: exactly one reference while
 // held, none taken twice on reassignment of the same pointer.
-#include "platform/com/ComPtr.h"
 #include "MIL/tests/CountedObject.h"
+#include "platform/com/ComPtr.h"
 
 #include <gtest/gtest.h>
 

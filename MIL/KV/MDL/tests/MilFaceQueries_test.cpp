@@ -16,7 +16,8 @@ using namespace mdl_test;
 const double kQueryTol = 1e-9;
 
 bool AlongY(const mil_vector& v) {
-    return std::fabs(v.x) < kQueryTol && std::fabs(std::fabs(v.y) - 1.0) < kQueryTol && std::fabs(v.z) < kQueryTol;
+    return std::fabs(v.x) < kQueryTol && std::fabs(std::fabs(v.y) - 1.0) < kQueryTol &&
+           std::fabs(v.z) < kQueryTol;
 }
 
 bool OnYAxis(const mil_vector& p) {

@@ -14,8 +14,8 @@
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
 #include "host/model/DocumentObject.h"
-#include "platform/com/Bstr.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/Bstr.h"
 
 #include <gtest/gtest.h>
 

@@ -4,11 +4,11 @@
 #include "host/api/IAnnotation.h"
 #include "host/api/IAnnotationKinds.h"
 #include "host/api/IDrawingDoc.h"
+#include "host/api/IEntity.h"
 #include "host/api/IFeature.h"
 #include "host/api/INote.h"
-#include "host/api/IView.h"
-#include "host/api/IEntity.h"
 #include "host/api/ISelectionManager.h"
+#include "host/api/IView.h"
 #include "host/app/Examples.h"
 #include "host/builder/AnnotationBuilder.h"
 #include "host/files/DocumentFile.h"
@@ -205,7 +205,8 @@ TEST_F(AnnotationsTest, ANoteGroupListsItsObjectsAndIsSelectedAsAnEntity) {
     std::vector<kv::ComPtr<INoteGroup>> groups;
     for (IDispatch* object : Objects(list)) {
         kv::ComPtr<INoteGroup> group;
-        ASSERT_EQ(object->QueryInterface(IID_INoteGroup, reinterpret_cast<void**>(group.GetAddressOf())), S_OK);
+        ASSERT_EQ(object->QueryInterface(IID_INoteGroup, reinterpret_cast<void**>(group.GetAddressOf())),
+                  S_OK);
         groups.push_back(group);
     }
     VariantClear(&list);
@@ -218,7 +219,8 @@ TEST_F(AnnotationsTest, ANoteGroupListsItsObjectsAndIsSelectedAsAnEntity) {
     ASSERT_EQ(groups[0]->GetListedObjects(&listed), S_OK);
     for (IDispatch* object : Objects(listed)) {
         kv::ComPtr<IFeature> feature;
-        ASSERT_EQ(object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf())), S_OK);
+        ASSERT_EQ(object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf())),
+                  S_OK);
         BSTR name = nullptr;
         feature->get_Name(&name);
         names.push_back(Take(name));
@@ -256,7 +258,8 @@ TEST_F(AnnotationsTest, ANoteGroupListsItsObjectsAndIsSelectedAsAnEntity) {
     ASSERT_EQ(doc->SaveAs(Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
     DocumentData read;
     FileError error;
-    ASSERT_TRUE(ReadDocumentFile(copy.wstring(), DocumentKind::Part, &read, &error)) << kv::ToUtf8(error.message);
+    ASSERT_TRUE(ReadDocumentFile(copy.wstring(), DocumentKind::Part, &read, &error))
+        << kv::ToUtf8(error.message);
     ASSERT_EQ(read.noteGroups.size(), 2u);
     EXPECT_EQ(read.noteGroups[0].listed, (std::vector<std::wstring>{second, L"Gone", first}));
     EXPECT_TRUE(read.noteGroups[1].listed.empty());

@@ -59,7 +59,8 @@ protected:
         if (header->code == TVN_BEGINLABELEDITW || header->code == TVN_ENDLABELEDITW) {
             if (header->code == TVN_ENDLABELEDITW) {
                 const auto* info = reinterpret_cast<const NMTVDISPINFOW*>(lParam);
-                endedLabel = info->item.pszText ? std::optional<std::wstring>(info->item.pszText) : std::nullopt;
+                endedLabel =
+                    info->item.pszText ? std::optional<std::wstring>(info->item.pszText) : std::nullopt;
             }
             *result = labelAnswer;
             return TRUE;
