@@ -221,7 +221,7 @@ bool mil_entity_delete_attrib(const MDLEntity& entity, const MDLAttribDef* defin
 
 MILAttrib::MILAttrib(const MDLEntity& entity, const MDLAttribDef* definition) {
     LinkTable& links = Links();
-    unsigned long long id = links.next++;
+    const unsigned long long id = m_id = links.next++;
     links.objects[id] = this;
     m_link = kLinkPrefix + links.token + ":" + std::to_string(id);
     if (entity.Get() && definition)
@@ -229,12 +229,8 @@ MILAttrib::MILAttrib(const MDLEntity& entity, const MDLAttribDef* definition) {
 }
 
 MILAttrib::~MILAttrib() {
-    LinkTable& links = Links();
-    for (auto it = links.objects.begin(); it != links.objects.end(); ++it)
-        if (it->second == this) {
-            links.objects.erase(it);
-            break;
-        }
+    // By its own id: a run that drops thousands of marks must not walk the table for each.
+    Links().objects.erase(m_id);
 }
 
 MILAttrib* mil_entity_get_attrib(const MDLEntity& entity, const MDLAttribDef* definition) {

@@ -73,6 +73,7 @@ public:
 
 private:
     std::string m_link;
+    unsigned long long m_id = 0;
 };
 
 /// The kind of attribute object the body-difference engine derives from.
