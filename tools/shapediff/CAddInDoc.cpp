@@ -309,6 +309,13 @@ void CAddInDoc::ColorChangedFaces(bool on) {
         hostDoc->RedrawDocument();
 }
 
+void CAddInDoc::ColorNewAndChangedFaces(bool on) {
+    ColorList(this, m_uniqueFaces, DocSettingColour(L"NewFacesColor", 0xFF), on);
+    ColorList(this, m_modifiedFaces, DocSettingColour(L"ChangedFacesColor", 0x80FFFF), on);
+    if (IModelDoc2* hostDoc = GetModelDoc2())
+        hostDoc->RedrawDocument();
+}
+
 void CAddInDoc::ColorSubtractBodies(bool on) {
     DisplayBodies(m_bMinusABodies, DocSettingColour(L"Part1SubtractColor", 0xE10000), on);
 }

@@ -87,6 +87,8 @@ public:
     void ColorSameFaces(bool on);
     void ColorNewFaces(bool on);
     void ColorChangedFaces(bool on);
+    /// ColorNewFaces and ColorChangedFaces with one redraw for both.
+    void ColorNewAndChangedFaces(bool on);
     /// Shows the B-minus-A bodies in "Part1SubtractColor", or hides them.
     void ColorSubtractBodies(bool on);
     /// Shows every body of `bodies` as a temporary body of the document's part in `colour`

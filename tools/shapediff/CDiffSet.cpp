@@ -19,6 +19,7 @@
 
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace {
@@ -121,7 +122,7 @@ void AbandonRun(CAddInDoc* a, CAddInDoc* b) {
 /// The records of one engine array, appended to `records`: faces without a link mark get none,
 /// and a face met again in the same array keeps its first record's id.
 void MakeRecords(IFace2** faces, int count, CAddInDoc* doc, std::vector<dngdfKvFace*>& records) {
-    const size_t first = records.size();
+    std::unordered_map<IFace2*, int> ids;
     for (int i = 0; i < count; ++i) {
         IFace2* face = faces[i];
         if (!face || !mil_entity_get_attrib(MDLEntity(static_cast<IEntity*>(face)), g_linkDefinition))
@@ -130,12 +131,10 @@ void MakeRecords(IFace2** faces, int count, CAddInDoc* doc, std::vector<dngdfKvF
         record->m_pFace = face;
         face->AddRef();
         record->m_pDoc = doc;
-        record->m_nID = 0;
-        for (size_t j = first; j < records.size() && record->m_nID == 0; ++j)
-            if (records[j]->m_pFace == face)
-                record->m_nID = records[j]->m_nID;
-        if (record->m_nID == 0)
-            record->m_nID = g_nextFaceId++;
+        const auto [known, added] = ids.try_emplace(face, 0);
+        if (added)
+            known->second = g_nextFaceId++;
+        record->m_nID = known->second;
         records.push_back(record);
     }
 }

@@ -13,6 +13,7 @@
 #include "platform/mfc/Afx.h"
 
 class CAddInDoc;
+class CFaceColorInfo;
 class CWnd;
 struct IFeature;
 struct IFace2;
@@ -24,6 +25,8 @@ struct dngdfKvFace {
     int m_nID = 0;
     IFace2* m_pFace = nullptr;
     CAddInDoc* m_pDoc = nullptr;
+    /// The face's colour record while it is coloured (gdfFaceColor.h; owned by the part's list).
+    CFaceColorInfo* m_pColour = nullptr;
 };
 
 /// Configuration mode, the run option of the part-selection dialog: results saved into A are

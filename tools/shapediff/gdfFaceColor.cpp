@@ -73,6 +73,8 @@ void SetColour(CFaceColorInfo& record, COLORREF colour) {
 } // namespace
 
 CFaceColorInfo::~CFaceColorInfo() {
+    if (m_pFace && m_pFace->m_pColour == this)
+        m_pFace->m_pColour = nullptr;
     IFace2* face = m_pFace ? m_pFace->m_pFace : nullptr;
     if (!face)
         return;
@@ -85,15 +87,10 @@ CFaceColorInfo::~CFaceColorInfo() {
 }
 
 CFaceColorInfo* FindFaceColor(CObList& records, const dngdfKvFace* face) {
-    for (POSITION position = records.GetHeadPosition(); position;) {
-        CObject* object = records.GetNext(position);
-        auto* record = object && object->IsKindOf(RUNTIME_CLASS(CFaceColorInfo))
-                           ? static_cast<CFaceColorInfo*>(object)
-                           : nullptr;
-        if (record && record->m_pFace == face)
-            return record;
-    }
-    return nullptr;
+    // The face knows its record: a search of the list for each face would make colouring a part
+    // cost the square of its faces.
+    CFaceColorInfo* record = face ? face->m_pColour : nullptr;
+    return record && record->m_pFace == face && record->m_pList == &records ? record : nullptr;
 }
 
 void ColorFace(CAddInDoc* part, dngdfKvFace* face, COLORREF colour, bool on) {
@@ -103,7 +100,7 @@ void ColorFace(CAddInDoc* part, dngdfKvFace* face, COLORREF colour, bool on) {
     CFaceColorInfo* record = FindFaceColor(records, face);
     if (!on) {
         if (record) {
-            records.RemoveAt(records.Find(record));
+            records.RemoveAt(record->m_position);
             delete record;
         }
         return;
@@ -112,7 +109,9 @@ void ColorFace(CAddInDoc* part, dngdfKvFace* face, COLORREF colour, bool on) {
         record = new CFaceColorInfo(face);
         ReadInitialValues(part, *record);
         std::copy(std::begin(record->m_initial), std::end(record->m_initial), record->m_current);
-        records.AddTail(record);
+        record->m_position = records.AddTail(record);
+        record->m_pList = &records;
+        face->m_pColour = record;
     }
     SetColour(*record, colour);
     if (m_pTheApp)
@@ -141,8 +140,7 @@ LegendFaceColours::~LegendFaceColours() {
 }
 
 void LegendFaceColours::Colour(bool on) {
-    for (CAddInDoc* part : parts_) {
-        part->ColorNewFaces(on);
-        part->ColorChangedFaces(on);
-    }
+    // Each redraw renders the whole part: one per part and turn.
+    for (CAddInDoc* part : parts_)
+        part->ColorNewAndChangedFaces(on);
 }

@@ -21,6 +21,9 @@ public:
     ~CFaceColorInfo() override;
 
     dngdfKvFace* m_pFace;
+    /// The list that holds the record and its place there.
+    CObList* m_pList = nullptr;
+    POSITION m_position = nullptr;
     bool m_bOwnAppearance = false;
     double m_initial[9] = {};
     double m_current[9] = {};
