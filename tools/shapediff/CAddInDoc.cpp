@@ -363,14 +363,18 @@ void CAddInDoc::SaveDisplayToggles() {
         m_toggles[i] = short(GetUserToggle(kDisplayToggles[i]) ? 1 : 0);
 }
 
+// A toggle is written only where it changes: the host takes every write as a change of the
+// document, and a comparison that gives the toggles back as they were changed nothing.
 void CAddInDoc::RestoreDisplayToggles() {
     for (int i = 0; i < 3; ++i)
-        SetUserToggle(kDisplayToggles[i], m_toggles[i]);
+        if (GetUserToggle(kDisplayToggles[i]) != (m_toggles[i] == 1))
+            SetUserToggle(kDisplayToggles[i], m_toggles[i]);
 }
 
 void CAddInDoc::ClearDisplayToggles() {
     for (long toggle : {32L, 33L, 31L})
-        SetUserToggle(toggle, 0);
+        if (GetUserToggle(toggle))
+            SetUserToggle(toggle, 0);
 }
 
 void CAddInDoc::RecordBeforeRunState() {
@@ -406,7 +410,15 @@ int CAddInDoc::Lock() {
 void CAddInDoc::ReloadFromFile() {
     if (m_beforeRun == 1 || m_attached == 1)
         return;
+    // The colours and toggles a comparison changes are given back from what it kept before the
+    // end comes here: a document the host still holds as saved would read back as it is, at the
+    // cost of regenerating it. A save flag that cannot be read counts as a change.
+    VARIANT_BOOL modified = 1;
+    IModelDoc2* hostDoc = GetModelDoc2();
+    if (!m_unkeptChange && hostDoc && SUCCEEDED(hostDoc->GetSaveFlag(&modified)) && modified == 0)
+        return;
     CKvModelDoc::ReloadFromFile();
+    m_unkeptChange = 0;
 }
 
 int CAddInDoc::IsEditingInContext() const {

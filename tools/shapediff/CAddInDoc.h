@@ -117,9 +117,13 @@ public:
     /// Locks the document (mode 3) unless it is locked; 1 when it locked it.
     int Lock();
     bool IsLocked() const;
-    /// Reads the document back from its file unless it was modified before the run or a file
-    /// was attached to it.
+    /// Reads the document back from its file unless it was modified before the run, a file was
+    /// attached to it, or the comparison left nothing in it to drop: the host holds it as saved
+    /// and no change without a kept state was noted (NoteUnkeptChange).
     void ReloadFromFile();
+    /// Notes that the comparison changed the document where it keeps nothing to give back (a
+    /// body's own appearance), so that ReloadFromFile reads the file back.
+    void NoteUnkeptChange() { m_unkeptChange = 1; }
     /// 1 for an assembly that edits another document in context.
     int IsEditingInContext() const;
     /// The names of the "CoordSys" features, each added at the head of `names`; answers 1.
@@ -163,6 +167,7 @@ private:
     BYTE m_bodyCheck = 0;
     BYTE m_bodyCheckDone = 0;
     BYTE m_attached = 0;
+    BYTE m_unkeptChange = 0;
     std::wstring m_partFolder;
     short m_toggles[3] = {};
     CString m_givenPath;

@@ -83,6 +83,7 @@ void GiveValues(CAddInDoc* doc, const std::vector<double>& values) {
         const _variant_t packed = kv::com::MakeArray(values);
         VARIANT_BOOL done = 0;
         body->SetMaterialPropertyValues(packed, &done);
+        doc->NoteUnkeptChange();
     }
 }
 
@@ -254,6 +255,7 @@ void CDiffSet::MakePartsTransparent() {
             const _variant_t packed = kv::com::MakeArray(numbers);
             VARIANT_BOOL done = 0;
             body->SetMaterialPropertyValues(packed, &done);
+            doc->NoteUnkeptChange();
         }
 }
 

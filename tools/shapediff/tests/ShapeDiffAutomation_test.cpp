@@ -5,10 +5,13 @@
 
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvGraphicsView.h"
+#include "host/api/IFace.h"
+#include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Document.h"
+#include "host/model/DocumentData.h"
 #include "journal/JournalManager.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
@@ -472,6 +475,74 @@ TEST_F(ShapeDiffAutomation, TheRecordedComparisonQuotesItsTextsAndReplaysInKelva
     EXPECT_EQ(output, "0\n");
     EXPECT_TRUE(fs::exists(folder_ / "bracket" / "dnReport" / "details.htm"))
         << "the replay writes its report";
+}
+
+TEST_F(ShapeDiffAutomation, CloseReadsBackOnlyAPartTheComparisonLeftChanged) {
+    ASSERT_NE(Tool(), nullptr);
+    const struct {
+        const char* name;
+        /// A change the host holds unsaved, made while the comparison is open.
+        bool hostChange;
+        /// A change the comparison notes it keeps nothing of to give back.
+        bool unkeptChange;
+        bool reloaded;
+    } cases[] = {
+        {"unchanged", false, false, false},
+        {"changed-in-the-host", true, false, true},
+        {"changed-without-a-kept-state", false, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path a = folder_ / (std::string(c.name) + ".kvlprt");
+        const fs::path b = folder_ / (std::string(c.name) + "-v2.kvlprt");
+        fs::copy_file(Example("bracket.kvlprt"), a);
+        fs::copy_file(Example("bracket-v2.kvlprt"), b);
+        kv::ComPtr<IModelDoc2> doc = OpenFile(a, L"Default");
+        ASSERT_TRUE(doc);
+        // Taken before the run: a reload detaches it.
+        kv::ComPtr<IFeature> first;
+        ASSERT_EQ(doc->FirstFeature(first.GetAddressOf()), S_OK);
+        LONG properties = -1;
+        doc->GetCustomPropertyCount(Text(L""), &properties);
+        ASSERT_GE(properties, 0);
+        ASSERT_EQ(Compare(a, L"Default", b, L"Default", dnGdfFaceOnly), dnErrNone);
+        ASSERT_NE(Wrapper(doc.Get()), nullptr);
+        ASSERT_GT(Wrapper(doc.Get())->GetModifiedFaces().GetSize(), 0);
+        if (c.hostChange) {
+            VARIANT_BOOL done = 0;
+            doc->AddCustomProperty(Text(L""), Text(L"Finish"), kv::host::property_type::kText,
+                                   Text(L"Painted"), &done);
+            ASSERT_EQ(done, 1);
+        }
+        if (c.unkeptChange)
+            Wrapper(doc.Get())->NoteUnkeptChange();
+        EXPECT_EQ(Close(), dnErrNone);
+        BSTR name = nullptr;
+        EXPECT_EQ(first->get_Name(&name), c.reloaded ? E_FAIL : S_OK);
+        SysFreeString(name);
+        VARIANT_BOOL modified = -1;
+        doc->GetSaveFlag(&modified);
+        EXPECT_EQ(modified, 0);
+        LONG after = -1;
+        doc->GetCustomPropertyCount(Text(L""), &after);
+        EXPECT_EQ(after, properties) << "the change made in the host is dropped with the reload";
+        // Without a reload too, no face keeps a comparison colour.
+        CAddInDoc* wrapper = Wrapper(doc.Get());
+        ASSERT_NE(wrapper, nullptr);
+        int count = 0;
+        IFace2** faces = wrapper->GetAllFaces(count);
+        ASSERT_GT(count, 0);
+        int coloured = 0;
+        for (int i = 0; i < count; ++i) {
+            VARIANT values;
+            VariantInit(&values);
+            coloured += faces[i]->GetMaterialPropertyValues(&values) == S_OK ? 1 : 0;
+            VariantClear(&values);
+            faces[i]->Release();
+        }
+        delete[] faces;
+        EXPECT_EQ(coloured, 0);
+    }
 }
 
 TEST_F(ShapeDiffAutomation, AScriptsCloseEndsThePaneItsRunShowedAndFreesTheSuite) {
