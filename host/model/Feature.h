@@ -27,6 +27,8 @@ public:
     /// Takes the definition part of `data` (values, configuration values, references, sketch,
     /// stored bodies, appearance); name, type, suppression and sub-features stay as they are.
     void SetDefinition(const FeatureData& data);
+    /// The feature's own appearance (nine values), when it keeps one.
+    const std::optional<std::array<double, 9>>& Appearance() const { return appearance_; }
     const std::wstring& TypeName() const { return typeName_; }
     const std::map<std::wstring, std::vector<EntityRef>>& References() const { return references_; }
     const std::wstring& Name() const { return name_; }

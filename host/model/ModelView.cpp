@@ -4,6 +4,7 @@
 #include "host/api/IKelvane.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/model/Document.h"
+#include "host/model/Feature.h"
 #include "host/model/VariantArrays.h"
 #include "host/model/drawing/DrawingObjects.h"
 #include "host/ui/view/JpegWriter.h"
@@ -316,6 +317,15 @@ std::array<double, 9> PartAppearanceOf(Document* document) {
     return values;
 }
 
+/// Whether a feature of `document` keeps an appearance of its own.
+bool AnyFeatureAppearance(Document* document) {
+    if (!document)
+        return false;
+    const std::vector<Feature*> features = document->Features(false);
+    return std::any_of(features.begin(), features.end(),
+                       [](const Feature* feature) { return feature && feature->Appearance().has_value(); });
+}
+
 } // namespace
 
 void ModelView::RenderScene() {
@@ -338,7 +348,7 @@ void ModelView::RenderScene() {
             shown.emplace_back(item.body.Get(), item.colour);
     kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose,
                           document_ ? document_->ViewLights() : DefaultViewLights(), *picture_, shown,
-                          PartAppearanceOf(document_));
+                          PartAppearanceOf(document_), AnyFeatureAppearance(document_));
     if (document_) {
         DrawEntityDisplay(static_cast<IDispatch*>(document_->Interface()));
         DrawDocumentTables(document_, width, height);

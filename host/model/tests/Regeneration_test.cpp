@@ -4,6 +4,7 @@
 #include "host/api/HostEvents.h"
 #include "host/api/IEnumFaces.h"
 #include "host/api/IFeatureManager.h"
+#include "host/api/IModelView.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/features/ICoreFeatureData.h"
 #include "host/builder/PartBuilder.h"
@@ -94,6 +95,24 @@ protected:
         kv::ComPtr<IFeature> feature;
         Part()->FeatureByName(Text(name), feature.GetAddressOf());
         return feature;
+    }
+    /// Saves the part, its bodies with it, as `name` in the temporary folder; answers the path.
+    std::filesystem::path SaveWithBodies(const char* name) const {
+        const char* tmp = std::getenv("TMPDIR");
+        const std::filesystem::path path = std::filesystem::path(tmp ? tmp : "/tmp") / name;
+        LONG errors = -1, warnings = -1;
+        VARIANT_BOOL saved = 0;
+        EXPECT_EQ(part_->SaveAs(Text(path.wstring()), 0, 1, &errors, &warnings, &saved), S_OK);
+        EXPECT_NE(saved, 0);
+        return path;
+    }
+    /// `path` opened by `application` in its stored configuration.
+    static kv::ComPtr<IModelDoc2> OpenIn(Application* application, const std::filesystem::path& path) {
+        LONG errors = -1, warnings = -1;
+        kv::ComPtr<IModelDoc2> opened;
+        application->OpenDocument(Text(path.wstring()), 0, 1, Text(L""), &errors, &warnings,
+                                  opened.GetAddressOf());
+        return opened;
     }
     LONG Faces(const std::wstring& feature) const {
         LONG count = -1;
@@ -383,21 +402,12 @@ TEST_F(Regeneration, SuppressedFolderSuppressesWhatItHolds) {
 }
 
 TEST_F(Regeneration, ASavedPartOpensWithItsStoredBodiesAndKeepsTheirFacesWhenItFirstNeedsItsTree) {
-    namespace fs = std::filesystem;
-    const char* tmp = std::getenv("TMPDIR");
-    const fs::path path = fs::path(tmp ? tmp : "/tmp") / "stored-bodies.kvlprt";
-    LONG errors = -1, warnings = -1;
-    VARIANT_BOOL saved = 0;
-    ASSERT_EQ(part_->SaveAs(Text(path.wstring()), 0, 1, &errors, &warnings, &saved), S_OK);
-    ASSERT_NE(saved, 0);
+    const std::filesystem::path path = SaveWithBodies("stored-bodies.kvlprt");
     const LONG pocketFaces = Faces(L"Pocket"), baseFaces = Faces(L"Base");
 
     kv::ComPtr<Application> application;
     application.Attach(new Application);
-    kv::ComPtr<IModelDoc2> reopened;
-    ASSERT_EQ(application->OpenDocument(Text(path.wstring()), 0, 1, Text(L""), &errors, &warnings,
-                                        reopened.GetAddressOf()),
-              S_OK);
+    kv::ComPtr<IModelDoc2> reopened = OpenIn(application.Get(), path);
     ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
     auto* model = dynamic_cast<Document*>(reopened.Get());
     ASSERT_EQ(model->Bodies().size(), 1u);
@@ -452,6 +462,7 @@ TEST_F(Regeneration, ASavedPartOpensWithItsStoredBodiesAndKeepsTheirFacesWhenItF
 
     // Opened in another configuration, the stored bodies (built in Default) do not stand for it.
     kv::ComPtr<IModelDoc2> longer;
+    LONG errors = -1, warnings = -1;
     ASSERT_EQ(application->OpenDocument(Text(path.wstring()), 0, 1, Text(L"Long"), &errors, &warnings,
                                         longer.GetAddressOf()),
               S_OK);
@@ -459,6 +470,42 @@ TEST_F(Regeneration, ASavedPartOpensWithItsStoredBodiesAndKeepsTheirFacesWhenItF
     ASSERT_EQ(dynamic_cast<Document*>(longer.Get())->Bodies().size(), 1u);
     dynamic_cast<Document*>(longer.Get())->Bodies().front()->IGetMassProperties(1.0, mass);
     EXPECT_NEAR(mass[3], 0.04 * 0.02 * 0.03 - kPocket, 1e-12);
+    application->CloseDocument(Text(path.wstring()));
+}
+
+TEST_F(Regeneration, DrawingAPartOpenedWithItsStoredBodiesDoesNotBuildItsTree) {
+    const std::filesystem::path path = SaveWithBodies("drawn-stored-bodies.kvlprt");
+    // The file's tree gets a deeper pocket than its stored body shows: what is drawn tells
+    // whether the tree was built.
+    DocumentData data;
+    FileError error;
+    ASSERT_TRUE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &data, &error));
+    for (FeatureData& feature : data.features)
+        if (feature.name == L"Pocket")
+            feature.values[L"Depth[0]"] = 0.008;
+    ASSERT_TRUE(WriteDocumentFile(path.wstring(), data, &error));
+
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    kv::ComPtr<IModelDoc2> reopened = OpenIn(application.Get(), path);
+    ASSERT_TRUE(reopened);
+    auto volume = [&] {
+        double mass[12] = {};
+        dynamic_cast<Document*>(reopened.Get())->Bodies().front()->IGetMassProperties(1.0, mass);
+        return mass[3];
+    };
+    kv::ComPtr<IModelView> view;
+    ASSERT_EQ(reopened->GetActiveView(&view), S_OK);
+    ASSERT_TRUE(view);
+    // No feature keeps an appearance of its own: no face is asked for its feature.
+    EXPECT_EQ(reopened->RedrawDocument(), S_OK);
+    EXPECT_NEAR(volume(), kBlock - kPocket, 1e-12);
+    kv::ComPtr<IFeature> pocket;
+    dynamic_cast<IPartDoc*>(reopened.Get())->FeatureByName(Text(L"Pocket"), pocket.GetAddressOf());
+    ASSERT_TRUE(pocket);
+    LONG faces = -1;
+    pocket->GetFaceCount(&faces);
+    EXPECT_NEAR(volume(), kBlock - kPocket * 8 / 5, 1e-12) << "a face's feature builds the tree";
     application->CloseDocument(Text(path.wstring()));
 }
 

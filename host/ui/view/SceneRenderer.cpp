@@ -60,7 +60,8 @@ template <class Entity> std::optional<std::array<double, 9>> OwnValues(Entity* e
 /// values of its own gives them, so a tool that colours single faces sees them in the view.
 class AppearanceCascade {
 public:
-    explicit AppearanceCascade(const std::array<double, 9>& part) : part_(part) {}
+    AppearanceCascade(const std::array<double, 9>& part, bool features)
+        : part_(part), askFeatures_(features) {}
 
     std::array<double, 9> OfFace(BodyObject& body, int face) {
         kv::ComPtr<IFace2> object;
@@ -68,7 +69,7 @@ public:
         if (std::optional<std::array<double, 9>> own = OwnValues(object.Get()))
             return *own;
         kv::ComPtr<IFeature> feature;
-        if (object && SUCCEEDED(object->GetFeature(&feature)) && feature)
+        if (askFeatures_ && object && SUCCEEDED(object->GetFeature(&feature)) && feature)
             if (std::optional<std::array<double, 9>> own = OfFeature(feature.Get()))
                 return *own;
         if (std::optional<std::array<double, 9>> own = OfBody(body))
@@ -83,7 +84,7 @@ private:
             return found->second;
         std::optional<std::array<double, 9>> values;
         if (auto* host = dynamic_cast<Feature*>(feature))
-            values = host->Data().appearance;
+            values = host->Appearance();
         features_.emplace(feature, values);
         return values;
     }
@@ -96,6 +97,7 @@ private:
     }
 
     std::array<double, 9> part_;
+    bool askFeatures_;
     std::map<IFeature*, std::optional<std::array<double, 9>>> features_;
     std::map<BodyObject*, std::optional<std::array<double, 9>>> bodies_;
 };
@@ -210,9 +212,9 @@ std::vector<kv::gl::Light> DefaultViewLights() {
 
 void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::vector<kv::gl::Light> lights,
                  kv::gl::Context& context, const std::vector<ColouredBody>& shown,
-                 const std::array<double, 9>& partAppearance) {
+                 const std::array<double, 9>& partAppearance, bool featureAppearances) {
     std::vector<FaceMesh> faces;
-    AppearanceCascade cascade(partAppearance);
+    AppearanceCascade cascade(partAppearance, featureAppearances);
     for (IBody2* body : bodies) {
         // A body the user hid in the active configuration is not drawn.
         VARIANT_BOOL visible = 1;

@@ -38,10 +38,13 @@ using ColouredBody = std::pair<IBody2*, COLORREF>;
 
 /// `shown`: bodies drawn with the model though no part of it, each in its colour.
 /// `partAppearance`: the document's own level of the cascade, for faces whose face, feature and
-/// body keep no values of their own.
+/// body keep no values of their own. `featureAppearances`: false when no feature keeps values of
+/// its own, so that no face is asked for its feature (a part opened with its file's bodies knows
+/// that only after a regeneration).
 void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::vector<kv::gl::Light> lights,
                  kv::gl::Context& context, const std::vector<ColouredBody>& shown = {},
-                 const std::array<double, 9>& partAppearance = kPartAppearance);
+                 const std::array<double, 9>& partAppearance = kPartAppearance,
+                 bool featureAppearances = true);
 
 /// Draws over the scene what tools asked of the entities of document `owner`: edges and faces
 /// with a display override in their colour, and each attached text item as a callout (a marker
