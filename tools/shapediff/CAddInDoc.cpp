@@ -277,6 +277,9 @@ void CAddInDoc::ClearResults() {
 // ---- colours ----
 
 void CAddInDoc::ColorFaces(bool on) {
+    // A redraw renders the whole part: taking off colours that no face shows changes nothing.
+    if (!on && m_appearance.IsEmpty())
+        return;
     const COLORREF unique = on ? DocSettingColour(L"NewFacesColor", 0xFF) : 0;
     const COLORREF modified = on ? DocSettingColour(L"ChangedFacesColor", 0x80FFFF) : 0;
     const COLORREF same = on ? DocSettingColour(L"SameFacesColor", 0xC0C0C0) : 0;
@@ -321,6 +324,8 @@ void CAddInDoc::ColorSubtractBodies(bool on) {
 }
 
 void CAddInDoc::DisplayBodies(mil_list& bodies, COLORREF colour, bool show) {
+    if (bodies.GetCount() == 0)
+        return;
     for (int i = 0; i < bodies.GetCount() && m_part; ++i) {
         auto* element = static_cast<IUnknown*>(bodies.GetAt(i));
         kv::ComPtr<IBody2> body;

@@ -82,6 +82,8 @@ public:
     void ClearResults();
 
     // ---- colours (values of the tool's settings key) ----
+    /// Colours the new, changed and same faces, or takes their colours off (nothing when no face
+    /// shows one), then redraws the document.
     void ColorFaces(bool on);
     void RecolorFaces();
     void ColorSameFaces(bool on);
@@ -92,7 +94,7 @@ public:
     /// Shows the B-minus-A bodies in "Part1SubtractColor", or hides them.
     void ColorSubtractBodies(bool on);
     /// Shows every body of `bodies` as a temporary body of the document's part in `colour`
-    /// (0x00BBGGRR), or hides it, then redraws the document.
+    /// (0x00BBGGRR), or hides it, then redraws the document; nothing for an empty list.
     void DisplayBodies(mil_list& bodies, COLORREF colour, bool show);
     /// The kept appearance: the part's nine material values read at construction and the face
     /// records the result display keeps (owned by the display; cleared through ClearAppearance).
