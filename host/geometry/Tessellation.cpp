@@ -11,6 +11,8 @@
 #include <Standard_Failure.hxx>
 #include <TopoDS.hxx>
 
+#include <algorithm>
+
 namespace kv::host {
 
 double BodyMesh::ShapeBound(int improvement) {
@@ -105,6 +107,14 @@ std::vector<int> BodyMesh::FacetsOfFace(int faceIndex) const {
             ids.push_back(f);
     }
     return ids;
+}
+
+std::vector<std::vector<int>> BodyMesh::FacetsByFace(int faceCount) const {
+    std::vector<std::vector<int>> byFace(std::size_t(std::max(faceCount, 0)));
+    for (int f = 0; f < FacetCount(); ++f)
+        if (facets_[f].face >= 0 && facets_[f].face < faceCount)
+            byFace[std::size_t(facets_[f].face)].push_back(f);
+    return byFace;
 }
 
 bool BodyMesh::FacetCorners(int facet, std::array<int, 3>* corners) const {

@@ -33,6 +33,8 @@ public:
 
     /// Facet ids of the face known by `faceIndex` (empty when not meshed).
     std::vector<int> FacetsOfFace(int faceIndex) const;
+    /// FacetsOfFace of every face index from 0 to `faceCount` - 1, in one pass over the facets.
+    std::vector<std::vector<int>> FacetsByFace(int faceCount) const;
     int FacetCount() const { return static_cast<int>(facets_.size()); }
     /// Corner vertex ids of a facet in outward order; false for an unknown id.
     bool FacetCorners(int facet, std::array<int, 3>* corners) const;

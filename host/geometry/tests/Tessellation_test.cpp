@@ -137,7 +137,9 @@ MeshSummary Summarise(const BodyMesh& mesh, int faceCount) {
         return Key{std::llround(p.X() * 1e6), std::llround(p.Y() * 1e6), std::llround(p.Z() * 1e6)};
     };
     std::map<std::pair<Key, Key>, int> directed;
+    const std::vector<std::vector<int>> byFace = mesh.FacetsByFace(faceCount);
     for (int face = 0; face < faceCount; ++face) {
+        EXPECT_EQ(byFace[std::size_t(face)], mesh.FacetsOfFace(face)) << "face " << face;
         for (int facet : mesh.FacetsOfFace(face)) {
             const gp_Pnt p[3] = {Corner(mesh, facet, 0), Corner(mesh, facet, 1), Corner(mesh, facet, 2)};
             summary.faceAreas[face] += gp_Vec(p[0], p[1]).Crossed(gp_Vec(p[0], p[2])).Magnitude() / 2;

@@ -132,10 +132,12 @@ void MeshBody(BodyObject& body, AppearanceCascade& cascade, std::vector<FaceMesh
             for (int k = 0; k < 3; ++k)
                 vertexNormals[std::size_t(id)][k] += n[k];
     }
+    // One pass groups the facets: asking for each face's facets would walk all of them per face.
+    const std::vector<std::vector<int>> facetsByFace = mesh.FacetsByFace(int(presented.size()));
     for (int face = 0; face < int(presented.size()); ++face) {
         FaceMesh out;
         out.appearance = cascade.OfFace(body, face);
-        for (int facet : mesh.FacetsOfFace(face)) {
+        for (int facet : facetsByFace[std::size_t(face)]) {
             std::array<Point, 3> p;
             std::array<int, 3> ids;
             if (!corners(facet, &p, &ids))
