@@ -1,7 +1,7 @@
 #include "addinhub/dnModules.h"
 
 #include "addinhub/dnldrApp.h"
-#include "framework/base/dnStrtok.h"
+#include "frameworkbase/dnStrtok.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Module.h"
 

@@ -1,7 +1,7 @@
 // AdminLink's exports besides the admin class: the admin object by ordinal 3, and the suite's
 // type library registered from beside the library.
 #include "adminlink/dnkvAdminInterface.h"
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "platform/com/TypeLib.h"
 #include "platform/win32/Module.h"
 

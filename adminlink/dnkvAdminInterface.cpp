@@ -1,6 +1,6 @@
 #include "adminlink/dnkvAdminInterface.h"
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "host/api/IEnumDocuments.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"

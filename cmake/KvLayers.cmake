@@ -4,7 +4,7 @@
 # folder may include headers from, and its libraries may link, only its own layer and the layers
 # below it. A layer written `tools/*` holds one folder per tool: a tool uses its own folder and the
 # layers below, never another tool's folder. A file belongs to the longest folder of the order its
-# path starts with (framework/base before framework). docs/architecture.md explains the order.
+# path starts with (MIL/KV/MDL before MIL/KV). docs/architecture.md explains the order.
 #
 # Included from the top-level CMakeLists.txt after every folder is added, the check reads the
 # `#include "…"` and `#include <…>` lines of the folders that hold each library's and module's
@@ -23,7 +23,7 @@ endif()
 set(KV_LAYERS
   "platform"
   "host/api"
-  "framework/base"
+  "frameworkbase"
   "adminlink"
   "framework"
   "pageframework"

@@ -9,8 +9,8 @@ set(failures "")
 set(KV_LAYERS_TO_FIX "tools/docsdiff -> tools/featurecompare")
 # from | to | expected reason ("" allowed) | the edge of KV_LAYERS_TO_FIX it is, if any
 set(cases
-  "framework/app/a.cpp|framework/base/dnStrtok.h||"
-  "framework/base/a.cpp|pageframework/report/dnRepWriter.h|pageframework lies above framework/base|"
+  "framework/app/a.cpp|frameworkbase/dnStrtok.h||"
+  "frameworkbase/a.cpp|pageframework/report/dnRepWriter.h|pageframework lies above frameworkbase|"
   "framework/docs/a.cpp|bodydiff/BdfInterface.h|bodydiff lies above framework|"
   "adminlink/a.cpp|framework/app/CKvApp.h|framework lies above adminlink|"
   "tools/shapeaudit/a.cpp|tools/wallgauge/b.h|tools/wallgauge is another tool's folder|"
@@ -40,13 +40,13 @@ endforeach()
 # A tiny tree: the scan stops with every bad edge named, as its file writes it, and names no
 # good one. file | its include lines | the edge the scan names ("" for none)
 set(tree_files
-  "framework/base/Bad.cpp|#include \"framework/base/Ok.h\"\n#include \"tools/shapediff/CDiffSet.h\"\n|framework/base/Bad.cpp: #include \"tools/shapediff/CDiffSet.h\" (tools/shapediff lies above framework/base)"
-  "framework/base/Angle.cpp|#include <tools/shapediff/CDiffSet.h>\n|framework/base/Angle.cpp: #include <tools/shapediff/CDiffSet.h> (tools/shapediff lies above framework/base)"
+  "frameworkbase/Bad.cpp|#include \"frameworkbase/Ok.h\"\n#include \"tools/shapediff/CDiffSet.h\"\n|frameworkbase/Bad.cpp: #include \"tools/shapediff/CDiffSet.h\" (tools/shapediff lies above frameworkbase)"
+  "frameworkbase/Angle.cpp|#include <tools/shapediff/CDiffSet.h>\n|frameworkbase/Angle.cpp: #include <tools/shapediff/CDiffSet.h> (tools/shapediff lies above frameworkbase)"
   "MIL/KV/MDL/Up.cpp|#include \"../b.h\"\n|MIL/KV/MDL/Up.cpp: #include \"../b.h\" (MIL/KV lies above MIL/KV/MDL)"
   "tools/shapediff/Sibling.h|#include \"../featurecompare/b.h\"\n|tools/shapediff/Sibling.h: #include \"../featurecompare/b.h\" (tools/featurecompare is another tool's folder)"
   "MIL/Down.cpp|#include \"KV/b.h\"\n|MIL/Down.cpp: #include \"KV/b.h\" (MIL/KV lies above MIL)"
   "MIL/KV/b.h||"
-  "tools/shapediff/Good.cpp|#include \"framework/base/Ok.h\"\n#include <vector>\n#include <sys/stat.h>\n#include \"../../framework/base/Ok.h\"\n#include <framework/base/Ok.h>\n#include \"../../../outside/x.h\"\n|")
+  "tools/shapediff/Good.cpp|#include \"frameworkbase/Ok.h\"\n#include <vector>\n#include <sys/stat.h>\n#include \"../../frameworkbase/Ok.h\"\n#include <frameworkbase/Ok.h>\n#include \"../../../outside/x.h\"\n|")
 string(RANDOM LENGTH 8 tag)
 set(tree "${CMAKE_CURRENT_BINARY_DIR}/layers-check-${tag}")
 set(expected_edges "")

@@ -6,7 +6,7 @@
 #include "comparebase/dnBaseNode.h"
 #include "comparebase/dnCompareSubTool.h"
 #include "comparebase/dnfdfDefs.h"
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "platform/mfc/Afx.h"
 
 #include <memory>

@@ -6,9 +6,9 @@
 // (ids, documents, checks) in view.
 #pragma once
 
-#include "framework/base/dnHostDocuments.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
+#include "frameworkbase/dnHostDocuments.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "platform/com/Bstr.h"

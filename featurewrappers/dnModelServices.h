@@ -5,8 +5,8 @@
 // position of a sketch point.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
-#include "framework/base/dnTolerance.h"
+#include "frameworkbase/DNFpArray.h"
+#include "frameworkbase/dnTolerance.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"

@@ -2,8 +2,8 @@
 // compared with another feature's value and whether it is copied; the match and display rules.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
 #include "framework/controls/modParam.h"
+#include "frameworkbase/DNFpArray.h"
 #include "platform/mfc/Afx.h"
 
 /// Mode codes of a parameter value: its state and its comparison operator at once.

@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "journal/dnMacrokvObject.h"
 
 class CKvApp;

@@ -1,6 +1,6 @@
 #include "reportdesk/CReportDeskApp.h"
 
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "platform/base/Utf.h"
 #include "platform/res/Resources.h"
 #include "platform/win32/FileSystem.h"

@@ -1,7 +1,7 @@
 #include "reportdesk/CReportMgrDlg.h"
 
-#include "framework/base/dnSplitPath.h"
-#include "framework/base/dnStrtok.h"
+#include "frameworkbase/dnSplitPath.h"
+#include "frameworkbase/dnStrtok.h"
 #include "pageframework/dialogs/CReportNameDlg.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/gdi/Icons.h"

@@ -1,6 +1,6 @@
 #include "reportdesk/CRepositoryMgr.h"
 
-#include "framework/base/dnStrtok.h"
+#include "frameworkbase/dnStrtok.h"
 #include "pageframework/report/ReportEscape.h"
 #include "pageframework/report/dnRepWriter.h"
 #include "platform/base/FsPath.h"

@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
-#include "framework/base/FileHelpers.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/dnUserToggleScope.h"
+#include "frameworkbase/FileHelpers.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IModelView.h"
 #include "host/api/PreferenceIds.h"
 #include "platform/base/FsPath.h"

@@ -2,8 +2,8 @@
 // statistics gathered on it.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "frameworkbase/DNFpArray.h"
 #include "platform/com/ComPtr.h"
 
 #include <memory>

@@ -1,6 +1,6 @@
 #include "framework/docs/CKvGraphicsView.h"
 
-#include "framework/base/dnTolerance.h"
+#include "frameworkbase/dnTolerance.h"
 
 #include <algorithm>
 #include <map>

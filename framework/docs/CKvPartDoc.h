@@ -1,8 +1,8 @@
 // The wrapper of an open host part document.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "frameworkbase/DNFpArray.h"
 
 class kvxPartEvents;
 class dnBodyTriangles;

@@ -1,7 +1,7 @@
 // The records a body's tessellation is returned in: vertices, triangles, face lists, body set.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 
 /// One tessellation vertex in metres with the host's vertex id (-1 until set).
 class dnTessVertex {

@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/COleDispatchDriver.h"

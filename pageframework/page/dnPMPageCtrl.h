@@ -3,7 +3,7 @@
 // states, texts and selections live in the host.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "host/api/IPropertyManagerPage.h"
 #include "host/api/ISelectionManager.h"
 #include "platform/com/ComPtr.h"

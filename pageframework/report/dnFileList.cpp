@@ -1,6 +1,6 @@
 #include "pageframework/report/dnFileList.h"
 
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "platform/base/Utf.h"
 #include "platform/win32/CFileFind.h"
 #include "platform/win32/FileSystem.h"

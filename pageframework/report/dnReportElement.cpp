@@ -1,6 +1,6 @@
 #include "pageframework/report/dnReportElement.h"
 
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "pageframework/report/ReportEscape.h"
 
 namespace {

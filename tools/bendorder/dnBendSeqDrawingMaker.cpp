@@ -3,9 +3,9 @@
 #include "tools/bendorder/dnBendSeqDrawingMaker.h"
 
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/controls/CProgressWnd.h"
 #include "framework/controls/dnDialogHelpers.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/PreferenceIds.h"

@@ -1,6 +1,6 @@
 #include "tools/bendorder/dnBendSeqFileNames.h"
 
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #include "tools/bendorder/dnBendSeqJournal.h"
 
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "journal/JournalManager.h"
 #include "journal/dnMacrokvObject.h"
 #include "tools/bendorder/dnBendSeqApp.h"

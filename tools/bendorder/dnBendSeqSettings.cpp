@@ -1,8 +1,8 @@
 #include "tools/bendorder/dnBendSeqSettings.h"
 
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IKelvane.h"
 #include "platform/com/Bstr.h"
 #include "platform/ui/FileOpenDialog.h"

@@ -2,7 +2,7 @@
 // format file's title and the sheet's paper size.
 #include "tools/bendorder/dnBendSeqDrawingMaker.h"
 
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "platform/com/SafeArray.h"
 
 #include <initializer_list>

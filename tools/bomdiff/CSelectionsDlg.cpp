@@ -1,9 +1,9 @@
 #include "tools/bomdiff/CSelectionsDlg.h"
 
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/dnUserToggleScope.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IAnnotation.h"
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IFeature.h"

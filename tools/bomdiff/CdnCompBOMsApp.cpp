@@ -1,8 +1,8 @@
 #include "tools/bomdiff/CdnCompBOMsApp.h"
 
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnHostDocuments.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "frameworkbase/dnHostDocuments.h"
 #include "host/api/IModelView.h"
 #include "tools/bomdiff/CBOMResultDlg.h"
 #include "tools/bomdiff/CSelectionsDlg.h"

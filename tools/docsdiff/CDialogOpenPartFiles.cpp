@@ -6,10 +6,10 @@
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/dnUserToggleScope.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"

@@ -1,10 +1,10 @@
 #include "tools/docsdiff/dncodDoc.h"
 
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnTolerance.h"
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "framework/docs/CKvDrawingDoc.h"
 #include "framework/docs/CKvPartDoc.h"
+#include "frameworkbase/dnTolerance.h"
 #include "host/api/IModelView.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"

@@ -4,7 +4,7 @@
 
 #include "framework/app/CKvApp.h"
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IVault.h"
 #include "platform/base/FsPath.h"
 #include "platform/com/Activation.h"

@@ -1,8 +1,8 @@
 #include "tools/docsdiff/dncodkvCmdCompareDocument.h"
 
 #include "comparebase/dnCompareFeaturesTool.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/settings/CSettingsKey.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "journal/JournalManager.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"

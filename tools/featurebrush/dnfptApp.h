@@ -5,8 +5,8 @@
 
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/CKvApp.h"
-#include "framework/base/DNFpArray.h"
 #include "framework/docs/CKvPartDoc.h"
+#include "frameworkbase/DNFpArray.h"
 
 class CFeatureBrushCtlCtrl;
 class JournalManager;

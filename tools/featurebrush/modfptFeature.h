@@ -4,7 +4,7 @@
 
 #include "featurewrappers/modKvFeature.h"
 #include "featurewrappers/modParamLabelMaps.h"
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 
 class modFeature;
 class modfptFeature;

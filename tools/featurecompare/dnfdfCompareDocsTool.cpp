@@ -1,7 +1,7 @@
 // Compare Features as Compare Documents drives it (comparebase/dnCompareFeaturesTool.h),
 // registered when the module that carries it is loaded.
 #include "comparebase/dnCompareFeaturesTool.h"
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 #include "tools/featurecompare/dnTreeNode.h"
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"

@@ -4,8 +4,8 @@
 
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvFeature.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/package/FolderPackage.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IFace.h"
 #include "platform/win32/FileSystem.h"
 

@@ -2,7 +2,7 @@
 // selecting anything twice, and attaches notes to what it selects.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "host/api/INote.h"
 #include "platform/base/CString.h"
 #include "platform/com/ComPtr.h"

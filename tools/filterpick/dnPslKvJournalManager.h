@@ -3,7 +3,7 @@
 // only Power Select writes.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "journal/JournalManager.h"
 
 #include <memory>

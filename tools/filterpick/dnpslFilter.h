@@ -3,7 +3,7 @@
 // four entity kinds, and the shared collection, narrowing and colour steps.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
 #include "tools/filterpick/dnpslProgress.h"

@@ -2,7 +2,7 @@
 // of a check, the results tree and the report, for a part and for an assembly.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "pageframework/page/dnPMControlWrappers.h"
 #include "pageframework/page/dnPMPageCtrl.h"
 #include "pageframework/page/dnPMPropPage.h"

@@ -2,7 +2,7 @@
 // document, the start of a check, and the host display the check changes and puts back.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 #include "tools/mirroraudit/dnsckSelections.h"

@@ -3,7 +3,7 @@
 // and the handler the host calls back when the user edits the tool's callout.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "host/api/ICallout.h"
 #include "pageframework/page/dnPMControlWrappers.h"
 #include "platform/mfc/Afx.h"

@@ -2,7 +2,7 @@
 // components of an assembly, the annotations of a drawing view and the cells of a table.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "platform/base/CString.h"
 #include "platform/com/ArrayVariant.h"
 #include "platform/com/Bstr.h"

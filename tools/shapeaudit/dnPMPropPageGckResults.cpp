@@ -2,8 +2,8 @@
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/settings/CSettingsKey.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IBody.h"
 #include "host/api/IFrameElement.h"
 #include "pageframework/dialogs/ResourceHandles.h"

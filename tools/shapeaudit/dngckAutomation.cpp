@@ -1,7 +1,7 @@
 // The back end of IGeometryAnalysis: sessions, one-check runs over all bodies, the report and
 // the results page on the session's results.
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "pageframework/report/dnRepWriter.h"
 #include "platform/mfc/CWinApp.h"
 #include "tools/shapeaudit/dnPMPropPageGckResults.h"

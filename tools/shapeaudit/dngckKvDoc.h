@@ -2,9 +2,9 @@
 // highlight and annotation managers), the report views, units and body queries.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
 #include "framework/controls/dnUnits.h"
 #include "framework/docs/CKvPartDoc.h"
+#include "frameworkbase/DNFpArray.h"
 #include "tools/shapeaudit/checklib/dngckLibInterface.h"
 
 #include <memory>

@@ -2,9 +2,9 @@
 
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/package/FolderPackage.h"
 #include "framework/settings/CSettingsKey.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "pageframework/dialogs/ViewImageCapture.h"

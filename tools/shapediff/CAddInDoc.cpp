@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/docs/dnUserToggleScope.h"
 #include "framework/package/FolderPackage.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IAssemblyDoc.h"
 #include "host/api/IBody.h"
 #include "host/api/IComponent.h"

@@ -7,8 +7,8 @@
 
 #include "MIL/MilList.h"
 #include "MIL/MilTransform.h"
-#include "framework/base/DNFpArray.h"
 #include "framework/docs/CKvPartDoc.h"
+#include "frameworkbase/DNFpArray.h"
 #include "platform/base/Export.h"
 #include "platform/com/ComPtr.h"
 

@@ -8,7 +8,7 @@
 #include "MIL/MilComList.h"
 #include "MIL/MilTransform.h"
 #include "comparebase/dngdfDiffStatus.h"
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
 

@@ -2,7 +2,7 @@
 // each, so that the selection can be dropped again in one go.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "platform/base/Export.h"
 #include "platform/com/ComPtr.h"
 

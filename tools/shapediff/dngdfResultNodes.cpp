@@ -2,9 +2,9 @@
 
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnfckvFrame.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/settings/CSettingsKey.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IModelDoc.h"

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "comparebase/dnBaseNode.h"
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "platform/base/Export.h"
 #include "tools/shapediff/CDiffSet.h"
 

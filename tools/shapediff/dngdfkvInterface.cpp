@@ -1,7 +1,7 @@
 #include "tools/shapediff/dngdfkvInterface.h"
 
-#include "framework/base/dnSplitPath.h"
 #include "framework/settings/CSettingsKey.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IModelDoc.h"
 #include "journal/JournalManager.h"
 #include "tools/shapediff/CAddInApp.h"

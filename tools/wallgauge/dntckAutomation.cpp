@@ -2,7 +2,7 @@
 // the active part's session.
 #include "tools/wallgauge/dntckkvInterface.h"
 
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IBody.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"

@@ -1,8 +1,8 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/docs/TessRecords.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IBody.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"

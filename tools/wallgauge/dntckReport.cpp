@@ -2,10 +2,10 @@
 
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
-#include "framework/base/dnSplitPath.h"
 #include "framework/controls/dnUnits.h"
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/settings/CSettingsKey.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IBody.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"

@@ -1,8 +1,8 @@
 // Opening documents through the tool application: types from extensions, wrappers found again,
 // status and conflict codes, temporary copies made and deleted, imports, host failures, sizes.
 #include "framework/app/CKvApp.h"
-#include "framework/base/FileHelpers.h"
 #include "framework/docs/CKvPartDoc.h"
+#include "frameworkbase/FileHelpers.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "host/model/CallLog.h"

@@ -1,5 +1,5 @@
-#include "framework/base/FileHelpers.h"
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/FileHelpers.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "pageframework/report/dnFileList.h"
 
 #include "Folders.h"

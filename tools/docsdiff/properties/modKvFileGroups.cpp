@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <array>
 
-#include "framework/base/dnSplitPath.h"
 #include "framework/docs/CKvAssemblyDoc.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "host/api/IComponent.h"
 #include "tools/docsdiff/dncodMessageIds.h"
 #include "tools/docsdiff/properties/KvFilePropItems.h"

@@ -3,7 +3,7 @@
 // list of them for the results page, tree, report and automation.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "tools/shapeaudit/checklib/DrtCheckLib.h"
 #include "tools/shapeaudit/checklib/dngckCheckOptions.h"
 

@@ -5,7 +5,7 @@
 
 #include "featurewrappers/modFeature.h"
 #include "featurewrappers/modKvFeature.h"
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "featurewrappers/modFeature.h"
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 
 class modKvWzdHole;

@@ -5,8 +5,8 @@
 // found features are suppressed.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
 #include "framework/docs/CKvAssemblyDoc.h"
+#include "frameworkbase/DNFpArray.h"
 #include "tools/simplify/handlers/dnSimplifyCandidates.h"
 
 #include <memory>

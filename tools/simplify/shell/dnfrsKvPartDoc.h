@@ -3,7 +3,7 @@
 // it tells body features and imported bodies apart.
 #pragma once
 
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 
 class modFeature;

@@ -1,4 +1,4 @@
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 
 #include "platform/win32/FileSystem.h"
 

@@ -1,4 +1,4 @@
-#include "framework/base/dnTolerance.h"
+#include "frameworkbase/dnTolerance.h"
 
 double dnCompareTolerance = 1e-9;
 

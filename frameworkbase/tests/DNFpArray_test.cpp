@@ -1,4 +1,4 @@
-#include "framework/base/DNFpArray.h"
+#include "frameworkbase/DNFpArray.h"
 
 #include <gtest/gtest.h>
 

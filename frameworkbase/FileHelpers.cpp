@@ -1,6 +1,6 @@
-#include "framework/base/FileHelpers.h"
+#include "frameworkbase/FileHelpers.h"
 
-#include "framework/base/dnSplitPath.h"
+#include "frameworkbase/dnSplitPath.h"
 #include "platform/ui/Shell.h"
 #include "platform/win32/FileSystem.h"
 

@@ -1,4 +1,4 @@
-#include "framework/base/dnStrtok.h"
+#include "frameworkbase/dnStrtok.h"
 
 #include "platform/base/Utf.h"
 

@@ -1,4 +1,4 @@
-#include "framework/base/dnStrtok.h"
+#include "frameworkbase/dnStrtok.h"
 
 dnStrtok::dnStrtok(const CString& text, const CString& delimiters) {
     const std::wstring& source = text.Str();
