@@ -396,6 +396,9 @@ void CreateDiffSet(CDiffSet*& diffSet, IModelDoc* docA, IModelDoc* docB) {
     for (CAddInDoc* doc : {a, b}) {
         doc->SaveDisplayToggles();
         doc->ClearDisplayToggles();
+        // The end of the comparison reads a part back from its file: a part the user left with
+        // unsaved changes keeps them.
+        doc->RecordBeforeRunState();
     }
     m_pTheApp->AddDiffSet(set);
     diffSet = set;

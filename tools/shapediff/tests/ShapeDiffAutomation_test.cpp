@@ -486,10 +486,13 @@ TEST_F(ShapeDiffAutomation, CloseReadsBackOnlyAPartTheComparisonLeftChanged) {
         /// A change the comparison notes it keeps nothing of to give back.
         bool unkeptChange;
         bool reloaded;
+        /// A change the user left unsaved before the run: the run keeps it.
+        bool changedBefore = false;
     } cases[] = {
         {"unchanged", false, false, false},
         {"changed-in-the-host", true, false, true},
         {"changed-without-a-kept-state", false, true, true},
+        {"changed-before-the-run", false, true, false, true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -505,6 +508,13 @@ TEST_F(ShapeDiffAutomation, CloseReadsBackOnlyAPartTheComparisonLeftChanged) {
         LONG properties = -1;
         doc->GetCustomPropertyCount(Text(L""), &properties);
         ASSERT_GE(properties, 0);
+        if (c.changedBefore) {
+            VARIANT_BOOL done = 0;
+            doc->AddCustomProperty(Text(L""), Text(L"Finish"), kv::host::property_type::kText,
+                                   Text(L"Painted"), &done);
+            ASSERT_EQ(done, 1);
+            ++properties;
+        }
         ASSERT_EQ(Compare(a, L"Default", b, L"Default", dnGdfFaceOnly), dnErrNone);
         ASSERT_NE(Wrapper(doc.Get()), nullptr);
         ASSERT_GT(Wrapper(doc.Get())->GetModifiedFaces().GetSize(), 0);
@@ -522,7 +532,7 @@ TEST_F(ShapeDiffAutomation, CloseReadsBackOnlyAPartTheComparisonLeftChanged) {
         SysFreeString(name);
         VARIANT_BOOL modified = -1;
         doc->GetSaveFlag(&modified);
-        EXPECT_EQ(modified, 0);
+        EXPECT_EQ(modified, c.changedBefore ? 1 : 0);
         LONG after = -1;
         doc->GetCustomPropertyCount(Text(L""), &after);
         EXPECT_EQ(after, properties) << "the change made in the host is dropped with the reload";
