@@ -379,7 +379,8 @@ bool SameLine(const MDLEdge& a, const MDLEdge& b, int typeA, int typeB) {
     const MDLEdge* edges[] = {&a, &b};
     const int types[] = {typeA, typeB};
     for (int i = 0; i < 2; ++i) {
-        if (types[i] != 0 && !(Resolvable(types[i]) && mil_get_edge_curve_type(*edges[i]) == 0))
+        if (types[i] != MIL_CURVE_LINE &&
+            !(Resolvable(types[i]) && mil_get_edge_curve_type(*edges[i]) == MIL_CURVE_LINE))
             return false;
         if (!mil_edge_line_params(*edges[i], &root[i], &direction[i]).value)
             return false;
@@ -400,7 +401,8 @@ bool SameCircle(const MDLEdge& a, const MDLEdge& b, int typeA, int typeB) {
     const MDLEdge* edges[] = {&a, &b};
     const int types[] = {typeA, typeB};
     for (int i = 0; i < 2; ++i) {
-        if (types[i] != 1 && !(Resolvable(types[i]) && mil_get_edge_curve_type(*edges[i]) == 1))
+        if (types[i] != MIL_CURVE_CIRCLE &&
+            !(Resolvable(types[i]) && mil_get_edge_curve_type(*edges[i]) == MIL_CURVE_CIRCLE))
             return false;
         if (!mil_edge_circle_params(*edges[i], &centre[i], &axis[i], &radius[i]).value)
             return false;
@@ -416,7 +418,8 @@ bool SameEllipse(const MDLEdge& a, const MDLEdge& b, int typeA, int typeB) {
     const MDLEdge* edges[] = {&a, &b};
     const int types[] = {typeA, typeB};
     for (int i = 0; i < 2; ++i) {
-        if (types[i] != 2 && !(Resolvable(types[i]) && mil_get_edge_curve_type(*edges[i]) == 2))
+        if (types[i] != MIL_CURVE_ELLIPSE &&
+            !(Resolvable(types[i]) && mil_get_edge_curve_type(*edges[i]) == MIL_CURVE_ELLIPSE))
             return false;
         if (!mil_edge_ellipse_params(*edges[i], &centre[i], &r1[i], &axis1[i], &r2[i], &axis2[i]).value)
             return false;

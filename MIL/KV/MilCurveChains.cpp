@@ -106,7 +106,8 @@ void mil_classify_chain_curve(mil_chain_item*, MDLCurve curve, const mil_vector&
     }
     mil_com_list edges;
     wire.GetAllEdges(&edges);
-    if (edges.GetCount() > 0 && mil_get_edge_curve_type(MDLEdge(static_cast<IEdge*>(edges.GetAt(0)))) == 1)
+    if (edges.GetCount() > 0 &&
+        mil_get_edge_curve_type(MDLEdge(static_cast<IEdge*>(edges.GetAt(0)))) == MIL_CURVE_CIRCLE)
         *kind = 1;
 }
 

@@ -7,6 +7,7 @@
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/MilComList.h"
+#include "host/api/ICurve.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IEntityCollection.h"
 #include "host/api/IFeature.h"
@@ -31,9 +32,6 @@ namespace {
 
 constexpr char kSource[] = "MIL/KV/ModelerDocuments.cpp";
 
-// Host curve identities of the sketch drawing.
-constexpr LONG kLineIdentity = 3001;
-constexpr LONG kCircleIdentity = 3002;
 // Points of a spline drawn for an edge that is no line or circle.
 constexpr int kSplinePoints = 21;
 // Points closer than this per coordinate are one point.
@@ -427,9 +425,9 @@ void MIL_MODELER::SketchEdge(const MDLEdge& edge, IUnknown* document) {
     TransformPoint(start, &s, document);
     TransformPoint(end, &e, document);
     kv::ComPtr<ISketchSegment> segment;
-    if (identity == kLineIdentity) {
+    if (identity == kv::host::kCurveLine) {
         doc->CreateLine(s.x, s.y, s.z, e.x, e.y, e.z, &segment);
-    } else if (identity == kCircleIdentity) {
+    } else if (identity == kv::host::kCurveCircle) {
         mil_vector centre{}, axis{}, c{};
         double radius = 0.0;
         curve.GetCircleParams(&centre, &axis, &radius);

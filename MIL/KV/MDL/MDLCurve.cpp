@@ -26,27 +26,27 @@ bool host_says(ICurve* curve, HRESULT (ICurve::*query)(VARIANT_BOOL*)) {
     return (curve->*query)(&yes) == S_OK && yes == 1;
 }
 
-// The MIL kind of a host curve identity code; 7 asks the host's kind queries.
+// The MIL kind of a host curve identity code; MIL_CURVE_GENERAL asks the host's kind queries.
 int kind_of_identity(LONG identity) {
     switch (identity) {
-    case 3001:
-        return 0;
-    case 3002:
-        return 1;
-    case 3003:
-        return 2;
-    case 3004:
-        return 3;
-    case 3005:
-        return 4;
-    case 3006:
-        return 5;
-    case 3008:
-        return 6;
-    case 3009:
-        return 7;
+    case kv::host::kCurveLine:
+        return MIL_CURVE_LINE;
+    case kv::host::kCurveCircle:
+        return MIL_CURVE_CIRCLE;
+    case kv::host::kCurveEllipse:
+        return MIL_CURVE_ELLIPSE;
+    case kv::host::kCurveOtherConic:
+        return MIL_CURVE_CONIC;
+    case kv::host::kCurveBSpline:
+        return MIL_CURVE_BSPLINE;
+    case kv::host::kCurveOffset:
+        return MIL_CURVE_OFFSET;
+    case kv::host::kCurveTrimmed:
+        return MIL_CURVE_TRIMMED;
+    case kv::host::kCurveGeneric:
+        return MIL_CURVE_GENERAL;
     default:
-        return 8;
+        return MIL_CURVE_UNKNOWN;
     }
 }
 

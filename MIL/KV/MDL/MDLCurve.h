@@ -22,6 +22,20 @@ struct mil_bcurve_info {
 };
 
 /// Holds one host curve (null allowed).
+/// The kinds of curve the layer tells apart, from the host's curve identities (3001 to 3009).
+enum mil_curve_kind : int {
+    MIL_CURVE_LINE = 0,
+    MIL_CURVE_CIRCLE = 1,
+    MIL_CURVE_ELLIPSE = 2,
+    MIL_CURVE_CONIC = 3,
+    MIL_CURVE_BSPLINE = 4,
+    MIL_CURVE_OFFSET = 5,
+    MIL_CURVE_TRIMMED = 6,
+    /// The host's kind queries decide.
+    MIL_CURVE_GENERAL = 7,
+    MIL_CURVE_UNKNOWN = 8,
+};
+
 class MDLCurve : public MDLHolder<MDLCurve, ICurve> {
 public:
     using MDLHolder::MDLHolder;
@@ -31,7 +45,7 @@ public:
     mil_bool_result GetLineParams(mil_vector* root, mil_vector* direction) const;
     mil_bool_result GetCircleParams(mil_vector* centre, mil_vector* axis, double* radius) const;
     mil_double_result GetLength(double start, double end) const;
-    /// The MIL curve kind: 0 line, 1 circle, 2 ellipse, 4 B-spline, 7 general, 8 unknown, ...
+    /// One of mil_curve_kind.
     mil_bool_result GetType(int* kind) const;
     /// The kind from the host's line, circle, ellipse and B-spline queries alone (7 when none).
     mil_bool_result ResolveType(int* kind) const;

@@ -107,5 +107,5 @@ mil_bool_result mil_curve_tessellate(const MDLCurve& curve, mil_list* points, do
 }
 
 int mil_curve_type_from_host(int kind) {
-    return kind >= 0 && kind <= 7 ? kind : 8;
+    return kind >= MIL_CURVE_LINE && kind <= MIL_CURVE_GENERAL ? kind : MIL_CURVE_UNKNOWN;
 }
