@@ -183,16 +183,14 @@ void dntklLibBody::BuildConnectivity(int threads) {
     const FacetList facets = AllFacets(threads);
     if (!ListsHold())
         ListFacetsAtVertices(facets, threads);
-    // The neighbours in the pass that finds the edges, which reads the same facets and corners: each
-    // facet writes its own neighbours only, and they read the facet lists, which the edges leave alone.
-    // The pass measures the facets' sizes and their box too, which the grid asks for next, from the
-    // corners it reads.
+    // The neighbours in one pass, which measures the facets' sizes and their box too, which the grid
+    // asks for next, from the corners it reads: each facet writes its own neighbours only. The edges
+    // wait for a routine that reads them (EnsureEdges).
     std::vector<double, dntklUntouchedAllocator<double>> longest;
     longest.resize(facets.size());
     FacetMeasures measures;
     measures.Longest = longest.data();
-    BuildEdges(facets, threads, true, &measures);
-    NoteEdgesBuilt();
+    BuildEdges(facets, threads, true, &measures, false);
     MeasuredMesh measured{};
     measured.Geometry = dntklGeometryWatch::Observe();
     measured.Links = dntklLinkWatch::Observe();
@@ -367,16 +365,32 @@ bool dntklLibBody::MeasuresHold() const {
 void dntklLibBody::BuildEdges(int threads) {
     BuildEdges(AllFacets(threads), threads);
     NoteEdgesBuilt();
+    m_edgesBuiltAt = std::make_pair(dntklLinkWatch::Observe(), dntklEdgeWatch::Observe());
+}
+
+void dntklLibBody::EnsureEdges(int threads) const {
+    const std::lock_guard<std::mutex> lock(m_edgeLock);
+    if (m_edgesBuiltAt &&
+        *m_edgesBuiltAt == std::make_pair(dntklLinkWatch::Observe(), dntklEdgeWatch::Observe()))
+        return;
+    // The edges are a record of the corners the body keeps as it would keep a cached box: a const
+    // body still hands them out.
+    const_cast<dntklLibBody*>(this)->BuildEdges(threads);
+}
+
+int dntklLibBody::GetEdgeCount() const {
+    EnsureEdges();
+    return static_cast<int>(m_edgeCount);
 }
 
 void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighboursFirst,
-                              FacetMeasures* measures) {
+                              FacetMeasures* measures, bool edges) {
     // Edges are appended to the ends of the vertices' chains, so an edge found before any is added is
     // the one FindOrAddEdge finds after: the facets whose edges all exist are settled side by side. For
     // the same reason the edges a build gave a face's facets are still those found, unless some were
     // given since: such facets keep theirs without a search.
-    std::vector<char> missing(facets.size(), 0);
-    const std::uint64_t edges = dntklEdgeWatch::Observe();
+    std::vector<char> missing(edges ? facets.size() : 0, 0);
+    const std::uint64_t given = dntklEdgeWatch::Observe();
     // Each range's box, joined in range order: BoxUnion keeps the earlier of equal bounds, so the box
     // is the one the facets joined one by one make, where no corner is not a number.
     const size_t parts = dntkl::RangeCount(facets.size(), threads);
@@ -404,8 +418,10 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighbo
                 else
                     dntkl::BoxUnion(own, b, own);
             }
+            if (!edges)
+                continue;
             dntkl3DEdge** slots = facets[i]->EdgeSlots();
-            if (slots[0] && slots[1] && slots[2] && facets[i]->GetLibFace()->EdgesBuiltHold(edges))
+            if (slots[0] && slots[1] && slots[2] && facets[i]->GetLibFace()->EdgesBuiltHold(given))
                 continue;
             dntkl3DEdge* found[3];
             for (int k = 0; k < 3; ++k)
@@ -429,7 +445,7 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighbo
                 dntkl::BoxUnion(measures->Box, boxes[part].Box, measures->Box);
         }
     }
-    for (size_t i = 0; i < facets.size(); ++i)
+    for (size_t i = 0; i < missing.size(); ++i)
         if (missing[i])
             FindOrAddEdges(facets[i]->GetLibVertices(), facets[i]->EdgeSlots());
 }
@@ -669,7 +685,7 @@ bool PointsApart(const Coordinates& positions, int threads) {
     return !near.load();
 }
 
-/// Whether MakeEdgesOnThreads lists the facets at their corners, the facet at each place, and a chunk
+/// Whether ListFacetsOnThreads lists the facets at their corners, the facet at each place, and a chunk
 /// with room for `Room` entries of facet lists, which the new vertices' first lists are cut from.
 template <class FacetAt> struct CornerLists {
     bool On;
@@ -678,26 +694,17 @@ template <class FacetAt> struct CornerLists {
     size_t Room;
 };
 
-/// The edges of a face's facets made on threads, as one pass over the facets' sides in order would make
-/// them (FindOrAddEdges): the same edges, each joining its ends in the order of the first side that
-/// names them, the same edges for each side, and each vertex's chain in the order the edges were made.
-/// Each range of facets first places its facets and notes which of the new vertices (numbers from
-/// `firstNew` on) its facets use; a vertex only one range uses is that range's own. A side with an end of
-/// the range's own is settled on that range's thread: every side that names its pair lies in the range,
-/// so the first of them in the range is the first of all, and that end's chain is this thread's alone.
-/// Sides between vertices several ranges use (or the body had before) are settled afterwards on this
-/// thread in order, and those vertices' chains take their new edges last, in the order of the sides
-/// that made them. `sidesOf(place)` is where a facet's three edges go.
-/// With `lists.On` each facet is listed at its corners on the way, as one pass over the facets in order
-/// would list it: at a vertex of the range's own on its thread, at the others afterwards on this one.
-/// Each new vertex's first list is then the run of the chunk that holds exactly its facets, the runs
-/// in the order of the vertices' numbers: a vertex has some six facets, which a first list of a fixed
-/// size either leaves room over or does not hold.
-template <class OwnEdges, class CornersOf, class PlaceFacets, class SidesOf, class FacetAt>
-void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, const std::uint32_t* place,
-                        std::uint32_t noFacet, CornersOf cornersOf, size_t firstNew, size_t newCount,
-                        void* edgeChunk, size_t edgeRoom, PlaceFacets placeFacets, SidesOf sidesOf,
-                        const CornerLists<FacetAt>& lists) {
+/// A face's facets placed on threads, each range of triangles placing its own and noting which of the
+/// new vertices (numbers from `firstNew` on) its facets use; a vertex only one range uses is that
+/// range's own. With `lists.On` each facet is then listed at its corners, as one pass over the facets
+/// in order would list it: at a vertex of the range's own on its thread, at the others afterwards on
+/// this one. Each new vertex's first list is the run of the chunk that holds exactly its facets, the
+/// runs in the order of the vertices' numbers: a vertex has some six facets, which a first list of a
+/// fixed size either leaves room over or does not hold.
+template <class CornersOf, class PlaceFacets, class FacetAt>
+void ListFacetsOnThreads(size_t triangleCount, size_t parts, const std::uint32_t* place,
+                         std::uint32_t noFacet, CornersOf cornersOf, size_t firstNew, size_t newCount,
+                         PlaceFacets placeFacets, const CornerLists<FacetAt>& lists) {
     constexpr std::uint16_t Unused = UINT16_MAX, Shared = UINT16_MAX - 1;
     std::vector<std::uint16_t, dntklUntouchedAllocator<std::uint16_t>> rangeOf;
     rangeOf.resize(newCount);
@@ -717,6 +724,8 @@ void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, c
     dntkl::InParts(parts, [&](size_t part) {
         const auto [begin, end] = range(part);
         placeFacets(begin, end);
+        if (!lists.On)
+            return;
         const auto own = static_cast<std::uint16_t>(part);
         for (size_t i = begin; i < end; ++i) {
             if (place[i] == noFacet)
@@ -725,9 +734,8 @@ void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, c
                 const auto id = static_cast<size_t>(cornersOf(i)[c]->GetId());
                 if (id < firstNew)
                     continue;
-                if (lists.On)
-                    std::atomic_ref<std::uint32_t>(listStart[id - firstNew])
-                        .fetch_add(1, std::memory_order_relaxed);
+                std::atomic_ref<std::uint32_t>(listStart[id - firstNew])
+                    .fetch_add(1, std::memory_order_relaxed);
                 std::atomic_ref<std::uint16_t> mark(rangeOf[id - firstNew]);
                 std::uint16_t seen = mark.load(std::memory_order_relaxed);
                 while (seen != own && seen != Shared) {
@@ -738,8 +746,10 @@ void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, c
             }
         }
     });
+    if (!lists.On)
+        return;
     // The runs side by side, when the chunk holds them all.
-    auto** room = static_cast<dntklLibFacet**>(lists.On ? lists.Chunk : nullptr);
+    auto** room = static_cast<dntklLibFacet**>(lists.Chunk);
     if (room) {
         size_t at = 0;
         for (size_t v = 0; v < newCount; ++v) {
@@ -763,20 +773,6 @@ void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, c
         const auto id = static_cast<size_t>(vertex->GetId());
         return id < firstNew || rangeOf[id - firstNew] == Shared;
     };
-    struct Chained {
-        dntklLibVertex* Vertex;
-        size_t Side;
-        dntkl3DEdge* Edge;
-    };
-    struct Deferred {
-        dntklLibVertex* A;
-        dntklLibVertex* B;
-        size_t Side;
-    };
-    // Each range's new edges in the order it made them, and last those of the sides settled here.
-    std::vector<std::vector<dntkl3DEdge*>> madeBy(parts + 1);
-    std::vector<std::vector<Chained>> chainedBy(parts + 1);
-    std::vector<std::vector<Deferred>> deferredBy(parts);
     // The corners whose vertex is not the range's own, by the facet's place: listed here afterwards.
     struct Listing {
         dntklLibVertex* Vertex;
@@ -784,123 +780,39 @@ void MakeEdgesOnThreads(OwnEdges ownEdges, size_t triangleCount, size_t parts, c
     };
     std::vector<std::vector<Listing>> listingBy(parts);
     dntkl::InParts(parts, [&](size_t part) {
-        const dntklBlockStore::Adoption edgesAdopted(sizeof(dntkl3DEdge), edgeChunk, edgeRoom * part / parts,
-                                                     edgeRoom * (part + 1) / parts - edgeRoom * part / parts);
         std::vector<Listing> listing;
-        // Filled as lists of this thread's own and handed over at the end: the lists' records lie side
-        // by side, and a thread growing its list in place would keep taking its neighbours' cache line.
-        std::vector<dntkl3DEdge*> made;
-        std::vector<Chained> chained;
-        std::vector<Deferred> deferred;
         const auto [begin, end] = range(part);
-        // About one new edge in two sides, as a closed mesh makes them.
-        made.reserve((end - begin) * 3 / 2 + 16);
         for (size_t i = begin; i < end; ++i) {
             if (place[i] == noFacet)
                 continue;
             dntklLibVertex* const* v = cornersOf(i);
-            dntkl3DEdge** out = sidesOf(place[i]);
-            if (lists.On) {
-                dntklLibFacet* facet = lists.At(place[i]);
-                for (int k = 0; k < 3; ++k) {
-                    if (shared(v[k]))
-                        listing.push_back({v[k], place[i]});
-                    else
-                        attach(v[k], facet);
-                }
-            }
+            dntklLibFacet* facet = lists.At(place[i]);
             for (int k = 0; k < 3; ++k) {
-                dntklLibVertex* a = v[k];
-                dntklLibVertex* b = v[(k + 1) % 3];
-                const size_t side = 3 * static_cast<size_t>(place[i]) + static_cast<size_t>(k);
-                const bool sharedA = shared(a), sharedB = shared(b);
-                if (sharedA && sharedB) {
-                    deferred.push_back({a, b, side});
-                    continue;
-                }
-                if (!sharedA && !sharedB) {
-                    int found = 0;
-                    out[k] = a->FindOrAddEdge(b, found);
-                    if (!found)
-                        made.push_back(out[k]);
-                    continue;
-                }
-                dntklLibVertex* mine = sharedA ? b : a;
-                if (dntkl3DEdge* edge = mine->FindEdge(sharedA ? a : b)) {
-                    out[k] = edge;
-                    continue;
-                }
-                auto* edge = new dntkl3DEdge(a, b);
-                mine->ChainNewEdge(edge);
-                chained.push_back({sharedA ? a : b, side, edge});
-                made.push_back(edge);
-                out[k] = edge;
+                if (shared(v[k]))
+                    listing.push_back({v[k], place[i]});
+                else
+                    attach(v[k], facet);
             }
         }
-        madeBy[part].swap(made);
-        chainedBy[part].swap(chained);
-        deferredBy[part].swap(deferred);
         listingBy[part].swap(listing);
     });
-    // The sides between shared vertices in order: an edge the body had, one made by an earlier such
-    // side, or a new one.
-    auto settleShared = [&] {
-        struct PairHash {
-            size_t operator()(const std::pair<const dntklLibVertex*, const dntklLibVertex*>& p) const {
-                return std::hash<const void*>()(p.first) * 31 + std::hash<const void*>()(p.second);
-            }
-        };
-        std::unordered_map<std::pair<const dntklLibVertex*, const dntklLibVertex*>, dntkl3DEdge*, PairHash>
-            between;
-        for (const std::vector<Deferred>& deferred : deferredBy)
-            for (const Deferred& d : deferred) {
-                dntkl3DEdge** out = sidesOf(d.Side / 3) + d.Side % 3;
-                if (dntkl3DEdge* edge = d.A->FindEdge(d.B)) {
-                    *out = edge;
-                    continue;
-                }
-                using Ends = std::pair<const dntklLibVertex*, const dntklLibVertex*>;
-                const Ends key =
-                    std::less<const dntklLibVertex*>()(d.A, d.B) ? Ends(d.A, d.B) : Ends(d.B, d.A);
-                auto [at, added] = between.emplace(key, nullptr);
-                if (added) {
-                    at->second = new dntkl3DEdge(d.A, d.B);
-                    madeBy[parts].push_back(at->second);
-                    chainedBy[parts].push_back({d.A, d.Side, at->second});
-                    chainedBy[parts].push_back({d.B, d.Side, at->second});
-                }
-                *out = at->second;
-            }
-        // The shared vertices' chains take their new edges in the order of the sides that made them.
-        // The ranges' lists ascend by side one after the other, and so does the list of the sides
-        // settled here: the two are taken together, the lower side first.
-        const std::vector<Chained>& late = chainedBy[parts];
-        auto next = late.begin();
-        for (size_t part = 0; part < parts; ++part)
-            for (const Chained& c : chainedBy[part]) {
-                for (; next != late.end() && next->Side < c.Side; ++next)
-                    next->Vertex->ChainNewEdge(next->Edge);
-                c.Vertex->ChainNewEdge(c.Edge);
-            }
-        for (; next != late.end(); ++next)
-            next->Vertex->ChainNewEdge(next->Edge);
-    };
-    settleShared();
     for (const std::vector<Listing>& listing : listingBy)
         for (const Listing& corner : listing)
             attach(corner.Vertex, lists.At(corner.Place));
-    // The body owns the new edges: each range's, then those of the sides settled here.
-    for (const std::vector<dntkl3DEdge*>& made : madeBy)
-        ownEdges(made.data(), made.size());
 }
 
 } // namespace
 
 int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) {
+    return AddTriangles(triangles, scale,
+                        static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+}
+
+int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, int threads) {
+    threads = std::max(1, threads);
     dntklLibFace* face = CreateFace(GetFaceCount(), m_userData);
     const size_t pointCount = triangles.Points.size() / 3;
     const size_t triangleCount = triangles.Triangles.size() / 3;
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
     // Whether the facets are listed at their corners as they are made (they are unless some list, or
     // some facet, changed otherwise since the lists last held).
     const bool listing = ListsHold();
@@ -949,18 +861,15 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
     constexpr std::uint32_t NoFacet = UINT32_MAX;
     std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> place;
     place.resize(triangleCount);
-    // While this thread merges the corners, the pages of the facets and edges to come are cleared on the
-    // others: room for a facet per triangle and for the edges a closed mesh makes (about 1.5 a triangle),
-    // and, where the facets are listed on threads, for the first lists of the vertices at every corner.
+    // While this thread merges the corners, the pages of the facets to come are cleared on the others:
+    // room for a facet per triangle and, where the facets are listed on threads, for the first lists of
+    // the vertices at every corner.
     const size_t parts = dntkl::RangeCount(triangleCount, threads);
-    const size_t edgeRoom = triangleCount * 3 / 2;
     const bool listingOnThreads = listing && onThreads && parts > 1;
     void* facetChunk = nullptr;
-    void* edgeChunk = nullptr;
     void* listChunk = nullptr;
     auto clear = [&] {
         facetChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibFacet), triangleCount, threads, m_batches);
-        edgeChunk = dntklBlockStore::ReserveShared(sizeof(dntkl3DEdge), edgeRoom, threads, m_batches);
         if (listingOnThreads)
             listChunk =
                 dntklBlockStore::ReserveShared(sizeof(dntklLibFacet*), 3 * triangleCount, threads, m_batches);
@@ -1130,24 +1039,8 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
                 ->ComputeNormal();
         }
     };
-    // The edges in facet order on one thread, as a single pass would add them, from the facets' corners.
-    auto makeEdges = [&](auto take) {
-        for (size_t i = 0; i < triangleCount; ++i) {
-            if (place[i] == NoFacet)
-                continue;
-            dntkl3DEdge* edges[3];
-            FindOrAddEdges(facetCorners[i].V, edges);
-            take(place[i], edges);
-        }
-    };
-    // Each facet's side i takes the edge vertex i's chain gives first, as FindOrAddEdge finds or makes
-    // it: the edges hold for the connectivity, which need not look for them again.
-    auto takeEdges = [&](size_t at, dntkl3DEdge* const* edges) {
-        std::copy(edges, edges + 3, face->GetFacet(static_cast<int>(first + at))->EdgeSlots());
-    };
     // The lists hold as BuildConnectivity makes them where each facet was listed at its corners, in order.
     auto finish = [&](bool listed) {
-        face->NoteEdgesBuilt();
         if (listed)
             NoteListsHold();
         else
@@ -1155,10 +1048,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         return static_cast<int>(made);
     };
     if (parts <= 1) {
-        // The pages of the edges made here cleared beforehand on a thread per processor.
-        dntklBlockStore::Reserve(sizeof(dntkl3DEdge), edgeRoom, threads);
         placeFacets(0, triangleCount);
-        makeEdges(takeEdges);
         if (listing)
             for (size_t at = 0; at < made; ++at) {
                 dntklLibFacet* facet = face->GetFacet(static_cast<int>(first + at));
@@ -1168,37 +1058,16 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
         return finish(listing);
     }
     if (onThreads) {
-        // The facets are placed before any edge is made: each takes its edges straight into its slots.
         auto facetAt = [&](size_t at) { return face->GetFacet(static_cast<int>(first + at)); };
-        MakeEdgesOnThreads(
-            [this](dntkl3DEdge* const* edges, size_t count) { OwnEdges(edges, count); }, triangleCount, parts,
-            place.data(), NoFacet, [&](size_t i) { return facetCorners[i].V; },
-            m_vertices.size() - newVertices, newVertices, edgeChunk, edgeRoom,
+        ListFacetsOnThreads(
+            triangleCount, parts, place.data(), NoFacet, [&](size_t i) { return facetCorners[i].V; },
+            m_vertices.size() - newVertices, newVertices,
             [&](size_t begin, size_t end) { placeFacets(begin, end); },
-            [&](size_t at) { return facetAt(at)->EdgeSlots(); },
             CornerLists<decltype(facetAt)>{listingOnThreads, facetAt, listChunk, 3 * triangleCount});
         return finish(listingOnThreads);
     }
-    // This thread makes the edges while the others make the facets (the edges change the vertices'
-    // edge chains, the facets read their positions); each facet then takes its edges on the threads.
-    struct Sides {
-        dntkl3DEdge* E[3];
-    };
-    std::vector<Sides, dntklUntouchedAllocator<Sides>> sides;
-    sides.resize(made);
-    dntkl::InParts(parts + 1, [&](size_t part) {
-        if (part == 0) {
-            const dntklBlockStore::Adoption adopted(sizeof(dntkl3DEdge), edgeChunk, 0, edgeRoom);
-            makeEdges([&](size_t at, dntkl3DEdge* const* edges) {
-                sides[at] = {{edges[0], edges[1], edges[2]}};
-            });
-        } else {
-            placeFacets(triangleCount * (part - 1) / parts, triangleCount * part / parts);
-        }
-    });
-    dntkl::InRanges(made, threads, [&](size_t begin, size_t end) {
-        for (size_t at = begin; at < end; ++at)
-            takeEdges(at, sides[at].E);
+    dntkl::InParts(parts, [&](size_t part) {
+        placeFacets(triangleCount * part / parts, triangleCount * (part + 1) / parts);
     });
     return finish(false);
 }

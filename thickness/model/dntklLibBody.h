@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -87,7 +88,8 @@ public:
     /// The edges from each corner to the next (corner 2 to corner 0 last) into `edges`, each found
     /// at its first vertex or made and added.
     void FindOrAddEdges(dntklLibVertex* const* corners, dntkl3DEdge** edges);
-    int GetEdgeCount() const { return static_cast<int>(m_edgeCount); }
+    /// Builds the edges first where they do not hold (see EnsureEdges).
+    int GetEdgeCount() const;
     int GetVertexCount() const override { return static_cast<int>(m_vertices.size()); }
     dntklLibVertex* GetVertex(int index) const override { return m_vertices[index].get(); }
     void BuildNeighbourhoodGrid() override;
@@ -103,9 +105,18 @@ public:
     /// the vertices' facet lists are those BuildConnectivity would make, each new facet is listed at its
     /// corners as it is made, which keeps them so.
     int AddTriangles(const dntklTriangleSet& triangles, double scale);
+    /// The same on up to `threads` threads (the other takes one per processor): the same facets,
+    /// vertices and lists.
+    int AddTriangles(const dntklTriangleSet& triangles, double scale, int threads);
     /// Sets every facet's edges, adding those missing; the facets are searched on up to `threads` threads
     /// and the missing edges added on this one, in facet order.
     void BuildEdges(int threads = 1);
+    /// BuildEdges unless it ran since the last facet was made or destroyed, neighbours found again or
+    /// edges given through SetEdges.
+    /// The edges are derived from the corners alone, and only the sphere and corner routines read them:
+    /// neither the mesh build nor the connectivity makes them (a million-facet mesh has one and a half
+    /// million), and the first reader builds them. Several threads may ask at once.
+    void EnsureEdges(int threads = 1) const;
     /// What the pass that finds the edges can measure of the facets on its way: each facet's longest
     /// edge (an entry per facet), and the box of all their corners, joined in facet order (no box when
     /// there are no facets or a corner is not a number).
@@ -116,9 +127,10 @@ public:
     };
     /// BuildEdges over the list AllFacets gives; with `neighboursFirst` each facet finds its neighbours
     /// from its corners' complete facet lists first, in the same pass, and, where `measures` is given,
-    /// is measured. A facet keeps the edges a build gave its face while they hold (EdgesBuiltHold).
+    /// is measured; without `edges` the pass does only that. A facet keeps the edges a build gave its
+    /// face while they hold (EdgesBuiltHold).
     void BuildEdges(const FacetList& facets, int threads, bool neighboursFirst = false,
-                    FacetMeasures* measures = nullptr);
+                    FacetMeasures* measures = nullptr, bool edges = true);
     int GetTotalFacetCount() const;
     /// Facets whose distance to their opposite facet is not strictly within the tolerance of their
     /// value; facets without an opposite facet are not counted.
@@ -186,6 +198,10 @@ private:
     /// per triangle, nearly all made in a batch.
     std::size_t m_edgeCount = 0;
     std::vector<dntkl3DEdge*> m_looseEdges;
+    /// The generations of dntklLinkWatch and dntklEdgeWatch at which BuildEdges last ran over every
+    /// facet, and the lock of the first readers.
+    mutable std::optional<std::pair<std::uint64_t, std::uint64_t>> m_edgesBuiltAt;
+    mutable std::mutex m_edgeLock;
     /// Counts the edges as the body's, and keeps those it deletes.
     void OwnEdges(dntkl3DEdge* const* edges, std::size_t count);
     mutable std::optional<std::vector<double>> m_box;

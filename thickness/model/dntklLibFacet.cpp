@@ -1,11 +1,13 @@
 #include "thickness/model/dntklLibFacet.h"
 
 #include "thickness/model/dntklGeometry.h"
+#include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibVertex.h"
 
 #include <algorithm>
 #include <cmath>
+#include <span>
 
 namespace {
 
@@ -312,9 +314,18 @@ void dntklLibFacet::SetEdges(dntkl3DEdge* e0, dntkl3DEdge* e1, dntkl3DEdge* e2) 
     m_edges[2] = e2;
 }
 
+dntkl3DEdge* const* dntklLibFacet::GetEdges() const {
+    // A facet that was never given edges has none on any side.
+    if (!m_edges[0] && !m_edges[1] && !m_edges[2])
+        if (const dntklLibBody* body = m_face->GetLibBody())
+            body->EnsureEdges();
+    return m_edges;
+}
+
 dntkl3DEdge* dntklLibFacet::GetSharedEdge(const dntklFacet* other) const {
     dntkl3DEdge* const* theirs = other->GetEdges();
-    for (dntkl3DEdge* edge : m_edges)
+    dntkl3DEdge* const* mine = GetEdges();
+    for (dntkl3DEdge* edge : std::span(mine, 3))
         if (edge && std::find(theirs, theirs + 3, edge) != theirs + 3)
             return edge;
     return nullptr;

@@ -132,7 +132,8 @@ public:
     void SetValue(double value) override { m_thickness = value; }
     void SetCode(unsigned char code) override { m_code = code; }
     unsigned char GetCode() const override { return m_code; }
-    dntkl3DEdge* const* GetEdges() const override { return m_edges; }
+    /// The edges, which the body builds on the first call that finds none (see EnsureEdges).
+    dntkl3DEdge* const* GetEdges() const override;
     /// The three edge slots themselves, for a build that fills them in place. What it writes is not a
     /// change the edge watch notes: it must be side i's edge that vertex i's chain gives first (as
     /// FindOrAddEdge finds or makes it).

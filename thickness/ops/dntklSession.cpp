@@ -706,6 +706,10 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
             ResetAll(session);
             return 0;
         }
+        // The sphere routines read the facets' edges: built here on the run's threads rather than on
+        // the first facet's call.
+        if (routine == dntklSphereThicknessOp || routine == dntklSphereClearanceOp)
+            body->EnsureEdges(session->Threads);
     }
 
     int total = 0;

@@ -494,9 +494,9 @@ TEST(Body, BoxTakenWithTheConnectivityIsTheFacesBox) {
     expectBox(moved, box);
 }
 
-TEST(Body, ConnectivityGivesEveryFacetTheEdgesItsCornersChainsGive) {
-    // Sides enough for the faces' edges to be made on threads; the connectivity keeps the edges the
-    // build gave, and mends those given since and those a facet made since lacks.
+TEST(Body, FirstReaderGivesEveryFacetTheEdgesItsCornersChainsGive) {
+    // Neither the build nor the connectivity makes edges; the first reader builds them all, and a
+    // reader after a change mends those given since and those a facet made since lacks.
     dntklLibBody body(0, 0);
     dntklTriangleSet set;
     for (int side = 0; side < 6; ++side) {
@@ -517,6 +517,8 @@ TEST(Body, ConnectivityGivesEveryFacetTheEdgesItsCornersChainsGive) {
             }
     };
     body.BuildConnectivity();
+    for (int f = 0; f < body.GetFaceCount(); ++f)
+        ASSERT_EQ(body.GetFace(f)->GetFacet(0)->EdgeSlots()[0], nullptr);
     expectChainsEdges();
     dntklLibFace* face = body.GetFace(1);
     ASSERT_NE(face->CreateFacet(face->AddVertex(50, 50, 50, 0), face->AddVertex(51, 50, 50, 0),
@@ -527,7 +529,7 @@ TEST(Body, ConnectivityGivesEveryFacetTheEdgesItsCornersChainsGive) {
     dntklLibFacet* turned = body.GetFace(0)->GetFacet(5);
     dntkl3DEdge* const* e = turned->GetEdges();
     turned->SetEdges(e[1], e[2], e[0]);
-    body.BuildConnectivity();
+    body.EnsureEdges();
     expectChainsEdges();
 }
 
