@@ -251,7 +251,7 @@ int LibraryFirstPass(double edge, int threads) {
     dntklSession** handle = dntklCreateSession(&session);
     dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
     for (const dntklTriangleSet& side : sides)
-        body->AddTriangles(side, 1.0);
+        body->AddTriangles(side, 1.0, threads);
     body->BuildConnectivity(threads);
     int cancel = 0;
     body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklLibBody::GridKindFor(dntklOneRayThicknessOp),
