@@ -123,6 +123,15 @@ void dntklVertexGrid::Grow(std::size_t count, int threads) {
                     [&](std::size_t begin, std::size_t end) { EnterRange(begin, end); });
 }
 
+void dntklVertexGrid::SetAside() {
+    decltype(m_slots)().swap(m_slots);
+}
+
+void dntklVertexGrid::Restore(int threads) {
+    if (m_slots.empty() && !m_vertices.empty())
+        Grow(m_vertices.size(), threads);
+}
+
 void dntklVertexGrid::Add(dntklLibVertex* vertex) {
     Grow(m_vertices.size() + 1, 1);
     m_positions.insert(m_positions.end(), vertex->Position(), vertex->Position() + 3);

@@ -31,6 +31,13 @@ public:
     /// order, on up to `threads` threads.
     void AddRange(const dntklVertexArray& vertices, std::size_t first, std::size_t count, int threads);
     std::size_t GetCount() const { return m_vertices.size(); }
+    /// Gives back the table's memory (a sixth of a million-vertex mesh's records), keeping the vertices
+    /// and the positions they were added at, for a body whose build is over: until Restore enters them
+    /// again, FindNear and Prefetch must not be asked. The answers after do not change.
+    void SetAside();
+    /// Enters the vertices again after SetAside, on up to `threads` threads; nothing otherwise. Add and
+    /// AddRange restore the table themselves.
+    void Restore(int threads);
 
     /// Cells 2^-12 wide: a power of two, so that a cell number is the coordinate scaled exactly. At mesh
     /// scale a cell holds a vertex or none, and a point's reach of 1e-5 seldom leaves its cell.

@@ -125,6 +125,7 @@ dntklLibVertex* dntklLibBody::AddVertex(double x, double y, double z, dntklUserD
 dntklLibVertex* dntklLibBody::MergeVertex(const double* point, dntklUserData userData) {
     if (!dntklVertexGrid::Holds(point))
         return nullptr;
+    m_vertexIndex->Restore(1);
     if (dntklLibVertex* near = m_vertexIndex->FindNear(point))
         return near;
     m_vertices.push_back(std::make_unique<dntklLibVertex>(point[0], point[1], point[2],
@@ -177,9 +178,11 @@ void dntklLibBody::BuildConnectivity() {
 }
 
 void dntklLibBody::BuildConnectivity(int threads) {
-    // The build has every corner by now; the last face's merge needs its run memory no longer.
+    // The build has every corner by now; the last face's merge needs its run memory no longer, nor the
+    // body's index its table until a vertex comes after.
     if (!m_faces.empty())
         m_faces.back()->EndVertexRun();
+    m_vertexIndex->SetAside();
     const FacetList facets = AllFacets(threads);
     if (!ListsHold())
         ListFacetsAtVertices(facets, threads);
@@ -810,6 +813,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale) 
 
 int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, int threads) {
     threads = std::max(1, threads);
+    m_vertexIndex->Restore(threads);
     dntklLibFace* face = CreateFace(GetFaceCount(), m_userData);
     const size_t pointCount = triangles.Points.size() / 3;
     const size_t triangleCount = triangles.Triangles.size() / 3;

@@ -716,6 +716,11 @@ TEST(VertexGrid, FindsTheFirstVertexAddedWithinReachWhereverTheCellsEnd) {
         return nullptr;
     };
     for (int i = 0; i < 3000; ++i) {
+        // The table given back now and then, as a finished body gives it back, and entered again.
+        if (i % 700 == 699) {
+            grid.SetAside();
+            grid.Restore(i % 1400 == 699 ? 1 : 4);
+        }
         const double p[3] = {around(1.0), around(-1.0), i % 3 ? around(1e6) : 0.0};
         dntklLibVertex* expected = firstWithinReach(p);
         ASSERT_EQ(grid.FindNear(p), expected) << i;
@@ -730,6 +735,23 @@ TEST(VertexGrid, FindsTheFirstVertexAddedWithinReachWhereverTheCellsEnd) {
         EXPECT_FALSE(dntklVertexGrid::Holds(p));
     const double inside[3] = {9.99e11, -9.99e11, 0};
     EXPECT_TRUE(dntklVertexGrid::Holds(inside));
+}
+
+TEST(Body, FacesAddedAfterTheConnectivityMergeIntoTheVerticesBefore) {
+    // The connectivity gives back the vertex index's table; the next face's corners still merge.
+    dntklLibBody together(0, 0), apart(1, 0);
+    dntklTriangleSet set;
+    for (int side = 0; side < 6; ++side) {
+        BoxSideTriangles(side, 10, 8, 2, 0.5, set);
+        together.AddTriangles(set, 1.0);
+        apart.AddTriangles(set, 1.0);
+        apart.BuildConnectivity();
+        if (side % 2)
+            apart.AddVertex(0, 0, 0, 0);
+    }
+    together.BuildConnectivity();
+    ASSERT_EQ(apart.GetVertexCount(), together.GetVertexCount());
+    EXPECT_EQ(apart.GetVertexCount() - apart.GetEdgeCount() + apart.GetTotalFacetCount(), 2);
 }
 
 TEST(VertexHash, LongestAxisTiesPickTheLaterAxis) {
