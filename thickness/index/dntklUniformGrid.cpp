@@ -394,6 +394,8 @@ void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cel
         decltype(m_rayPlanes)().swap(m_rayPlanes);
         decltype(m_rayBoxes)().swap(m_rayBoxes);
         decltype(m_rayPoints)().swap(m_rayPoints);
+        m_bodyPoints = nullptr;
+        m_bodyPointCount = 0;
     }
     const std::uint64_t position = m_added.size();
     if (m_pairsComplete)
@@ -659,6 +661,9 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
     const std::uint64_t generation = dntklGeometryWatch::Observe();
     m_runStamp = NextRunStamp();
     if (m_prepared && m_preparedGeneration == generation) {
+        // No vertex moved since; vertices added since may have moved the array.
+        if (m_bodyPointCount)
+            m_bodyPoints = m_body->PositionsChecked();
         m_rayRun = true;
         return;
     }
@@ -765,12 +770,14 @@ bool dntklUniformGrid::PrepareRayFacets(int threads) {
     const std::uint64_t points = owned + unplaced.load();
     if (points >= Unplaced)
         return false;
-    m_rayPoints.resize(3 * points);
+    m_bodyPoints = body ? body->PositionsInPlace(threads) : nullptr;
+    m_bodyPointCount = m_bodyPoints ? static_cast<std::uint32_t>(body->GetVertexCount()) : 0;
+    m_rayPoints.resize(3 * (points - m_bodyPointCount));
     auto copy = [this](const dntklLibVertex* vertex, std::uint64_t place) {
         std::copy(vertex->Position(), vertex->Position() + 3,
-                  m_rayPoints.begin() + static_cast<std::ptrdiff_t>(3 * place));
+                  m_rayPoints.begin() + static_cast<std::ptrdiff_t>(3 * (place - m_bodyPointCount)));
     };
-    if (body)
+    if (body && !m_bodyPoints)
         dntkl::InRanges(static_cast<size_t>(body->GetVertexCount()), threads, [&](size_t begin, size_t end) {
             for (size_t n = begin; n < end; ++n)
                 copy(body->GetVertex(static_cast<int>(n)), n);
@@ -996,9 +1003,9 @@ inline bool dntklUniformGrid::RayBoxHolds(std::uint32_t entry, const double* h) 
 dntklLibFacet* dntklUniformGrid::FacetHoldingInRayBox(std::uint32_t entry, const double* h,
                                                       const dntklLibFacet* ignore) const {
     const std::uint32_t* corners = m_rayBoxes[entry].Corners;
-    const double* p0 = m_rayPoints.data() + 3 * static_cast<size_t>(corners[0]);
-    const double* p1 = m_rayPoints.data() + 3 * static_cast<size_t>(corners[1]);
-    const double* p2 = m_rayPoints.data() + 3 * static_cast<size_t>(corners[2]);
+    const double* p0 = RayPoint(corners[0]);
+    const double* p1 = RayPoint(corners[1]);
+    const double* p2 = RayPoint(corners[2]);
     // The triangle's box as TriangleBox takes it, widened as IsPointInBox widens it.
     if (!(m_fourWide ? dntkl::IsPointInTriangleBoxWide(h, p0, p1, p2)
                      : dntkl::IsPointInTriangleBox(h, p0, p1, p2, false)))

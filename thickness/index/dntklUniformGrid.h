@@ -301,8 +301,17 @@ private:
     /// Per facet in m_added's order, filled by PrepareRayRun's threads, each touching its own pages first.
     std::vector<RayPlane, dntklUntouchedAllocator<RayPlane>> m_rayPlanes;
     std::vector<RayBox, dntklUntouchedAllocator<RayBox>> m_rayBoxes;
-    /// The corners' positions, three doubles each, where the boxes' Corners place them.
+    /// The corners' positions, three doubles each, where the boxes' Corners place them: the body's
+    /// vertices (places below m_bodyPointCount) read where its vertex index keeps them when they are
+    /// still where they were added, the rest from m_rayPoints, which copies them otherwise.
     std::vector<double, dntklUntouchedAllocator<double>> m_rayPoints;
+    const double* m_bodyPoints = nullptr;
+    std::uint32_t m_bodyPointCount = 0;
+    const double* RayPoint(std::uint32_t place) const {
+        return place < m_bodyPointCount
+                   ? m_bodyPoints + 3 * static_cast<size_t>(place)
+                   : m_rayPoints.data() + 3 * static_cast<size_t>(place - m_bodyPointCount);
+    }
     /// The body the grid was made over, whose vertices and faces' vertices m_rayPoints lays out.
     const dntklLibBody* m_body = nullptr;
     /// Per cell: the normal all its facets share, when they do, and the range of their (finite)

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -130,6 +131,21 @@ void dntklVertexGrid::SetAside() {
 void dntklVertexGrid::Restore(int threads) {
     if (m_slots.empty() && !m_vertices.empty())
         Grow(m_vertices.size(), threads);
+}
+
+bool dntklVertexGrid::HoldsInPlace(const dntklVertexArray& vertices, int threads) const {
+    if (vertices.size() != m_vertices.size())
+        return false;
+    std::atomic<bool> held{true};
+    dntkl::InRanges(vertices.size(), threads, [&](std::size_t begin, std::size_t end) {
+        for (std::size_t n = begin; n < end && held.load(std::memory_order_relaxed); ++n)
+            if (vertices[n].get() != m_vertices[n] ||
+                std::memcmp(vertices[n]->Position(), &m_positions[3 * n], 3 * sizeof(double)) != 0) {
+                held.store(false, std::memory_order_relaxed);
+                return;
+            }
+    });
+    return held.load();
 }
 
 void dntklVertexGrid::Add(dntklLibVertex* vertex) {

@@ -38,6 +38,12 @@ public:
     /// Enters the vertices again after SetAside, on up to `threads` threads; nothing otherwise. Add and
     /// AddRange restore the table themselves.
     void Restore(int threads);
+    /// Whether the vertices are those of the array, in its order, each still where it was added (every
+    /// coordinate the same double); checked on up to `threads` threads.
+    bool HoldsInPlace(const dntklVertexArray& vertices, int threads) const;
+    /// The positions the vertices were added at, three doubles each in the order of adding: a vertex's
+    /// stay where they are while vertices are added after it, though the array may move.
+    const double* AddedPositions() const { return m_positions.data(); }
 
     /// Cells 2^-12 wide: a power of two, so that a cell number is the coordinate scaled exactly. At mesh
     /// scale a cell holds a vertex or none, and a point's reach of 1e-5 seldom leaves its cell.

@@ -117,6 +117,14 @@ dntklLibFace* dntklLibBody::CreateFace(int id, dntklUserData userData) {
     return m_faces.back().get();
 }
 
+const double* dntklLibBody::PositionsInPlace(int threads) const {
+    return m_vertexIndex->HoldsInPlace(m_vertices, threads) ? PositionsChecked() : nullptr;
+}
+
+const double* dntklLibBody::PositionsChecked() const {
+    return m_vertexIndex->AddedPositions();
+}
+
 dntklLibVertex* dntklLibBody::AddVertex(double x, double y, double z, dntklUserData userData) {
     const double point[3] = {x, y, z};
     return MergeVertex(point, userData);

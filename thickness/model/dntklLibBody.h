@@ -92,6 +92,12 @@ public:
     int GetEdgeCount() const;
     int GetVertexCount() const override { return static_cast<int>(m_vertices.size()); }
     dntklLibVertex* GetVertex(int index) const override { return m_vertices[index].get(); }
+    /// The body's vertices' positions, three doubles each by their numbers, where the vertex index keeps
+    /// them, when every vertex is still where it was added (see dntklVertexGrid::HoldsInPlace); else
+    /// none. They stay while no vertex moves, though they move when vertices are added.
+    const double* PositionsInPlace(int threads) const;
+    /// The same without the check, for a caller that made it and saw no vertex move since.
+    const double* PositionsChecked() const;
     void BuildNeighbourhoodGrid() override;
     /// Nothing before the neighbourhood grid exists.
     void GetFacetsNear(const double* point, dntklPtrList<dntklFacet>& facets) const override;
