@@ -392,6 +392,7 @@ void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cel
         Array<std::uint32_t>().swap(m_cellStart);
         decltype(m_cellEntries)().swap(m_cellEntries);
         decltype(m_rayPlanes)().swap(m_rayPlanes);
+        decltype(m_rayOffsets)().swap(m_rayOffsets);
         decltype(m_rayBoxes)().swap(m_rayBoxes);
         decltype(m_rayPoints)().swap(m_rayPoints);
         m_bodyPoints = nullptr;
@@ -682,23 +683,56 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
                 plane.LowOffset = plane.HighOffset = 0.0;
                 continue;
             }
-            const double* first = m_rayPlanes[m_cellEntries[m_cellStart[c]]].Normal;
+            const double* first = m_added[m_cellEntries[m_cellStart[c]]]->Normal();
             std::copy(first, first + 3, plane.Normal);
             // Equal offsets leave the first facet's own in both bounds.
-            plane.LowOffset = plane.HighOffset = m_rayPlanes[m_cellEntries[m_cellStart[c]]].Offset;
+            plane.LowOffset = plane.HighOffset = m_rayOffsets[m_cellEntries[m_cellStart[c]]];
             for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1] && plane.Shared; ++e) {
-                const RayPlane& f = m_rayPlanes[m_cellEntries[e]];
+                const double offset = m_rayOffsets[m_cellEntries[e]];
                 plane.Shared =
-                    std::memcmp(first, f.Normal, 3 * sizeof(double)) == 0 && std::isfinite(f.Offset);
-                plane.LowOffset = std::min(plane.LowOffset, f.Offset);
-                plane.HighOffset = std::max(plane.HighOffset, f.Offset);
+                    std::memcmp(first, m_added[m_cellEntries[e]]->Normal(), 3 * sizeof(double)) == 0 &&
+                    std::isfinite(offset);
+                plane.LowOffset = std::min(plane.LowOffset, offset);
+                plane.HighOffset = std::max(plane.HighOffset, offset);
             }
         }
     });
+    PrepareRayPlanes(threads);
     PreparePassableRuns(threads);
     m_prepared = true;
     m_preparedGeneration = generation;
     m_rayRun = true;
+}
+
+void dntklUniformGrid::PrepareRayPlanes(int threads) {
+    // A cell is tested facet by facet unless its facets share a normal and an offset (the walk's test
+    // of a shared normal with several offsets reads each facet's plane too).
+    dntkl::InRanges(m_cells.size(), threads, [this](size_t begin, size_t end) {
+        for (size_t c = begin; c < end; ++c) {
+            const CellPlane& plane = m_cellPlanes[c];
+            if (plane.Shared && plane.LowOffset == plane.HighOffset)
+                continue;
+            for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1]; ++e)
+                std::atomic_ref<std::uint32_t>(m_rayBoxes[m_cellEntries[e]].Plane)
+                    .store(0, std::memory_order_relaxed);
+        }
+    });
+    std::uint32_t planes = 0;
+    for (RayBox& box : m_rayBoxes)
+        if (box.Plane != NoRayPlane)
+            box.Plane = planes++;
+    m_rayPlanes.resize(planes);
+    dntkl::InRanges(m_rayBoxes.size(), threads, [this](size_t begin, size_t end) {
+        for (size_t i = begin; i < end; ++i) {
+            const std::uint32_t place = m_rayBoxes[i].Plane;
+            if (place == NoRayPlane)
+                continue;
+            const double* n = m_added[i]->Normal();
+            std::copy(n, n + 3, m_rayPlanes[place].Normal);
+            m_rayPlanes[place].Offset = m_rayOffsets[i];
+        }
+    });
+    decltype(m_rayOffsets)().swap(m_rayOffsets);
 }
 
 bool dntklUniformGrid::PrepareRayFacets(int threads) {
@@ -723,7 +757,7 @@ bool dntklUniformGrid::PrepareRayFacets(int threads) {
     constexpr std::uint32_t Unplaced = UINT32_MAX;
     if (owned >= Unplaced)
         return false;
-    m_rayPlanes.resize(m_added.size());
+    m_rayOffsets.resize(m_added.size());
     m_rayBoxes.resize(m_added.size());
     std::atomic<std::uint64_t> unplaced{0};
     dntkl::InRanges(m_added.size(), threads, [&](size_t begin, size_t end) {
@@ -737,11 +771,9 @@ bool dntklUniformGrid::PrepareRayFacets(int threads) {
             const double* n = facet->Normal();
             dntklLibVertex* const* v = facet->GetLibVertices();
             const double* p[3] = {v[0]->Position(), v[1]->Position(), v[2]->Position()};
-            RayPlane& plane = m_rayPlanes[i];
-            for (int a = 0; a < 3; ++a)
-                plane.Normal[a] = n[a];
-            plane.Offset = PlaneOffset(n, p[0], p[1], p[2]);
+            m_rayOffsets[i] = PlaneOffset(n, p[0], p[1], p[2]);
             RayBox& box = m_rayBoxes[i];
+            box.Plane = NoRayPlane;
             for (int a = 0; a < 3; ++a) {
                 box.Low[a] = FloatAtMost(std::min({p[0][a], p[1][a], p[2][a]}) - dntklLengthTolerance);
                 box.High[a] = FloatAtLeast(std::max({p[0][a], p[1][a], p[2][a]}) + dntklLengthTolerance);
@@ -1035,7 +1067,7 @@ void dntklUniformGrid::TestCellPrepared(const RayWalk& walk, size_t cellIndex, c
     // TestCell's tests on the same numbers; only their order differs, which no answer depends on.
     for (; entry != end; ++entry) {
         double h[3];
-        const RayPlane& plane = m_rayPlanes[*entry];
+        const RayPlane& plane = m_rayPlanes[m_rayBoxes[*entry].Plane];
         if (!PlaneHit(walk, plane.Normal, plane.Offset, h) || !dntkl::IsPointInBox(h, box))
             continue;
         if (!RayBoxHolds(*entry, h))
@@ -1060,9 +1092,9 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
     // RayBoxHolds's test, the boxes taken four-wide where the processor has it.
     // The box is the record's first six floats, which the test reads alone.
     constexpr size_t Stride = sizeof(RayBox) / sizeof(float);
-    static_assert(sizeof(RayBox) == 9 * sizeof(float) && offsetof(RayBox, Low) == 0 &&
+    static_assert(sizeof(RayBox) == 10 * sizeof(float) && offsetof(RayBox, Low) == 0 &&
                       offsetof(RayBox, High) == 3 * sizeof(float),
-                  "a record is nine floats' room, its box first, its low corner first");
+                  "a record is ten floats' room, its box first, its low corner first");
     const float* boxes = m_rayBoxes[0].Low;
     auto next = [&](const std::uint32_t* from) {
         return m_fourWide ? dntkl::NextBoxHoldingWide(boxes, Stride, from, end, h)

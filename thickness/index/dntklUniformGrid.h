@@ -225,9 +225,10 @@ private:
 
     /// What a ray test reads of a facet, copied so that the test reads compact records instead of the
     /// facet and its three vertices, kept apart by how often a walk reads them: the plane (normal,
-    /// offset through the centre) of every facet of a cell whose facets differ in plane; the box of
-    /// every facet the ray's point is checked against, with where its corners lie; the corners only of
-    /// the few whose box holds it.
+    /// offset through the centre) of every facet of a cell whose facets differ in plane, and of those
+    /// alone (a cell whose facets share one plane, as most of a flat face's do, is tested on the cell's
+    /// plane); the box of every facet the ray's point is checked against, with where its corners lie;
+    /// the corners only of the few whose box holds it.
     struct RayPlane {
         double Normal[3];
         double Offset;
@@ -235,12 +236,20 @@ private:
     /// The triangle's box widened by the in-box tolerance, rounded outward to single precision: a point
     /// outside it is outside the box the exact test takes, so most facets are turned away on its six
     /// floats. Then its corners' places in m_rayPoints, which the test of a facet whose box holds the
-    /// point finds on the line it just read.
+    /// point finds on the line it just read, and its plane's place in m_rayPlanes where it has one.
     struct RayBox {
         float Low[3];
         float High[3];
         std::uint32_t Corners[3];
+        std::uint32_t Plane;
     };
+    /// RayBox::Plane of a facet whose cells are all tested on their shared plane.
+    static constexpr std::uint32_t NoRayPlane = UINT32_MAX;
+    /// Each facet's plane offset, in m_added's order, while PrepareRayRun takes the cells' planes.
+    std::vector<double, dntklUntouchedAllocator<double>> m_rayOffsets;
+    /// Gives a RayPlane to every facet of a cell that is not tested on one plane alone, from the facets'
+    /// normals and m_rayOffsets, on up to `threads` threads.
+    void PrepareRayPlanes(int threads);
     /// Takes every facet's plane and box on up to `threads` threads, and m_rayPoints with the boxes'
     /// corners: the vertices of the body (by their numbers) and of each of its faces (by theirs, after
     /// the body's) in the places those numbers give, and a point of its own for a corner that is
@@ -298,7 +307,8 @@ private:
     /// those after it wait for their cells to be found, on up to m_waitingThreads threads.
     size_t m_paired = 0;
     int m_waitingThreads = 1;
-    /// Per facet in m_added's order, filled by PrepareRayRun's threads, each touching its own pages first.
+    /// The planes by RayBox::Plane, and the boxes per facet in m_added's order, filled by PrepareRayRun's
+    /// threads, each touching its own pages first.
     std::vector<RayPlane, dntklUntouchedAllocator<RayPlane>> m_rayPlanes;
     std::vector<RayBox, dntklUntouchedAllocator<RayBox>> m_rayBoxes;
     /// The corners' positions, three doubles each, where the boxes' Corners place them: the body's
