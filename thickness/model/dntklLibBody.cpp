@@ -401,6 +401,10 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighbo
     // the same reason the edges a build gave a face's facets are still those found, unless some were
     // given since: such facets keep theirs without a search.
     std::vector<char> missing(edges ? facets.size() : 0, 0);
+    // The facets' rooms for their edges are made on this thread, before the threads fill them.
+    if (edges)
+        for (dntklLibFacet* facet : facets)
+            facet->EdgeSlots();
     const std::uint64_t given = dntklEdgeWatch::Observe();
     // Each range's box, joined in range order: BoxUnion keeps the earlier of equal bounds, so the box
     // is the one the facets joined one by one make, where no corner is not a number.

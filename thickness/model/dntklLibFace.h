@@ -7,8 +7,10 @@
 #include "thickness/model/dntklParallel.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <memory>
 #include <vector>
 
@@ -94,6 +96,13 @@ public:
     /// Whether the edges a build gave the facets still hold at the edge watch's generation: then each
     /// facet that has all three edges has the ones its corners' chains give (a facet made since has none).
     bool EdgesBuiltHold(std::uint64_t generation) const { return m_edgesBuilt == generation; }
+    /// Room for one facet's three edges, all none; its number, from 1 on. Their address stays while the
+    /// face lives.
+    std::uint32_t AddEdgeRoom() {
+        m_edgeRooms.push_back({nullptr, nullptr, nullptr});
+        return static_cast<std::uint32_t>(m_edgeRooms.size());
+    }
+    dntkl3DEdge** EdgeRoom(std::uint32_t number) { return m_edgeRooms[number - 1].data(); }
 
 private:
     dntklVertexArray m_vertices;
@@ -106,6 +115,9 @@ private:
     dntklFaceSurface m_surface;
     /// The edge watch's generation when a build last gave the facets their edges; none at first.
     std::uint64_t m_edgesBuilt = UINT64_MAX;
+    /// The facets' edges, kept here rather than in every facet: only the routines that read them make
+    /// them. Grown at its end, which moves no room.
+    std::deque<std::array<dntkl3DEdge*, 3>> m_edgeRooms;
 };
 
 /// Calls fn(index, facet) for every facet of the faces (pointers to faces, plain or owning), the index

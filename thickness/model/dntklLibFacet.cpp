@@ -309,17 +309,25 @@ int dntklLibFacet::IsFaceBoundary() const {
 
 void dntklLibFacet::SetEdges(dntkl3DEdge* e0, dntkl3DEdge* e1, dntkl3DEdge* e2) {
     dntklEdgeWatch::NoteChange();
-    m_edges[0] = e0;
-    m_edges[1] = e1;
-    m_edges[2] = e2;
+    dntkl3DEdge** slots = EdgeSlots();
+    slots[0] = e0;
+    slots[1] = e1;
+    slots[2] = e2;
+}
+
+dntkl3DEdge** dntklLibFacet::EdgeSlots() {
+    if (!m_edgeRoom)
+        m_edgeRoom = m_face->AddEdgeRoom();
+    return m_face->EdgeRoom(m_edgeRoom);
 }
 
 dntkl3DEdge* const* dntklLibFacet::GetEdges() const {
-    // A facet that was never given edges has none on any side.
-    if (!m_edges[0] && !m_edges[1] && !m_edges[2])
+    static dntkl3DEdge* const none[3] = {nullptr, nullptr, nullptr};
+    // A facet that was never given edges has no room for them.
+    if (!m_edgeRoom)
         if (const dntklLibBody* body = m_face->GetLibBody())
             body->EnsureEdges();
-    return m_edges;
+    return m_edgeRoom ? m_face->EdgeRoom(m_edgeRoom) : none;
 }
 
 dntkl3DEdge* dntklLibFacet::GetSharedEdge(const dntklFacet* other) const {

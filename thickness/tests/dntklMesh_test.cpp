@@ -518,7 +518,7 @@ TEST(Body, FirstReaderGivesEveryFacetTheEdgesItsCornersChainsGive) {
     };
     body.BuildConnectivity();
     for (int f = 0; f < body.GetFaceCount(); ++f)
-        ASSERT_EQ(body.GetFace(f)->GetFacet(0)->EdgeSlots()[0], nullptr);
+        ASSERT_FALSE(body.GetFace(f)->GetFacet(0)->HasEdgeSlots());
     expectChainsEdges();
     dntklLibFace* face = body.GetFace(1);
     ASSERT_NE(face->CreateFacet(face->AddVertex(50, 50, 50, 0), face->AddVertex(51, 50, 50, 0),
