@@ -127,9 +127,10 @@ struct SphereSearch {
     void ResetCaches() {
         for (dntklLibFacet* facet : touched) {
             facet->SetSphereCandidate(-1.0);
+            dntkl3DEdge* const* edges = facet->GetEdges();
             for (int i = 0; i < 3; ++i) {
                 facet->GetLibVertices()[i]->SetValue(-1.0);
-                if (dntkl3DEdge* edge = facet->GetEdges()[i])
+                if (dntkl3DEdge* edge = edges[i])
                     edge->Candidate = -1.0;
             }
         }

@@ -96,13 +96,11 @@ public:
     /// Whether the edges a build gave the facets still hold at the edge watch's generation: then each
     /// facet that has all three edges has the ones its corners' chains give (a facet made since has none).
     bool EdgesBuiltHold(std::uint64_t generation) const { return m_edgesBuilt == generation; }
-    /// Room for one facet's three edges, all none; its number, from 1 on. Their address stays while the
-    /// face lives.
-    std::uint32_t AddEdgeRoom() {
+    /// Room for one facet's three edges, all none, which stays where it is while the face lives.
+    dntkl3DEdge** AddEdgeRoom() {
         m_edgeRooms.push_back({nullptr, nullptr, nullptr});
-        return static_cast<std::uint32_t>(m_edgeRooms.size());
+        return m_edgeRooms.back().data();
     }
-    dntkl3DEdge** EdgeRoom(std::uint32_t number) { return m_edgeRooms[number - 1].data(); }
 
 private:
     dntklVertexArray m_vertices;

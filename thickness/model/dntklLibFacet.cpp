@@ -24,6 +24,10 @@ void Cross(const double* a, const double* b, double* out) {
 
 } // namespace
 
+// A mesh has a million facets and a ray run reads every one: what makes the record larger goes to the
+// side record, or to the face as the edges do.
+static_assert(sizeof(dntklLibFacet) <= 128);
+
 dntklLibFacet::dntklLibFacet(dntklLibVertex* v1, dntklLibVertex* v2, dntklLibVertex* v3, int id,
                              dntklLibFace* face, dntklUserData userData)
     : m_face(face), m_vertices{v1, v2, v3}, m_id(id) {
@@ -318,16 +322,14 @@ void dntklLibFacet::SetEdges(dntkl3DEdge* e0, dntkl3DEdge* e1, dntkl3DEdge* e2) 
 dntkl3DEdge** dntklLibFacet::EdgeSlots() {
     if (!m_edgeRoom)
         m_edgeRoom = m_face->AddEdgeRoom();
-    return m_face->EdgeRoom(m_edgeRoom);
+    return m_edgeRoom;
 }
 
-dntkl3DEdge* const* dntklLibFacet::GetEdges() const {
+dntkl3DEdge* const* dntklLibFacet::EdgesOnFirstRead() const {
     static dntkl3DEdge* const none[3] = {nullptr, nullptr, nullptr};
-    // A facet that was never given edges has no room for them.
-    if (!m_edgeRoom)
-        if (const dntklLibBody* body = m_face->GetLibBody())
-            body->EnsureEdges();
-    return m_edgeRoom ? m_face->EdgeRoom(m_edgeRoom) : none;
+    if (const dntklLibBody* body = m_face->GetLibBody())
+        body->EnsureEdges();
+    return m_edgeRoom ? m_edgeRoom : none;
 }
 
 dntkl3DEdge* dntklLibFacet::GetSharedEdge(const dntklFacet* other) const {

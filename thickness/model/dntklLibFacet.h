@@ -133,13 +133,13 @@ public:
     void SetCode(unsigned char code) override { m_code = code; }
     unsigned char GetCode() const override { return m_code; }
     /// The edges, which the body builds on the first call that finds none (see EnsureEdges).
-    dntkl3DEdge* const* GetEdges() const override;
+    dntkl3DEdge* const* GetEdges() const override { return m_edgeRoom ? m_edgeRoom : EdgesOnFirstRead(); }
     /// The three edge slots themselves, for a build that fills them in place, made (all none) when the
     /// facet has none: on one thread at a time unless HasEdgeSlots. What it writes is not a change the
     /// edge watch notes: it must be side i's edge that vertex i's chain gives first (as FindOrAddEdge
     /// finds or makes it).
     dntkl3DEdge** EdgeSlots();
-    bool HasEdgeSlots() const { return m_edgeRoom != 0; }
+    bool HasEdgeSlots() const { return m_edgeRoom != nullptr; }
     void SetEdges(dntkl3DEdge* e0, dntkl3DEdge* e1, dntkl3DEdge* e2) override;
     /// Thickness in the caller's units before scale normalisation.
     double GetValueInUnits() const override { return m_thickness / dntklGetScaleFactor(); }
@@ -240,16 +240,18 @@ private:
     /// The facets of a body lie within a few gigabytes of each other, and a pointer would take twice
     /// the room.
     std::int32_t m_neighbourSteps[3] = {0, 0, 0};
-    /// The number of the face's room that holds the edges (dntklLibFace::EdgeRoom); 0 while none was
-    /// made: a mesh's facets mostly never need edges, and three pointers would add a sixth to each.
-    std::uint32_t m_edgeRoom = 0;
     unsigned char m_selected = 0;
     /// -1 until IsSliver has measured the facet's shape, then 0 or 1.
     mutable signed char m_sliver = -1;
     unsigned char m_code = 85;
+    /// The face's room that holds the edges (dntklLibFace::AddEdgeRoom); none while none was made: a
+    /// mesh's facets mostly never need edges, and three pointers would add a sixth to each.
+    dntkl3DEdge** m_edgeRoom = nullptr;
     double m_sphereCandidate = -1.0;
 
     int MeasureSliver() const;
+    /// GetEdges for a facet without a room: the body builds every facet's edges first.
+    dntkl3DEdge* const* EdgesOnFirstRead() const;
     static constexpr std::int32_t FarNeighbour = INT32_MIN;
     static constexpr std::intptr_t NeighbourStep = 8;
     void SetNeighbour(int index, dntklLibFacet* facet);
