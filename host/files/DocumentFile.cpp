@@ -21,6 +21,7 @@
 #include <fstream>
 #include <limits>
 #include <map>
+#include <optional>
 #include <set>
 #include <stdexcept>
 #include <sys/stat.h>
@@ -1346,6 +1347,87 @@ json WriteTables(const std::vector<TableData>& tables) {
     return list;
 }
 
+// ---- what built a part's bodies ----
+
+std::vector<std::wstring> ReadNames(const json& list, const std::string& where) {
+    if (!list.is_array())
+        Fail(where + " is not a list");
+    std::vector<std::wstring> names;
+    names.reserve(list.size());
+    for (const json& name : list) {
+        if (!name.is_string())
+            Fail(where + " holds a value that is not a text");
+        names.push_back(Wide(name.get<std::string>()));
+    }
+    return names;
+}
+
+json WriteNames(const std::vector<std::wstring>& names) {
+    json list = json::array();
+    for (const std::wstring& name : names)
+        list.push_back(Narrow(name));
+    return list;
+}
+
+/// The record is the file's own statement of what built its bodies: whether it still matches them
+/// (a body count, a face order) is for the part to judge as it opens.
+std::optional<BuildRecordData> ReadBuildRecord(const json& root) {
+    const json& build = Member(root, "build", json::value_t::object, "document");
+    if (build.is_null())
+        return std::nullopt;
+    BuildRecordData record;
+    const json& outcomes = Array(build, "outcomes", "build");
+    for (std::size_t i = 0; i < outcomes.size(); ++i) {
+        const std::string at = "build.outcomes[" + std::to_string(i) + "]";
+        CheckObject(outcomes[i], at);
+        const std::wstring feature = Text(outcomes[i], "feature", at);
+        if (feature.empty())
+            Fail(at + " names no feature");
+        BuildRecordData::Outcome outcome;
+        outcome.errorCode = ReadInteger(outcomes[i], "errorCode", at, 0);
+        for (const json& index : Array(outcomes[i], "bodies", at)) {
+            if (!index.is_number_unsigned())
+                Fail(at + ".bodies holds a value that is not a body index");
+            outcome.bodies.push_back(std::size_t(index.get<std::uint64_t>()));
+        }
+        if (!record.outcomes.emplace(feature, std::move(outcome)).second)
+            Fail(at + " repeats the feature " + Narrow(feature));
+    }
+    const json& bodies = Array(build, "bodies", "build");
+    for (std::size_t i = 0; i < bodies.size(); ++i) {
+        const std::string at = "build.bodies[" + std::to_string(i) + "]";
+        CheckObject(bodies[i], at);
+        BuildRecordData::Faces faces;
+        faces.owners = ReadNames(Array(bodies[i], "owners", at), at + ".owners");
+        const json& makers = Array(bodies[i], "makers", at);
+        for (std::size_t f = 0; f < makers.size(); ++f)
+            faces.makers.push_back(ReadNames(makers[f], at + ".makers[" + std::to_string(f) + "]"));
+        if (faces.makers.size() != faces.owners.size())
+            Fail(at + " gives makers for " + std::to_string(faces.makers.size()) + " faces and owners for " +
+                 std::to_string(faces.owners.size()));
+        record.bodies.push_back(std::move(faces));
+    }
+    return record;
+}
+
+json WriteBuildRecord(const BuildRecordData& record) {
+    json outcomes = json::array();
+    for (const auto& [feature, outcome] : record.outcomes) {
+        json entry = {{"feature", Narrow(feature)}, {"errorCode", outcome.errorCode}};
+        if (!outcome.bodies.empty())
+            entry["bodies"] = outcome.bodies;
+        outcomes.push_back(entry);
+    }
+    json bodies = json::array();
+    for (const BuildRecordData::Faces& faces : record.bodies) {
+        json makers = json::array();
+        for (const std::vector<std::wstring>& names : faces.makers)
+            makers.push_back(WriteNames(names));
+        bodies.push_back({{"owners", WriteNames(faces.owners)}, {"makers", makers}});
+    }
+    return {{"outcomes", outcomes}, {"bodies", bodies}};
+}
+
 /// Parses and checks document.json; `items` are the stored files found in the package.
 DocumentData ParseDocument(const std::string& text, DocumentKind expected,
                            std::map<std::string, std::string>& items, const std::filesystem::path& folder) {
@@ -1519,16 +1601,20 @@ DocumentData ParseDocument(const std::string& text, DocumentKind expected,
         }
         data.bodies.push_back(std::move(body));
     }
+    data.buildRecord = ReadBuildRecord(root);
+    if (data.buildRecord && data.kind != DocumentKind::Part)
+        Fail("only a part holds what built its bodies");
 
     ReadAssemblyAndDrawing(root, folder, data);
     data.tables = ReadTables(root, data);
     data.noteGroups = ReadNoteGroups(root);
 
     data.unknown =
-        Unknown(root, {"format",      "version",  "kind",           "configurations", "activeConfiguration",
-                       "properties",  "summary",  "references",     "namedViews",     "items",
-                       "preferences", "features", "rollbackBefore", "appearance",     "bodies",
-                       "components",  "sheets",   "currentSheet",   "tables",         "noteGroups"});
+        Unknown(root, {"format",      "version",    "kind",           "configurations", "activeConfiguration",
+                       "properties",  "summary",    "references",     "namedViews",     "items",
+                       "preferences", "features",   "rollbackBefore", "appearance",     "bodies",
+                       "build",       "components", "sheets",         "currentSheet",   "tables",
+                       "noteGroups"});
     return data;
 }
 
@@ -1618,6 +1704,8 @@ std::string Serialize(const DocumentData& data, const std::filesystem::path& fol
         bodies.push_back(entry);
     }
     root["bodies"] = bodies;
+    if (data.buildRecord)
+        root["build"] = WriteBuildRecord(*data.buildRecord);
     WriteAssemblyAndDrawing(data, folder, root);
     root["tables"] = WriteTables(data.tables);
     if (!data.noteGroups.empty())

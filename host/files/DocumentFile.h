@@ -16,7 +16,10 @@ namespace kv::host {
 /// pattern's skipped instances i × second count + j (i along the first direction, j along the
 /// second); older files, numbered i + j × first count, are renumbered when read. Version 5 numbers
 /// a curve-driven pattern's skipped instances the same way, and renumbers those of older files.
-inline constexpr int kDocumentSchemaVersion = 5;
+/// Version 6 adds what built a part's bodies ("build": each feature's outcome and, per body and
+/// face, the features that made it): a host that reads only version 5 would keep that record on
+/// its next save beside bodies it no longer describes. Files without it build on first need.
+inline constexpr int kDocumentSchemaVersion = 6;
 
 /// Why a file did not open or save: an open error bit (kv::host::open_error) and a message.
 struct FileError {

@@ -55,6 +55,25 @@ struct BodyData {
     std::vector<std::wstring> hiddenIn{};
 };
 
+/// What a part's regeneration recorded of the bodies it made, saved beside them so that a part
+/// read again answers which feature made which face, and how each feature built, without building.
+struct BuildRecordData {
+    struct Outcome {
+        LONG errorCode = 0;
+        /// The bodies (indices in the part's body order) the feature acted on.
+        std::vector<std::size_t> bodies;
+    };
+    /// Per body in the part's body order, per face in the body's face order: the feature that made
+    /// the face, and every feature that made or changed it.
+    struct Faces {
+        std::vector<std::wstring> owners;
+        std::vector<std::vector<std::wstring>> makers;
+    };
+    std::vector<Faces> bodies;
+    /// By feature name; the failed features are those with an error code.
+    std::map<std::wstring, Outcome> outcomes;
+};
+
 /// A value of a feature definition or of reference geometry. Integers and numbers are kept apart
 /// so that a file keeps 1 and 1.0 as written.
 using FeatureValue = std::variant<bool, LONG, double, std::wstring, std::vector<double>>;
@@ -314,6 +333,8 @@ struct DocumentData {
     /// The configuration the bodies were built in: the file's active one, as the file was read
     /// ("" for a document made in code, whose bodies are not taken for what its tree builds).
     std::wstring bodiesConfiguration;
+    /// What built the bodies, when the part had built them as it was saved.
+    std::optional<BuildRecordData> buildRecord;
     std::vector<ComponentData> components; ///< an assembly's top-level instances in order
     std::vector<SheetData> sheets;         ///< a drawing's sheets in order
     std::wstring currentSheet;             ///< "" = the first sheet

@@ -83,6 +83,17 @@ DocumentData SampleData() {
     plane.editState = 3;
     data.features = {plane, boss};
     data.bodies = {{L"Block", BlockShape(), {}, {L"Long"}}};
+    BuildRecordData record;
+    record.bodies = {
+        {{L"Boss-Extrude1", L"Boss-Extrude1", L"Boss-Extrude1", L"Boss-Extrude1", L"Ünder", L"Boss-Extrude1"},
+         {{L"Boss-Extrude1"},
+          {L"Boss-Extrude1"},
+          {},
+          {L"Boss-Extrude1"},
+          {L"Boss-Extrude1", L"Ünder"},
+          {L"Boss-Extrude1"}}}};
+    record.outcomes = {{L"Boss-Extrude1", {0, {0}}}, {L"Ünder", {7, {}}}};
+    data.buildRecord = record;
     data.unknown = R"({"futureThing":[1,2,3]})";
     return data;
 }
@@ -130,6 +141,13 @@ TEST(DocumentFile, RoundTripKeepsEveryMemberAndUnknownOnes) {
     body->IGetMassProperties(1.0, mass);
     EXPECT_EQ(faces, 6);
     EXPECT_NEAR(mass[3], 0.01 * 0.02 * 0.03, 1e-12);
+    ASSERT_TRUE(read.buildRecord);
+    ASSERT_EQ(read.buildRecord->bodies.size(), 1u);
+    EXPECT_EQ(read.buildRecord->bodies[0].owners, SampleData().buildRecord->bodies[0].owners);
+    EXPECT_EQ(read.buildRecord->bodies[0].makers, SampleData().buildRecord->bodies[0].makers);
+    ASSERT_EQ(read.buildRecord->outcomes.size(), 2u);
+    EXPECT_EQ(read.buildRecord->outcomes.at(L"Ünder").errorCode, 7);
+    EXPECT_EQ(read.buildRecord->outcomes.at(L"Boss-Extrude1").bodies, std::vector<std::size_t>{0});
 
     // Written again, the package says exactly the same.
     ASSERT_TRUE(WriteDocumentFile(second.wstring(), read, &error));
