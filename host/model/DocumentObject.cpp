@@ -187,6 +187,7 @@ template <class Chain> void DocumentObject<Chain>::Populate(DocumentData data) {
     active_ = data.activeConfiguration;
     // Load decides; the bodies can stand for the tree only in the configuration they were built in.
     buildPending_ = !data.bodiesConfiguration.empty() && data.bodiesConfiguration == active_;
+    fileRecord_ = std::move(data.buildRecord);
     properties_ = std::move(data.properties);
     summary_ = data.summary;
     references_ = std::move(data.references);
@@ -492,6 +493,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
                                BodyHiddenConfigurations(body.Get())});
         SysFreeString(name);
     }
+    data.buildRecord = BuildRecord();
     data.components = assembly_->Data();
     data.sheets = drawing_->Data();
     data.currentSheet = drawing_->CurrentSheetName();

@@ -507,12 +507,18 @@ private:
         return this->Log(method, S_OK, args...);
     }
     /// Takes the part as it opens: a file that holds bodies opens with them and regenerates on
-    /// first need (EnsureBuilt); otherwise it builds now. The file's bodies stay when the tree
-    /// does not build.
+    /// first need (EnsureBuilt), or not until a change when it also holds what built them;
+    /// otherwise it builds now. The file's bodies stay when the tree does not build.
     void Load();
     /// The regeneration an opened part put off, done now: what only a regeneration knows (face
-    /// owners, outcomes, failed features, kept states) is asked for.
+    /// owners, outcomes, failed features, kept states) is asked for. A part whose file recorded
+    /// what built its bodies answers from that record and builds nothing here.
     void EnsureBuilt() const;
+    /// Takes the file's record of what built the stored bodies; false (nothing taken) when it does
+    /// not match them body for body and face for face.
+    bool TakeBuildRecord(const BuildRecordData& record);
+    /// What built the bodies, for the file; none when the part's records do not describe them.
+    std::optional<BuildRecordData> BuildRecord() const;
     /// Builds the tree as the file gave it; the file's bodies stay when it does not build.
     void BuildFromFile();
     /// Takes the file's content: configurations, properties, settings, features, bodies, notes,
@@ -564,6 +570,10 @@ private:
     /// The part holds the bodies its file stored (built in the configuration it opened in) and has
     /// not regenerated since it opened.
     bool buildPending_ = false;
+    /// While the build is pending: the face owners and outcomes are the file's record of it.
+    bool recorded_ = false;
+    /// The file's record, from Populate until Load judges it.
+    std::optional<BuildRecordData> fileRecord_;
     /// The stored bodies the put-off build replaced (see BuildFromFile).
     std::vector<kv::ComPtr<IBody2>> retired_;
     std::wstring previousRollback_; ///< where the rollback bar was before its last move

@@ -74,6 +74,9 @@ template <class Chain> Feature* DocumentObject<Chain>::EntryOf(const Feature* fe
 }
 
 template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult* result) {
+    // From here the part's records are a build's, not the file's.
+    buildPending_ = false;
+    recorded_ = false;
     failed_.clear();
     std::vector<FeatureData> order = BuildOrder();
     if (kind_ != DocumentKind::Part || !builder::HasGeometry(order)) {
@@ -104,6 +107,8 @@ template <class Chain> void DocumentObject<Chain>::Load() {
     // body that grows with the part) that a caller reading only the bodies never needs.
     buildPending_ = buildPending_ && kind_ == DocumentKind::Part && !bodies_.empty() &&
                     builder::HasGeometry(BuildOrder());
+    recorded_ = buildPending_ && fileRecord_ && TakeBuildRecord(*fileRecord_);
+    fileRecord_.reset();
     if (!buildPending_)
         BuildFromFile();
 }
@@ -111,8 +116,51 @@ template <class Chain> void DocumentObject<Chain>::Load() {
 template <class Chain> void DocumentObject<Chain>::EnsureBuilt() const {
     // What a regeneration records is state the part's readers (const or not) find as if the part
     // had built as it opened.
-    if (buildPending_)
+    if (buildPending_ && !recorded_)
         const_cast<DocumentObject*>(this)->BuildFromFile();
+}
+
+template <class Chain> bool DocumentObject<Chain>::TakeBuildRecord(const BuildRecordData& record) {
+    // A record that does not describe these very bodies would name the wrong feature for a face:
+    // the part builds instead.
+    if (record.bodies.size() != bodies_.size())
+        return false;
+    for (std::size_t b = 0; b < bodies_.size(); ++b) {
+        LONG faces = -1;
+        if (FAILED(bodies_[b]->GetFaceCount(&faces)) ||
+            std::size_t(faces) != record.bodies[b].owners.size() ||
+            record.bodies[b].makers.size() != record.bodies[b].owners.size())
+            return false;
+    }
+    for (const auto& [name, outcome] : record.outcomes)
+        for (std::size_t index : outcome.bodies)
+            if (index >= bodies_.size())
+                return false;
+    faceFeatures_.clear();
+    for (const BuildRecordData::Faces& faces : record.bodies)
+        faceFeatures_.emplace_back(faces.owners, faces.makers);
+    outcomes_.clear();
+    failed_.clear();
+    for (const auto& [name, outcome] : record.outcomes) {
+        outcomes_[name] = {outcome.errorCode, outcome.bodies};
+        if (outcome.errorCode != 0)
+            failed_.push_back(name);
+    }
+    return true;
+}
+
+template <class Chain> std::optional<BuildRecordData> DocumentObject<Chain>::BuildRecord() const {
+    // Only a build's own records describe the bodies: a part still holding the file's bodies
+    // unbuilt, or one whose tree failed and kept them, has none to give.
+    if (kind_ != DocumentKind::Part || (buildPending_ && !recorded_) || bodies_.empty() ||
+        faceFeatures_.size() != bodies_.size())
+        return std::nullopt;
+    BuildRecordData record;
+    for (const auto& [owners, makers] : faceFeatures_)
+        record.bodies.push_back({owners, makers});
+    for (const auto& [name, outcome] : outcomes_)
+        record.outcomes[name] = {outcome.errorCode, outcome.bodies};
+    return record;
 }
 
 template <class Chain> void DocumentObject<Chain>::BuildFromFile() {

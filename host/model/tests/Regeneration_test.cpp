@@ -9,6 +9,7 @@
 #include "host/api/features/ICoreFeatureData.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
+#include "host/geometry/ModelEntities.h"
 #include "host/model/Application.h"
 #include "host/model/DocumentObject.h"
 #include "host/model/features/FeatureSchema.h"
@@ -104,6 +105,18 @@ protected:
         VARIANT_BOOL saved = 0;
         EXPECT_EQ(part_->SaveAs(Text(path.wstring()), 0, 1, &errors, &warnings, &saved), S_OK);
         EXPECT_NE(saved, 0);
+        return path;
+    }
+    /// SaveWithBodies, then the file written again without what built its bodies (as files from
+    /// before the host recorded it): its tree builds on first need.
+    std::filesystem::path SaveWithoutBuildRecord(const char* name) const {
+        const std::filesystem::path path = SaveWithBodies(name);
+        DocumentData data;
+        FileError error;
+        EXPECT_TRUE(ReadDocumentFile(path.wstring(), DocumentKind::Part, &data, &error));
+        EXPECT_TRUE(data.buildRecord.has_value());
+        data.buildRecord.reset();
+        EXPECT_TRUE(WriteDocumentFile(path.wstring(), data, &error));
         return path;
     }
     /// `path` opened by `application` in its stored configuration.
@@ -402,7 +415,7 @@ TEST_F(Regeneration, SuppressedFolderSuppressesWhatItHolds) {
 }
 
 TEST_F(Regeneration, ASavedPartOpensWithItsStoredBodiesAndKeepsTheirFacesWhenItFirstNeedsItsTree) {
-    const std::filesystem::path path = SaveWithBodies("stored-bodies.kvlprt");
+    const std::filesystem::path path = SaveWithoutBuildRecord("stored-bodies.kvlprt");
     const LONG pocketFaces = Faces(L"Pocket"), baseFaces = Faces(L"Base");
 
     kv::ComPtr<Application> application;
@@ -474,7 +487,7 @@ TEST_F(Regeneration, ASavedPartOpensWithItsStoredBodiesAndKeepsTheirFacesWhenItF
 }
 
 TEST_F(Regeneration, DrawingAPartOpenedWithItsStoredBodiesDoesNotBuildItsTree) {
-    const std::filesystem::path path = SaveWithBodies("drawn-stored-bodies.kvlprt");
+    const std::filesystem::path path = SaveWithoutBuildRecord("drawn-stored-bodies.kvlprt");
     // The file's tree gets a deeper pocket than its stored body shows: what is drawn tells
     // whether the tree was built.
     DocumentData data;
@@ -506,6 +519,95 @@ TEST_F(Regeneration, DrawingAPartOpenedWithItsStoredBodiesDoesNotBuildItsTree) {
     LONG faces = -1;
     pocket->GetFaceCount(&faces);
     EXPECT_NEAR(volume(), kBlock - kPocket * 8 / 5, 1e-12) << "a face's feature builds the tree";
+    application->CloseDocument(Text(path.wstring()));
+}
+
+/// What only a build knows of a part, by feature: its error code, its bodies (indices), the faces
+/// it made and those it made or changed (body and face indices), and per face the feature that
+/// made it.
+std::vector<std::wstring> BuildAnswers(Document* model) {
+    std::vector<IBody2*> bodies = model->Bodies();
+    auto where = [&](IDispatch* face) {
+        IBody2* body = nullptr;
+        const int index = FaceIndexOf(face, &body);
+        return std::to_wstring(std::find(bodies.begin(), bodies.end(), body) - bodies.begin()) + L"." +
+               std::to_wstring(index);
+    };
+    std::vector<std::wstring> answers;
+    for (Feature* feature : model->Features(false)) {
+        std::wstring line =
+            feature->Name() + L": error " + std::to_wstring(model->BuildError(feature)) + L" bodies";
+        for (IBody2* body : model->FeatureBodies(feature))
+            line += L" " + std::to_wstring(std::find(bodies.begin(), bodies.end(), body) - bodies.begin());
+        for (bool affected : {false, true}) {
+            line += affected ? L" changed" : L" made";
+            for (const kv::ComPtr<IFace2>& face : model->FeatureFaces(feature, affected))
+                line += L" " + where(face.Get());
+        }
+        answers.push_back(line);
+    }
+    for (std::size_t b = 0; b < bodies.size(); ++b) {
+        LONG count = 0;
+        bodies[b]->GetFaceCount(&count);
+        for (int i = 0; i < count; ++i) {
+            kv::ComPtr<IFace2> face;
+            face.Attach(FaceOfBody(bodies[b], i));
+            Feature* owner = model->FaceOwner(face.Get());
+            answers.push_back(where(face.Get()) + L" " + (owner ? owner->Name() : L"-"));
+        }
+    }
+    return answers;
+}
+
+TEST_F(Regeneration, ASavedPartAnswersWhatBuiltItsBodiesWithoutBuilding) {
+    namespace fs = std::filesystem;
+    const char* tmp = std::getenv("TMPDIR");
+    const fs::path path = fs::path(tmp ? tmp : "/tmp") / "recorded.kvlprt";
+    // A fillet on an edge the part does not have fails: its error must come back too.
+    PartBuilder builder;
+    builder.Extrude(L"Base", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
+    builder.Cut(L"Pocket", Sketch(SketchPlane::Front()).Rectangle(0.005, 0.005, 0.015, 0.015), 0.005);
+    builder.Fillet(L"Round", {EdgeAt(0.02, 0, 0.01)}, 0.002);
+    builder.Fillet(L"Lost", {EdgeAt(0.5, 0.5, 0.5)}, 0.002);
+    kv::ComPtr<IModelDoc2> part;
+    part.Attach(CreateDocument(nullptr, builder.Document(), L"", L"Part1", false, true)->Interface());
+    const std::vector<std::wstring> built = BuildAnswers(dynamic_cast<Document*>(part.Get()));
+    ASSERT_NE(dynamic_cast<Document*>(part.Get())
+                  ->BuildError(dynamic_cast<Document*>(part.Get())->FeatureNamed(L"Lost")),
+              0);
+    LONG errors = -1, warnings = -1;
+    VARIANT_BOOL saved = 0;
+    ASSERT_EQ(part->SaveAs(Text(path.wstring()), 0, 1, &errors, &warnings, &saved), S_OK);
+    ASSERT_NE(saved, 0);
+
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    kv::ComPtr<IModelDoc2> reopened = OpenIn(application.Get(), path);
+    ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
+    auto* model = dynamic_cast<DocumentObject<IPartDoc>*>(reopened.Get());
+    EXPECT_EQ(BuildAnswers(model), built);
+    // Saved again unbuilt, the part keeps the record for the next open.
+    ASSERT_EQ(reopened->SaveAs(Text(path.wstring()), 0, 1, &errors, &warnings, &saved), S_OK);
+    const builder::RegenerationCache::Counts none = model->Regeneration().LastCounts();
+    EXPECT_EQ(none.kept + none.replayed + none.built, 0u) << "nothing built";
+    application->CloseDocument(Text(path.wstring()));
+    reopened = OpenIn(application.Get(), path);
+    ASSERT_TRUE(reopened);
+    EXPECT_EQ(BuildAnswers(dynamic_cast<Document*>(reopened.Get())), built);
+
+    // A change builds as before and its own records replace the file's.
+    VARIANT all;
+    VariantInit(&all);
+    kv::ComPtr<IFeature> round;
+    dynamic_cast<IPartDoc*>(reopened.Get())->FeatureByName(Text(L"Round"), round.GetAddressOf());
+    ASSERT_TRUE(round);
+    round->SetSuppression(0, 1, all, nullptr);
+    LONG faces = -1;
+    round->GetFaceCount(&faces);
+    EXPECT_EQ(faces, 0);
+    model = dynamic_cast<DocumentObject<IPartDoc>*>(reopened.Get());
+    const builder::RegenerationCache::Counts after = model->Regeneration().LastCounts();
+    EXPECT_GT(after.kept + after.replayed + after.built, 0u) << "the change built";
     application->CloseDocument(Text(path.wstring()));
 }
 
