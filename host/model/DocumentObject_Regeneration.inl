@@ -376,14 +376,15 @@ std::vector<kv::ComPtr<IFace2>> DocumentObject<Chain>::FeatureFaces(const Featur
 
 template <class Chain> Feature* DocumentObject<Chain>::FaceOwner(IDispatch* face) {
     EnsureBuilt();
+    // The face object knows its body and its place in the body's face order.
+    IBody2* body = nullptr;
+    const int index = FaceIndexOf(face, &body);
+    if (index < 0)
+        return nullptr;
     for (std::size_t b = 0; b < faceFeatures_.size() && b < bodies_.size(); ++b) {
         const std::vector<std::wstring>& owners = faceFeatures_[b].first;
-        for (std::size_t i = 0; i < owners.size(); ++i) {
-            kv::ComPtr<IFace2> candidate;
-            candidate.Attach(FaceOfBody(bodies_[b].Get(), int(i)));
-            if (candidate && static_cast<IDispatch*>(candidate.Get()) == face)
-                return FindFeature(owners[i]);
-        }
+        if (bodies_[b].Get() == body)
+            return std::size_t(index) < owners.size() ? FindFeature(owners[std::size_t(index)]) : nullptr;
     }
     return nullptr;
 }
