@@ -300,7 +300,19 @@ const std::vector<std::pair<std::string, Step>>& Steps() {
 }
 
 /// Runs `work` in a child process and answers the number it wrote back (negative when it failed).
+/// The child has a KELVANE_HOME of its own, removed after it: the add-ins it registers and the
+/// settings it writes are not those of another run, another step or another clone's bench.
 double InChild(const std::function<double()>& work) {
+    std::string home = (fs::temp_directory_path() / "scaling-home-XXXXXX").string();
+    if (!mkdtemp(home.data()))
+        return -1;
+    struct RemoveHome {
+        std::string path;
+        ~RemoveHome() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } removeHome{home};
     int channel[2];
     if (pipe(channel) != 0)
         return -1;
@@ -310,6 +322,7 @@ double InChild(const std::function<double()>& work) {
         return -1;
     if (child == 0) {
         close(channel[0]);
+        setenv("KELVANE_HOME", home.c_str(), 1);
         const double value = work();
         (void)!write(channel[1], &value, sizeof value);
         close(channel[1]);
