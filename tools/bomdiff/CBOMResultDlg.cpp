@@ -3,6 +3,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvGraphicsView.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "frameworkbase/dnScopedValue.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 #include "tools/bomdiff/CSelectionsDlg.h"
 #include "tools/bomdiff/CdnCompBOMsApp.h"
@@ -191,11 +192,10 @@ void CBOMResultDlg::ShowPane() {
         if (CKvGraphicsView* view = ref->GetDoc()->FindChildByHostObject()) {
             m_bViewsLinked = true;
             if (!g_aligning) {
-                g_aligning = true;
+                const dnScopedValue<bool> aligning(g_aligning, true);
                 CKvGraphicsView* other = mod->GetDoc()->FindChildByHostObject();
                 if (other && mod->GetDoc()->GetDocKind() == ref->GetDoc()->GetDocKind())
                     AlignOrientation(other, view);
-                g_aligning = false;
             }
         }
     }
@@ -220,9 +220,8 @@ void CBOMResultDlg::OnShowWindow(BOOL show, UINT status) {
     }
     if (g_showing)
         return;
-    g_showing = true;
+    const dnScopedValue<bool> showing(g_showing, true);
     ShowPane();
-    g_showing = false;
 }
 
 void CBOMResultDlg::OnClose() {

@@ -4,6 +4,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/CKvPartDoc.h"
+#include "frameworkbase/dnScopedValue.h"
 #include "host/api/IBody.h"
 #include "host/api/ICallout.h"
 #include "host/api/IDocOptions.h"
@@ -446,10 +447,9 @@ void dnsckDoc::SetBodiesState(const std::vector<IBody2*>& bodies, bool visible) 
     for (IBody2* body : bodies) {
         if (!body || IsVisible(body) == visible)
             continue;
-        dnsckRebuildNotify = 0;
+        const dnScopedValue<int> pause(dnsckRebuildNotify, 0);
         VARIANT_BOOL done = VARIANT_FALSE;
         body->HideBody(visible ? VARIANT_FALSE : VARIANT_TRUE, &done);
-        dnsckRebuildNotify = 1;
     }
     if (m_hostDoc)
         m_hostDoc->put_EnableGraphicsUpdate(VARIANT_TRUE);
@@ -521,10 +521,9 @@ void dnsckDoc::RecordBody(IBody2* body) {
     LONG status = -1;
     body->GetStatus(&status);
     if (status != 0) {
-        dnsckRebuildNotify = 0;
+        const dnScopedValue<int> pause(dnsckRebuildNotify, 0);
         VARIANT_BOOL done = VARIANT_FALSE;
         body->HideBody(VARIANT_TRUE, &done);
-        dnsckRebuildNotify = 1;
     } else {
         ++m_itemCount;
     }
