@@ -112,7 +112,6 @@ void dnsckDoc::ReleaseSheet() {
 }
 
 void dnsckDoc::ResetState() {
-    m_page = nullptr;
     m_planeRef = nullptr;
     m_planeEntity = nullptr;
     m_display = SavedDisplay{};
@@ -154,17 +153,17 @@ void dnsckDoc::StartCheck() {
     OnSelectionChanged();
 }
 
-dnPMPageMirrorAudit* dnsckDoc::CreatePage(const CString& title) {
+std::unique_ptr<dnPMPageMirrorAudit> dnsckDoc::CreatePage(const CString& title) {
     IKelvane* host = g_pSCKApp ? g_pSCKApp->GetHostApp() : nullptr;
     if (dynamic_cast<CKvPartDoc*>(m_owner))
-        return new dnPMPageMirrorAuditPrt(host, this, title, dnPMPageMirrorAudit::kPageOptions, 1);
-    return new dnPMPageMirrorAuditAsm(host, this, title, dnPMPageMirrorAudit::kPageOptions, 1);
+        return std::make_unique<dnPMPageMirrorAuditPrt>(host, this, title, dnPMPageMirrorAudit::kPageOptions,
+                                                        1);
+    return std::make_unique<dnPMPageMirrorAuditAsm>(host, this, title, dnPMPageMirrorAudit::kPageOptions, 1);
 }
 
 void dnsckDoc::DestroyPage() {
-    dnPMPageMirrorAudit* page = m_page;
-    m_page = nullptr;
-    delete page;
+    std::unique_ptr<dnPMPageMirrorAudit> page = std::move(m_page);
+    page.reset();
 }
 
 void dnsckDoc::EndCheck() {

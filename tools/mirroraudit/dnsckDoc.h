@@ -8,6 +8,7 @@
 #include "tools/mirroraudit/dnsckSelections.h"
 
 #include <map>
+#include <memory>
 #include <vector>
 
 class CKvModelDoc;
@@ -64,7 +65,7 @@ public:
     virtual void BuildPlaneTransform() = 0;
 
     // ---- accessors of the page, the concrete documents and the report ----
-    dnPMPageMirrorAudit* GetPMPage() const { return m_page; }
+    dnPMPageMirrorAudit* GetPMPage() const { return m_page.get(); }
     dnsckSelections* GetItemList() { return &m_selections; }
     void CopyViewIDList(CStringArray& names) const;
     void SetViewIDList(const CStringArray& names);
@@ -151,7 +152,7 @@ protected:
     bool MakePlaneSheet(IModeler* modeler, const double centre[3], const double normal[3], double side);
     void ReleaseSheet();
     /// A new page of this kind of document (part or assembly page); null when none can be made.
-    virtual dnPMPageMirrorAudit* CreatePage(const CString& title);
+    virtual std::unique_ptr<dnPMPageMirrorAudit> CreatePage(const CString& title);
     /// Deletes the page (the member is cleared first, so nothing reaches a page being deleted).
     void DestroyPage();
     void ResetState();
@@ -160,7 +161,7 @@ protected:
     IModelDoc2* m_hostDoc = nullptr;
     dnsckSelections m_selections;
     dnCalloutHandler* m_calloutHandler = nullptr;
-    dnPMPageMirrorAudit* m_page = nullptr;
+    std::unique_ptr<dnPMPageMirrorAudit> m_page;
     kv::ComPtr<IUnknown> m_label;
     kv::ComPtr<IUnknown> m_callout;
     IRefPlane* m_planeRef = nullptr;
