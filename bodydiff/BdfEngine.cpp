@@ -367,9 +367,9 @@ bool MarkResolvedFaces(const MDLCoEdge& a, const MDLCoEdge& b) {
 
 namespace {
 
-/// A curve type that recognition may resolve: 3, 4 or 5.
+/// A curve type that recognition may resolve: a conic, a B-spline or an offset curve.
 bool Resolvable(int type) {
-    return type >= 3 && type <= 5;
+    return type >= MIL_CURVE_CONIC && type <= MIL_CURVE_OFFSET;
 }
 
 } // namespace
@@ -452,7 +452,7 @@ int FaceDiff::ResolvedCurveType(const MDLEdge& edge) const {
     const int type = CurveType(edge);
     if (Resolvable(type)) {
         const int recognised = mil_get_edge_curve_type(edge);
-        if (recognised != 8)
+        if (recognised != MIL_CURVE_UNKNOWN)
             return recognised;
     }
     return type;
@@ -817,9 +817,9 @@ bool FaceDiff::CompareSingleEdgeLoops(const MDLLoop& loopA, const MDLLoop& loopB
     bool match = false;
     if (ta != tb) {
         match = false;
-    } else if (ta == 1) {
+    } else if (ta == MIL_CURVE_CIRCLE) {
         match = SameCircle(ea, eb, ta, tb);
-    } else if (ta == 2) {
+    } else if (ta == MIL_CURVE_ELLIPSE) {
         match = SameEllipse(ea, eb, ta, tb);
     } else {
         const double tol = Options().positionTolerance;
@@ -1172,12 +1172,12 @@ bool FaceDiff::MatchEdges() {
                 const mil_vector sB = mil_edge_start_point(eb).value, eB = mil_edge_end_point(eb).value;
                 const int tB = ResolvedCurveType(eb);
                 bool same = false;
-                if (tA == 0 || tA == 1 || tA == 2) {
+                if (tA == MIL_CURVE_LINE || tA == MIL_CURVE_CIRCLE || tA == MIL_CURVE_ELLIPSE) {
                     if (tB != tA)
                         continue;
-                    same = tA == 0   ? SameLine(ea, eb, tA, tB)
-                           : tA == 1 ? SameCircle(ea, eb, tA, tB)
-                                     : SameEllipse(ea, eb, tA, tB);
+                    same = tA == MIL_CURVE_LINE     ? SameLine(ea, eb, tA, tB)
+                           : tA == MIL_CURVE_CIRCLE ? SameCircle(ea, eb, tA, tB)
+                                                    : SameEllipse(ea, eb, tA, tB);
                 } else {
                     if (tB != tA)
                         continue;
@@ -1254,7 +1254,7 @@ int FaceDiffTol::ResolvedCurveType(const MDLEdge& edge) const {
     const int type = CurveType(edge);
     if (type == 4) {
         const int recognised = mil_get_edge_curve_type(edge);
-        if (recognised != 8)
+        if (recognised != MIL_CURVE_UNKNOWN)
             return recognised;
     }
     return type;
