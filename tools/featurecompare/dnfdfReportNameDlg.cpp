@@ -19,7 +19,7 @@ ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
 dnfdfReportNameDlg::dnfdfReportNameDlg(const CString& keyPath, int binderAllowed, CWnd* parent)
-    : CReportNameDlg(keyPath, binderAllowed, parent, dnReportNameIds{kTemplateId}) {}
+    : CReportNameDlg(keyPath, binderAllowed, parent, kIds) {}
 
 void dnfdfReportNameDlg::OnOptions() {
     const dnResLoader scope;

@@ -8,6 +8,8 @@
 class KV_EXPORT_CLASS dnfdfReportNameDlg : public CReportNameDlg {
 public:
     static constexpr UINT kTemplateId = 326;
+    /// Its controls carry the shared dialog's usual ids.
+    static constexpr dnReportNameIds kIds{kTemplateId};
 
     dnfdfReportNameDlg(const CString& keyPath, int binderAllowed, CWnd* parent = nullptr);
     void OnOptions() override;

@@ -19,6 +19,7 @@
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 #include "tools/featurecompare/dnfdfReportHtml.h"
+#include "tools/featurecompare/dnfdfReportNameDlg.h"
 
 #include <fstream>
 #include <regex>
@@ -162,11 +163,14 @@ TEST_F(FeatureCompareReport, ReportNamesThatCannotNameAFolderAreRefusedAndABound
     ASSERT_NE(pane, nullptr);
     kv::ui::ScopedScript script;
     for (const wchar_t* name : {L"a:b", L".", L".."}) {
-        script.dialog(326).set(400, name).click(IDOK);
+        script.dialog(dnfdfReportNameDlg::kTemplateId).set(dnfdfReportNameDlg::kIds.name, name).click(IDOK);
         script.msgbox().text(L"A report name may not be empty*").answer(IDOK);
     }
     // An empty name leaves OK without effect: the user cancels.
-    script.dialog(326).set(400, L"").key(kv::ui::kKeyReturn).key(kv::ui::kKeyEscape);
+    script.dialog(dnfdfReportNameDlg::kTemplateId)
+        .set(dnfdfReportNameDlg::kIds.name, L"")
+        .key(kv::ui::kKeyReturn)
+        .key(kv::ui::kKeyEscape);
     pane->SendMessage(WM_COMMAND, dnVoziRadoResultDlg::kReportButton);
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     EXPECT_TRUE(fs::is_empty(repository_)) << "nothing was written";
