@@ -58,10 +58,10 @@ constexpr Layout kLayout[] = {
     {CFaceDetails::kIdcEdges2, {0.5f, 0, 1, 0}},
     {CFaceDetails::kIdcList1, {0, 0, 0.5f, 1}},
     {CFaceDetails::kIdcList2, {0.5f, 0, 1, 1}},
-    {1117, {0, 0, 1, 0}},
-    {1118, {0, 0, 1, 1}},
-    {1119, {0.5f, 0, 1, 0}},
-    {1130, {0.5f, 0, 1, 0}},
+    {CFaceDetails::kIdcMeasuresTitle, {0, 0, 1, 0}},
+    {CFaceDetails::kIdcSurfaceTitle, {0, 0, 1, 1}},
+    {CFaceDetails::kIdcPerimeterLabel, {0.5f, 0, 1, 0}},
+    {CFaceDetails::kIdcAreaLabel, {0.5f, 0, 1, 0}},
     {IDOK, {0.5f, 1, 0.5f, 1}},
 };
 

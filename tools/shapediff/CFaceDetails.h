@@ -26,6 +26,10 @@ public:
         kIdcEdges2 = 1059,
         kIdcList1 = 1072,
         kIdcList2 = 1073,
+        kIdcMeasuresTitle = 1117,
+        kIdcSurfaceTitle = 1118,
+        kIdcPerimeterLabel = 1119,
+        kIdcAreaLabel = 1130,
     };
 
     CFaceDetails();

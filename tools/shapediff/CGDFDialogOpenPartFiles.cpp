@@ -190,7 +190,8 @@ BOOL CGDFDialogOpenPartFiles::OnInitDialog() {
     const float across[4] = {0, 0, 1, 0};
     const float right[4] = {1, 0, 1, 0};
     const float middle[4] = {0.5f, 0, 0.5f, 0};
-    for (int id : {1133, kComboPart1, kComboPart2, 1149, kComboCoordinates1, kComboCoordinates2})
+    for (int id :
+         {kSeparator, kComboPart1, kComboPart2, kReferenceLabel, kComboCoordinates1, kComboCoordinates2})
         SetControl(id, across);
     for (int id : {kBrowsePart1, kBrowsePart2})
         SetControl(id, right);

@@ -28,6 +28,8 @@ public:
     static constexpr UINT kTemplateId = 102;
     static constexpr int kComboPart1 = 1000;
     static constexpr int kComboPart2 = 1001;
+    static constexpr int kReferenceLabel = 1149;
+    static constexpr int kSeparator = 1133;
     static constexpr int kBrowsePart1 = 4;
     static constexpr int kBrowsePart2 = 6;
     static constexpr int kComboRecent = 1095;

@@ -237,7 +237,7 @@ BOOL CResultDlg::OnInitDialog() {
         ScreenToClient(&toggle);
         GetDlgItem(kSameCount)->GetWindowRect(&count);
         ScreenToClient(&count);
-        GetDlgItem(1171)->GetWindowRect(&marker);
+        GetDlgItem(kSameLabel)->GetWindowRect(&marker);
         ScreenToClient(&marker);
         const int y = save.bottom;
         const auto place = [this](int id, int x, int top) {
@@ -252,12 +252,12 @@ BOOL CResultDlg::OnInitDialog() {
         for (int row = 0; row < 3; ++row) {
             place(kSameToggle + row, toggle.left, y + 30 * (row + 1));
             place(kSameCount + row, count.left, y + 30 * (row + 1));
-            place(1171 + row, marker.left, y + 30 * (row + 1));
+            place(kSameLabel + row, marker.left, y + 30 * (row + 1));
         }
         place(kKeepColours, save.left, y + 120);
     }
-    EnableIds({kSavePart1, kSavePart2, 1171, 1172, 1173}, FALSE);
-    EnableIds({1174, 1175, 1176}, TRUE);
+    EnableIds({kSavePart1, kSavePart2, kSameLabel, kNewLabel, kChangedLabel}, FALSE);
+    EnableIds({kAMinusBLabel, kBMinusALabel, kIntersectLabel}, TRUE);
 
     m_pImages = std::make_unique<CImageList>();
     m_pImages->Create(16, 16, ILC_COLOR32, 4, 4);
@@ -388,10 +388,11 @@ void CResultDlg::OnFaceView() {
     if (!m_bVolumeView || !m_pDiffSet)
         return;
     m_bVolumeView = false;
-    EnableIds({kAMinusBToggle, kBMinusAToggle, kIntersectToggle, kSaveVolumes, kSavePart1, kSavePart2, 1164,
-               1165, 1166, 1174, 1175, 1176},
+    EnableIds({kAMinusBToggle, kBMinusAToggle, kIntersectToggle, kSaveVolumes, kSavePart1, kSavePart2,
+               kAMinusBCount, kBMinusACount, kIntersectCount, kAMinusBLabel, kBMinusALabel, kIntersectLabel},
               FALSE);
-    EnableIds({kSameToggle, kNewToggle, kChangedToggle, kKeepColours, 1161, 1162, 1163, 1171, 1172, 1173},
+    EnableIds({kSameToggle, kNewToggle, kChangedToggle, kKeepColours, kSameCount, kNewCount, kChangedCount,
+               kSameLabel, kNewLabel, kChangedLabel},
               TRUE);
     m_pDiffSet->RestorePartProperties();
     m_pDiffSet->ShowIntersection(false);
@@ -408,12 +409,15 @@ void CResultDlg::OnVolumeView() {
     if (m_bVolumeView || !m_pDiffSet)
         return;
     m_bVolumeView = true;
-    EnableIds({kSameToggle, kNewToggle, kChangedToggle, kKeepColours, 1161, 1162, 1163}, FALSE);
-    EnableIds({kAMinusBToggle, kBMinusAToggle, kIntersectToggle, 1164, 1165, 1166, kSaveVolumes}, TRUE);
+    EnableIds({kSameToggle, kNewToggle, kChangedToggle, kKeepColours, kSameCount, kNewCount, kChangedCount},
+              FALSE);
+    EnableIds({kAMinusBToggle, kBMinusAToggle, kIntersectToggle, kAMinusBCount, kBMinusACount,
+               kIntersectCount, kSaveVolumes},
+              TRUE);
     if (IsDlgButtonChecked(kSaveVolumes))
         EnableIds({kSavePart1, kSavePart2}, TRUE);
-    EnableIds({1171, 1172, 1173}, FALSE);
-    EnableIds({1174, 1175, 1176}, TRUE);
+    EnableIds({kSameLabel, kNewLabel, kChangedLabel}, FALSE);
+    EnableIds({kAMinusBLabel, kBMinusALabel, kIntersectLabel}, TRUE);
     if (m_nPlacement == 1) {
         m_pDiffSet->MakePartsTransparent();
         ApplyVolumeColours(true);

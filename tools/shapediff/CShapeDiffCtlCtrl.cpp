@@ -7,6 +7,7 @@
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CDiffSet.h"
 #include "tools/shapediff/CGDFDialogOpenPartFiles.h"
+#include "tools/shapediff/CResultDlg.h"
 
 namespace {
 
@@ -120,7 +121,7 @@ void CShapeDiffCtlCtrl::ShowResults() {
     CDiffSet* set = m_pTheApp ? m_pTheApp->GetCurrentDiffSet() : nullptr;
     m_resultDialog = set ? dynamic_cast<CDialog*>(set->m_pResultWnd) : nullptr;
     if (m_resultDialog && m_partSelection)
-        if (CWnd* button = m_resultDialog->GetDlgItem(1152))
+        if (CWnd* button = m_resultDialog->GetDlgItem(CResultDlg::kNewComparison))
             button->EnableWindow(TRUE);
     m_page = m_resultDialog;
     if (m_page && m_page->GetSafeHwnd()) {

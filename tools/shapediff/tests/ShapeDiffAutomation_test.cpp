@@ -287,8 +287,8 @@ TEST_F(ShapeDiffAutomation, VolumeResultsAreSavedOnceAndNeverOverAnExistingFile)
         // The save question (dialog 159): F1 opens its help topic; Cancel and "Do not save" save
         // nothing.
         kv::ui::ScopedScript script;
-        script.dialog(159).key(VK_F1).click(IDCANCEL);
-        script.dialog(159).click(CSaveVolDiffResults::kDoNotSave);
+        script.dialog(CSaveVolDiffResults::kTemplateId).key(VK_F1).click(IDCANCEL);
+        script.dialog(CSaveVolDiffResults::kTemplateId).click(CSaveVolDiffResults::kDoNotSave);
         dnDialogOptions_e answer = dnDialogNotShown;
         EXPECT_EQ(dngdfKvAPI::ProposeSavingVolDiff(answer), dnErrNone);
         EXPECT_EQ(answer, dnDialogCancel);
@@ -336,7 +336,7 @@ TEST_F(ShapeDiffAutomation, TheSilentSaveStopsTheSpinnerOfTheWindowItShows) {
         ASSERT_NE(window, nullptr);
         window->SetSpinner(true);
         window->SetStepPercent(10);
-        CWnd* spinner = window->GetDlgItem(387);
+        CWnd* spinner = window->GetDlgItem(dnMultiProgressDlg::kIdSpinner);
         ASSERT_NE(spinner, nullptr);
         CString text;
         spinner->GetWindowText(text);

@@ -145,7 +145,13 @@ TEST_F(GdfDialogs, TheReportNameDialogTakesTheNameAndItsOptionsOpenTheSheet) {
     const dnResLoader scope; // as the report writer shows it
     dngdfReportNameDlg dialog(L"Software\\Kelvane\\Test\\ReportName", 1, nullptr, dngdfReportNameDlg::kIds);
     kv::ui::ScopedScript script;
-    script.dialog(326).set(400, L"Bracket").check(1089, 1).check(405, 1).click(3).click(IDOK);
+    const dnReportNameIds& ids = dngdfReportNameDlg::kIds;
+    script.dialog(ids.templateId)
+        .set(ids.name, L"Bracket")
+        .check(ids.open, 1)
+        .check(ids.reuse, 1)
+        .click(ids.options)
+        .click(IDOK);
     script.dialog().key(kv::ui::kKeyEscape);
     EXPECT_EQ(dialog.DoModal(), IDOK);
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());

@@ -268,8 +268,8 @@ TEST_F(ShapeDiffEngine, TheRetryOfAVolumeOperationShowsItsPiecesAndStopsAtStopOr
         ASSERT_NE(window, nullptr);
         EXPECT_TRUE(ReportRetryProgress(1, 2, 4));
         CString operation, count;
-        window->GetDlgItem(384)->GetWindowText(operation);
-        window->GetDlgItem(386)->GetWindowText(count);
+        window->GetDlgItem(dnMultiProgressDlg::kIdInnerFirst)->GetWindowText(operation);
+        window->GetDlgItem(dnMultiProgressDlg::kIdInnerSecond)->GetWindowText(count);
         {
             dnResLoader loader;
             EXPECT_EQ(operation, CAddInApp::LoadResourceText(197)) << "B minus A";
