@@ -301,7 +301,8 @@ void CFDFOpenPartFilesDlg::ValidateDocForDiff(dnfdfDoc* doc, int& error) const {
 
 void CFDFOpenPartFilesDlg::EnableControls(BOOL enable) {
     EnableControlsOf({kBrowsePart1, kBrowsePart2, kOptionsButton, static_cast<int>(IDOK),
-                      static_cast<int>(IDCANCEL), kHelpButton, kComboPart2, kComboPart1, 403, 402},
+                      static_cast<int>(IDCANCEL), kHelpButton, kComboPart2, kComboPart1, kLabelPart2,
+                      kLabelPart1},
                      enable);
 }
 

@@ -17,6 +17,8 @@ public:
     static constexpr UINT kTemplateId = 102;
     static constexpr int kComboPart1 = 1000;
     static constexpr int kComboPart2 = 1001;
+    static constexpr int kLabelPart1 = 402;
+    static constexpr int kLabelPart2 = 403;
     static constexpr int kComboRecent = 1095;
     static constexpr int kBrowsePart1 = 4;
     static constexpr int kBrowsePart2 = 6;
