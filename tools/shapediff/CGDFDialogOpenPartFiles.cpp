@@ -235,7 +235,8 @@ void CGDFDialogOpenPartFiles::PopulateComboBoxes() {
 
 void CGDFDialogOpenPartFiles::EnableControls(int enable) {
     EnableControlsOf({kBrowsePart1, kBrowsePart2, kOptionsButton, static_cast<int>(IDOK),
-                      static_cast<int>(IDCANCEL), kHelpButton, kComboPart2, kComboPart1, 1124, 1123},
+                      static_cast<int>(IDCANCEL), kHelpButton, kComboPart2, kComboPart1, kNoteRight,
+                      kNoteLeft},
                      enable);
 }
 

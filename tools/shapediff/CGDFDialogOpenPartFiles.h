@@ -30,6 +30,9 @@ public:
     static constexpr int kComboPart2 = 1001;
     static constexpr int kReferenceLabel = 1149;
     static constexpr int kSeparator = 1133;
+    /// The two texts below the rule, enabled and disabled with the other controls.
+    static constexpr int kNoteLeft = 1123;
+    static constexpr int kNoteRight = 1124;
     static constexpr int kBrowsePart1 = 4;
     static constexpr int kBrowsePart2 = 6;
     static constexpr int kComboRecent = 1095;
