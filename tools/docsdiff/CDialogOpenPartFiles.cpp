@@ -53,17 +53,6 @@ constexpr UINT kIdsNoCoordSys = 5;
 constexpr UINT kTipClose = 8;
 constexpr UINT kTipFirstDocument = 419;
 constexpr UINT kTipSecondDocument = 420;
-/// The labels beside document 1's and document 2's controls.
-constexpr int kLabelDocument1 = 402;
-constexpr int kLabelDocument2 = 403;
-constexpr int kLabelProperties = 439;
-constexpr int kLabelFeatures = 440;
-constexpr int kLabelGeometry = 441;
-constexpr int kLabelBoms = 442;
-constexpr int kIconProperties = 447;
-constexpr int kIconFeatures = 448;
-constexpr int kIconGeometry = 449;
-constexpr int kIconBoms = 450;
 constexpr int kAssembly = 1;
 
 /// Shows text `textId` with caption `captionId` (none for 0) and `type`.

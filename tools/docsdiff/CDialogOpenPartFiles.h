@@ -43,6 +43,18 @@ public:
     static constexpr int kLabelVersion2 = 417;
     static constexpr int kLabelCoordSys1 = 418;
     static constexpr int kLabelCoordSys2 = 422;
+    /// The labels beside document 1's and document 2's controls, then each comparison's label and
+    /// icon, which stand for its check box.
+    static constexpr int kLabelDocument1 = 402;
+    static constexpr int kLabelDocument2 = 403;
+    static constexpr int kLabelProperties = 439;
+    static constexpr int kLabelFeatures = 440;
+    static constexpr int kLabelGeometry = 441;
+    static constexpr int kLabelBoms = 442;
+    static constexpr int kIconProperties = 447;
+    static constexpr int kIconFeatures = 448;
+    static constexpr int kIconGeometry = 449;
+    static constexpr int kIconBoms = 450;
     /// The tool bars: the first (options, help) at the top left, the second (back to the results)
     /// at the top right.
     static constexpr UINT kToolBarLeft = 361;

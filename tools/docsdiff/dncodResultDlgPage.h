@@ -23,6 +23,11 @@ public:
     static constexpr int kTree = 1010;
     static constexpr int kList = 1011;
     static constexpr int kHiddenControl = 409;
+    /// The buttons of the comparisons the page can still run and of the report.
+    static constexpr int kButtonFeatures = 1019;
+    static constexpr int kButtonFaces = 1021;
+    static constexpr int kButtonVolumes = 1022;
+    static constexpr int kButtonReport = 1023;
     static constexpr UINT kGroupContainerText = 2024;
 
     dncodResultDlgPage();

@@ -27,14 +27,6 @@ enum PageText : UINT {
     kManyBodiesText = 2960,
 };
 
-/// The page's buttons of the comparisons it can still run and of the report.
-enum PageButton : int {
-    kButtonFeatures = 1019,
-    kButtonFaces = 1021,
-    kButtonVolumes = 1022,
-    kButtonReport = 1023,
-};
-
 /// Above this many bodies in the two parts together the volume comparison is asked for first.
 constexpr int kBodiesWithoutQuestion = 30;
 

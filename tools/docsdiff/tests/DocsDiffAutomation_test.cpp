@@ -750,7 +750,9 @@ TEST_F(DocsDiffAutomation, AShownRunsPropertiesPageTakesTheScriptsChoices) {
     EXPECT_TRUE(run->m_bFacesShown);
     EXPECT_FALSE(run->m_bVolumesShown);
     EXPECT_NE(run->m_pVoziRadoSet, nullptr);
-    for (auto [button, enabled] : {std::pair{1021, false}, {1022, true}, {1019, false}})
+    for (auto [button, enabled] : {std::pair{dncodResultDlgPage::kButtonFaces, false},
+                                   {dncodResultDlgPage::kButtonVolumes, true},
+                                   {dncodResultDlgPage::kButtonFeatures, false}})
         EXPECT_EQ(page->GetDlgItem(button)->IsWindowEnabled() != FALSE, enabled) << button;
     EXPECT_TRUE(run->GetResultDialog()->IsWindowVisible());
 }
@@ -867,7 +869,8 @@ TEST_F(DocsDiffAutomation, TheOptionsShowEachToolsOwnPagesAndOkStoresAllThree) {
     CPropertyPage* geometryReport = page(options.m_pGeomSheet, 2);
     ASSERT_TRUE(units && featureReport && geometryGeneral && geometryReport);
     EXPECT_NE(featureReport->GetDlgItem(dnOptReportPg::kStandardRadio), nullptr);
-    EXPECT_NE(geometryReport->GetDlgItem(1037), nullptr) << "Compare Geometry's report page";
+    EXPECT_NE(geometryReport->GetDlgItem(CPropPageReport::kNoViewsRadio), nullptr)
+        << "Compare Geometry's report page";
     EXPECT_EQ(geometryReport->GetDlgItem(dnOptReportPg::kStandardRadio), nullptr);
 
     auto common = [](const wchar_t* name) {

@@ -603,7 +603,8 @@ TEST_F(DocsDiffTool, TheToolBarsSitInTheTopCornersWithTheirTipsAndHelpGoesToTheD
         EXPECT_TRUE(ButtonHidden(dialog->m_wndToolBar2, hidden)) << hidden;
     EXPECT_FALSE(ButtonEnabled(dialog->m_wndToolBar2, CDialogOpenPartFiles::kButtonResults))
         << "no results yet";
-    for (int icon : {447, 448, 449, 450})
+    for (int icon : {CDialogOpenPartFiles::kIconProperties, CDialogOpenPartFiles::kIconFeatures,
+                     CDialogOpenPartFiles::kIconGeometry, CDialogOpenPartFiles::kIconBoms})
         EXPECT_NE(::SendMessageW(DialogItem(icon), STM_GETIMAGE, IMAGE_BITMAP, 0), 0) << icon;
     CRect client;
     dialog->GetClientRect(&client);
@@ -634,8 +635,11 @@ TEST_F(DocsDiffTool, TheToolBarsSitInTheTopCornersWithTheirTipsAndHelpGoesToTheD
         bool byWindow;
     };
     for (const Tip& tip :
-         {Tip{IDCANCEL, 8, false}, Tip{9, 9, false}, Tip{424, 424, false}, Tip{446, 446, false},
-          Tip{1091, 1091, false}, Tip{1000, 419, true}, Tip{1001, 420, true}}) {
+         {Tip{IDCANCEL, 8, false}, Tip{CDialogOpenPartFiles::kButtonHelp, 9, false},
+          Tip{CDialogOpenPartFiles::kButtonResults, 424, false},
+          Tip{CDialogOpenPartFiles::kButtonReport, 446, false},
+          Tip{CDialogOpenPartFiles::kButtonOptions, 1091, false},
+          Tip{CDialogOpenPartFiles::kListDoc1, 419, true}, Tip{CDialogOpenPartFiles::kListDoc2, 420, true}}) {
         NMTTDISPINFOW info{};
         info.hdr = {dialog->GetSafeHwnd(),
                     tip.byWindow ? reinterpret_cast<UINT_PTR>(DialogItem(int(tip.id))) : tip.id,
@@ -672,23 +676,25 @@ TEST_F(DocsDiffTool, FoldingAGroupMovesWhatLiesBelowAndUnfoldingPutsEveryControl
     ASSERT_TRUE(Start(5));
     const std::vector<std::pair<HWND, CRect>> unfolded = Layout();
     const CRect header = Place(DialogItem(CDialogOpenPartFiles::kCheckGeometry));
-    const CRect label = Place(DialogItem(441));
-    const CRect icon = Place(DialogItem(449));
+    const CRect label = Place(DialogItem(CDialogOpenPartFiles::kLabelGeometry));
+    const CRect icon = Place(DialogItem(CDialogOpenPartFiles::kIconGeometry));
     const CRect boms = Place(DialogItem(CDialogOpenPartFiles::kCheckBoms));
     const CRect ok = Place(DialogItem(IDOK));
     const CRect group = Place(DialogItem(CDialogOpenPartFiles::kListCoordSys2));
     ASSERT_TRUE(Visible(CDialogOpenPartFiles::kCheckCoordSys));
 
     // The label stands for the check box: clicking it folds the geometry group.
-    ASSERT_TRUE(kv::wnd::Click(DialogItem(441)));
+    ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kLabelGeometry)));
     EXPECT_EQ(::SendMessageW(DialogItem(CDialogOpenPartFiles::kCheckGeometry), BM_GETCHECK, 0, 0),
               BST_UNCHECKED);
-    for (int id : {431, 418, 421, 422, 423})
+    for (int id : {CDialogOpenPartFiles::kCheckCoordSys, CDialogOpenPartFiles::kLabelCoordSys1,
+                   CDialogOpenPartFiles::kListCoordSys1, CDialogOpenPartFiles::kLabelCoordSys2,
+                   CDialogOpenPartFiles::kListCoordSys2})
         EXPECT_FALSE(Visible(id)) << id;
-    EXPECT_TRUE(Visible(441));
+    EXPECT_TRUE(Visible(CDialogOpenPartFiles::kLabelGeometry));
     // Beside the header nothing moves; below it everything moves up by the group's height.
-    EXPECT_EQ(Place(DialogItem(441)), label);
-    EXPECT_EQ(Place(DialogItem(449)), icon);
+    EXPECT_EQ(Place(DialogItem(CDialogOpenPartFiles::kLabelGeometry)), label);
+    EXPECT_EQ(Place(DialogItem(CDialogOpenPartFiles::kIconGeometry)), icon);
     EXPECT_EQ(Place(DialogItem(CDialogOpenPartFiles::kCheckGeometry)), header);
     const int shift = group.bottom - header.bottom;
     EXPECT_GT(shift, 0);
@@ -700,7 +706,7 @@ TEST_F(DocsDiffTool, FoldingAGroupMovesWhatLiesBelowAndUnfoldingPutsEveryControl
     kv::wnd::Check(DialogItem(CDialogOpenPartFiles::kCheckBoms), 0);
     EXPECT_FALSE(Visible(CDialogOpenPartFiles::kListBomChoice));
     kv::wnd::Check(DialogItem(CDialogOpenPartFiles::kCheckBoms), 1);
-    ASSERT_TRUE(kv::wnd::Click(DialogItem(449)));
+    ASSERT_TRUE(kv::wnd::Click(DialogItem(CDialogOpenPartFiles::kIconGeometry)));
     EXPECT_EQ(::SendMessageW(DialogItem(CDialogOpenPartFiles::kCheckGeometry), BM_GETCHECK, 0, 0),
               BST_CHECKED);
     const std::vector<std::pair<HWND, CRect>> back = Layout();
@@ -715,11 +721,12 @@ TEST_F(DocsDiffTool, FoldingAGroupMovesWhatLiesBelowAndUnfoldingPutsEveryControl
     EXPECT_FALSE(Enabled(CDialogOpenPartFiles::kCheckBoms));
 }
 
-TEST_F(DocsDiffTool, CoordinateSystemListsFollowCheckBox431) {
+TEST_F(DocsDiffTool, CoordinateSystemListsFollowTheirCheckBox) {
     OpenFile(Example(L"bracket.kvlprt"));
     OpenFile(Example(L"bracket-v2.kvlprt"));
     ASSERT_TRUE(Start(2));
-    for (int id : {CDialogOpenPartFiles::kListCoordSys1, CDialogOpenPartFiles::kListCoordSys2, 418, 422})
+    for (int id : {CDialogOpenPartFiles::kListCoordSys1, CDialogOpenPartFiles::kListCoordSys2,
+                   CDialogOpenPartFiles::kLabelCoordSys1, CDialogOpenPartFiles::kLabelCoordSys2})
         EXPECT_FALSE(Enabled(id)) << id;
     EXPECT_FALSE(Enabled(CDialogOpenPartFiles::kCheckCoordSys)) << "needs both documents";
     ASSERT_TRUE(Choose(0, L"bracket"));
@@ -765,7 +772,9 @@ TEST_F(DocsDiffTool, BrowsingDisablesTheDocumentControlsWhileTheFileDialogIsUpWh
     const fs::path browsed = CopyOf(L"bracket-v2.kvlprt", L"browsed.kvlprt");
     kv::ComPtr<IModelDoc2> open = OpenFile(Example(L"bracket.kvlprt"));
     ASSERT_TRUE(Start(0));
-    const int controls[] = {4, 6, 1000, 1001, 402, 403};
+    const int controls[] = {CDialogOpenPartFiles::kBrowse1,        CDialogOpenPartFiles::kBrowse2,
+                            CDialogOpenPartFiles::kListDoc1,       CDialogOpenPartFiles::kListDoc2,
+                            CDialogOpenPartFiles::kLabelDocument1, CDialogOpenPartFiles::kLabelDocument2};
     for (int id : controls)
         ASSERT_TRUE(::SetWindowSubclass(DialogItem(id), RecordEnable, 1, 0)) << id;
     struct Case {

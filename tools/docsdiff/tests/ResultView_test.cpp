@@ -53,7 +53,7 @@ protected:
         ASSERT_TRUE(
             m_parent.CreateEx(0, nullptr, L"Page", WS_POPUP | WS_VISIBLE, CRect(0, 0, 640, 300), nullptr, 0));
         ASSERT_TRUE(m_list.Create(WS_CHILD | WS_VISIBLE | LVS_REPORT | LVS_OWNERDRAWFIXED | LVS_SHOWSELALWAYS,
-                                  CRect(0, 0, 600, 280), &m_parent, 1011));
+                                  CRect(0, 0, 600, 280), &m_parent, dncodResultDlgPage::kList));
         for (int column = 0; column < 3; ++column)
             m_list.InsertColumn(column, L"", LVCFMT_LEFT, 200);
     }
@@ -540,7 +540,9 @@ TEST_F(ResultDialogBench, ACancelledReportNameWritesAndRecordsNothing) {
     const CString recorded = m_dialog->m_pCompareCmd->GetText();
     {
         kv::ui::ScopedScript script;
-        script.dialog(dncodReportNameDlg::kTemplateId).set(400, L"docs").click(IDCANCEL);
+        script.dialog(dncodReportNameDlg::kTemplateId)
+            .set(dncodReportNameDlg::kIds.name, L"docs")
+            .click(IDCANCEL);
         m_dialog->SendMessage(WM_COMMAND, dncodResultDlg::kCmdReport, 0);
     }
     for (const auto& entry : std::filesystem::recursive_directory_iterator(m_repository))
@@ -551,7 +553,9 @@ TEST_F(ResultDialogBench, ACancelledReportNameWritesAndRecordsNothing) {
 TEST_F(ResultDialogBench, TheReportShowsThePropertyTableAndIsRecorded) {
     {
         kv::ui::ScopedScript script;
-        script.dialog(dncodReportNameDlg::kTemplateId).set(400, L"docs").click(IDOK);
+        script.dialog(dncodReportNameDlg::kTemplateId)
+            .set(dncodReportNameDlg::kIds.name, L"docs")
+            .click(IDOK);
         m_dialog->SendMessage(WM_COMMAND, dncodResultDlg::kCmdReport, 0);
     }
     const std::filesystem::path page = m_repository / "docs" / "dnReport" / "details.htm";

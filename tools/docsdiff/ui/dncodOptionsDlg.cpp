@@ -228,8 +228,7 @@ ON_WM_HELPINFO()
 END_MESSAGE_MAP()
 
 dncodReportNameDlg::dncodReportNameDlg(const CString& keyPath, int reuseAllowed, CWnd* parent)
-    : CReportNameDlg(keyPath, reuseAllowed, parent,
-                     dnReportNameIds{kTemplateId, 400, 401, 403, 1089, 405, 3}) {}
+    : CReportNameDlg(keyPath, reuseAllowed, parent, kIds) {}
 
 void dncodReportNameDlg::OnOptions() {
     const dnResLoader scope;

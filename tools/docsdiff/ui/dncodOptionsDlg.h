@@ -81,6 +81,8 @@ private:
 class dncodReportNameDlg : public CReportNameDlg {
 public:
     static constexpr UINT kTemplateId = 326;
+    /// Name 400, folder 401, browse 403, open check 1089, reuse check 405, options 3.
+    static constexpr dnReportNameIds kIds{kTemplateId, 400, 401, 403, 1089, 405, 3};
 
     dncodReportNameDlg(const CString& keyPath, int reuseAllowed, CWnd* parent = nullptr);
     void OnOptions() override;
