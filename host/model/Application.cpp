@@ -278,7 +278,7 @@ HRESULT Application::OpenDocument(BSTR path, LONG type, LONG options, BSTR confi
             kind = DocumentKind::Part;
         else if (!KindFromPath(file, &kind))
             return fail(open_error::kTypeMismatch, file + L": not a part, assembly or drawing file name");
-        if (type >= 1 && type <= 3 && LONG(kind) != type)
+        if (type >= doc_type::kPart && type <= doc_type::kDrawing && LONG(kind) != type)
             return fail(open_error::kTypeMismatch,
                         file + L": the file name does not match the document type asked for");
         if (Document* open = Find(Canonical(file))) {
@@ -502,10 +502,10 @@ HRESULT Application::NewPart(IModelDoc2** document) {
 HRESULT Application::GetDocumentTemplate(LONG type, BSTR, LONG, double, double, BSTR* path) {
     if (!path)
         return E_POINTER;
-    LONG id = type == 1   ? kPrefPartTemplate
-              : type == 2 ? kPrefAssemblyTemplate
-              : type == 3 ? kPrefDrawingTemplate
-                          : 0;
+    LONG id = type == doc_type::kPart       ? kPrefPartTemplate
+              : type == doc_type::kAssembly ? kPrefAssemblyTemplate
+              : type == doc_type::kDrawing  ? kPrefDrawingTemplate
+                                            : 0;
     if (!id)
         return E_INVALIDARG;
     return TextOut(ResolveTemplate(preferences_.Text(id)), path);
@@ -529,7 +529,7 @@ HRESULT Application::GetNotificationCall() {
 }
 
 HRESULT Application::SetNewDocumentVisibility(VARIANT_BOOL visible, LONG type) {
-    if (type < 1 || type > 3)
+    if (type < doc_type::kPart || type > doc_type::kDrawing)
         return Log("SetNewDocumentVisibility", E_INVALIDARG, LONG(visible), type);
     hiddenTypes_[type] = visible == 0;
     return Log("SetNewDocumentVisibility", S_OK, LONG(visible), type);

@@ -3,6 +3,7 @@
 // object text in `unknown`, so that they survive a load and save.
 #pragma once
 
+#include "host/api/DocumentCodes.h"
 #include "host/geometry/GeometryShape.h"
 #include "host/model/EntityAttributes.h"
 #include "host/model/Preferences.h"
@@ -17,8 +18,12 @@
 
 namespace kv::host {
 
-/// The three document kinds, numbered as the host's document type codes.
-enum class DocumentKind { Part = 1, Assembly = 2, Drawing = 3 };
+/// The three document kinds, numbered as the host's document types (doc_type).
+enum class DocumentKind : LONG {
+    Part = doc_type::kPart,
+    Assembly = doc_type::kAssembly,
+    Drawing = doc_type::kDrawing,
+};
 
 /// Custom property types.
 namespace property_type {
