@@ -7,11 +7,15 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cerrno>
 #include <cfloat>
 #include <cstring>
-#include <fstream>
+#include <fcntl.h>
 #include <iconv.h>
 #include <map>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace kv::viewer {
 
@@ -239,6 +243,42 @@ std::string Cp932ToUtf8(const std::string& text) {
     return out;
 }
 
+namespace {
+
+/// Writes `bytes` into a new file beside `path` and renames it over `path` only when every byte
+/// was written, so a write that fails part-way (a full disk, a file size limit) leaves the scene
+/// an earlier export wrote as it was. The new file keeps the old one's permission bits; a first
+/// export's file gets those the process's umask gives any new file.
+bool ReplaceFile(const std::string& path, const std::string& bytes) {
+    std::string temporary;
+    int fd = -1;
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+        temporary = path + ".~" + std::to_string(getpid()) + "-" + std::to_string(attempt);
+        fd = open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+        if (fd < 0 && errno != EEXIST)
+            return false;
+    }
+    if (fd < 0)
+        return false;
+    struct stat old {};
+    bool written = stat(path.c_str(), &old) != 0 || fchmod(fd, old.st_mode & 07777) == 0;
+    for (std::size_t at = 0; written && at < bytes.size();) {
+        const ssize_t n = write(fd, bytes.data() + at, bytes.size() - at);
+        if (n < 0 && errno == EINTR)
+            continue;
+        written = n > 0;
+        if (written)
+            at += std::size_t(n);
+    }
+    written = close(fd) == 0 && written;
+    if (written && rename(temporary.c_str(), path.c_str()) == 0)
+        return true;
+    unlink(temporary.c_str());
+    return false;
+}
+
+} // namespace
+
 bool WriteGltfScene(const PVScene& scene, const ExportParams& params, const std::string& path) {
     Writer writer;
     json& doc = writer.document;
@@ -315,9 +355,7 @@ bool WriteGltfScene(const PVScene& scene, const ExportParams& params, const std:
         PutU32(file, kBinaryChunk);
         file += writer.binary;
     }
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(file.data(), std::streamsize(file.size()));
-    return bool(out.flush());
+    return ReplaceFile(path, file);
 }
 
 } // namespace kv::viewer

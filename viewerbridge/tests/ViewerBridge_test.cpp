@@ -13,12 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/resource.h>
 
 namespace {
 
@@ -356,6 +358,54 @@ TEST_F(ViewerBridge, NamesTextsPatternsAndOptionsReachTheConnectorAsConverted) {
     b.DestroyPVScene(&scene);
     b.DestroyPVScene(&scene); // a null handle is left alone
     b.DestroyPVScene(nullptr);
+}
+
+// A scene that cannot be written whole leaves the file an earlier export wrote as it was, and no
+// half-written file beside it.
+TEST_F(ViewerBridge, ASceneWriteThatFailsPartWayKeepsTheEarlierFile) {
+    Bridge& b = bridge;
+    PVScene* scene = b.CreatePVScene();
+    ASSERT_NE(scene, nullptr);
+    const CString configurationName(L"Default"), partName(L"plate"), bodyName(L"Body1");
+    PVConfiguration* configuration = b.CreatePVConfiguration(&configurationName, scene);
+    PVPart* part = b.CreatePVPartFromPVConfiguration(&partName, configuration);
+    PVBody* body = b.CreatePVBody(&bodyName, scene);
+    PVFace* face = b.CreatePVFace(body);
+    std::vector<float> points, normals;
+    std::vector<int> indices;
+    for (int i = 0; i < 3000; ++i) {
+        points.insert(points.end(), {float(i), 0, 0});
+        normals.insert(normals.end(), {0, 0, 1});
+        indices.push_back(i);
+    }
+    ASSERT_EQ(b.SetPVFacets(face, 3000, points.data(), normals.data(), 3000, indices.data()), 1);
+    ASSERT_EQ(b.AddBodyToPVPart(part, body), 1);
+
+    const fs::path file = Folder() / "kept.glb";
+    std::ofstream(file, std::ios::binary) << "earlier scene";
+    const CString fileName(file.wstring().c_str());
+    rlimit limit{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &limit), 0);
+    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit small = limit;
+    small.rlim_cur = 4096; // the scene's file is larger than this
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const int written = b.SerializePictavoFile(scene, &fileName, 0, 0);
+    setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previous);
+    EXPECT_EQ(written, 0);
+    std::ifstream in(file, std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), "earlier scene");
+    int beside = 0;
+    for (const fs::directory_entry& entry : fs::directory_iterator(Folder()))
+        beside += entry.path().filename().string().rfind("kept.glb.", 0) == 0;
+    EXPECT_EQ(beside, 0);
+
+    // Once the limit is gone the same export replaces the file.
+    EXPECT_EQ(b.SerializePictavoFile(scene, &fileName, 0, 0), 1);
+    std::size_t binaryLength = 0;
+    EXPECT_EQ(ReadGlb(file, &binaryLength)["asset"]["version"], "2.0");
+    b.DestroyPVScene(&scene);
 }
 
 } // namespace
