@@ -1,0 +1,14 @@
+// The holder of the reference a counted platform object (a CCmdTarget: event sinks, page
+// handlers) is made with.
+#pragma once
+
+#include <memory>
+
+/// Gives the maker's reference back instead of deleting the object: it goes with its last
+/// reference, which a connection or an event being fired may still hold.
+struct dnReleaseCmdTarget {
+    template <class T> void operator()(T* target) const { target->InternalRelease(); }
+};
+
+/// The maker's one reference to a counted platform object.
+template <class T> using dnCmdTargetPtr = std::unique_ptr<T, dnReleaseCmdTarget>;
