@@ -253,25 +253,22 @@ int CKvAssemblyDoc::CountComponentBodies(IComponent2* component, int kind) {
             body = nullptr;
             continue;
         }
-        IBody2* collected = body.Detach();
-        m_allBodies.Add(collected); // the reference Next handed out
+        m_allBodies.Add(body.Get());
         LONG type = -1;
-        if (SUCCEEDED(collected->GetType(&type)) && type == 0) {
+        if (SUCCEEDED(body->GetType(&type)) && type == 0) {
             ++m_solidBodyCount;
-            collected->AddRef();
-            m_solidBodies.Add(collected);
+            m_solidBodies.Add(body.Get());
+            m_bodyReferences.push_back(body);
         }
+        m_bodyReferences.push_back(std::move(body));
     }
     return count;
 }
 
 void CKvAssemblyDoc::ReleaseBodies() {
-    for (DNFpArray<IBody2*>* list : {&m_allBodies, &m_solidBodies}) {
-        for (int i = 0; i < list->GetSize(); ++i)
-            if (IBody2* body = *list->ElementAt(i))
-                body->Release();
-        list->RemoveAll();
-    }
+    m_allBodies.RemoveAll();
+    m_solidBodies.RemoveAll();
+    m_bodyReferences.clear();
 }
 
 void CKvAssemblyDoc::ActivateInHost() {

@@ -4,13 +4,13 @@
 
 #include "framework/docs/CKvModelDoc.h"
 #include "frameworkbase/DNFpArray.h"
+#include "host/api/IBody.h"
 #include "platform/com/ComPtr.h"
 
 #include <memory>
 #include <vector>
 
 class kvxAssemblyEvents;
-struct IBody2;
 struct IComponent2;
 
 /// One distinct component file of an assembly.
@@ -158,4 +158,6 @@ private:
     bool m_collectBodies;
     DNFpArray<IBody2*> m_allBodies;
     DNFpArray<IBody2*> m_solidBodies;
+    /// The references the two lists stand for, one per entry of either.
+    std::vector<kv::ComPtr<IBody2>> m_bodyReferences;
 };

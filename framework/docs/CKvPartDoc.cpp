@@ -15,6 +15,7 @@
 #include "platform/com/ComPtr.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 namespace {
@@ -73,30 +74,37 @@ std::vector<LONG> Longs(VARIANT& value) {
 }
 
 /// The point of a tessellation vertex, or null.
-dnTessVertex* MakeVertex(ITessellation* tessellation, LONG id) {
+std::unique_ptr<dnTessVertex> MakeVertex(ITessellation* tessellation, LONG id) {
     _variant_t point;
     if (FAILED(tessellation->GetVertexPoint(id, &point)))
         return nullptr;
     std::vector<double> xyz;
     if (!kv::com::ReadArray(point, &xyz) || xyz.size() < 3)
         return nullptr;
-    auto* vertex = new dnTessVertex(xyz[0], xyz[1], xyz[2]);
+    auto vertex = std::make_unique<dnTessVertex>(xyz[0], xyz[1], xyz[2]);
     vertex->SetId(id);
     return vertex;
 }
 
 /// Appends the body's faces in the host's face order, one reference each.
-void AppendFaces(IBody2* body, DNFpArray<IFace2*>& out) {
+void AppendFaces(IBody2* body, std::vector<kv::ComPtr<IFace2>>& out) {
     IFace2* face = nullptr;
     if (FAILED(body->IGetFirstFace(&face)))
         return;
     while (face) {
-        out.Add(face);
+        out.emplace_back().Attach(face);
         IFace2* next = nullptr;
         if (FAILED(face->IGetNextFace(&next)))
             next = nullptr;
         face = next;
     }
+}
+
+/// Replaces `out` with the faces' pointers, as a copy of an array grown by Add from empty.
+void CopyPointers(const std::vector<kv::ComPtr<IFace2>>& faces, DNFpArray<IFace2*>& out) {
+    out.RemoveAll();
+    for (const kv::ComPtr<IFace2>& face : faces)
+        out.Add(face.Get());
 }
 
 } // namespace
@@ -162,13 +170,17 @@ bool CKvPartDoc::CollectBodyFaces() {
     return answered;
 }
 
+void CKvPartDoc::GetBodyFaceList(DNFpArray<IFace2*>& out) const {
+    CopyPointers(m_bodyFaces, out);
+}
+
+void CKvPartDoc::GetCopyFaceList(DNFpArray<IFace2*>& out) const {
+    CopyPointers(m_copyFaces, out);
+}
+
 void CKvPartDoc::ClearFaceLists() {
-    for (DNFpArray<IFace2*>* list : {&m_bodyFaces, &m_copyFaces}) {
-        for (int i = 0; i < list->GetSize(); ++i)
-            if (IFace2* face = *list->ElementAt(i))
-                face->Release();
-        list->RemoveAll();
-    }
+    m_bodyFaces.clear();
+    m_copyFaces.clear();
 }
 
 int CKvPartDoc::OnPartEvent11() {
@@ -209,7 +221,7 @@ dnTriangle* CKvPartDoc::MakeFacetTriangle(ITessellation* tessellation, long face
     VariantInit(&finIds);
     if (FAILED(tessellation->GetFins(facetId, &finIds)))
         return nullptr;
-    std::vector<dnTessVertex*> corners;
+    std::vector<std::unique_ptr<dnTessVertex>> corners;
     for (LONG fin : Longs(finIds)) {
         VARIANT vertexIds;
         VariantInit(&vertexIds);
@@ -217,27 +229,25 @@ dnTriangle* CKvPartDoc::MakeFacetTriangle(ITessellation* tessellation, long face
             continue;
         for (LONG id : Longs(vertexIds)) {
             bool known = false;
-            for (const dnTessVertex* corner : corners)
+            for (const std::unique_ptr<dnTessVertex>& corner : corners)
                 known = known || corner->GetId() == id;
             if (known)
                 continue;
-            if (dnTessVertex* vertex = MakeVertex(tessellation, id))
-                corners.push_back(vertex);
+            if (std::unique_ptr<dnTessVertex> vertex = MakeVertex(tessellation, id))
+                corners.push_back(std::move(vertex));
             if (corners.size() == 3)
                 break;
         }
         if (corners.size() == 3)
             break;
     }
-    if (corners.size() < 3) {
-        for (dnTessVertex* corner : corners)
-            delete corner;
+    if (corners.size() < 3)
         return nullptr;
-    }
     // A, C, B: the normal points to the other side of the host's own corner order.
-    auto* triangle = new dnTriangle(corners[0], corners[2], corners[1]);
+    auto triangle =
+        std::make_unique<dnTriangle>(corners[0].release(), corners[2].release(), corners[1].release());
     triangle->SetIndex(facetId);
-    return triangle;
+    return triangle.release();
 }
 
 dnBodyTriangles* CKvPartDoc::TessellateBody(IBody2* body, double tolerance, double) const {
@@ -260,12 +270,12 @@ dnBodyTriangles* CKvPartDoc::TessellateBody(IBody2* body, double tolerance, doub
     if (FAILED(tessellation->Tessellate(&done)) || done != 1)
         return nullptr;
 
-    auto* result = new dnBodyTriangles;
+    auto result = std::make_unique<dnBodyTriangles>();
     kv::ComPtr<IFace2> face;
     if (FAILED(body->IGetFirstFace(&face)))
         face = nullptr;
     while (face) {
-        auto* triangles = new dnFaceTriangles;
+        auto triangles = std::make_unique<dnFaceTriangles>();
         double appearance[9] = {};
         GetFaceAppearance(face, appearance);
         LONG faceId = 0;
@@ -275,20 +285,20 @@ dnBodyTriangles* CKvPartDoc::TessellateBody(IBody2* body, double tolerance, doub
         VariantInit(&facetIds);
         if (SUCCEEDED(tessellation->GetFacets(face, &facetIds))) {
             for (LONG facet : Longs(facetIds)) {
-                dnTriangle* triangle = MakeFacetTriangle(tessellation, facet);
+                std::unique_ptr<dnTriangle> triangle(MakeFacetTriangle(tessellation, facet));
                 if (!triangle)
                     continue;
                 std::copy(appearance, appearance + 9, triangle->appearance);
-                triangles->AddIfNotNull(triangle);
+                triangles->AddIfNotNull(triangle.release());
             }
         }
-        result->AddIfNotNull(triangles);
+        result->AddIfNotNull(triangles.release());
         IFace2* next = nullptr;
         if (FAILED(face->IGetNextFace(&next)))
             next = nullptr;
         face.Attach(next);
     }
-    return result;
+    return result.release();
 }
 
 IFeature* CKvPartDoc::GetFirstFeature() const {
@@ -415,7 +425,7 @@ int CKvPartDoc::BuildFeatureValueMap() {
     m_bodyValues = std::make_unique<CMap<IBody2*, IBody2*, double, double>>(10);
     for (int i = 0; i < bodies.GetSize(); ++i) {
         IBody2* body = *bodies.ElementAt(i);
-        body->AddRef();
+        m_bodyKeys.push_back(held[std::size_t(i)]);
         (*m_bodyValues)[body] = GetBodyVolume(body);
     }
     const bool single = bodies.GetSize() == 1;
@@ -437,7 +447,7 @@ int CKvPartDoc::BuildFeatureValueMap() {
         IFeature* next = nullptr;
         HRESULT hr = feature->GetNextFeature(&next);
         if (entered)
-            feature.Detach(); // an entered feature's reference belongs to the map
+            m_featureKeys.push_back(std::move(feature));
         else
             feature = nullptr;
         if (FAILED(hr))
@@ -476,24 +486,10 @@ double CKvPartDoc::GetFeatureValue(IFeature* feature) const {
 }
 
 void CKvPartDoc::ClearBodyMaps() {
-    if (m_featureValues) {
-        for (POSITION position = m_featureValues->GetStartPosition(); position;) {
-            IFeature* feature = nullptr;
-            double value = 0;
-            m_featureValues->GetNextAssoc(position, feature, value);
-            feature->Release();
-        }
-        m_featureValues.reset();
-    }
-    if (m_bodyValues) {
-        for (POSITION position = m_bodyValues->GetStartPosition(); position;) {
-            IBody2* body = nullptr;
-            double value = 0;
-            m_bodyValues->GetNextAssoc(position, body, value);
-            body->Release();
-        }
-        m_bodyValues.reset();
-    }
+    m_featureValues.reset();
+    m_featureKeys.clear();
+    m_bodyValues.reset();
+    m_bodyKeys.clear();
 }
 
 void CKvPartDoc::GetFaceAppearance(IFace2* face, double values[9]) const {

@@ -1,14 +1,19 @@
 // The wrapper of an open host part document.
 #pragma once
 
+#include <memory>
+#include <vector>
+
 #include "framework/docs/CKvModelDoc.h"
 #include "frameworkbase/DNFpArray.h"
+#include "host/api/IBody.h"
+#include "host/api/IFace.h"
+#include "host/api/IFeature.h"
+#include "platform/com/ComPtr.h"
 
 class kvxPartEvents;
 class dnBodyTriangles;
 class dnTriangle;
-struct IBody2;
-struct IFace2;
 struct ITessellation;
 
 /// A host part: the model document wrapper plus the part's event hooks.
@@ -60,8 +65,8 @@ public:
     /// the same faces of a copy of each body; true when the host answered the bodies.
     bool CollectBodyFaces();
     /// Replace `out` with the pointers of the lists (no new references).
-    void GetBodyFaceList(DNFpArray<IFace2*>& out) const { out = m_bodyFaces; }
-    void GetCopyFaceList(DNFpArray<IFace2*>& out) const { out = m_copyFaces; }
+    void GetBodyFaceList(DNFpArray<IFace2*>& out) const;
+    void GetCopyFaceList(DNFpArray<IFace2*>& out) const;
     /// Releases the faces of both lists and empties them.
     void ClearFaceLists();
 
@@ -112,10 +117,13 @@ public:
 
 private:
     std::unique_ptr<kvxPartEvents> m_sink;
-    DNFpArray<IFace2*> m_bodyFaces;
-    /// Each face holds its copy body alive; the list holds one reference per face.
-    DNFpArray<IFace2*> m_copyFaces;
+    std::vector<kv::ComPtr<IFace2>> m_bodyFaces;
+    /// Each face holds its copy body alive.
+    std::vector<kv::ComPtr<IFace2>> m_copyFaces;
     BSTR m_savedFeatureName = nullptr;
     std::unique_ptr<CMap<IFeature*, IFeature*, double, double>> m_featureValues;
     std::unique_ptr<CMap<IBody2*, IBody2*, double, double>> m_bodyValues;
+    /// The references the maps' keys stand for.
+    std::vector<kv::ComPtr<IFeature>> m_featureKeys;
+    std::vector<kv::ComPtr<IBody2>> m_bodyKeys;
 };

@@ -40,23 +40,3 @@ void dnTriangle::GetNormal(double out[3]) const {
     out[1] = normal[1];
     out[2] = normal[2];
 }
-
-dnFaceTriangles::~dnFaceTriangles() {
-    for (int i = 0; i < m_triangles.GetSize(); ++i)
-        delete *m_triangles.ElementAt(i);
-}
-
-void dnFaceTriangles::AddIfNotNull(dnTriangle* triangle) {
-    if (triangle)
-        m_triangles.Add(triangle);
-}
-
-dnBodyTriangles::~dnBodyTriangles() {
-    for (int i = 0; i < m_faces.GetSize(); ++i)
-        delete *m_faces.ElementAt(i);
-}
-
-void dnBodyTriangles::AddIfNotNull(dnFaceTriangles* face) {
-    if (face)
-        m_faces.Add(face);
-}

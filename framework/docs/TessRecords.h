@@ -1,7 +1,7 @@
 // The records a body's tessellation is returned in: vertices, triangles, face lists, body set.
 #pragma once
 
-#include "frameworkbase/DNFpArray.h"
+#include "frameworkbase/dnOwningArray.h"
 
 /// One tessellation vertex in metres with the host's vertex id (-1 until set).
 class dnTessVertex {
@@ -49,21 +49,22 @@ private:
 class dnFaceTriangles {
 public:
     dnFaceTriangles() = default;
-    ~dnFaceTriangles();
     dnFaceTriangles(const dnFaceTriangles&) = delete;
     dnFaceTriangles& operator=(const dnFaceTriangles&) = delete;
 
-    /// Appends a non-null triangle; null is ignored.
-    void AddIfNotNull(dnTriangle* triangle);
+    /// Takes over a non-null triangle; null is ignored.
+    void AddIfNotNull(dnTriangle* triangle) {
+        m_triangles.AddIfNotNull(std::unique_ptr<dnTriangle>(triangle));
+    }
     int GetSize() const { return m_triangles.GetSize(); }
     dnTriangle** ElementAt(int index) { return m_triangles.ElementAt(index); }
-    /// Removes (without deleting) triangle `index`; false when out of range.
+    /// Removes triangle `index` and hands it to the caller; false when out of range.
     bool RemoveAt(int index) { return m_triangles.RemoveAt(index); }
     int GetFaceId() const { return m_faceId; }
     void SetFaceId(int id) { m_faceId = id; }
 
 private:
-    DNFpArray<dnTriangle*> m_triangles;
+    dnOwningArray<dnTriangle> m_triangles;
     int m_faceId = -1;
 };
 
@@ -71,21 +72,20 @@ private:
 class dnBodyTriangles {
 public:
     dnBodyTriangles() = default;
-    ~dnBodyTriangles();
     dnBodyTriangles(const dnBodyTriangles&) = delete;
     dnBodyTriangles& operator=(const dnBodyTriangles&) = delete;
 
-    /// Appends a non-null face list; null is ignored.
-    void AddIfNotNull(dnFaceTriangles* face);
+    /// Takes over a non-null face list; null is ignored.
+    void AddIfNotNull(dnFaceTriangles* face) { m_faces.AddIfNotNull(std::unique_ptr<dnFaceTriangles>(face)); }
     int GetSize() const { return m_faces.GetSize(); }
     dnFaceTriangles** ElementAt(int index) { return m_faces.ElementAt(index); }
-    /// Removes (without deleting) face list `index`; false when out of range.
+    /// Removes face list `index` and hands it to the caller; false when out of range.
     bool RemoveAt(int index) { return m_faces.RemoveAt(index); }
     /// A value kept for the tools; the framework never sets it.
     int GetValue() const { return m_value; }
     void SetValue(int value) { m_value = value; }
 
 private:
-    DNFpArray<dnFaceTriangles*> m_faces;
+    dnOwningArray<dnFaceTriangles> m_faces;
     int m_value = -1;
 };
