@@ -48,7 +48,7 @@ CKvApp::~CKvApp() {
 }
 
 bool CKvApp::Init(IKelvane* host) {
-    m_host = host;
+    m_host.Attach(host);
     m_sink = std::make_unique<kvxAppEvents>(this);
     m_sink->Connect(m_host);
     AcquireAdminInterface();
@@ -67,8 +67,6 @@ void CKvApp::Terminate() {
     }
     m_currentDoc = nullptr;
     m_sink.reset();
-    if (m_host)
-        m_host->Release();
     m_host = nullptr;
     if (dnkvAdminInterface* admin = GetAdminInterface())
         admin->ReSetToolRunning(GetToolId());

@@ -9,6 +9,7 @@
 #include "framework/app/dnDocumentConflict.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 #include "platform/mfc/window/CDC.h"
 
@@ -193,7 +194,7 @@ private:
     CKvModelDoc* m_currentDoc = nullptr;
     std::vector<std::unique_ptr<CKvModelDoc>> m_docs;
     std::unique_ptr<kvxAppEvents> m_sink;
-    IKelvane* m_host = nullptr;
+    kv::ComPtr<IKelvane> m_host;
     HMODULE m_resources = nullptr;
     dnkvAdminInterface* m_admin = nullptr;
     CBitmap m_smallToolbarBitmap;

@@ -7,7 +7,6 @@ namespace {
 
 // One per module: each module links its own copy of this library.
 AFX_EXTENSION_MODULE g_extension;
-CDynLinkLibrary* g_library = nullptr;
 
 } // namespace
 
@@ -22,12 +21,12 @@ BOOL dnToolModuleMain(HINSTANCE instance, DWORD reason, void (*shutdown)()) {
     if (reason == DLL_PROCESS_ATTACH) {
         if (!AfxInitExtensionModule(g_extension, instance))
             return FALSE;
-        g_library = new CDynLinkLibrary(g_extension);
+        // The resource chain owns it; AfxTermExtensionModule deletes it.
+        new CDynLinkLibrary(g_extension);
     } else if (reason == DLL_PROCESS_DETACH) {
         if (shutdown)
             shutdown();
         AfxTermExtensionModule(g_extension);
-        g_library = nullptr;
     }
     return TRUE;
 }

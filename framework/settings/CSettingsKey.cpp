@@ -11,7 +11,6 @@ CSettingsKey::CSettingsKey(const CString& name, const CString& path)
 
 CSettingsKey::~CSettingsKey() {
     m_root = nullptr;
-    DeleteObjects(m_children);
 }
 
 HKEY CSettingsKey::SetRootKey(HKEY root) {
@@ -29,41 +28,40 @@ void CSettingsKey::DeleteObjects(CObList& list) {
 
 void CSettingsKey::AddKey(CSettingsKey* key) {
     if (key)
-        m_children.AddHead(key);
+        m_children.emplace_front(key);
 }
 
 void CSettingsKey::AddStringValue(const CString& name, const CString& value) {
-    m_children.AddHead(new CStringValue(name, value));
+    m_children.push_front(std::make_unique<CStringValue>(name, value));
 }
 
 void CSettingsKey::AddShortValue(const CString& name, short value) {
-    m_children.AddHead(new CShortValue(name, value));
+    m_children.push_front(std::make_unique<CShortValue>(name, value));
 }
 
 void CSettingsKey::AddIntValue(const CString& name, int value) {
-    m_children.AddHead(new CIntValue(name, value));
+    m_children.push_front(std::make_unique<CIntValue>(name, value));
 }
 
 void CSettingsKey::AddColorValue(const CString& name, COLORREF value) {
-    m_children.AddHead(new CColorValue(name, value));
+    m_children.push_front(std::make_unique<CColorValue>(name, value));
 }
 
 void CSettingsKey::AddDoubleValue(const CString& name, double value) {
-    m_children.AddHead(new CDoubleValue(name, value));
+    m_children.push_front(std::make_unique<CDoubleValue>(name, value));
 }
 
 void CSettingsKey::AddPointValue(const CString& name, POINT value) {
-    m_children.AddHead(new CPointValue(name, value));
+    m_children.push_front(std::make_unique<CPointValue>(name, value));
 }
 
 void CSettingsKey::AddRectValue(const CString& name, RECT value) {
-    m_children.AddHead(new CRectValue(name, value));
+    m_children.push_front(std::make_unique<CRectValue>(name, value));
 }
 
 CSettingsKey* CSettingsKey::FindKey(const CString& name) {
-    POSITION position = m_children.GetHeadPosition();
-    while (position) {
-        CObject* child = m_children.GetNext(position);
+    for (const std::unique_ptr<CObject>& held : m_children) {
+        CObject* child = held.get();
         if (!child->IsKindOf(RUNTIME_CLASS(CSettingsKey)))
             continue;
         auto* key = static_cast<CSettingsKey*>(child);
@@ -76,9 +74,8 @@ CSettingsKey* CSettingsKey::FindKey(const CString& name) {
 }
 
 CSettingsValue* CSettingsKey::FindValue(const CString& name) {
-    POSITION position = m_children.GetHeadPosition();
-    while (position) {
-        CObject* child = m_children.GetNext(position);
+    for (const std::unique_ptr<CObject>& held : m_children) {
+        CObject* child = held.get();
         if (child->IsKindOf(RUNTIME_CLASS(CSettingsValue))) {
             auto* value = static_cast<CSettingsValue*>(child);
             if (value->GetName() == name)
@@ -168,9 +165,8 @@ void CSettingsKey::SetRectValue(const CString& name, RECT value) {
 }
 
 int CSettingsKey::LoadValues() {
-    POSITION position = m_children.GetHeadPosition();
-    while (position) {
-        CObject* child = m_children.GetNext(position);
+    for (const std::unique_ptr<CObject>& held : m_children) {
+        CObject* child = held.get();
         if (child->IsKindOf(RUNTIME_CLASS(CSettingsValue)))
             static_cast<CSettingsValue*>(child)->Load(this);
         else if (child->IsKindOf(RUNTIME_CLASS(CSettingsKey)))
@@ -180,9 +176,8 @@ int CSettingsKey::LoadValues() {
 }
 
 int CSettingsKey::SaveValues() {
-    POSITION position = m_children.GetHeadPosition();
-    while (position) {
-        CObject* child = m_children.GetNext(position);
+    for (const std::unique_ptr<CObject>& held : m_children) {
+        CObject* child = held.get();
         if (child->IsKindOf(RUNTIME_CLASS(CSettingsValue)))
             static_cast<CSettingsValue*>(child)->Save(this);
         else if (child->IsKindOf(RUNTIME_CLASS(CSettingsKey)))

@@ -1,6 +1,9 @@
 // A registry key of user settings: a named key path with its typed values and nested keys.
 #pragma once
 
+#include <deque>
+#include <memory>
+
 #include "platform/mfc/Afx.h"
 
 class CSettingsValue;
@@ -77,5 +80,6 @@ private:
     CString m_name;
     CString m_path;
     HKEY m_root;
-    CObList m_children{10};
+    /// Owned values and nested keys, the most recently added first.
+    std::deque<std::unique_ptr<CObject>> m_children;
 };
