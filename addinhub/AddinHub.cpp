@@ -6,6 +6,7 @@
 #include "addinhub/dnkvInterface.h"
 #include "addinhub/dnldrApp.h"
 #include "framework/app/dnToolModule.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/CWinApp.h"
@@ -88,7 +89,8 @@ extern "C" BOOL DllMain(HINSTANCE instance, DWORD reason, LPVOID) {
 KV_EXPORT int InitUserDLL3(IDispatch* application) {
     try {
         bool created = false;
-        dnkvInterface* callback = dnkvInterface::Instance(&created);
+        // The loader's own reference for the length of the start.
+        const dnCmdTargetPtr<dnkvInterface> callback(dnkvInterface::Instance(&created));
         if (!created)
             callback->ExternalAddRef();
         auto* app = new dnldrApp;
@@ -98,7 +100,6 @@ KV_EXPORT int InitUserDLL3(IDispatch* application) {
         const bool started = app->Init(host);
         if (started)
             LoadTypeLibrary(app);
-        callback->ExternalRelease();
         // A loader without its resources offers nothing: the host hears that it did not start.
         return started ? 0 : kNotStarted;
     } catch (...) {

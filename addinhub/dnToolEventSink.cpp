@@ -14,35 +14,25 @@ dnToolEventSink::dnToolEventSink(IUnknown* control, const IID& eventIid, int mod
     if (!control)
         return;
     m_control = control;
-    m_control->AddRef();
     // The connection holds a reference of its own, so the sink outlives anything the control does.
     AfxConnectionAdvise(m_control, m_eventIid, GetIDispatch(FALSE), TRUE, &m_cookie);
 }
 
-dnToolEventSink::~dnToolEventSink() {
-    // A connected sink is held by its connection: only a disconnected one gets here.
-    if (m_control)
-        m_control->Release();
-}
+// A connected sink is held by its connection: only a disconnected one is destroyed.
+dnToolEventSink::~dnToolEventSink() = default;
 
 void dnToolEventSink::Disconnect() {
-    if (!m_control)
+    kv::ComPtr<IUnknown> control = std::move(m_control);
+    if (!control)
         return;
-    IUnknown* control = m_control;
-    m_control = nullptr;
     if (m_cookie)
         AfxConnectionUnadvise(control, m_eventIid, GetIDispatch(FALSE), TRUE, m_cookie);
     m_cookie = 0;
-    control->Release();
 }
 
-void dnToolEventSink::Delete(dnToolEventSink*& sink) {
-    if (!sink)
-        return;
-    dnToolEventSink* going = sink;
-    sink = nullptr;
-    going->Disconnect();
-    going->InternalRelease();
+void dnToolEventSink::Delete(dnCmdTargetPtr<dnToolEventSink>& sink) {
+    if (dnCmdTargetPtr<dnToolEventSink> going = std::move(sink))
+        going->Disconnect();
 }
 
 IUnknown* dnToolEventSink::GetInterfaceHook(const void* iid) {

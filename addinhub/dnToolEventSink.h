@@ -2,6 +2,8 @@
 // and closes the tool's pane when the control says it has ended.
 #pragma once
 
+#include "frameworkbase/dnCmdTargetPtr.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
 /// A sink on one control's end event (dispatch id 1, no parameters).
@@ -14,7 +16,7 @@ public:
     /// Unadvises and releases the control; the sink stays until it is replaced.
     void Disconnect();
     /// Disconnects `sink` and drops the loader's reference to it; null afterwards.
-    static void Delete(dnToolEventSink*& sink);
+    static void Delete(dnCmdTargetPtr<dnToolEventSink>& sink);
     bool IsConnected() const { return m_control != nullptr; }
 
     void OnEnd();
@@ -23,7 +25,7 @@ public:
     DECLARE_DISPATCH_MAP()
 
 private:
-    IUnknown* m_control = nullptr;
+    kv::ComPtr<IUnknown> m_control;
     IID m_eventIid;
     int m_module;
     DWORD m_cookie = 0;

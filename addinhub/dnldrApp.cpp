@@ -203,12 +203,10 @@ dnldrApp::dnldrApp() {
 }
 
 dnldrApp::~dnldrApp() {
-    for (dnToolEventSink*& sink : m_sinks)
+    for (dnCmdTargetPtr<dnToolEventSink>& sink : m_sinks)
         dnToolEventSink::Delete(sink);
-    for (COleDispatchDriver*& driver : m_drivers) {
-        delete driver;
-        driver = nullptr;
-    }
+    for (std::unique_ptr<COleDispatchDriver>& driver : m_drivers)
+        driver.reset();
     if (g_app == this)
         g_app = nullptr;
     m_modules.reset();
@@ -422,9 +420,8 @@ void dnldrApp::CreateTaskPaneView(const CString& bitmap, CString title, const CS
         for (int tool = 0; tool < dnPaneToolCount; ++tool)
             DropWiring(tool);
         m_pane->DeleteView();
-        m_pane->Release();
     }
-    m_pane = pane;
+    m_pane.Attach(pane);
 
     kv::ComPtr<IUnknown> control;
     m_pane->AddControl(Arg(progId), Arg(CString()), control.ReleaseAndGetAddressOf());
@@ -479,10 +476,11 @@ void dnldrApp::CreateTaskPaneView(const CString& bitmap, CString title, const CS
 void dnldrApp::WireTool(int tool, IDispatch* control, IUnknown* controlUnknown, IUnknown* hostUnknown,
                         long argument) {
     dnToolEventSink::Delete(m_sinks[tool]);
-    delete m_drivers[tool];
+    m_drivers[tool].reset();
     control->AddRef();
-    m_drivers[tool] = new COleDispatchDriver(control);
-    m_sinks[tool] = new dnToolEventSink(controlUnknown, kPaneTools[tool].eventIid, kPaneTools[tool].module);
+    m_drivers[tool] = std::make_unique<COleDispatchDriver>(control);
+    m_sinks[tool].reset(
+        new dnToolEventSink(controlUnknown, kPaneTools[tool].eventIid, kPaneTools[tool].module));
     BOOL answer = FALSE;
     m_drivers[tool]->InvokeHelper(kDispConnect, DISPATCH_METHOD, VT_BOOL, &answer, nullptr, hostUnknown);
     // The tool's start may end it at once, which closes the pane and drops this driver: call
@@ -499,16 +497,17 @@ void dnldrApp::WireTool(int tool, IDispatch* control, IUnknown* controlUnknown, 
 
 void dnldrApp::WireFeaturePaint(IDispatch* control, IUnknown* controlUnknown) {
     const int tool = dnPaneFeaturePaint;
-    delete m_drivers[tool];
+    m_drivers[tool].reset();
     control->AddRef();
-    m_drivers[tool] = new COleDispatchDriver(control);
+    m_drivers[tool] = std::make_unique<COleDispatchDriver>(control);
     dnToolEventSink::Delete(m_sinks[tool]);
     BOOL answer = FALSE;
     IDispatch* host = GetHostApp();
     COleDispatchDriver driver(*m_drivers[tool]);
     driver.InvokeHelper(kDispConnect, DISPATCH_METHOD, VT_BOOL, &answer, nullptr, host);
     driver.InvokeHelper(kDispStart, DISPATCH_METHOD, VT_EMPTY, nullptr, nullptr);
-    m_sinks[tool] = new dnToolEventSink(controlUnknown, kPaneTools[tool].eventIid, kPaneTools[tool].module);
+    m_sinks[tool].reset(
+        new dnToolEventSink(controlUnknown, kPaneTools[tool].eventIid, kPaneTools[tool].module));
 }
 
 void dnldrApp::ReleaseTool(long tool, bool onlyIfRunning) {
@@ -523,8 +522,7 @@ void dnldrApp::ReleaseTool(long tool, bool onlyIfRunning) {
 }
 
 void dnldrApp::DropWiring(int tool) {
-    delete m_drivers[tool];
-    m_drivers[tool] = nullptr;
+    m_drivers[tool].reset();
     if (m_sinks[tool])
         m_sinks[tool]->Disconnect();
 }
@@ -567,12 +565,8 @@ void dnldrApp::ClosePane(int module) {
     default:
         break;
     }
-    if (m_pane) {
-        ITaskPaneView* pane = m_pane;
-        m_pane = nullptr;
+    if (kv::ComPtr<ITaskPaneView> pane = std::move(m_pane))
         pane->DeleteView();
-        pane->Release();
-    }
 }
 
 void dnldrApp::CloseAllPanes() {

@@ -4,6 +4,8 @@
 
 #include "addinhub/dnldrDefs.h"
 #include "framework/app/CKvApp.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
+#include "platform/com/ComPtr.h"
 
 #include <map>
 #include <memory>
@@ -90,9 +92,9 @@ private:
 
     CString m_loaderFolder;
     std::unique_ptr<std::map<int, HMODULE>> m_modules;
-    ITaskPaneView* m_pane = nullptr;
-    COleDispatchDriver* m_drivers[dnPaneToolCount] = {};
-    dnToolEventSink* m_sinks[dnPaneToolCount] = {};
+    kv::ComPtr<ITaskPaneView> m_pane;
+    std::unique_ptr<COleDispatchDriver> m_drivers[dnPaneToolCount];
+    dnCmdTargetPtr<dnToolEventSink> m_sinks[dnPaneToolCount];
     int m_savedState = 0;
     LONG m_cookie = 0;
     bool m_started = false;

@@ -36,22 +36,21 @@ public:
         m_control = control;
         AfxConnectionAdvise(m_control, m_events, GetIDispatch(FALSE), TRUE, &m_cookie);
     }
-    /// Disconnects and drops the owner's reference.
-    void Delete() {
+    /// Stops calling the owner and disconnects.
+    void Disconnect() {
         m_onEnd = nullptr;
         if (kv::ComPtr<IUnknown> control = std::move(m_control)) {
             if (m_cookie)
                 AfxConnectionUnadvise(control, m_events, GetIDispatch(FALSE), TRUE, m_cookie);
         }
-        InternalRelease();
     }
     void OnEnd() {
         // The pane goes while the control still fires this event: keep both alive until we return.
         kv::ComPtr<IUnknown> firing(m_control);
         InternalAddRef();
+        const dnCmdTargetPtr<dnResultPaneEventSink> alive(this);
         if (std::function<void()> onEnd = m_onEnd)
             onEnd();
-        InternalRelease();
     }
     IUnknown* GetInterfaceHook(const void* iid) override {
         return *static_cast<const IID*>(iid) == m_events ? GetIDispatch(FALSE) : nullptr;
@@ -95,7 +94,7 @@ bool dnResultTaskPane::Create(IKelvane* host, const wchar_t* bitmapName, const C
         return true;
     m_control = std::make_unique<COleDispatchDriver>(dispatch.Detach(), TRUE);
     m_onEnd = onEnd;
-    m_sink = new dnResultPaneEventSink(control.Get(), events, std::move(onEnd));
+    m_sink.reset(new dnResultPaneEventSink(control.Get(), events, std::move(onEnd)));
     kv::ComPtr<IUnknown> hostUnknown;
     host->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&hostUnknown));
     BOOL connected = FALSE;
@@ -106,10 +105,8 @@ bool dnResultTaskPane::Create(IKelvane* host, const wchar_t* bitmapName, const C
 void dnResultTaskPane::Delete() {
     m_onEnd = nullptr;
     m_control.reset();
-    if (dnResultPaneEventSink* sink = m_sink) {
-        m_sink = nullptr;
-        sink->Delete();
-    }
+    if (dnCmdTargetPtr<dnResultPaneEventSink> sink = std::move(m_sink))
+        sink->Disconnect();
     if (kv::ComPtr<ITaskPaneView> pane = std::move(m_pane))
         pane->DeleteView();
 }

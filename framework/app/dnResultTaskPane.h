@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
@@ -47,6 +48,6 @@ public:
 private:
     kv::ComPtr<ITaskPaneView> m_pane;
     std::unique_ptr<COleDispatchDriver> m_control;
-    dnResultPaneEventSink* m_sink = nullptr;
+    dnCmdTargetPtr<dnResultPaneEventSink> m_sink;
     std::function<void()> m_onEnd;
 };

@@ -35,15 +35,14 @@ void dnPMPropPage::ReleaseHandler() {
         return;
     // The host may still hold the handler and call it later; it must then find no page.
     m_pHandler->DetachPage();
-    m_pHandler->ExternalRelease();
-    m_pHandler = nullptr;
+    m_pHandler.reset();
 }
 
 void dnPMPropPage::CreatePage(IKelvane* application) {
     if (m_pPage)
         return;
     ReleaseHandler(); // a handler of a failed earlier attempt
-    m_pHandler = new dnPMPropPageHandler(this);
+    m_pHandler.reset(new dnPMPropPageHandler(this));
     kv::ComPtr<IDispatch> dispatch;
     dispatch.Attach(m_pHandler->GetIDispatch(TRUE));
     if (!dispatch)

@@ -1,6 +1,7 @@
 // The base of every tool's PropertyManager page and the callback object the host calls.
 #pragma once
 
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IPropertyManagerPage.h"
 #include "platform/com/ComPtr.h"
@@ -99,11 +100,11 @@ public:
     const CString& GetTitle() const { return m_title; }
     long GetOptions() const { return m_options; }
     IPropertyManagerPage* GetHostPage() const { return m_pPage; }
-    dnPMPropPageHandler* GetHandler() const { return m_pHandler; }
+    dnPMPropPageHandler* GetHandler() const { return m_pHandler.get(); }
 
 protected:
     kv::ComPtr<IPropertyManagerPage> m_pPage;
-    dnPMPropPageHandler* m_pHandler = nullptr;
+    dnCmdTargetPtr<dnPMPropPageHandler> m_pHandler;
     IUnknown* m_pAuxInterface = nullptr;
     CString m_title;
     long m_options;
