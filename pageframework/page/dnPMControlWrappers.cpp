@@ -370,7 +370,7 @@ int CTreePanelCtlEventSink::SelectionDiffers(const dnPMTreeNode* node) {
     return differs;
 }
 
-CTreePanelCtlDispatch* dnWrapTreeControl(IUnknown* control) {
+std::unique_ptr<CTreePanelCtlDispatch> dnMakeTreeControl(IUnknown* control) {
     if (!control)
         return nullptr;
     kv::ComPtr<IUnknown> handed;
@@ -378,11 +378,19 @@ CTreePanelCtlDispatch* dnWrapTreeControl(IUnknown* control) {
     IDispatch* dispatch = nullptr;
     const HRESULT hr = handed->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
     handed = nullptr;
-    // The wrapper takes over the dispatch reference; the caller deletes the wrapper.
-    return SUCCEEDED(hr) && dispatch ? new CTreePanelCtlDispatch(dispatch) : nullptr;
+    // The wrapper takes over the dispatch reference.
+    return SUCCEEDED(hr) && dispatch ? std::make_unique<CTreePanelCtlDispatch>(dispatch) : nullptr;
+}
+
+CTreePanelCtlDispatch* dnWrapTreeControl(IUnknown* control) {
+    return dnMakeTreeControl(control).release();
 }
 
 CTreePanelCtlEventSink* dnConnectTreeEvents(CTreePanelCtlDispatch* tree, int* connected) {
+    return dnMakeTreeEvents(tree, connected).release();
+}
+
+std::unique_ptr<CTreePanelCtlEventSink> dnMakeTreeEvents(CTreePanelCtlDispatch* tree, int* connected) {
     *connected = 0;
     IID eventIid{};
     CLSIDFromString(g_treePanelEventIid, &eventIid);
@@ -393,8 +401,7 @@ CTreePanelCtlEventSink* dnConnectTreeEvents(CTreePanelCtlDispatch* tree, int* co
     if (FAILED(tree->m_pControlDispatch->QueryInterface(IID_IUnknown, reinterpret_cast<void**>(&source))) ||
         !source)
         return nullptr;
-    // The caller deletes the sink.
-    auto* sink = new CTreePanelCtlEventSink(tree, source, eventIid);
+    auto sink = std::make_unique<CTreePanelCtlEventSink>(tree, source, eventIid);
     source = nullptr;
     *connected = sink->Advise() ? 1 : 0;
     return sink;

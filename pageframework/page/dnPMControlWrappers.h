@@ -2,6 +2,7 @@
 // that turns a click on a tree item into the activation of the tool's result node behind it.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "frameworkbase/DNFpArray.h"
@@ -118,9 +119,13 @@ class CTreePanelCtlEventSink;
 
 /// The tree control `control` (a counted reference, released here) wrapped for calls; null when
 /// it is null or has no IDispatch.
+std::unique_ptr<CTreePanelCtlDispatch> dnMakeTreeControl(IUnknown* control);
+/// A new sink on the events of `tree`'s control; `*connected` 1 when it was connected. Null
+/// without a tree or control.
+std::unique_ptr<CTreePanelCtlEventSink> dnMakeTreeEvents(CTreePanelCtlDispatch* tree, int* connected);
+/// dnMakeTreeControl and dnMakeTreeEvents for pages that keep the result in a plain pointer and
+/// delete it themselves.
 CTreePanelCtlDispatch* dnWrapTreeControl(IUnknown* control);
-/// A new sink on the events of `tree`'s control (the caller deletes it); `*connected` 1 when it
-/// was connected. Null without a tree or control.
 CTreePanelCtlEventSink* dnConnectTreeEvents(CTreePanelCtlDispatch* tree, int* connected);
 
 /// Hears the tree control's events through its own IDispatch.
