@@ -66,10 +66,10 @@ mil_chain_item::mil_chain_item(ICurve* host) : curve(host) {
     VARIANT_BOOL state = 0;
     modified = curve->get_IsTrimmable(&state) == S_OK && state == 1;
     valid = true;
-    int kind = 8;
+    int kind = MIL_CURVE_UNKNOWN;
     mil_classify_chain_curve(this, curve, start, middle, end, &kind);
-    is_line = kind == 0;
-    is_circle = kind == 1;
+    is_line = kind == MIL_CURVE_LINE;
+    is_circle = kind == MIL_CURVE_CIRCLE;
 }
 
 bool mil_chain_item::Reverse() {
@@ -82,9 +82,9 @@ bool mil_chain_item::Reverse() {
 
 void mil_classify_chain_curve(mil_chain_item*, MDLCurve curve, const mil_vector& start,
                               const mil_vector& middle, const mil_vector& end, int* kind) {
-    *kind = 8;
+    *kind = MIL_CURVE_UNKNOWN;
     curve.GetType(kind);
-    if (*kind == 0 || *kind == 1)
+    if (*kind == MIL_CURVE_LINE || *kind == MIL_CURVE_CIRCLE)
         return;
     IBody2* made = nullptr;
     curve->CreateWireBody(&made);
@@ -100,7 +100,7 @@ void mil_classify_chain_curve(mil_chain_item*, MDLCurve curve, const mil_vector&
             for (size_t i = 3; i < points.size() && round; ++i)
                 round = std::fabs(mil_vector_distance(&points[i], &centre) - r) <= 1e-8;
             if (round)
-                *kind = 1;
+                *kind = MIL_CURVE_CIRCLE;
         }
         return;
     }
@@ -108,7 +108,7 @@ void mil_classify_chain_curve(mil_chain_item*, MDLCurve curve, const mil_vector&
     wire.GetAllEdges(&edges);
     if (edges.GetCount() > 0 &&
         mil_get_edge_curve_type(MDLEdge(static_cast<IEdge*>(edges.GetAt(0)))) == MIL_CURVE_CIRCLE)
-        *kind = 1;
+        *kind = MIL_CURVE_CIRCLE;
 }
 
 bool mil_circle_through_points(const mil_list*, const mil_vector& a, const mil_vector& b, const mil_vector& c,

@@ -54,7 +54,7 @@ bool WithinBox(const mil_vector& v, double t) {
 }
 
 int KindOf(const MDLCurve& curve) {
-    int kind = 8;
+    int kind = MIL_CURVE_UNKNOWN;
     curve.GetType(&kind);
     return kind;
 }
@@ -369,14 +369,14 @@ MDLBody* MIL_MODELER::CreateSheetFromCurveChain(MDLBody* out, int n, ICurve* con
 
 namespace {
 
-/// A single curve bounds a sheet only when it is a closed kind (MIL types 1 to 5); true when n is
-/// 1 and *out holds the answer.
+/// A single curve bounds a sheet only when it is a closed kind (circle to offset); true when n is 1
+/// and *out holds the answer.
 bool SingleCurveSheet(const MIL_MODELER& modeler, MDLBody* out, int n, ICurve* const* curves,
                       const mil_vector* points, const mil_vector& normal) {
     if (n != 1)
         return false;
     const int kind = KindOf(MDLCurve(curves[0]));
-    if (kind >= 1 && kind <= 5)
+    if (kind >= MIL_CURVE_CIRCLE && kind <= MIL_CURVE_OFFSET)
         modeler.CreateSheetFromCurveChain(out, 1, curves, points, normal);
     return true;
 }
@@ -419,18 +419,18 @@ MDLBody* TrimmedPlane(const MIL_MODELER& modeler, MDLBody* out, int n, ICurve* c
         if (!curve.Get())
             return out;
         const int kind = KindOf(curve);
-        if (kind == 2) {
+        if (kind == MIL_CURVE_ELLIPSE) {
             array.Set(i, curve);
             continue;
         }
-        if (kind == 1) {
+        if (kind == MIL_CURVE_CIRCLE) {
             curve = CircleFrom(modeler, curve, p);
             if (!curve.Get())
                 return out;
         }
         HRESULT hr = S_OK;
         MDLCurve piece = Trimmed(curve, p, q, &hr);
-        if (robust && (hr != S_OK || !piece.Get()) && kind == 0) {
+        if (robust && (hr != S_OK || !piece.Get()) && kind == MIL_CURVE_LINE) {
             // A line the host cannot trim is made again between the chain points.
             MIL_MODELER(mil_process_modeler()).CreateLineThroughPoints(&curve, p, q);
             if (!curve.Get())
@@ -493,7 +493,7 @@ MDLBody* MIL_MODELER::CreatePlanarSheetFromChain(MDLBody* out, int n, ICurve* co
         if (!given.Get())
             return out;
         MDLCurve used = given;
-        if (KindOf(given) == 1) {
+        if (KindOf(given) == MIL_CURVE_CIRCLE) {
             const MDLCurve circle = CircleFrom(*this, given, p);
             if (circle.Get())
                 used = circle;
@@ -540,7 +540,7 @@ MDLBody* MIL_MODELER::CreateDiscSheetFromCircle(MDLBody* out, ICurve* const* cur
     if (!curves)
         return out;
     const MDLCurve circle(curves[0]);
-    if (KindOf(circle) != 1)
+    if (KindOf(circle) != MIL_CURVE_CIRCLE)
         return out;
     mil_vector centre{}, axis{};
     double radius = 0.0;
@@ -873,7 +873,7 @@ bool MIL_MODELER::BuildCoEdgeChainGeometry(const mil_com_list& coedges, MDLSurfa
         ICurve* curve = nullptr;
         const bool last = j == n - 1;
         MDLCoEdge piece;
-        int kind = 0;
+        int kind = MIL_CURVE_LINE;
         if (!last) {
             piece = coedge(shifted ? j + 1 : j);
             if (!piece.Get())
@@ -882,10 +882,10 @@ bool MIL_MODELER::BuildCoEdgeChainGeometry(const mil_com_list& coedges, MDLSurfa
             mil_coedge_curve(piece, &own);
             kind = KindOf(own);
         }
-        if (last || kind == 0 || (pin && !found && j == straight)) {
+        if (last || kind == MIL_CURVE_LINE || (pin && !found && j == straight)) {
             const mil_vector d = Minus(q, p);
             first->CreateLine(mil_vector_data(&p), mil_vector_data(&d), &curve);
-        } else if (kind == 1) {
+        } else if (kind == MIL_CURVE_CIRCLE) {
             MDLCurve own;
             mil_coedge_curve(piece, &own);
             mil_vector centre{}, axis{};

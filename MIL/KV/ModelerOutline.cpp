@@ -139,9 +139,9 @@ bool MIL_MODELER::CreateOutlineRegions(const MDLBody& body, const mil_vector& po
             continue;
         }
         // Lines and circles always convert: one that does not fails the outline.
-        int kind = 8;
+        int kind = MIL_CURVE_UNKNOWN;
         curve.GetType(&kind);
-        if (kind == 0 || kind == 1)
+        if (kind == MIL_CURVE_LINE || kind == MIL_CURVE_CIRCLE)
             return false;
     }
 

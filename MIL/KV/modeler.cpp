@@ -497,9 +497,9 @@ bool MIL_MODELER::DrawCurveInSketch(MDLCurve curve) {
         kv::ComPtr<ISketchSegment> segment;
         document->CreateLine(a.x, a.y, a.z, b.x, b.y, b.z, &segment);
     };
-    int kind = 8;
+    int kind = MIL_CURVE_UNKNOWN;
     curve.GetType(&kind);
-    if (kind == 0) {
+    if (kind == MIL_CURVE_LINE) {
         line(start, end);
     } else {
         mil_list points;

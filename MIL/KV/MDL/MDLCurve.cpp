@@ -127,7 +127,7 @@ mil_bool_result MDLCurve::GetType(int* kind) const {
     if (mdl_failed(Get()->Identity(&identity)))
         return MDL_FAIL(result, "ICurve::Identity");
     int answer = kind_of_identity(identity);
-    if (answer == 7)
+    if (answer == MIL_CURVE_GENERAL)
         ResolveType(&answer);
     if (kind)
         *kind = answer;
@@ -139,17 +139,17 @@ mil_bool_result MDLCurve::ResolveType(int* kind) const {
     mil_bool_result result{MIL_OK, false};
     if (!Get())
         return MDL_NULL(result);
-    int answer = 7;
+    int answer = MIL_CURVE_GENERAL;
     ICurve* curve = Get();
     // Asked in this order, a later yes overriding an earlier one.
     if (host_says(curve, &ICurve::IsLine))
-        answer = 0;
+        answer = MIL_CURVE_LINE;
     if (host_says(curve, &ICurve::IsCircle))
-        answer = 1;
+        answer = MIL_CURVE_CIRCLE;
     if (host_says(curve, &ICurve::IsEllipse))
-        answer = 2;
+        answer = MIL_CURVE_ELLIPSE;
     if (host_says(curve, &ICurve::IsBCurve))
-        answer = 4;
+        answer = MIL_CURVE_BSPLINE;
     if (kind)
         *kind = answer;
     result.value = true;

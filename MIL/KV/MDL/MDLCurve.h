@@ -47,7 +47,8 @@ public:
     mil_double_result GetLength(double start, double end) const;
     /// One of mil_curve_kind.
     mil_bool_result GetType(int* kind) const;
-    /// The kind from the host's line, circle, ellipse and B-spline queries alone (7 when none).
+    /// The kind from the host's line, circle, ellipse and B-spline queries alone (MIL_CURVE_GENERAL
+    /// when none).
     mil_bool_result ResolveType(int* kind) const;
     mil_bool_result GetEllipseParams(mil_vector* centre, double* major_radius, mil_vector* major_axis,
                                      double* minor_radius, mil_vector* minor_axis) const;

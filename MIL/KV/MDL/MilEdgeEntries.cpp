@@ -126,9 +126,9 @@ int mil_edge_has_curve_params(const MDLEdge& edge, mil_vector* start_point, mil_
 // ---- curves ----
 
 int mil_get_curve_type(const MDLCurve& curve) {
-    int kind = 8;
+    int kind = MIL_CURVE_UNKNOWN;
     if (!curve.Get() || curve.GetType(&kind).status != MIL_OK)
-        return 8;
+        return MIL_CURVE_UNKNOWN;
     return kind;
 }
 
@@ -311,20 +311,20 @@ std::string CurveRecord(const MDLEdge& edge) {
 mil_bool_result mil_edge_curve_kind(const MDLEdge& edge, int* kind, bool ellipse) {
     mil_bool_result result{MIL_OK, false};
     if (kind)
-        *kind = 8;
+        *kind = MIL_CURVE_UNKNOWN;
     mil_curve_result curve = edge.GetCurve();
     if (curve.status != MIL_OK)
         return {curve.status, false};
-    int found = 8;
+    int found = MIL_CURVE_UNKNOWN;
     mil_bool_result typed = curve.value.GetType(&found);
     if (typed.status != MIL_OK)
         return {typed.status, false};
-    if (found == 7) {
+    if (found == MIL_CURVE_GENERAL) {
         mil_bool_result refined = curve.value.ResolveType(&found);
         if (refined.status != MIL_OK)
             return {refined.status, false};
     }
-    if (found == 0 || found == 1 || (found == 2 && ellipse)) {
+    if (found == MIL_CURVE_LINE || found == MIL_CURVE_CIRCLE || (found == MIL_CURVE_ELLIPSE && ellipse)) {
         if (kind)
             *kind = found;
         return result;
@@ -332,13 +332,13 @@ mil_bool_result mil_edge_curve_kind(const MDLEdge& edge, int* kind, bool ellipse
     const int code = ParseCurveRecordType(CurveRecord(edge).c_str());
     switch (code) {
     case SR_CURVE_LINE:
-        found = 0;
+        found = MIL_CURVE_LINE;
         break;
     case SR_CURVE_CIRCLE:
-        found = 1;
+        found = MIL_CURVE_CIRCLE;
         break;
     case SR_CURVE_ELLIPSE:
-        found = 2;
+        found = MIL_CURVE_ELLIPSE;
         break;
     default:
         if (kind)
@@ -352,7 +352,7 @@ mil_bool_result mil_edge_curve_kind(const MDLEdge& edge, int* kind, bool ellipse
 }
 
 int mil_get_edge_curve_type(const MDLEdge& edge) {
-    int kind = 8;
+    int kind = MIL_CURVE_UNKNOWN;
     mil_edge_curve_kind(edge, &kind, true);
     return kind;
 }
@@ -362,7 +362,7 @@ namespace {
 /// Resolves the edge's kind; status 3 when it is not `wanted`. recognised tells whether the
 /// parameters come from the curve record.
 mil_bool_result KindFor(const MDLEdge& edge, int wanted, bool ellipse, bool* recognised) {
-    int kind = 8;
+    int kind = MIL_CURVE_UNKNOWN;
     mil_bool_result resolved = mil_edge_curve_kind(edge, &kind, ellipse);
     if (resolved.status != MIL_OK)
         return resolved;
@@ -383,7 +383,7 @@ std::string StoredRecord(const MDLEdge& edge) {
 
 mil_bool_result mil_edge_line_params(const MDLEdge& edge, mil_vector* root, mil_vector* direction) {
     bool recognised = false;
-    mil_bool_result kind = KindFor(edge, 0, true, &recognised);
+    mil_bool_result kind = KindFor(edge, MIL_CURVE_LINE, true, &recognised);
     if (kind.status != MIL_OK)
         return kind;
     mil_vector r = {0, 0, 0}, d = {0, 0, 0};
@@ -404,7 +404,7 @@ mil_bool_result mil_edge_line_params(const MDLEdge& edge, mil_vector* root, mil_
 mil_bool_result mil_edge_circle_params(const MDLEdge& edge, mil_vector* centre, mil_vector* axis,
                                        double* radius) {
     bool recognised = false;
-    mil_bool_result kind = KindFor(edge, 1, false, &recognised);
+    mil_bool_result kind = KindFor(edge, MIL_CURVE_CIRCLE, false, &recognised);
     if (kind.status != MIL_OK)
         return kind;
     mil_vector c = {0, 0, 0}, a = {0, 0, 0};
@@ -429,7 +429,7 @@ mil_bool_result mil_edge_ellipse_params(const MDLEdge& edge, mil_vector* centre,
                                         mil_vector* major_axis, double* minor_radius,
                                         mil_vector* minor_axis) {
     bool recognised = false;
-    mil_bool_result kind = KindFor(edge, 2, true, &recognised);
+    mil_bool_result kind = KindFor(edge, MIL_CURVE_ELLIPSE, true, &recognised);
     if (kind.status != MIL_OK)
         return kind;
     mil_vector c = {0, 0, 0}, major = {0, 0, 0}, minor = {0, 0, 0};
@@ -641,12 +641,12 @@ bool mil_coedge_face_sense(const MDLCoEdge& coedge, const MDLFace& face) {
 int mil_coedge_circle(const MDLCoEdge& coedge, mil_vector* centre, double* radius) {
     mil_edge_result edge = coedge.GetEdge();
     if (edge.status != MIL_OK)
-        return 8;
+        return MIL_CURVE_UNKNOWN;
     mil_curve_result curve = edge.value.GetCurve();
-    int kind = 8;
+    int kind = MIL_CURVE_UNKNOWN;
     if (curve.status != MIL_OK || curve.value.GetType(&kind).status != MIL_OK)
-        return 8;
-    if (kind == 1) {
+        return MIL_CURVE_UNKNOWN;
+    if (kind == MIL_CURVE_CIRCLE) {
         mil_vector axis;
         curve.value.GetCircleParams(centre, &axis, radius);
     }
@@ -656,11 +656,11 @@ int mil_coedge_circle(const MDLCoEdge& coedge, mil_vector* centre, double* radiu
 int mil_coedge_circle_resolved(const MDLCoEdge& coedge, mil_vector* centre, double* radius) {
     mil_edge_result edge = coedge.GetEdge();
     if (edge.status != MIL_OK)
-        return 8;
-    int kind = 8;
+        return MIL_CURVE_UNKNOWN;
+    int kind = MIL_CURVE_UNKNOWN;
     if (mil_edge_curve_kind(edge.value, &kind, false).status != MIL_OK)
-        return 8;
-    if (kind == 1)
+        return MIL_CURVE_UNKNOWN;
+    if (kind == MIL_CURVE_CIRCLE)
         mil_edge_circle_params(edge.value, centre, nullptr, radius);
     return kind;
 }

@@ -246,7 +246,7 @@ bool AppendLoop(const MDLSurface& surface, const MDLLoop& loop, std::vector<doub
         int kind = -1;
         if (curve != nullptr)
             curve.GetType(&kind);
-        if (kind == 0) {
+        if (kind == MIL_CURVE_LINE) {
             add(mil_coedge_end_point(coedge).value);
             continue;
         }

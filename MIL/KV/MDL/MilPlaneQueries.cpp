@@ -433,7 +433,7 @@ double mil_get_wall_height(const MDLFace& a, const MDLFace& b, int mode, bool mi
             const MDLCurve edge_curve = coedge.GetEdge().value.GetCurve().value;
             if (edge_curve != nullptr)
                 edge_curve.GetType(&curve_kind);
-            if (curve_kind == 0) {
+            if (curve_kind == MIL_CURVE_LINE) {
                 mil_vector j, d;
                 mil_vector_subtract(&j, &f, &o);
                 const double length = mil_vector_length(&j);
