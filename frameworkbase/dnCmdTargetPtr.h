@@ -12,3 +12,9 @@ struct dnReleaseCmdTarget {
 
 /// The maker's one reference to a counted platform object.
 template <class T> using dnCmdTargetPtr = std::unique_ptr<T, dnReleaseCmdTarget>;
+
+/// A reference of the caller's own to `target` for the length of a call that may drop the others.
+template <class T> dnCmdTargetPtr<T> dnHoldCmdTarget(T* target) {
+    target->InternalAddRef();
+    return dnCmdTargetPtr<T>(target);
+}

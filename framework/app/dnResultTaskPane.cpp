@@ -47,8 +47,7 @@ public:
     void OnEnd() {
         // The pane goes while the control still fires this event: keep both alive until we return.
         kv::ComPtr<IUnknown> firing(m_control);
-        InternalAddRef();
-        const dnCmdTargetPtr<dnResultPaneEventSink> alive(this);
+        const dnCmdTargetPtr<dnResultPaneEventSink> alive = dnHoldCmdTarget(this);
         if (std::function<void()> onEnd = m_onEnd)
             onEnd();
     }

@@ -116,16 +116,15 @@ HRESULT dnPMPropPageHandler::XPageHandler::QueryInterface(REFIID iid, void** out
     METHOD_PROLOGUE(dnPMPropPageHandler, PageHandler)                                                        \
     if (!pThis->m_page)                                                                                      \
         return E_FAIL;                                                                                       \
-    pThis->ExternalAddRef();                                                                                 \
+    const dnCmdTargetPtr<dnPMPropPageHandler> alive = dnHoldCmdTarget(pThis);                                \
     pThis->m_page->call;                                                                                     \
-    pThis->ExternalRelease();                                                                                \
     return S_OK;
 
 HRESULT dnPMPropPageHandler::XPageHandler::OnClose(LONG reason) {
     METHOD_PROLOGUE(dnPMPropPageHandler, PageHandler)
     if (!pThis->m_page)
         return E_FAIL;
-    pThis->ExternalAddRef();
+    const dnCmdTargetPtr<dnPMPropPageHandler> alive = dnHoldCmdTarget(pThis);
     HRESULT result = S_OK;
     switch (reason) {
     case 1:
@@ -144,7 +143,6 @@ HRESULT dnPMPropPageHandler::XPageHandler::OnClose(LONG reason) {
     default:
         break;
     }
-    pThis->ExternalRelease();
     return result;
 }
 
@@ -152,9 +150,8 @@ HRESULT dnPMPropPageHandler::XPageHandler::AfterClose() {
     METHOD_PROLOGUE(dnPMPropPageHandler, PageHandler)
     if (!pThis->m_page)
         return E_FAIL;
-    pThis->ExternalAddRef();
+    const dnCmdTargetPtr<dnPMPropPageHandler> alive = dnHoldCmdTarget(pThis);
     pThis->m_page->OnPageClosed();
-    pThis->ExternalRelease();
     return E_FAIL; // the host's expected answer, also after forwarding
 }
 
