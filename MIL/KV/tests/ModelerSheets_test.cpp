@@ -372,7 +372,7 @@ TEST(ModelerCurves, LinesAndArcsTakeTheirBSplineForm) {
     ASSERT_TRUE(pm.modeler.ConvertLineToBSpline(line, &spline));
     int kind = -1;
     spline.GetType(&kind);
-    EXPECT_EQ(kind, 4);
+    EXPECT_EQ(kind, MIL_CURVE_BSPLINE);
     EXPECT_FALSE(pm.modeler.ConvertArcToBSpline(line, &spline));
     MDLCurve arc;
     pm.modeler.CreateArc(&arc, {0, 0, 0}, {0, 0, 1}, 0.01, {0.01, 0, 0}, {0, 0.01, 0});

@@ -69,7 +69,7 @@ TEST(Modeler, LinesCirclesAndArcsRefuseDegenerateInputBeforeTheHost) {
     ASSERT_NE(curve.Get(), nullptr);
     int kind = -1;
     curve.GetType(&kind);
-    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(kind, MIL_CURVE_LINE);
     EXPECT_EQ(p.host->Calls("CreateCylinderBody"), 1);
     p.modeler.CreateLineThroughPoints(&curve, {0, 0, 0}, {0, 0.01, 0});
     ASSERT_NE(curve.Get(), nullptr);

@@ -277,7 +277,7 @@ TEST(MDLWrappers, EdgeFacesAndVertexEdges) {
 
     int kind = -1;
     ASSERT_TRUE(edge.GetCurve().value.GetType(&kind).value);
-    EXPECT_EQ(kind, 0);
+    EXPECT_EQ(kind, MIL_CURVE_LINE);
 }
 
 TEST(MDLWrappers, EdgeLengthBoxAndCoedges) {
@@ -390,7 +390,7 @@ TEST(MDLWrappers, SurfacePeriodicityAndIsoCurves) {
     ASSERT_TRUE(iso != nullptr);
     int kind = -1;
     iso.GetType(&kind);
-    EXPECT_EQ(kind, 0); // a ruling of the cylinder
+    EXPECT_EQ(kind, MIL_CURVE_LINE); // a ruling of the cylinder
     cylinder.MakeIsoCurve(2, 0.0, &iso);
     EXPECT_TRUE(iso == nullptr);
 }
@@ -423,7 +423,7 @@ TEST(MDLWrappers, CurveKindsParametersAndEvaluation) {
 
     int kind = -1;
     ASSERT_TRUE(circle.GetType(&kind).value);
-    EXPECT_EQ(kind, 1);
+    EXPECT_EQ(kind, MIL_CURVE_CIRCLE);
     mil_vector centre, axis;
     double radius = 0;
     ASSERT_TRUE(circle.GetCircleParams(&centre, &axis, &radius).value);

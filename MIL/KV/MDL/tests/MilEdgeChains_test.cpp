@@ -139,8 +139,8 @@ TEST(CurveEntries, APointLiesOnACurveWithinThePositionTolerance) {
         mil_vector_add(&off, &mid, mil_vector_scale(&off, &side, c.first));
         EXPECT_EQ(mil_curve_contains_point(curve, off).value, c.second) << c.first;
     }
-    EXPECT_EQ(mil_curve_type_from_host(9), 8);
-    EXPECT_EQ(mil_curve_type_from_host(7), 7);
+    EXPECT_EQ(mil_curve_type_from_host(9), MIL_CURVE_UNKNOWN);
+    EXPECT_EQ(mil_curve_type_from_host(MIL_CURVE_GENERAL), MIL_CURVE_GENERAL);
 }
 
 TEST(CurveEntries, ATransformedCopyMovesWhileTheCurveStays) {

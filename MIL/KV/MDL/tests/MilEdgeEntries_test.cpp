@@ -46,15 +46,15 @@ TEST_F(MilEdgeEntries, AStraightSplineEdgeTypesAsALineThroughItsStoredRecord) {
     MDLBody splines = sr_test::SplineCopy(Block());
     ASSERT_TRUE(splines.Get());
     MDLEdge edge = Edges(splines).front();
-    EXPECT_EQ(mil_get_curve_type(edge.GetCurve().value), 4);
+    EXPECT_EQ(mil_get_curve_type(edge.GetCurve().value), MIL_CURVE_BSPLINE);
     EXPECT_EQ(Record(edge), "<none>");
-    EXPECT_EQ(mil_get_edge_curve_type(edge), 0);
+    EXPECT_EQ(mil_get_edge_curve_type(edge), MIL_CURVE_LINE);
     const std::string stored = Record(edge);
     EXPECT_EQ(stored.substr(0, 2), "1 ");
 
     // The second call reads the record: a circle record there now makes the edge a circle.
     mil_edge_set_geom_record(edge.GetEntity().value, "2 1 2 3 0 0 1 0.5");
-    EXPECT_EQ(mil_get_edge_curve_type(edge), 1);
+    EXPECT_EQ(mil_get_edge_curve_type(edge), MIL_CURVE_CIRCLE);
     mil_vector centre = {7, 7, 7}, axis = {7, 7, 7};
     double radius = 7;
     mil_bool_result circle = mil_edge_circle_params(edge, &centre, &axis, &radius);
@@ -85,7 +85,7 @@ TEST_F(MilEdgeEntries, ParametersOfAnotherKindAnswerStatus3AndWriteNothing) {
 
     MDLEdge round;
     for (const MDLEdge& edge : Edges(Cylinder()))
-        if (mil_get_curve_type(edge.GetCurve().value) == 1)
+        if (mil_get_curve_type(edge.GetCurve().value) == MIL_CURVE_CIRCLE)
             round = edge;
     ASSERT_TRUE(round.Get());
     EXPECT_EQ(mil_edge_circle_params(round, &centre, &axis, &radius).status, MIL_OK);
@@ -141,7 +141,7 @@ TEST_F(MilEdgeEntries, TangentNeighboursAndParallelLines) {
     MDLBody filleted = FilletedBlock();
     MDLEdge arc;
     for (const MDLEdge& edge : Edges(filleted))
-        if (mil_get_curve_type(edge.GetCurve().value) == 1)
+        if (mil_get_curve_type(edge.GetCurve().value) == MIL_CURVE_CIRCLE)
             arc = edge;
     ASSERT_TRUE(arc.Get());
     mil_com_list neighbours;

@@ -249,7 +249,7 @@ TEST(SrRecogniseEdgeCurve, SplineLinesAndCirclesAreRecognised) {
     int lines = 0, circles = 0;
     for (const MDLBody& body : {SplineCopy(mdl_test::Block()), SplineCopy(cylinder)}) {
         for (const MDLEdge& edge : Edges(body)) {
-            ASSERT_EQ(CurveKind(edge), 4);
+            ASSERT_EQ(CurveKind(edge), MIL_CURVE_BSPLINE);
             CSimGeomCurve* raw = nullptr;
             const int code = SrRecogniseEdgeCurve(edge, 1, &raw);
             const std::unique_ptr<CSimGeomCurve> record(raw);
