@@ -370,15 +370,29 @@ void Fill(Raster& raster, const RECT& rect, COLORREF colour) {
             raster.pixels[std::size_t(y) * raster.width + x] = colour & 0xFFFFFF;
 }
 
-/// Each character's pattern from the built-in face in a cell of the font's average width: scaled
-/// by the largest whole factor that fits the cell, standing on the cell's base line a pixel in from
-/// its left (squeezed into the cell when even factor 1 does not fit).
-void DrawGlyphs(Raster& raster, const DcData& dc, int x, int y, const std::wstring& text) {
-    const Object* font = FindKind(dc.settings.font, Kind::Font);
-    const int height = HeightOf(font);
-    const int width = AverageWidth(font);
-    if (dc.settings.backgroundMode == OPAQUE)
-        Fill(raster, RECT{x, y, LONG(x + width * LONG(text.size())), y + height}, dc.settings.background);
+/// The larger face in cells of at least its own 8 × 16: scaled by the largest whole factor that
+/// fits, standing at the cell's bottom, centred across it.
+void DrawLargeGlyphs(Raster& raster, const DcData& dc, int x, int y, int width, int height, int scale,
+                     const std::wstring& text) {
+    const int left = x + (width - kv::gdi::kLargeCellWidth * scale) / 2;
+    const int top = y + height - kv::gdi::kLargeGlyphRows * scale;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const kv::gdi::LargeGlyphPattern rows = kv::gdi::LargeGlyphOf(text[i]);
+        const int cell = left + int(i) * width;
+        for (int py = 0; py < kv::gdi::kLargeGlyphRows * scale; ++py) {
+            const unsigned char row = rows[std::size_t(py / scale)];
+            for (int px = 0; px < kv::gdi::kLargeGlyphColumns * scale; ++px)
+                if (row & (0x40 >> (px / scale)))
+                    Put(raster, cell + px, top + py, dc.settings.text, R2_COPYPEN);
+        }
+    }
+}
+
+/// The small face in a cell narrower or lower than the larger face's: scaled by the largest whole
+/// factor that fits the cell, standing on the cell's base line a pixel in from its left (squeezed
+/// into the cell when even factor 1 does not fit).
+void DrawSmallGlyphs(Raster& raster, const DcData& dc, int x, int y, int width, int height,
+                     const std::wstring& text) {
     const int areaTop = y + height / 4;
     const int areaBottom = y + height - 1 - height / 8;
     const int areaWidth = std::max(1, width - (width > 2 ? 2 : 1));
@@ -398,6 +412,21 @@ void DrawGlyphs(Raster& raster, const DcData& dc, int x, int y, const std::wstri
                     Put(raster, left + px, top + py, dc.settings.text, R2_COPYPEN);
             }
     }
+}
+
+/// Each character in a cell of the font's average width and height: the larger face where the
+/// cell holds it, so that text in every stock font reads at 12 pixels, else the small face.
+void DrawGlyphs(Raster& raster, const DcData& dc, int x, int y, const std::wstring& text) {
+    const Object* font = FindKind(dc.settings.font, Kind::Font);
+    const int height = HeightOf(font);
+    const int width = AverageWidth(font);
+    if (dc.settings.backgroundMode == OPAQUE)
+        Fill(raster, RECT{x, y, LONG(x + width * LONG(text.size())), y + height}, dc.settings.background);
+    const int scale = std::min(width / kv::gdi::kLargeCellWidth, height / kv::gdi::kLargeGlyphRows);
+    if (scale > 0)
+        DrawLargeGlyphs(raster, dc, x, y, width, height, scale, text);
+    else
+        DrawSmallGlyphs(raster, dc, x, y, width, height, text);
 }
 
 std::wstring TextOf(LPCWSTR text, int length) {

@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <string>
 
@@ -145,6 +146,67 @@ TEST_F(Drawing, TextFollowsTheFixedMetrics) {
     DeleteObject(bold);
 }
 
+/// The rows and columns that `character` inks when drawn alone at (0, 0) in `font` (null: the DC's
+/// stock font), as a half-open box; empty when nothing is inked.
+RECT InkedBox(HFONT font, wchar_t character) {
+    HBITMAP picture = CreateBitmap(40, 40, 1, 32, nullptr);
+    HDC memory = CreateCompatibleDC(nullptr);
+    HGDIOBJ oldBitmap = SelectObject(memory, picture);
+    HGDIOBJ oldFont = font ? SelectObject(memory, font) : nullptr;
+    SetTextColor(memory, RGB(0, 0, 255));
+    SetBkMode(memory, TRANSPARENT);
+    TextOutW(memory, 0, 0, &character, 1);
+    RECT box{40, 40, 0, 0};
+    for (int y = 0; y < 40; ++y)
+        for (int x = 0; x < 40; ++x)
+            if (GetPixel(memory, x, y) == RGB(0, 0, 255))
+                box = RECT{std::min<LONG>(box.left, x), std::min<LONG>(box.top, y),
+                           std::max<LONG>(box.right, x + 1), std::max<LONG>(box.bottom, y + 1)};
+    if (font)
+        SelectObject(memory, oldFont);
+    SelectObject(memory, oldBitmap);
+    DeleteDC(memory);
+    DeleteObject(picture);
+    return box;
+}
+
+TEST_F(Drawing, CellsOfSixteenPixelsAndMoreDrawTheLargerFace) {
+    // A figure inks 12 rows below the cell's empty top row in every stock font's 16-pixel cell,
+    // whole multiples of that in cells twice as large, and the small face's 7 rows in a smaller
+    // cell; the advance and the extent stay the fixed metrics either way.
+    const struct {
+        LONG height;
+        int weight;
+        RECT eight;
+    } cells[] = {
+        {0, FW_NORMAL, {0, 1, 7, 13}},   // the DC's stock system font (bold, 9 wide)
+        {16, FW_NORMAL, {0, 1, 7, 13}},  //
+        {-16, FW_BOLD, {0, 1, 7, 13}},   //
+        {20, FW_NORMAL, {1, 5, 8, 17}},  // one factor, at the cell's bottom, centred across
+        {32, FW_NORMAL, {0, 2, 14, 26}}, //
+        {14, FW_NORMAL, {1, 6, 6, 13}},  // the small face
+    };
+    for (const auto& cell : cells) {
+        HFONT font = nullptr;
+        if (cell.height != 0) {
+            LOGFONTW description{};
+            description.lfHeight = cell.height;
+            description.lfWeight = cell.weight;
+            font = CreateFontIndirectW(&description);
+        }
+        const RECT box = InkedBox(font, L'8');
+        EXPECT_EQ(box.left, cell.eight.left) << cell.height;
+        EXPECT_EQ(box.top, cell.eight.top) << cell.height;
+        EXPECT_EQ(box.right, cell.eight.right) << cell.height;
+        EXPECT_EQ(box.bottom, cell.eight.bottom) << cell.height;
+        if (font)
+            DeleteObject(font);
+    }
+    // Descenders reach below the figures into the cell's last rows, inside the cell.
+    EXPECT_EQ(InkedBox(nullptr, L'g').bottom, 16);
+    EXPECT_EQ(InkedBox(nullptr, L'g').top, 5);
+}
+
 /// A window that paints itself one colour.
 class Painted : public CWnd {
 public:
@@ -169,26 +231,34 @@ BEGIN_MESSAGE_MAP(Painted, CWnd)
 ON_WM_PAINT()
 END_MESSAGE_MAP()
 
-TEST(GlyphFace, EveryPrintableCharacterAndUnitSignHasItsOwnPattern) {
-    // Numbers, units and labels stay readable: no two characters look alike, none is the box a
-    // missing character gets, and only the space is empty.
+/// Checks that every character of `characters` has a pattern of its own in one face: none looks
+/// like another, none is the box a missing character gets, and only the space is empty.
+template <typename Pattern, typename Lookup>
+void ExpectDistinctPatterns(const std::wstring& characters, Lookup patternOf, const char* face) {
+    const Pattern box = patternOf(L'\u4E2D');
+    EXPECT_NE(box, Pattern{}) << face;
+    std::map<Pattern, wchar_t> seen;
+    for (wchar_t c : characters) {
+        const Pattern pattern = patternOf(c);
+        EXPECT_EQ(pattern == Pattern{}, c == L' ') << face << " " << int(c);
+        EXPECT_NE(pattern, box) << face << " " << int(c);
+        const auto [at, fresh] = seen.emplace(pattern, c);
+        EXPECT_TRUE(fresh) << face << " " << int(c) << " looks like " << int(at->second);
+    }
+    EXPECT_EQ(patternOf(L'\n'), Pattern{}) << face;
+}
+
+TEST(GlyphFace, EveryPrintableCharacterAndUnitSignHasItsOwnPatternInBothFaces) {
+    // Numbers, units and labels stay readable in either face.
     std::wstring characters;
     for (wchar_t c = 0x20; c < 0x7F; ++c)
         characters += c;
     characters += L"\u00B0\u00B5\u00B2\u00B3";
-    const kv::gdi::GlyphPattern box = kv::gdi::GlyphOf(L'\u4E2D');
     EXPECT_FALSE(kv::gdi::HasGlyph(L'\u4E2D'));
-    EXPECT_NE(box, kv::gdi::GlyphPattern{});
-    std::map<kv::gdi::GlyphPattern, wchar_t> seen;
-    for (wchar_t c : characters) {
+    for (wchar_t c : characters)
         EXPECT_TRUE(kv::gdi::HasGlyph(c)) << int(c);
-        const kv::gdi::GlyphPattern pattern = kv::gdi::GlyphOf(c);
-        EXPECT_EQ(pattern == kv::gdi::GlyphPattern{}, c == L' ') << int(c);
-        EXPECT_NE(pattern, box) << int(c);
-        const auto [at, fresh] = seen.emplace(pattern, c);
-        EXPECT_TRUE(fresh) << int(c) << " looks like " << int(at->second);
-    }
-    EXPECT_EQ(kv::gdi::GlyphOf(L'\n'), kv::gdi::GlyphPattern{});
+    ExpectDistinctPatterns<kv::gdi::GlyphPattern>(characters, kv::gdi::GlyphOf, "small");
+    ExpectDistinctPatterns<kv::gdi::LargeGlyphPattern>(characters, kv::gdi::LargeGlyphOf, "large");
 }
 
 TEST_F(Drawing, CapturingAWindowPaintsItAndItsChildrenOnce) {

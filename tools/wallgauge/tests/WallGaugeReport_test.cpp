@@ -31,10 +31,12 @@
 #include "tools/wallgauge/dntckkvInterface.h"
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
 
+#include <array>
 #include <cmath>
 #include <fstream>
 #include <regex>
 #include <sstream>
+#include <utility>
 
 namespace wallgauge_test {
 namespace {
@@ -72,9 +74,16 @@ std::string FileText(const fs::path& path) {
     return read.str();
 }
 
-/// Whether an uncompressed 24- or 32-bit BMP shows `character` as the platform's built-in face
-/// draws it at 1:1: dark where its pattern has ink, light around and between.
-bool BitmapShowsGlyph(const std::string& bmp, wchar_t character) {
+/// The pixels of an uncompressed 24- or 32-bit BMP, top row first.
+struct BmpPicture {
+    long width = 0;
+    long height = 0;
+    std::vector<std::array<int, 3>> rgb;
+    const std::array<int, 3>& At(long x, long y) const { return rgb[std::size_t(y * width + x)]; }
+    int Lightness(long x, long y) const { return At(x, y)[0] + At(x, y)[1] + At(x, y)[2]; }
+};
+
+bool DecodeBmp(const std::string& bmp, BmpPicture* picture) {
     auto number = [&](std::size_t at, int bytes) {
         long value = 0;
         for (int i = bytes - 1; i >= 0; --i)
@@ -93,29 +102,63 @@ bool BitmapShowsGlyph(const std::string& bmp, wchar_t character) {
     const long stride = (width * (bits / 8) + 3) / 4 * 4;
     if (std::size_t(offset + stride * height) > bmp.size())
         return false;
-    auto light = [&](long x, long y) {
-        const long row = bottomUp ? height - 1 - y : y;
-        const std::size_t at = std::size_t(offset + row * stride + x * (bits / 8));
-        int sum = 0;
-        for (int k = 0; k < 3; ++k)
-            sum += static_cast<unsigned char>(bmp[at + std::size_t(k)]);
-        return sum;
-    };
-    const kv::gdi::GlyphPattern pattern = kv::gdi::GlyphOf(character);
-    for (long y = 1; y + kv::gdi::kGlyphRows < height; ++y)
-        for (long x = 1; x + kv::gdi::kGlyphColumns < width; ++x) {
+    picture->width = width;
+    picture->height = height;
+    picture->rgb.assign(std::size_t(width * height), {});
+    for (long y = 0; y < height; ++y)
+        for (long x = 0; x < width; ++x) {
+            const long row = bottomUp ? height - 1 - y : y;
+            const std::size_t at = std::size_t(offset + row * stride + x * (bits / 8));
+            auto& pixel = picture->rgb[std::size_t(y * width + x)];
+            for (int k = 0; k < 3; ++k)
+                pixel[std::size_t(2 - k)] = static_cast<unsigned char>(bmp[at + std::size_t(k)]);
+        }
+    return true;
+}
+
+/// Whether the picture shows `character` as the platform's larger built-in face draws it in a
+/// stock font's cell: dark where its pattern has ink, light around and between.
+bool ShowsGlyph(const BmpPicture& picture, wchar_t character) {
+    const kv::gdi::LargeGlyphPattern pattern = kv::gdi::LargeGlyphOf(character);
+    for (long y = 0; y + kv::gdi::kLargeGlyphRows <= picture.height; ++y)
+        for (long x = 1; x + kv::gdi::kLargeGlyphColumns < picture.width; ++x) {
             bool match = true;
-            for (int r = -1; r <= kv::gdi::kGlyphRows && match; ++r)
-                for (int c = -1; c <= kv::gdi::kGlyphColumns && match; ++c) {
-                    const bool ink = r >= 0 && r < kv::gdi::kGlyphRows && c >= 0 &&
-                                     c < kv::gdi::kGlyphColumns && (pattern[std::size_t(r)] & (0x10 >> c));
-                    const int sum = light(x + c, y + r);
+            for (int r = 0; r < kv::gdi::kLargeGlyphRows && match; ++r)
+                for (int c = -1; c <= kv::gdi::kLargeGlyphColumns && match; ++c) {
+                    const bool ink =
+                        c >= 0 && c < kv::gdi::kLargeGlyphColumns && (pattern[std::size_t(r)] & (0x40 >> c));
+                    const int sum = picture.Lightness(x + c, y + r);
                     match = ink ? sum < 3 * 100 : sum > 3 * 150;
                 }
             if (match)
                 return true;
         }
     return false;
+}
+
+/// The heights of the runs of rows that hold ink right of the legend's colour band: one run per
+/// label. The band is found on the middle row, between the background at the picture's left edge
+/// and the background after it.
+std::vector<int> LabelInkHeights(const BmpPicture& picture) {
+    const std::array<int, 3> background = picture.At(0, 0);
+    const long middle = picture.height / 2;
+    long x = 0;
+    while (x < picture.width && picture.At(x, middle) == background)
+        ++x;
+    while (x < picture.width && picture.At(x, middle) != background)
+        ++x;
+    std::vector<int> heights;
+    int run = 0;
+    for (long y = 0; y <= picture.height; ++y) {
+        bool inked = false;
+        for (long column = x; y < picture.height && column < picture.width && !inked; ++column)
+            inked = picture.At(column, y) != background;
+        if (inked)
+            ++run;
+        else if (run > 0)
+            heights.push_back(std::exchange(run, 0));
+    }
+    return heights;
 }
 
 /// The share of the box around a picture's non-white pixels that they cover: about 1 for a
@@ -237,12 +280,17 @@ TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInTh
     EXPECT_GT(lit, 2000);
     EXPECT_GT(shaded, 2000);
     EXPECT_TRUE(ViewIsFront(part.Get()));
-    const std::string band = FileText(report / "dnReport" / "jpeg" / "ColorBand.bmp");
-    EXPECT_GT(band.size(), 54u);
-    EXPECT_EQ(0, band.rfind("BM", 0)) << "the colour band is a bitmap";
-    // Its labels (2.0000 … 40.0000 mm) are written in readable figures, not boxes.
-    for (wchar_t figure : std::wstring(L"0.4m"))
-        EXPECT_TRUE(BitmapShowsGlyph(band, figure)) << char(figure);
+    BmpPicture band;
+    ASSERT_TRUE(DecodeBmp(FileText(report / "dnReport" / "jpeg" / "ColorBand.bmp"), &band))
+        << "the colour band is a bitmap";
+    // Its five labels (3.0000 … 2.2000 mm) are written in readable figures, not boxes, each at
+    // least 12 pixels high.
+    for (wchar_t figure : std::wstring(L"0.3m>"))
+        EXPECT_TRUE(ShowsGlyph(band, figure)) << char(figure);
+    const std::vector<int> heights = LabelInkHeights(band);
+    EXPECT_EQ(5u, heights.size());
+    for (int height : heights)
+        EXPECT_GE(height, 12);
     EXPECT_FALSE(fs::exists(report / "housing-walls.pprt")) << "no viewer file was asked for";
 
     // The package is attached already: without overwrite it is kept, and the run that was asked
