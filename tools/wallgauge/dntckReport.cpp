@@ -363,21 +363,16 @@ void dntckReportGenerator::WriteResults(const dntckRunStatistics& s) {
 }
 
 void dntckReportGenerator::WriteBands(const dntckRunStatistics& s) {
-    const dntckParameters* params = m_session->GetParameters();
-    const bool thick = params && params->Analysis_Type == 1;
     RepAddSection(4, L"", false);
     RepAddTableRow(Text(601));
     const CString format = Text(600);
-    for (int row = 0; row < 4; ++row) {
-        // A thin analysis lists the thickest band first, each range from its upper bound down.
-        const int band = thick ? row : 3 - row;
-        const CString low = m_session->FormatLength(s.BandBounds[band]);
-        const CString high = m_session->FormatLength(s.BandBounds[band + 1]);
+    // The summary runs a thick analysis's bands from the thinnest up and a thin one's from the
+    // thickest down, so each row reads from the bound it starts at to the next: a thin range
+    // shows its upper bound first.
+    for (int band = 0; band < 4; ++band) {
         CString range;
-        if (thick)
-            range.Format(format, low.GetString(), high.GetString());
-        else
-            range.Format(format, high.GetString(), low.GetString());
+        range.Format(format, m_session->FormatLength(s.BandBounds[band]).GetString(),
+                     m_session->FormatLength(s.BandBounds[band + 1]).GetString());
         CString count, share;
         count.Format(L"%d", int(s.BandFaceCounts[band]));
         share.Format(L"%.2f%%", s.AnalysedArea > 0 ? s.BandAreas[band] / s.AnalysedArea * 100.0 : 0.0);

@@ -299,6 +299,81 @@ TEST_F(WallGaugeReport, AScriptsReportOnTheHousingShowsItsFiguresAndIsStoredInTh
     EXPECT_EQ(kPackageExists, Thin(0.003, folder_ / "again" / "housing-walls", true, false));
 }
 
+/// The value of a legend label ("> 3.0000mm"): the number after its sign of direction.
+double LabelValue(const CString& label) {
+    std::wstring text(label.GetString());
+    if (!text.empty() && (text[0] == L'>' || text[0] == L'<'))
+        text.erase(0, 1);
+    return std::wcstod(text.c_str(), nullptr);
+}
+
+/// The band table's bounds in millimetres, in the order its rows give them: each row's first
+/// bound, then the last row's second.
+std::vector<double> TableBounds(const fs::path& page) {
+    const std::string text = PageText(page);
+    const std::regex range("([0-9.]+)mm to ([0-9.]+)mm");
+    std::vector<double> bounds;
+    for (auto match = std::sregex_iterator(text.begin(), text.end(), range); match != std::sregex_iterator();
+         ++match) {
+        if (bounds.empty()) {
+            bounds.push_back(std::stod((*match)[1]));
+        } else {
+            EXPECT_NEAR(bounds.back(), std::stod((*match)[1]), 1e-9)
+                << "each row starts where the last ended";
+        }
+        bounds.push_back(std::stod((*match)[2]));
+    }
+    return bounds;
+}
+
+TEST_F(WallGaugeReport, TheLegendStepsFromTheTargetAsTheBandTableRuns) {
+    // The legend's labels run from the target towards the far end of the colour range in equal
+    // steps, its last step ending on that end unlabelled; the band table runs the same way over
+    // the same range, so it starts at the first label and ends where the last step does. Thin:
+    // 3.0 down to the 2 mm walls. Thick up to the 40 mm rim, below the 50 mm limit.
+    const struct {
+        bool thick;
+        double target;
+        double limit;
+        double farEnd;
+        const char* name;
+    } runs[] = {
+        {false, 0.003, 0, 2.0, "thin"},
+        {true, 0.003, 0.05, 40.0, "thick"},
+    };
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    for (const auto& run : runs) {
+        LONG code = -1;
+        tool_->Init(&code);
+        ASSERT_EQ(kOk, code);
+        const fs::path report = folder_ / "reports" / run.name;
+        // Report option 3 keeps the run's session, and with it the legend's labels.
+        if (run.thick)
+            tool_->RunThickAnalysis2(run.target, run.limit, 0, 3, 3, kv::testing::Text(report.wstring()), 0,
+                                     0, -1, &code);
+        else
+            tool_->RunThinAnalysis2(run.target, 3, 3, kv::testing::Text(report.wstring()), 0, 0, -1, &code);
+        ASSERT_EQ(kOk, code) << run.name;
+        ASSERT_NE(nullptr, ActiveSession());
+        const std::vector<CString> labels = ActiveSession()->GetLegendLabels();
+        ASSERT_EQ(5u, labels.size()) << run.name;
+        EXPECT_EQ(CString(run.thick ? L"<" : L">"), labels[0].Left(1)) << run.name;
+        const std::vector<double> bounds = TableBounds(report / "dnReport" / "details.htm");
+        ASSERT_EQ(5u, bounds.size()) << run.name;
+        EXPECT_NEAR(run.target * 1000, bounds.front(), 1e-4) << run.name;
+        EXPECT_NEAR(run.farEnd, bounds.back(), 1e-4) << run.name;
+        const double step = (bounds.back() - bounds.front()) / double(labels.size());
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            EXPECT_NEAR(bounds.front() + double(i) * step, LabelValue(labels[i]), 1e-4)
+                << run.name << " label " << i << ": " << kv::ToUtf8(labels[i].GetString());
+        }
+        // The user closes the page that the run left open, which ends its session.
+        auto* page = static_cast<kv::host::PropertyManagerPage*>(
+            ActiveSession()->GetPageHolder()->GetPage()->GetHostPage());
+        ASSERT_EQ(S_OK, page->Close(-1));
+    }
+}
+
 TEST_F(WallGaugeReport, TheOptionsAddViewsDialogChoosesTheReportsStandardViews) {
     ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
     LONG code = -1;
