@@ -7,6 +7,9 @@ namespace {
 
 // One per module: each module links its own copy of this library.
 AFX_EXTENSION_MODULE g_extension;
+// The resource chain owns the module's library record and AfxTermExtensionModule deletes it;
+// this pointer only keeps it reachable while the module is loaded.
+CDynLinkLibrary* g_library = nullptr;
 
 } // namespace
 
@@ -21,12 +24,12 @@ BOOL dnToolModuleMain(HINSTANCE instance, DWORD reason, void (*shutdown)()) {
     if (reason == DLL_PROCESS_ATTACH) {
         if (!AfxInitExtensionModule(g_extension, instance))
             return FALSE;
-        // The resource chain owns it; AfxTermExtensionModule deletes it.
-        new CDynLinkLibrary(g_extension);
+        g_library = new CDynLinkLibrary(g_extension);
     } else if (reason == DLL_PROCESS_DETACH) {
         if (shutdown)
             shutdown();
         AfxTermExtensionModule(g_extension);
+        g_library = nullptr;
     }
     return TRUE;
 }

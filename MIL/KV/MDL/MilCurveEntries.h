@@ -48,5 +48,6 @@ mil_bool_result mil_curve_end_params(const MDLCurve& curve, double* start, doubl
 /// Status 0; appends the tessellation's points (mil_vector, owned by the caller) to points; the
 /// value is the method's.
 mil_bool_result mil_curve_tessellate(const MDLCurve& curve, mil_list* points, double tolerance);
-/// The coarse class of a MIL curve kind: 0-7 kept, anything else 8.
+/// The coarse class of a MIL curve kind: the kinds up to MIL_CURVE_GENERAL kept, anything else
+/// MIL_CURVE_UNKNOWN.
 int mil_curve_type_from_host(int kind);

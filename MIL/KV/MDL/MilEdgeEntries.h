@@ -36,7 +36,7 @@ MDLVertex mil_edge_end_vertex(const MDLEdge& edge);
 int mil_edge_has_curve_params(const MDLEdge& edge, mil_vector* start_point, mil_vector* end_point);
 
 // ---- curves ----
-/// The curve's MIL kind (8 when it cannot be read).
+/// The curve's mil_curve_kind (MIL_CURVE_UNKNOWN when it cannot be read).
 int mil_get_curve_type(const MDLCurve& curve);
 MDLEntity mil_curve_entity(const MDLCurve& curve);
 bool mil_curve_closest_point(const MDLCurve& curve, const mil_vector& point, mil_vector* closest,
@@ -107,7 +107,8 @@ bool mil_coedges_tangent(const MDLCoEdge& a, const MDLCoEdge& b);
 bool mil_edge_tangent_neighbours(const MDLEdge& edge, mil_com_list* list);
 /// The edge's sense in face, inverted when the coedge runs against its edge.
 bool mil_coedge_face_sense(const MDLCoEdge& coedge, const MDLFace& face);
-/// The host kind of the edge's curve; with kind 1 its centre and radius too; 8 on failure.
+/// The mil_curve_kind of the edge's curve; for a circle its centre and radius too;
+/// MIL_CURVE_UNKNOWN on failure.
 int mil_coedge_circle(const MDLCoEdge& coedge, mil_vector* centre, double* radius);
 /// The same through the resolved kind of the edge.
 int mil_coedge_circle_resolved(const MDLCoEdge& coedge, mil_vector* centre, double* radius);
