@@ -1087,7 +1087,7 @@ TEST_F(SimplifyToolTest, AStopDuringTheSearchKeepsTheRowsFoundBeforeIt) {
     bool between = false;
     for (int pumps = 1; pumps < 40 && !between; ++pumps) {
         kv::ui::ScopedScript script;
-        script.pump().press(735).after(pumps).optional();
+        script.pump().press(CFindPage::kIdStop).after(pumps).optional();
         ASSERT_TRUE(kv::wnd::Click(Control(CFindPage::kIdRun)));
         if (!dnfrsRun().runStopped || Rows().size() != 1)
             continue;

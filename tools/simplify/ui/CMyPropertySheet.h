@@ -70,8 +70,8 @@ public:
     const CString& GetFeatureText() const { return m_featureText; }
     void SetFeatureText(const CString& text) { m_featureText = text; }
 
-    /// The find page's check boxes: include suppressed (180), include unsuppressed (181), and the
-    /// unsuppress-children option of both pages (182, 183).
+    /// The find page's check boxes (include suppressed, include unsuppressed) and the
+    /// unsuppress-children option of both pages.
     int m_includeSuppressed = 0;
     int m_includeUnsuppressed = 1;
     int m_unsuppressChildren = 0;

@@ -214,10 +214,10 @@ TEST_F(AppliedTest, BracketEdgeChamferThroughTheDialogs) {
         script.strict();
         // Distance-distance, distance 1 equal to 2 mm (two clicks from greater).
         script.dialog(kvUIChamfer::kTemplateId)
-            .select(420, 2)
-            .set(159, L"2")
-            .click(423)
-            .click(423)
+            .select(kvUIChamfer::kIdChamferTypeCombo, 2)
+            .set(kvUIChamfer::kIdDistance1Edit, L"2")
+            .click(kvUIChamfer::kIdDistance1Compare)
+            .click(kvUIChamfer::kIdDistance1Compare)
             .click(IDOK);
         ASSERT_EQ(chamfers->EditFindCriteria(), 1);
         ExpectNoErrors();
@@ -230,7 +230,7 @@ TEST_F(AppliedTest, BracketEdgeChamferThroughTheDialogs) {
         kv::ui::ScopedScript script;
         script.strict();
         // Equal distances: the second row is hidden and follows the first.
-        script.dialog(kvUIChamfer::kTemplateId).set(159, L"3").click(IDOK);
+        script.dialog(kvUIChamfer::kTemplateId).set(kvUIChamfer::kIdDistance1Edit, L"3").click(IDOK);
         ASSERT_EQ(chamfers->EditReplaceValues(), 1);
     }
     EXPECT_EQ(chamfers->ReplaceDialog().chamferTypeIndex, 1);
@@ -410,7 +410,9 @@ TEST_F(AppliedTest, HousingShellThickerThroughTheReplaceDialog) {
     const double before = Volume();
     kv::ui::ScopedScript script;
     script.strict();
-    script.dialog(kvuiModifyShellParam::kTemplateId).set(444, L"3").click(IDOK);
+    script.dialog(kvuiModifyShellParam::kTemplateId)
+        .set(kvuiModifyShellParam::kIdThicknessEdit, L"3")
+        .click(IDOK);
     ASSERT_EQ(shells->EditReplaceValues(), 1);
     shells->ReplaceSelected();
     ExpectNoErrors();

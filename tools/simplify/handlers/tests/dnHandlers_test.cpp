@@ -65,9 +65,10 @@ TEST_F(PlateTest, FilletCriteriaFindTheCornerFilletsByRadius) {
         fillets->FindDialog().filletTypeIndex = 1; // constant radius: the radius row is open
         kv::ui::ScopedScript script;
         script.strict();
-        auto& entry = script.dialog(kvUISimpleFillet::kTemplateId).set(401, c.radius);
+        auto& entry =
+            script.dialog(kvUISimpleFillet::kTemplateId).set(kvUISimpleFillet::kIdRadiusEdit, c.radius);
         for (int i = 0; i < c.clicks; ++i)
-            entry.click(399);
+            entry.click(kvUISimpleFillet::kIdRadiusCompare);
         entry.click(IDOK);
         ASSERT_EQ(fillets->EditFindCriteria(), 1);
         ExpectNoErrors();
@@ -106,7 +107,7 @@ TEST_F(PlateTest, ReplacingTheFilletRadiusChangesTheVolumeByTheCornerWaste) {
     fillets->SelectRow(0, 0);
     kv::ui::ScopedScript script;
     script.strict();
-    script.dialog(kvUISimpleFillet::kTemplateId).set(401, L"4").click(IDOK);
+    script.dialog(kvUISimpleFillet::kTemplateId).set(kvUISimpleFillet::kIdRadiusEdit, L"4").click(IDOK);
     // The replace dialog shows the fillet's own kind.
     ASSERT_EQ(fillets->EditReplaceValues(), 1);
     fillets->ClearMarks();
@@ -164,7 +165,7 @@ TEST_F(HandlerTest, BracketFlangeDepthAndUnsuppressedCuts) {
     const double before = Volume();
     kv::ui::ScopedScript script;
     script.strict();
-    script.dialog(kvUIExtrude::kTemplateId).set(159, L"50").click(IDOK);
+    script.dialog(kvUIExtrude::kTemplateId).set(kvUIExtrude::kIdDepth1Edit, L"50").click(IDOK);
     ASSERT_EQ(bosses->EditReplaceValues(), 1);
     bosses->ReplaceSelected();
     ExpectNoErrors();

@@ -109,12 +109,14 @@ TEST_F(PatternTest, CircularCriteriaFindByAngleAndCount) {
         circular->ResetCriteria();
         kv::ui::ScopedScript script;
         script.strict();
-        auto& entry = script.dialog(CFindCirPatternDlg::kTemplateId).set(487, c.angle).set(1001, c.count);
+        auto& entry = script.dialog(CFindCirPatternDlg::kTemplateId)
+                          .set(CFindCirPatternDlg::kIdAngleEdit, c.angle)
+                          .set(CFindCirPatternDlg::kIdInstanceEdit, c.count);
         for (int i = 0; i < c.angleClicks; ++i)
-            entry.click(480);
+            entry.click(CFindCirPatternDlg::kIdAngleCompare);
         for (int i = 0; i < c.countClicks; ++i)
-            entry.click(479);
-        entry.select(1010, c.equalSpacing).click(IDOK);
+            entry.click(CFindCirPatternDlg::kIdInstanceCountCompare);
+        entry.select(CFindCirPatternDlg::kIdEqualSpacingCombo, c.equalSpacing).click(IDOK);
         ASSERT_EQ(circular->EditFindCriteria(), 1);
         ExpectNoErrors();
         circular->Find(true, true);
@@ -136,7 +138,10 @@ TEST_F(PatternTest, CircularCountWithTheAngleLeftBlankAddsTwoHoles) {
     const double before = Volume();
     kv::ui::ScopedScript script;
     script.strict();
-    script.dialog(CRepCirPatternDlg::kTemplateId).set(1001, L"8").set(489, L"").click(IDOK);
+    script.dialog(CRepCirPatternDlg::kTemplateId)
+        .set(CRepCirPatternDlg::kIdInstanceEdit, L"8")
+        .set(CRepCirPatternDlg::kIdAngleEdit, L"")
+        .click(IDOK);
     ASSERT_EQ(circular->EditReplaceValues(), 1);
     ExpectNoErrors();
     EXPECT_EQ(CircularPatternParams(circular->GetReplaceTemplate())->spacing.mode, kModeSkip);
@@ -175,20 +180,20 @@ TEST_F(PatternTest, LinearSearchFindsEitherOrderOfTheDirectionsOnce) {
         kv::ui::ScopedScript script;
         script.strict();
         auto& entry = script.dialog(CFindLinPatternDlg::kTemplateId)
-                          .set(1001, c.count1)
-                          .set(494, c.spacing1)
-                          .click(1000)
-                          .click(1000)
-                          .click(1002)
-                          .click(1002);
+                          .set(CFindLinPatternDlg::kIdCount1Edit, c.count1)
+                          .set(CFindLinPatternDlg::kIdSpacing1Edit, c.spacing1)
+                          .click(CFindLinPatternDlg::kIdCount1Compare)
+                          .click(CFindLinPatternDlg::kIdCount1Compare)
+                          .click(CFindLinPatternDlg::kIdSpacing1Compare)
+                          .click(CFindLinPatternDlg::kIdSpacing1Compare);
         if (c.both)
-            entry.click(180)
-                .set(491, c.count2)
-                .set(495, c.spacing2)
-                .click(1009)
-                .click(1009)
-                .click(1012)
-                .click(1012);
+            entry.click(CFindLinPatternDlg::kIdBothDirectionsCheck)
+                .set(CFindLinPatternDlg::kIdCount2Edit, c.count2)
+                .set(CFindLinPatternDlg::kIdSpacing2Edit, c.spacing2)
+                .click(CFindLinPatternDlg::kIdCount2Compare)
+                .click(CFindLinPatternDlg::kIdCount2Compare)
+                .click(CFindLinPatternDlg::kIdSpacing2Compare)
+                .click(CFindLinPatternDlg::kIdSpacing2Compare);
         entry.click(IDOK);
         ASSERT_EQ(linear->EditFindCriteria(), 1);
         ExpectNoErrors();
@@ -215,7 +220,9 @@ TEST_F(PatternTest, LinearReplaceWritesOnlyWhatChanges) {
         SCOPED_TRACE(kv::ToUtf8(c.spacing) + (c.written ? " written" : " unchanged"));
         kv::ui::ScopedScript script;
         script.strict();
-        script.dialog(CRepLinPatternDlg::kTemplateId).set(1004, c.spacing).click(IDOK);
+        script.dialog(CRepLinPatternDlg::kTemplateId)
+            .set(CRepLinPatternDlg::kIdSpacing1Edit, c.spacing)
+            .click(IDOK);
         ASSERT_EQ(linear->EditReplaceValues(), 1);
         modFeature* record = *linear->Found().ElementAt(0);
         EXPECT_EQ(dnLinearPatternList::IsEnabled(record, linear->GetReplaceTemplate()), c.written);
@@ -379,10 +386,15 @@ TEST_F(PatternTest, CurveDrivenCriteriaFitEitherDirection) {
         curves->ResetCriteria();
         kv::ui::ScopedScript script;
         script.strict();
-        auto& entry =
-            script.dialog(kvUIFindCurveDrivenPattern::kTemplateId).set(597, c.count1).click(596).click(596);
+        auto& entry = script.dialog(kvUIFindCurveDrivenPattern::kTemplateId)
+                          .set(kvUIFindCurveDrivenPattern::kIdCount1Edit, c.count1)
+                          .click(kvUIFindCurveDrivenPattern::kIdCount1Compare)
+                          .click(kvUIFindCurveDrivenPattern::kIdCount1Compare);
         if (c.count2)
-            entry.click(613).set(601, c.count2).click(602).click(602);
+            entry.click(kvUIFindCurveDrivenPattern::kIdDirection2Check)
+                .set(kvUIFindCurveDrivenPattern::kIdCount2Edit, c.count2)
+                .click(kvUIFindCurveDrivenPattern::kIdCount2Compare)
+                .click(kvUIFindCurveDrivenPattern::kIdCount2Compare);
         entry.click(IDOK);
         ASSERT_EQ(curves->EditFindCriteria(), 1);
         ExpectNoErrors();
@@ -400,7 +412,9 @@ TEST_F(PatternTest, CurveDrivenCriteriaFitEitherDirection) {
         const double before = Volume();
         kv::ui::ScopedScript script;
         script.strict();
-        script.dialog(kvUIModifyCurveDrivenPattern::kTemplateId).set(621, L"4").click(IDOK);
+        script.dialog(kvUIModifyCurveDrivenPattern::kTemplateId)
+            .set(kvUIModifyCurveDrivenPattern::kIdCount1Edit, L"4")
+            .click(IDOK);
         ASSERT_EQ(curves->EditReplaceValues(), 1);
         EXPECT_EQ(
             dnCurveDrivenPatternList::IsEnabled(*curves->Found().ElementAt(0), curves->ReplaceRecord(1)),
@@ -443,7 +457,9 @@ TEST_F(PatternTest, CurveDrivenSkippedInstancesStayTheSamePegsWhenAColumnIsAdded
     curves->SelectRow(0, 0);
     kv::ui::ScopedScript script;
     script.strict();
-    script.dialog(kvUIModifyCurveDrivenPattern::kTemplateId).set(621, L"4").click(IDOK);
+    script.dialog(kvUIModifyCurveDrivenPattern::kTemplateId)
+        .set(kvUIModifyCurveDrivenPattern::kIdCount1Edit, L"4")
+        .click(IDOK);
     ASSERT_EQ(curves->EditReplaceValues(), 1);
     curves->ReplaceSelected();
     ExpectNoErrors();

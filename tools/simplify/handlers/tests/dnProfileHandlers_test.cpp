@@ -58,12 +58,15 @@ protected:
         kv::ui::ScopedScript script;
         script.strict();
         auto& entry = script.dialog(kvUIRevolve::kTemplateId)
-                          .select(442, typeIndex)
-                          .set(160, angle)
-                          .click(391)
-                          .click(391);
+                          .select(kvUIRevolve::kIdRevolveTypeCombo, typeIndex)
+                          .set(kvUIRevolve::kIdAngleEdit, angle)
+                          .click(kvUIRevolve::kIdAngleCompare)
+                          .click(kvUIRevolve::kIdAngleCompare);
         if (thin)
-            entry.click(180).set(444, thickness).click(393).click(393);
+            entry.click(kvUIRevolve::kIdThinFeatureCheck)
+                .set(kvUIRevolve::kIdThicknessEdit, thickness)
+                .click(kvUIRevolve::kIdThicknessCompare)
+                .click(kvUIRevolve::kIdThicknessCompare);
         entry.click(IDOK);
         ASSERT_EQ(Revolves()->EditFindCriteria(), 1);
         ExpectNoErrors();
@@ -130,7 +133,7 @@ TEST_F(RevolveTest, OnlyTheDirectionThatMetTheAngleChanges) {
         const double before = Volume();
         kv::ui::ScopedScript script;
         script.strict();
-        script.dialog(kvUIRevolve::kTemplateId).set(160, c.angle).click(IDOK);
+        script.dialog(kvUIRevolve::kTemplateId).set(kvUIRevolve::kIdAngleEdit, c.angle).click(IDOK);
         if (c.refused)
             script.msgbox().text(std::wstring(String(2703).GetString())).answer(IDOK);
         ASSERT_EQ(Revolves()->EditReplaceValues(), 1);
@@ -153,7 +156,7 @@ TEST_F(RevolveTest, AWallOnBothSidesKeepsItsProportion) {
     const double before = Volume();
     kv::ui::ScopedScript script;
     script.strict();
-    script.dialog(kvUIRevolve::kTemplateId).set(444, L"8").click(IDOK);
+    script.dialog(kvUIRevolve::kTemplateId).set(kvUIRevolve::kIdThicknessEdit, L"8").click(IDOK);
     ASSERT_EQ(Revolves()->EditReplaceValues(), 1);
     Revolves()->ReplaceSelected();
     ExpectNoErrors();
@@ -221,10 +224,10 @@ TEST_F(HandlerTest, ThinLoftsAreFoundByTheirWholeWall) {
         kv::ui::ScopedScript script;
         script.strict();
         script.dialog(kvUIFindLoft::kTemplateId)
-            .click(560)
-            .set(594, c.thickness)
-            .click(595)
-            .click(595)
+            .click(kvUIFindLoft::kIdThinFeatureCheck)
+            .set(kvUIFindLoft::kIdThicknessEdit, c.thickness)
+            .click(kvUIFindLoft::kIdThicknessCompare)
+            .click(kvUIFindLoft::kIdThicknessCompare)
             .click(IDOK);
         ASSERT_EQ(bosses->EditFindCriteria(), 1);
         ExpectNoErrors();
@@ -252,7 +255,7 @@ TEST_F(HandlerTest, ThinLoftsAreFoundByTheirWholeWall) {
     bosses->SelectRow(0, 0);
     kv::ui::ScopedScript script;
     script.strict();
-    script.dialog(kvUIModifyLoft::kTemplateId).set(565, L"2").click(IDOK);
+    script.dialog(kvUIModifyLoft::kTemplateId).set(kvUIModifyLoft::kIdThicknessEdit, L"2").click(IDOK);
     ASSERT_EQ(bosses->EditReplaceValues(), 1);
     const double before = Volume();
     bosses->ReplaceAll();
@@ -341,10 +344,10 @@ TEST_F(HandlerTest, SweepsAreFoundByKindAndWholeWall) {
         kv::ui::ScopedScript script;
         script.strict();
         script.dialog(kvUIFindSweep::kTemplateId)
-            .click(180)
-            .set(159, c.thickness)
-            .click(540)
-            .click(540)
+            .click(kvUIFindSweep::kIdThinFeatureCheck)
+            .set(kvUIFindSweep::kIdThicknessEdit, c.thickness)
+            .click(kvUIFindSweep::kIdThicknessCompare)
+            .click(kvUIFindSweep::kIdThicknessCompare)
             .click(IDOK);
         ASSERT_EQ(sweeps->EditFindCriteria(), 1);
         ExpectNoErrors();
@@ -371,7 +374,7 @@ TEST_F(HandlerTest, SweepsAreFoundByKindAndWholeWall) {
     sweeps->SelectRow(0, 0);
     kv::ui::ScopedScript script;
     script.strict();
-    script.dialog(kvUIModifySweep::kTemplateId).set(159, L"8").click(IDOK);
+    script.dialog(kvUIModifySweep::kTemplateId).set(kvUIModifySweep::kIdThicknessEdit, L"8").click(IDOK);
     ASSERT_EQ(sweeps->EditReplaceValues(), 1);
     const double before = Volume();
     sweeps->ReplaceAll();
