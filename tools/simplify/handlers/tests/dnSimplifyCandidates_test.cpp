@@ -2,6 +2,7 @@
 // the volume method, the automation object's run state and its references, and the candidate
 // rows of a simplification search.
 #include "host/api/IPartDoc.h"
+#include "host/model/CallLog.h"
 #include "tools/simplify/autosimplify/dnAutoPartSimp.h"
 #include "tools/simplify/handlers/dnSimplifyCandidates.h"
 #include "tools/simplify/handlers/tests/HandlerFixture.h"
@@ -10,6 +11,7 @@
 
 namespace {
 
+using kv::host::builder::EdgeAt;
 using kv::host::builder::PartBuilder;
 using kv::host::builder::Sketch;
 using kv::host::builder::SketchPlane;
@@ -140,6 +142,37 @@ TEST_F(PlateSimplifyTest, TheVolumeMethodTakesTheFilletAtOnePercentAndAStopEndsA
     doc.As(asPart);
     asPart->GetRollbackState(&rolledBack);
     EXPECT_EQ(rolledBack, 0);
+    ClearCandidateList(candidates);
+}
+
+// Each state of the walk costs the host a regeneration and a mass-property evaluation: a feature
+// that directly follows the previous examined one starts from the volume measured after it.
+TEST_F(HandlerTest, TheVolumeWalkMeasuresAFeatureOnceWhenItFollowsThePreviousOne) {
+    PartBuilder builder;
+    builder.Extrude(L"Block", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.1, 0.05), 0.02);
+    builder.Fillet(L"Round", {EdgeAt(0, 0, 0.01)}, 0.002);
+    builder.RefPlane(L"Plane", SketchPlane::Front(0.03));
+    builder.Hole(L"Drill", SketchPlane::Front(0.02), 0.025, 0.025, 0.006, 0.01);
+    OpenBuilt(builder.Document());
+    kv::host::CallLog& log = kv::host::CallLog::Instance();
+    log.Clear();
+    log.SetEnabled(true);
+    dnCandidateList candidates;
+    int error = -1;
+    const int found = CollectLowVolumeFeatures(0.01, true, CString(), candidates, &error, nullptr);
+    log.SetEnabled(false);
+    EXPECT_EQ(found, 2);
+    EXPECT_EQ(Names(candidates), (std::vector<std::wstring>{L"Round", L"Drill"}));
+    std::vector<std::string> moves;
+    for (const kv::host::CallRecord& record : log.Find("EditRollback"))
+        moves.push_back(record.args);
+    // Before the first and after it; the fillet only after; past the plane, before the hole again;
+    // then back to the end of the tree.
+    EXPECT_EQ(moves, (std::vector<std::string>{"3, \"Block\"", "4, \"Block\"", "4, \"Round\"", "3, \"Drill\"",
+                                               "4, \"Drill\"", "1, \"Drill\""}));
+    // The whole part's volume, then one per move but the last.
+    EXPECT_EQ(log.Find("GetMassProperties").size(), 6u);
+    log.Clear();
     ClearCandidateList(candidates);
 }
 
