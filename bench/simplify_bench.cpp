@@ -6,6 +6,7 @@
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
+#include "host/model/CallLog.h"
 #include "platform/com/ComPtr.h"
 #include "platform/testing/TestText.h"
 #include "tools/simplify/handlers/dnSimplifyCandidates.h"
@@ -63,7 +64,8 @@ constexpr const char* kUsage =
     "usage: simplify_bench [HOLES]\n"
     "  Times the automatic part simplification's two methods (by size, by volume) on a plate HOLES\n"
     "  simple holes long (default 6) and HOLES/2 + 1 wide, with rounded corners and a row of small\n"
-    "  filleted bosses. Prints the features found and the features per second.\n";
+    "  filleted bosses. Prints the features found, the features per second and the volume method's\n"
+    "  rollbacks and volume evaluations.\n";
 
 int main(int argc, char** argv) {
     if (kv::bench::AnswersHelp(argc, argv, kUsage))
@@ -101,15 +103,24 @@ int main(int argc, char** argv) {
         ReleaseFeatureList(found);
         ClearCandidateList(candidates);
 
+        // The host calls show whether the walk stays one regeneration and one volume per feature.
+        kv::host::CallLog& log = kv::host::CallLog::Instance();
+        log.Clear();
+        log.SetEnabled(true);
         start = Clock::now();
         const int volume = CollectLowVolumeFeatures(0.01, true, CString(), candidates, &error, nullptr);
         const double volumeTime = Seconds(start);
+        log.SetEnabled(false);
+        const std::size_t rollbacks = log.Find("EditRollback").size(),
+                          volumes = log.Find("GetMassProperties").size();
+        log.Clear();
         ClearCandidateList(candidates);
 
         std::printf("%ld features; size method %.3f s (%d candidates, %.0f features/s); volume method %.3f s "
                     "(%d candidates, %.1f features/s)\n",
                     static_cast<long>(features), sizeTime, size, features / sizeTime, volumeTime, volume,
                     features / volumeTime);
+        std::printf("volume method host calls: %zu rollbacks, %zu volumes\n", rollbacks, volumes);
         dnfrsRun().partDoc = nullptr;
     }
     doc = nullptr;
