@@ -132,6 +132,18 @@ struct IModeler : IDispatch {
     virtual HRESULT IVolumeOperations(IBody2* first, IBody2* second, double tolerance, LONG* errors,
                                       IEnumBodies** firstOnly, IEnumBodies** secondOnly,
                                       IEnumBodies** common) = 0;
+    /// Bounds the kernel Booleans the calling thread runs through the host from this call until
+    /// the next (IBody2::Operations and IOperations, CombineBodies, IVolumeOperations): one still
+    /// running `seconds` after this call (0 for no time limit) or, with `stoppable`, once the user
+    /// asked to stop (Ctrl-C) ends inside the kernel. Operations and IVolumeOperations then answer
+    /// body_operation::kStopped, IOperations E_FAIL and CombineBodies `done` 0. (0, 0) lifts the
+    /// bounds; E_INVALIDARG for a negative or undefined time.
+    virtual HRESULT LimitOperations(double seconds, VARIANT_BOOL stoppable) = 0;
 };
+
+namespace kv::host::body_operation {
+/// The error of a Boolean that LimitOperations ended before it finished.
+inline constexpr LONG kStopped = 8;
+} // namespace kv::host::body_operation
 
 KV_DECLARE_INTERFACE_ID(IModeler, IID_IModeler);

@@ -5,6 +5,7 @@
 #include "host/api/IEnumFaces.h"
 #include "host/api/IModelDoc.h"
 #include "host/geometry/BodyMeasures.h"
+#include "host/geometry/BooleanLimits.h"
 #include "host/geometry/Constructions.h"
 #include "host/geometry/CurveSurfaceObjects.h"
 #include "host/geometry/EntitySelection.h"
@@ -37,6 +38,7 @@
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <Geom_OffsetSurface.hxx>
+#include <Message_ProgressScope.hxx>
 #include <ShapeFix_Solid.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
@@ -445,6 +447,7 @@ LONG BooleanError(const BRepAlgoAPI_BooleanOperation& op) {
         Handle(Standard_Type) type;
         LONG code;
     } table[] = {
+        {STANDARD_TYPE(BOPAlgo_AlertUserBreak), body_operation::kStopped},
         {STANDARD_TYPE(BOPAlgo_AlertTooFewArguments), 1},
         {STANDARD_TYPE(BOPAlgo_AlertNullInputShapes), 1},
         {STANDARD_TYPE(BOPAlgo_AlertBuilderFailed), 2},
@@ -516,10 +519,11 @@ HRESULT BodyObject::SplitBySheets(const TopTools_ListOfShape& arguments, const T
     BRepAlgoAPI_Splitter splitter;
     splitter.SetArguments(arguments);
     splitter.SetTools(sheets);
-    splitter.Build();
+    BooleanProgress progress;
+    splitter.Build(progress.Start());
     std::vector<IBody2*> pieces;
     if (!splitter.IsDone() || splitter.HasErrors()) {
-        *error = -1;
+        *error = StoppedByLimits(splitter) ? body_operation::kStopped : -1;
     } else {
         const ShapeImages images = HistoryImages(splitter);
         for (TopExp_Explorer it(splitter.Shape(), TopAbs_SOLID); it.More(); it.Next())
@@ -572,7 +576,8 @@ HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, doubl
                    op->SetTools(toolShapes);
                    if (tolerance > 0)
                        op->SetFuzzyValue(tolerance);
-                   op->Build();
+                   BooleanProgress progress;
+                   op->Build(progress.Start());
                    std::vector<IBody2*> pieces;
                    if (!op->IsDone() || op->HasErrors()) {
                        *error = BooleanError(*op);
@@ -606,16 +611,19 @@ bool BodyObject::VolumeOperations(BodyObject* first, BodyObject* second, double 
     filler.SetArguments(arguments);
     if (tolerance > 0)
         filler.SetFuzzyValue(tolerance);
-    filler.Perform();
+    BooleanProgress progress;
+    // The intersection takes most of the time; the split of both solids into cells the rest.
+    Message_ProgressScope steps(progress.Start(), nullptr, 4);
+    filler.Perform(steps.Next(3));
     if (filler.HasErrors()) {
-        std::fill(errors, errors + 3, 3);
+        std::fill(errors, errors + 3, StoppedByLimits(filler) ? body_operation::kStopped : 3);
         return true;
     }
     BRepAlgoAPI_BuilderAlgo fuse(filler);
     fuse.SetArguments(arguments);
-    fuse.Build();
+    fuse.Build(steps.Next());
     if (!fuse.IsDone() || fuse.HasErrors()) {
-        std::fill(errors, errors + 3, 2);
+        std::fill(errors, errors + 3, StoppedByLimits(fuse) ? body_operation::kStopped : 2);
         return true;
     }
     auto cells = [&fuse](const TopoDS_Shape& argument) {
@@ -669,16 +677,17 @@ HRESULT BodyObject::IOperations(LONG code, IBody2* tool, LONG capacity, IBody2**
     if (!other || other == this || capacity < 0)
         return E_INVALIDARG;
     return Log("IOperations", Guarded([&]() -> HRESULT {
+                   BooleanProgress progress;
                    std::unique_ptr<BRepAlgoAPI_BooleanOperation> op;
                    switch (code) {
                    case kBooleanIntersect:
-                       op = std::make_unique<BRepAlgoAPI_Common>(Shape(), other->Shape());
+                       op = std::make_unique<BRepAlgoAPI_Common>(Shape(), other->Shape(), progress.Start());
                        break;
                    case kBooleanSubtract:
-                       op = std::make_unique<BRepAlgoAPI_Cut>(Shape(), other->Shape());
+                       op = std::make_unique<BRepAlgoAPI_Cut>(Shape(), other->Shape(), progress.Start());
                        break;
                    case kBooleanUnite:
-                       op = std::make_unique<BRepAlgoAPI_Fuse>(Shape(), other->Shape());
+                       op = std::make_unique<BRepAlgoAPI_Fuse>(Shape(), other->Shape(), progress.Start());
                        break;
                    default:
                        return E_INVALIDARG;

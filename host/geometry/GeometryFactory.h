@@ -8,6 +8,7 @@
 #include "host/geometry/GeometryShape.h"
 #include "host/model/EntityAttributes.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -65,5 +66,9 @@ void SetBooleanExtentLimit(double metres);
 /// Seconds that one kernel common of the two bodies takes, the call alone; -1 when it fails or a
 /// body is no host body. For benchmarks that weigh a comparison against a single Boolean.
 double TimeBooleanCommon(IBody2* first, IBody2* second);
+/// How often the kernel Booleans that IModeler::LimitOperations bounds asked whether to stop or
+/// moved their progress, since the process started: for tests that tell a Boolean that was ended
+/// from one that ran to its end.
+std::size_t BooleanProgressCalls();
 
 } // namespace kv::host

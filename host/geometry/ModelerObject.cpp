@@ -2,6 +2,7 @@
 
 #include "host/api/IEnumBodies.h"
 #include "host/geometry/BodyObject.h"
+#include "host/geometry/BooleanLimits.h"
 #include "host/geometry/Constructions.h"
 #include "host/geometry/CurveSurfaceObjects.h"
 #include "host/geometry/EnumObject.h"
@@ -181,7 +182,8 @@ HRESULT ModelerObject::CombineBodies(LONG count, IBody2** bodies, LONG kind, VAR
                     splitter->SetArguments(first);
                     splitter->SetTools(others);
                 }
-                op->Build();
+                BooleanProgress progress;
+                op->Build(progress.Start());
                 if (!op->IsDone() || op->HasErrors()) {
                     *done = 0;
                     *result = nullptr;
@@ -230,6 +232,13 @@ HRESULT ModelerObject::IVolumeOperations(IBody2* first, IBody2* second, double t
                        *outputs[i] = new EnumObject<IEnumBodies, IBody2>(std::move(pieces[i]));
                    return S_OK;
                }));
+}
+
+HRESULT ModelerObject::LimitOperations(double seconds, VARIANT_BOOL stoppable) {
+    if (!(seconds >= 0) || !std::isfinite(seconds))
+        return Log("LimitOperations", E_INVALIDARG, seconds, stoppable);
+    SetBooleanLimits(seconds, stoppable != 0);
+    return Log("LimitOperations", S_OK, seconds, stoppable);
 }
 
 HRESULT ModelerObject::ProjectCurveOntoSurface(ICurve* curve, ISurface* surface, IDispatch* direction,

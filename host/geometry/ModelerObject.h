@@ -58,6 +58,7 @@ public:
     HRESULT IVolumeOperations(IBody2* first, IBody2* second, double tolerance, LONG* errors,
                               IEnumBodies** firstOnly, IEnumBodies** secondOnly,
                               IEnumBodies** common) override;
+    HRESULT LimitOperations(double seconds, VARIANT_BOOL stoppable) override;
 };
 
 } // namespace kv::host

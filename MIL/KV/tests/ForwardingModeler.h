@@ -112,6 +112,7 @@ public:
     KV_FORWARD(IVolumeOperations,
                (IBody2 * a, IBody2* b, double t, LONG* e, IEnumBodies** x, IEnumBodies** y, IEnumBodies** z),
                (a, b, t, e, x, y, z))
+    KV_FORWARD(LimitOperations, (double s, VARIANT_BOOL b), (s, b))
     KV_FORWARD(CreateBodyFromSelection,
                (IModelDoc2 * d, LONG a, LONG b, LONG c, LONG e, double v, LONG f, LONG g, IBody2** o),
                (d, a, b, c, e, v, f, g, o))

@@ -11,6 +11,7 @@
 #include "host/api/IFace.h"
 #include "host/api/ILoop.h"
 #include "host/api/IMathUtility.h"
+#include "host/api/IModeler.h"
 #include "host/api/ISurface.h"
 #include "host/api/ITessellation.h"
 #include "host/api/IVertex.h"
@@ -23,6 +24,7 @@
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
+#include "platform/ui/Activity.h"
 
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -37,8 +39,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
 #include <functional>
+#include <thread>
+#include <tuple>
+#include <utility>
 #include <vector>
 
 namespace kv::host {
@@ -375,6 +382,76 @@ TEST(BodyObjects, OperationsAnswerNewBodiesAndAnErrorCode) {
     LONG faces = -1;
     plate->GetFaceCount(&faces);
     EXPECT_EQ(faces, 6);
+}
+
+/// Two plates whose every hole wall crosses one of the other's, and the modeler that bounds their
+/// Booleans: long enough to be ended on their way.
+struct LongBooleanPair {
+    LongBooleanPair() : a(Temporary(test::PerforatedPlate(8, 0))), b(Temporary(test::PerforatedPlate(8, 2))) {
+        modeler.Attach(CreateModeler());
+    }
+    ~LongBooleanPair() {
+        modeler->LimitOperations(0, 0);
+        kv::ui::ClearStopRequest();
+    }
+    /// A − B: the host's error and how often the kernel's progress was called meanwhile.
+    std::pair<LONG, std::size_t> Subtract() {
+        BodyArray tools(b.Get());
+        LONG error = -2;
+        ComPtr<IEnumBodies> bodies;
+        const std::size_t before = BooleanProgressCalls();
+        EXPECT_EQ(a->Operations(15902, tools.value, 0, 0, 0, 0, &error, &bodies), S_OK);
+        return {error, BooleanProgressCalls() - before};
+    }
+    ComPtr<IModeler> modeler;
+    ComPtr<IBody2> a, b;
+};
+
+TEST(BodyObjects, BoundedBooleansEndInsideTheKernelAtTheirDeadlineOrAtTheUsersStop) {
+    LongBooleanPair pair;
+    // A bound that never comes: the whole Boolean's progress calls and time.
+    ASSERT_EQ(pair.modeler->LimitOperations(3600, 0), S_OK);
+    const auto start = std::chrono::steady_clock::now();
+    const auto [wholeError, wholeCalls] = pair.Subtract();
+    const double wholeSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ASSERT_EQ(wholeError, 0);
+    ASSERT_GT(wholeCalls, 100u);
+
+    ASSERT_EQ(pair.modeler->LimitOperations(wholeSeconds / 10, 0), S_OK);
+    auto [error, calls] = pair.Subtract();
+    EXPECT_EQ(error, body_operation::kStopped);
+    EXPECT_LT(calls, wholeCalls / 2);
+
+    // The user stops once a tenth of the whole Boolean's progress went by.
+    ASSERT_EQ(pair.modeler->LimitOperations(0, -1), S_OK);
+    std::atomic<bool> ended{false};
+    const std::size_t from = BooleanProgressCalls();
+    std::thread user([&] {
+        while (!ended && BooleanProgressCalls() - from < wholeCalls / 10)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        kv::ui::RequestStop();
+    });
+    std::tie(error, calls) = pair.Subtract();
+    ended = true;
+    user.join();
+    EXPECT_EQ(error, body_operation::kStopped);
+    EXPECT_LT(calls, wholeCalls / 2);
+
+    // The shared intersection of the volume Booleans ends as well.
+    LONG errors[3] = {};
+    ComPtr<IEnumBodies> results[3];
+    ASSERT_EQ(pair.modeler->IVolumeOperations(pair.a.Get(), pair.b.Get(), 0, errors, &results[0], &results[1],
+                                              &results[2]),
+              S_OK);
+    EXPECT_EQ(std::vector<LONG>(errors, errors + 3), std::vector<LONG>(3, body_operation::kStopped));
+
+    // Unless asked, a Boolean does not stop for the user: the caller may not be able to go on without it.
+    ASSERT_EQ(pair.modeler->LimitOperations(0, 0), S_OK);
+    std::tie(error, calls) = pair.Subtract();
+    EXPECT_EQ(error, 0);
+    EXPECT_EQ(pair.modeler->LimitOperations(-1, 0), E_INVALIDARG);
+    EXPECT_EQ(pair.modeler->LimitOperations(std::nan(""), 0), E_INVALIDARG);
 }
 
 TEST(BodyObjects, RedundantTopologyMergesFacesAndKeepsTheFirstId) {

@@ -14,6 +14,7 @@
 #include <BRep_Tool.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_ListOfShape.hxx>
 #include <TopoDS.hxx>
 #include <gp_Pln.hxx>
 
@@ -58,6 +59,22 @@ TopoDS_Shape PlateWithHole() {
     const TopoDS_Shape plate = BRepPrimAPI_MakeBox(100, 50, 10).Shape();
     const TopoDS_Shape tool = BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(50, 25, -5), gp::DZ()), 5, 20).Shape();
     return BRepAlgoAPI_Cut(plate, tool).Shape();
+}
+
+TopoDS_Shape PerforatedPlate(int grid, double shift) {
+    const double pitch = 10;
+    const TopoDS_Shape plate = BRepPrimAPI_MakeBox(pitch * grid, pitch * grid, 10).Shape();
+    TopTools_ListOfShape arguments, tools;
+    arguments.Append(plate);
+    for (int i = 0; i < grid * grid; ++i) {
+        const gp_Pnt base(pitch * (i % grid + 0.5) + shift, pitch * (i / grid + 0.5), -5);
+        tools.Append(BRepPrimAPI_MakeCylinder(gp_Ax2(base, gp::DZ()), 3, 20).Shape());
+    }
+    BRepAlgoAPI_Cut cut;
+    cut.SetArguments(arguments);
+    cut.SetTools(tools);
+    cut.Build();
+    return cut.Shape();
 }
 
 TopoDS_Shape Sheet() {

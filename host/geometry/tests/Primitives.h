@@ -26,6 +26,10 @@ TopoDS_Shape Torus();
 TopoDS_Shape FilletedBlock();
 /// 100 × 50 × 10 plate with a radius 5 hole through it along z at (50, 25).
 TopoDS_Shape PlateWithHole();
+/// A 10·grid square plate 10 thick with a grid of radius 3 holes through it along z on a pitch of
+/// 10, each moved by `shift` along x: two of them with different shifts make Booleans whose every
+/// hole wall crosses another.
+TopoDS_Shape PerforatedPlate(int grid, double shift);
 /// A 10 × 20 planar face on z = 0 as a sheet body.
 TopoDS_Shape Sheet();
 /// The block [-10, 10] × [0, 10] × [0, 10] less a radius 5 cylinder along z at the origin (a
