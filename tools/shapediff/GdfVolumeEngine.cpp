@@ -78,6 +78,36 @@ bool BudgetSpent(const GdfOperationContext& context) {
     return context.budget && context.budget->Spent();
 }
 
+/// Bounds the kernel Booleans the host runs for this thread while it lives: they end inside the
+/// kernel when the user asks to stop and, once the run's budget started, when it runs out, so that
+/// one long Boolean neither outlasts the budget nor keeps the user waiting. Never nested.
+class KernelBounds {
+public:
+    explicit KernelBounds(const GdfOperationContext& context) : modeler_(context.modeler) {
+        if (modeler_)
+            modeler_->LimitOperations(context.budget ? context.budget->SecondsLeft() : 0.0, VARIANT_TRUE);
+    }
+    ~KernelBounds() {
+        if (modeler_)
+            modeler_->LimitOperations(0.0, VARIANT_FALSE);
+    }
+    KernelBounds(const KernelBounds&) = delete;
+    KernelBounds& operator=(const KernelBounds&) = delete;
+
+private:
+    IModeler* modeler_;
+};
+
+/// Whether the kernel ended the Boolean that answered `hostCode` for the user's stop (lowering
+/// goOn) rather than for the budget: true for either.
+bool EndedByBounds(int hostCode, const GdfOperationContext& context, bool* goOn) {
+    if (hostCode != kv::host::body_operation::kStopped)
+        return false;
+    if (!BudgetSpent(context))
+        *goOn = false;
+    return true;
+}
+
 double SecondsSince(std::chrono::steady_clock::time_point start) {
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
@@ -134,6 +164,14 @@ void GdfBudget::StartAfterFailure(double seconds, int hostCode) {
 
 bool GdfBudget::Spent() const {
     return end_ && std::chrono::steady_clock::now() >= *end_;
+}
+
+double GdfBudget::SecondsLeft() const {
+    if (!end_)
+        return 0.0;
+    // Handed to the kernel, 0 would mean no limit at all.
+    constexpr double kAtOnce = 1e-9;
+    return std::max(kAtOnce, std::chrono::duration<double>(*end_ - std::chrono::steady_clock::now()).count());
 }
 
 kv::ComPtr<IBody2> CopyBody(IBody2* body, double factor) {
@@ -309,7 +347,15 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
         int error = wholeError;
         if (!IsOperationError(error)) {
             const auto start = std::chrono::steady_clock::now();
-            error = HostOperation(target.Get(), toolCopies, code, context.tolerance, &pieces);
+            {
+                const KernelBounds bounds(context);
+                error = HostOperation(target.Get(), toolCopies, code, context.tolerance, &pieces);
+            }
+            if (EndedByBounds(error, context, goOn)) {
+                result = *goOn ? context.budget->FailureCode() : kGdfOperationEmpty;
+                ended = true;
+                break;
+            }
             if (IsOperationError(error) && context.budget)
                 context.budget->StartAfterFailure(SecondsSince(start), error);
         }
@@ -317,8 +363,13 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
             GdfBodyList retried;
             int retryError = error;
             try {
-                if (SplitAndRetry(code, retryTarget.Get(), retryTools, true, context, &retried, goOn,
-                                  &retryError)) {
+                bool retriedAll = false;
+                {
+                    const KernelBounds bounds(context);
+                    retriedAll = SplitAndRetry(code, retryTarget.Get(), retryTools, true, context, &retried,
+                                               goOn, &retryError);
+                }
+                if (retriedAll) {
                     MergePieces(&retried, context.density);
                     pieces = retried;
                     error = retried.empty() ? kGdfOperationEmpty : kGdfOperationDone;
@@ -477,6 +528,8 @@ bool SplitAndRetry(long code, IBody2* target, const GdfBodyList& tools, bool who
                         *goOn = false;
                         return false;
                     }
+                    if (EndedByBounds(hostCode, context, goOn))
+                        return false;
                     if (hostCode == kGdfOperationDone) {
                         split = std::any_of(pieces.begin(), pieces.end(), [](const kv::ComPtr<IBody2>& p) {
                             return HasBodyFault(p.Get(), kGdfFaultBadResult);
@@ -604,8 +657,13 @@ GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& 
     bool shared = false;
     if (solidsA.size() == 1 && solidsB.size() == 1) {
         const auto start = std::chrono::steady_clock::now();
-        shared = RunSharedVolumeOperations(solidsA.front().Get(), solidsB.front().Get(), context, outputs,
-                                           sharedCodes);
+        {
+            const KernelBounds bounds(context);
+            shared = RunSharedVolumeOperations(solidsA.front().Get(), solidsB.front().Get(), context, outputs,
+                                               sharedCodes);
+        }
+        // A stop the user asked for ends the run here; a budget spent meanwhile answers below.
+        EndedByBounds(sharedCodes[0], context, &run.goOn);
         const int* failed = std::find_if(std::begin(sharedCodes), std::end(sharedCodes), IsOperationError);
         if (failed != std::end(sharedCodes) && context.budget)
             context.budget->StartAfterFailure(SecondsSince(start), *failed);

@@ -83,6 +83,9 @@ public:
     bool Spent() const;
     /// The host code of the failure that started the budget (-1 before one).
     int FailureCode() const { return failureCode_; }
+    /// The seconds left once the budget started (a tiny positive time once it is spent), 0 before:
+    /// what the kernel's Booleans are given (IModeler::LimitOperations).
+    double SecondsLeft() const;
 
 private:
     double factor_;
@@ -153,7 +156,9 @@ struct GdfVolumeRun {
 /// operations, from one shared intersection where two single bodies allow, then the check that the
 /// results add up to the parts and pass the host's body check. `stepDone(percent)` is called after
 /// each operation with 30, 60 and 100; false stops the run. Once an operation fails on the whole
-/// bodies, the rest of the run keeps within `context.budget`.
+/// bodies, the rest of the run keeps within `context.budget`. With `context.modeler`, a kernel
+/// Boolean ends where it stands at the user's stop (Ctrl-C, which lowers goOn) and when the budget
+/// runs out (the operation then answers the code of the failure that started it).
 GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& solidsB,
                                  const GdfOperationContext& context,
                                  const std::function<bool(int)>& stepDone);

@@ -8,12 +8,16 @@
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
 #include "platform/testing/TestText.h"
+#include "platform/ui/Activity.h"
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <thread>
 
 namespace {
 
@@ -69,6 +73,27 @@ protected:
         kv::ComPtr<IBody2> block;
         modeler_->CreateBlockBody(data, &block);
         return block;
+    }
+
+    /// An 8 × 8 grid of radius 3 mm holes on a pitch of 10 mm through a 10 mm plate, each moved by
+    /// `shift` along x: two with different shifts make Booleans whose every hole wall crosses
+    /// another, long enough to be ended on their way.
+    kv::ComPtr<IBody2> PerforatedPlate(double shift) {
+        constexpr int kGrid = 8;
+        constexpr double kPitch = 0.01;
+        GdfBodyList holes;
+        for (int i = 0; i < kGrid * kGrid; ++i) {
+            const double data[8] = {
+                kPitch * (i % kGrid + 0.5) + shift, kPitch * (i / kGrid + 0.5), -0.005, 0, 0, 1, 0.003, 0.02};
+            kv::ComPtr<IBody2> hole;
+            modeler_->CreateCylinderBody(data, &hole);
+            holes.push_back(hole);
+        }
+        bool goOn = true;
+        GdfBodyList plate;
+        RunBodyOperation({Block(kPitch * kGrid, kPitch * kGrid, 0.01)}, holes, kGdfSubtract, context_, &plate,
+                         &goOn);
+        return plate.size() == 1 ? plate.front() : kv::ComPtr<IBody2>();
     }
 
     static double Volume(const GdfBodyList& bodies) {
@@ -200,6 +225,49 @@ TEST_F(GdfVolumeEngineTest, APairTheKernelCannotOperateOnAnswersWithinTheBudget)
     context_.budget = nullptr;
     EXPECT_FALSE(RunVolumeComparison(a, b, context_, {}).goOn);
     EXPECT_EQ(pieces, 3);
+}
+
+TEST_F(GdfVolumeEngineTest, TheUsersStopAndTheBudgetEndALongBooleanInsideTheKernel) {
+    const GdfBodyList a{PerforatedPlate(0)}, b{PerforatedPlate(0.002)};
+    ASSERT_TRUE(a.front() && b.front());
+    // The whole comparison: its kernel progress and its time.
+    std::size_t from = kv::host::BooleanProgressCalls();
+    const auto start = std::chrono::steady_clock::now();
+    GdfVolumeRun run = RunVolumeComparison(a, b, context_, {});
+    const double wholeSeconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const std::size_t wholeCalls = kv::host::BooleanProgressCalls() - from;
+    ASSERT_TRUE(run.goOn);
+    ASSERT_FALSE(run.inconsistent);
+    ASSERT_GT(wholeCalls, 100u);
+
+    // Ctrl-C once a tenth of the kernel's progress went by.
+    std::atomic<bool> ended{false};
+    from = kv::host::BooleanProgressCalls();
+    std::thread user([&] {
+        while (!ended && kv::host::BooleanProgressCalls() - from < wholeCalls / 10)
+            std::this_thread::sleep_for(std::chrono::microseconds(100));
+        kv::ui::RequestStop();
+    });
+    run = RunVolumeComparison(a, b, context_, {});
+    ended = true;
+    user.join();
+    kv::ui::ClearStopRequest();
+    EXPECT_FALSE(run.goOn);
+    EXPECT_LT(kv::host::BooleanProgressCalls() - from, wholeCalls / 2);
+
+    // A budget started by an earlier failure, with a tenth of the whole comparison's time left: the
+    // operation answers that failure's code when the budget runs out in the kernel.
+    GdfBudget budget(0, wholeSeconds / 10);
+    budget.StartAfterFailure(0, 3);
+    context_.budget = &budget;
+    bool goOn = true;
+    GdfBodyList out;
+    from = kv::host::BooleanProgressCalls();
+    EXPECT_EQ(RunBodyOperation(a, b, kGdfSubtract, context_, &out, &goOn), 3);
+    EXPECT_TRUE(goOn);
+    EXPECT_TRUE(out.empty());
+    EXPECT_LT(kv::host::BooleanProgressCalls() - from, wholeCalls / 2);
 }
 
 TEST_F(GdfVolumeEngineTest, ScaleFactorLiftsTinyPartsAndKeepsTheirVolumes) {
