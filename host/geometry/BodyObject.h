@@ -23,6 +23,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <mutex>
 #include <optional>
 #include <string>
 #include <vector>
@@ -247,6 +248,14 @@ private:
     int generation_ = 0;
     /// The exact box of the current shape once asked for; dropped when the shape changes.
     std::optional<std::array<double, 6>> box_;
+    /// The mass values of the current shape at density 1 once asked for, with whether it holds a
+    /// solid; dropped when the shape changes. Tools ask for them beside other work on the body.
+    struct MassCache {
+        std::array<double, 12> values;
+        bool solid;
+    };
+    std::optional<MassCache> mass_;
+    std::mutex massMutex_;
     /// Per face index, made on first use; dropped when the shape changes.
     std::vector<KeptFace> keptFaces_;
     std::vector<KeptEdge> keptEdges_;

@@ -761,12 +761,18 @@ TEST(BodyObjects, AnEdgeMakesAWireBody) {
 
 TEST(BodyObjects, ScaledTransformScalesTheBody) {
     ComPtr<IBody2> body = Temporary(test::Block());
+    // The mass values the body keeps go with the shape they were measured on; the density weighs
+    // them as asked.
+    double m[12];
+    ASSERT_EQ(body->IGetMassProperties(3.0, m), S_OK);
+    EXPECT_NEAR(m[3], 6000, 1e-6);
+    EXPECT_NEAR(m[5], 3 * 6000, 1e-6);
     const double twice[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 2, 0, 0, 0};
     VARIANT_BOOL done = -1;
     ASSERT_EQ(body->ISetXform(twice, &done), S_OK);
-    double m[12];
     ASSERT_EQ(body->IGetMassProperties(1.0, m), S_OK);
     EXPECT_NEAR(m[3], 8 * 6000, 1e-6);
+    EXPECT_NEAR(m[5], 8 * 6000, 1e-6);
 }
 
 TEST(BodyObjects, TransformRecordsMapRowVectors) {
