@@ -635,6 +635,9 @@ bool BodyObject::VolumeOperations(BodyObject* first, BodyObject* second, double 
     filler.SetArguments(arguments);
     if (tolerance > 0)
         filler.SetFuzzyValue(tolerance);
+    // The kernel would widen tolerances of the bodies' own edges and vertices where they meet:
+    // it widens copies of them, so that neither body changes and no caller needs copies.
+    filler.SetNonDestructive(Standard_True);
     BooleanProgress progress;
     // The intersection takes most of the time; the split of both solids into cells the rest.
     Message_ProgressScope steps(progress.Start(), nullptr, 4);

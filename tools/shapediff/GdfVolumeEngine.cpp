@@ -406,9 +406,15 @@ bool RunSharedVolumeOperations(IBody2* a, IBody2* b, const GdfOperationContext& 
         return false;
     const GdfBodyList listA{kv::ComPtr<IBody2>(a)}, listB{kv::ComPtr<IBody2>(b)};
     const double factor = OperationScaleFactor(listA, listB);
-    // The two copies are independent: B's is made beside A's.
-    std::future<kv::ComPtr<IBody2>> madeB = std::async(kBeside, [b, factor] { return CopyBody(b, factor); });
-    kv::ComPtr<IBody2> copyA = CopyBody(a, factor), copyB = madeB.get();
+    // The host's shared intersection leaves both bodies as they are: only a scale needs copies,
+    // and the two are independent, B's made beside A's.
+    kv::ComPtr<IBody2> copyA(a), copyB(b);
+    if (NeedsScale(factor)) {
+        std::future<kv::ComPtr<IBody2>> madeB =
+            std::async(kBeside, [b, factor] { return CopyBody(b, factor); });
+        copyA = CopyBody(a, factor);
+        copyB = madeB.get();
+    }
     if (!copyA || !copyB)
         return false;
     LONG errors[3] = {-1, -1, -1};

@@ -133,7 +133,8 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
                      int wholeError = kGdfOperationDone);
 
 /// The three volume operations of one body of A against one body of B (A − B, B − A, A ∩ B)
-/// from the host's one shared intersection, on scaled copies as RunBodyOperation makes them.
+/// from the host's one shared intersection, which changes neither body: on the bodies themselves,
+/// or on scaled copies where RunBodyOperation would scale.
 /// Appends the results to the three outputs and sets the three codes (done or empty); false,
 /// with nothing appended, when the host cannot take that path (codes untouched) or any operation
 /// failed (codes then hold the host's): the caller then runs the operations one by one, retries

@@ -454,6 +454,33 @@ TEST(BodyObjects, BoundedBooleansEndInsideTheKernelAtTheirDeadlineOrAtTheUsersSt
     EXPECT_EQ(pair.modeler->LimitOperations(std::nan(""), 0), E_INVALIDARG);
 }
 
+TEST(BodyObjects, VolumeOperationsLeaveBothBodiesAsTheyAre) {
+    // B's side stands off A's by less than the kernel's precision: the intersection widens the
+    // tolerances where they meet, which must not reach the bodies themselves.
+    const TopoDS_Shape first = BRepPrimAPI_MakeBox(10, 10, 10).Shape();
+    const TopoDS_Shape second = BRepPrimAPI_MakeBox(gp_Pnt(5, 5, 5), 5 - 4e-8, 10, 10).Shape();
+    auto largestTolerance = [](const TopoDS_Shape& shape) {
+        double largest = 0;
+        for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next())
+            largest = std::max(largest, BRep_Tool::Tolerance(TopoDS::Vertex(it.Current())));
+        for (TopExp_Explorer it(shape, TopAbs_EDGE); it.More(); it.Next())
+            largest = std::max(largest, BRep_Tool::Tolerance(TopoDS::Edge(it.Current())));
+        return largest;
+    };
+    const double before[2] = {largestTolerance(first), largestTolerance(second)};
+    ComPtr<IBody2> a = Temporary(first), b = Temporary(second);
+    ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    LONG errors[3] = {};
+    ComPtr<IEnumBodies> results[3];
+    ASSERT_EQ(modeler->IVolumeOperations(a.Get(), b.Get(), 0, errors, &results[0], &results[1], &results[2]),
+              S_OK);
+    EXPECT_EQ(errors[0], 0);
+    EXPECT_EQ(errors[2], 0);
+    EXPECT_EQ(largestTolerance(first), before[0]);
+    EXPECT_EQ(largestTolerance(second), before[1]);
+}
+
 TEST(BodyObjects, RedundantTopologyMergesFacesAndKeepsTheFirstId) {
     // Two blocks sharing a face unite into one body whose top is split in two coplanar faces.
     ComPtr<IBody2> a = Temporary(BRepPrimAPI_MakeBox(1, 1, 1).Shape());
