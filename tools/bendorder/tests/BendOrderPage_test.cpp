@@ -84,6 +84,7 @@ protected:
     void TearDown() override {
         delete page_;
         page_ = nullptr;
+        hostPageHeld_ = nullptr;
         doc_ = nullptr;
         BendOrderHostTest::TearDown();
     }
@@ -100,6 +101,7 @@ protected:
         ASSERT_NE(page_, nullptr);
         hostPage_ = static_cast<PropertyManagerPage*>(page_->GetHostPage());
         ASSERT_NE(hostPage_, nullptr);
+        hostPageHeld_ = hostPage_;
         ASSERT_TRUE(hostPage_->IsOpen());
     }
     bool Enabled(unsigned id) const {
@@ -144,6 +146,8 @@ protected:
     dnBendSeqKvDoc* driver_ = nullptr;
     dnPMPageBendSeq* page_ = nullptr;
     PropertyManagerPage* hostPage_ = nullptr;
+    /// The run lets go of the host page when it ends; the checks that follow still read it.
+    kv::ComPtr<IPropertyManagerPage> hostPageHeld_;
 };
 
 TEST_F(BendOrderPageTest, AFreshKeyOpensWithTheFirstSchemeOneDrawingPerBodyAndOkStopsWithoutASheetFormat) {
