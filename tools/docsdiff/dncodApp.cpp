@@ -54,7 +54,7 @@ dncodApp::~dncodApp() {
     // Tool documents still held by wrappers the base deletes.
     for (int i = 0; i < GetDocCount(); ++i)
         delete dncodDoc::FromWrapper(GetDoc(i));
-    delete m_journal;
+    m_journal.reset();
     if (dnfrskvMsgMap == m_messages.get())
         dnfrskvMsgMap = nullptr;
     if (dncodCurrentResMap == m_pictures.get())
@@ -85,7 +85,7 @@ bool dncodApp::Init(IKelvane* host) {
         ReloadPictures();
         m_views.SetupViewNamesMaps();
     }
-    m_journal = new JournalManager(this);
+    m_journal = std::make_unique<JournalManager>(this);
     AttachOpenDocs();
     return true;
 }
@@ -94,16 +94,30 @@ dncodToolContext dncodApp::GetContext() const {
     return {const_cast<dncodApp*>(this), m_messages.get()};
 }
 
+namespace {
+
+/// The wrapper of a new tool document of `kind`. The tool document is linked to the wrapper and
+/// deleted when the application lets go of the wrapper (OnDocDestroyNotify, or the destructor).
+CKvModelDoc* NewToolDocument(int kind, IModelDoc* doc) {
+    auto tool = std::make_unique<dncodDoc>(kind, doc);
+    CKvModelDoc* wrapper = tool->GetModelDoc();
+    if (wrapper)
+        tool.release();
+    return wrapper;
+}
+
+} // namespace
+
 CKvModelDoc* dncodApp::CreateNewDoc(IModelDoc* doc) const {
-    return (new dncodDoc(0, doc))->GetModelDoc();
+    return NewToolDocument(0, doc);
 }
 
 CKvModelDoc* dncodApp::CreateNewAssemblyDoc(IModelDoc* doc) const {
-    return (new dncodDoc(1, doc))->GetModelDoc();
+    return NewToolDocument(1, doc);
 }
 
 CKvModelDoc* dncodApp::CreateNewDrawingDoc(IModelDoc* doc) const {
-    return (new dncodDoc(2, doc))->GetModelDoc();
+    return NewToolDocument(2, doc);
 }
 
 int dncodApp::OnDocOpenNotify(const CString& path) {

@@ -99,7 +99,7 @@ public:
 
     // ---- shared tables ----
     const dnViewNameMap& GetViewNames() const { return m_views; }
-    JournalManager* GetJournal() const { return m_journal; }
+    JournalManager* GetJournal() const { return m_journal.get(); }
 
 protected:
     long GetToolId() const override { return 0; }
@@ -110,7 +110,7 @@ private:
     CDialogOpenPartFiles* m_pOpenDlg = nullptr;
     std::vector<CString> m_TempVersionFiles;
     dnViewNameMap m_views;
-    JournalManager* m_journal = nullptr;
+    std::unique_ptr<JournalManager> m_journal;
     std::unique_ptr<dncodKvMsgMap> m_messages;
     std::unique_ptr<dncodKvResMap> m_pictures;
     dnResultTaskPane m_ownPane;

@@ -6,6 +6,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "framework/docs/CKvGraphicsView.h"
+#include "frameworkbase/dnScopedValue.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodDefs.h"
@@ -61,9 +62,6 @@ dncodComparison::dncodComparison(dncodDoc* doc1, dncodDoc* doc2) : m_pDoc1(doc1)
 dncodComparison::~dncodComparison() {
     DestroyResultDialog();
     ClearPropertyResults();
-    for (int i = 0; i < m_orphanSets.GetSize(); ++i)
-        delete *m_orphanSets.ElementAt(i);
-    m_orphanSets.RemoveAll();
 }
 
 void dncodComparison::End(int) {
@@ -99,9 +97,8 @@ void dncodComparison::ForgetDocument(dncodDoc* doc) {
     if (!doc || (doc != m_pDoc1 && doc != m_pDoc2))
         return;
     // The property results point at the document's sets: they stay, without their document.
-    dnPropertySetList sets = doc->TakePropertySets();
-    for (int i = 0; i < sets.GetSize(); ++i)
-        m_orphanSets.Add(*sets.ElementAt(i));
+    for (auto& set : doc->TakePropertySets())
+        m_orphanSets.push_back(std::move(set));
     if (doc == m_pDoc1)
         m_pDoc1 = nullptr;
     if (doc == m_pDoc2)
@@ -130,7 +127,7 @@ double dncodComparison::CompareProperties() {
 }
 
 void dncodComparison::ClearPropertyResults() {
-    ClearPropertySetDiffs(m_PropSetDiffs);
+    m_PropSetDiffs.clear();
 }
 
 bool dncodComparison::CanCompareGeometry() const {
@@ -145,7 +142,7 @@ bool dncodComparison::CanCompareGeometry() const {
 void dncodComparison::SynchronizeViews(CKvGraphicsView* view) {
     if (!m_bViewSynch || !view || g_synchronizing || !view->GetDocument())
         return;
-    g_synchronizing = true;
+    const dnScopedValue<bool> synchronizing(g_synchronizing, true);
     const CKvModelDoc* own = view->GetDocument();
     for (dncodDoc* doc : {m_pDoc1, m_pDoc2}) {
         CKvModelDoc* wrapper = doc ? doc->GetModelDoc() : nullptr;
@@ -155,7 +152,6 @@ void dncodComparison::SynchronizeViews(CKvGraphicsView* view) {
             if (auto* other = dynamic_cast<dncodKvGraphicsView*>(wrapper->GetView(i)))
                 other->SynchronizeFrom(*view);
     }
-    g_synchronizing = false;
 }
 
 namespace {

@@ -60,7 +60,7 @@ public:
     // may be discarded.
     /// Creates the result dialog (template 130) in the control window, once.
     void CreateResultDialog();
-    dncodResultDlg* GetResultDialog() const { return m_pResultDlg; }
+    dncodResultDlg* GetResultDialog() const { return m_pResultDlg.get(); }
     /// The result dialog's window, null when none.
     CWnd* GetResultWindow() const;
     /// Shows or hides the result dialog and redraws it and its owner.
@@ -120,7 +120,7 @@ private:
     dnPropertySetDiffList m_PropSetDiffs;
     /// Sets of documents closed while the results referred to them.
     dnPropertySetList m_orphanSets;
-    dncodResultDlg* m_pResultDlg = nullptr;
+    std::unique_ptr<dncodResultDlg> m_pResultDlg;
 
     void DestroyResultDialog();
 };

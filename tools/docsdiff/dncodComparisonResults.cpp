@@ -12,7 +12,7 @@
 #include "tools/docsdiff/dncodResultDlgPage.h"
 
 CWnd* dncodComparison::GetResultWindow() const {
-    return m_pResultDlg;
+    return m_pResultDlg.get();
 }
 
 void dncodComparison::CreateResultDialog() {
@@ -20,12 +20,12 @@ void dncodComparison::CreateResultDialog() {
         return;
     CWnd* parent = g_pCODApp->GetCtrlWnd();
     dnResLoader resources;
-    m_pResultDlg = new dncodResultDlg(parent);
+    m_pResultDlg = std::make_unique<dncodResultDlg>(parent);
     m_pResultDlg->Create(dncod::kIddResult, parent);
 }
 
 bool dncodComparison::ShowPropertyResults() {
-    if (m_PropSetDiffs.GetSize() == 0)
+    if (m_PropSetDiffs.empty())
         return false;
     CreateResultDialog();
     dncodResultDlgPage* page = m_pResultDlg ? m_pResultDlg->GetPropertiesPage() : nullptr;
@@ -33,8 +33,8 @@ bool dncodComparison::ShowPropertyResults() {
         return true;
     const CString general = dnfrskvMsgMap ? dnfrskvMsgMap->GetText(kCaptionGeneralSet) : CString();
     const CString document = dnfrskvMsgMap ? dnfrskvMsgMap->GetText(kCaptionDocumentSet) : CString();
-    for (int i = 0; i < m_PropSetDiffs.GetSize(); ++i) {
-        modPropertySetDiff* record = *m_PropSetDiffs.ElementAt(i);
+    for (const auto& owned : m_PropSetDiffs) {
+        const modPropertySetDiff* record = owned.get();
         if (!record || !record->m_first)
             continue;
         const CString name =
@@ -74,11 +74,8 @@ bool dncodComparison::ConfirmDiscardResults() {
 }
 
 void dncodComparison::DestroyResultDialog() {
-    dncodResultDlg* dialog = m_pResultDlg;
-    if (!dialog)
-        return;
-    m_pResultDlg = nullptr;
-    if (dialog->GetSafeHwnd())
+    // The dialog is out of reach before its window goes: what its closing calls finds no dialog.
+    std::unique_ptr<dncodResultDlg> dialog = std::move(m_pResultDlg);
+    if (dialog && dialog->GetSafeHwnd())
         dialog->DestroyWindow();
-    delete dialog;
 }

@@ -61,25 +61,24 @@ dncodDoc* dncodDoc::FromWrapper(const CKvModelDoc* wrapper) {
 }
 
 void dncodDoc::ClearPropertySets() {
-    for (int i = 0; i < m_PropertySets.GetSize(); ++i)
-        delete *m_PropertySets.ElementAt(i);
-    m_PropertySets.RemoveAll();
+    m_PropertySets.clear();
 }
 
 void dncodDoc::BuildPropertySets() {
     ClearPropertySets();
-    m_PropertySets.Add(new modKvFilePropSet(kCaptionFileSet, m_pModelDoc, kMaskAll));
-    m_PropertySets.Add(new modKvGeneralPropSet(kCaptionGeneralSet, m_pModelDoc, kMaskAll));
-    m_PropertySets.Add(new modKvDocumentPropSet(kCaptionDocumentSet, m_pModelDoc, kMaskAll));
+    m_PropertySets.push_back(std::make_unique<modKvFilePropSet>(kCaptionFileSet, m_pModelDoc, kMaskAll));
+    m_PropertySets.push_back(
+        std::make_unique<modKvGeneralPropSet>(kCaptionGeneralSet, m_pModelDoc, kMaskAll));
+    m_PropertySets.push_back(
+        std::make_unique<modKvDocumentPropSet>(kCaptionDocumentSet, m_pModelDoc, kMaskAll));
     dnResLoader resources;
-    for (int i = 0; i < m_PropertySets.GetSize(); ++i)
-        (*m_PropertySets.ElementAt(i))->Build();
+    for (const auto& set : m_PropertySets)
+        set->Build();
 }
 
 int dncodDoc::ReadProperties() {
     dnResLoader resources;
-    for (int i = 0; i < m_PropertySets.GetSize(); ++i) {
-        modPropertySet* set = *m_PropertySets.ElementAt(i);
+    for (const auto& set : m_PropertySets) {
         if (!set)
             return 0;
         if (set->AppliesTo())
@@ -89,14 +88,11 @@ int dncodDoc::ReadProperties() {
 }
 
 dnPropertySetList dncodDoc::TakePropertySets() {
-    dnPropertySetList taken;
-    for (int i = 0; i < m_PropertySets.GetSize(); ++i) {
-        modPropertySet* set = *m_PropertySets.ElementAt(i);
+    dnPropertySetList taken = std::move(m_PropertySets);
+    m_PropertySets.clear();
+    for (const auto& set : taken)
         if (set)
             set->ForgetDocument();
-        taken.Add(set);
-    }
-    m_PropertySets.RemoveAll();
     return taken;
 }
 

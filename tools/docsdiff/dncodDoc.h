@@ -29,7 +29,7 @@ public:
     void BuildPropertySets();
     /// Every set that applies to the document reads its values; 0 when a set is missing.
     int ReadProperties();
-    /// Hands the sets to the caller (who deletes them) and empties this document's list; the
+    /// Hands the sets to the caller and empties this document's list; the
     /// sets no longer refer to the document afterwards.
     dnPropertySetList TakePropertySets();
 

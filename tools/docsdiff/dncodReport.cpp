@@ -135,8 +135,8 @@ CString Configuration(dncodDoc* doc) {
 const modPropertySetDiff* FindSet(dncodComparison* run, int caption) {
     const CString text = Message(caption);
     const dnPropertySetDiffList& records = run->GetPropertySetDiffs();
-    for (int i = 0; i < records.GetSize(); ++i) {
-        const modPropertySetDiff* record = *records.ElementAt(i);
+    for (const auto& owned : records) {
+        const modPropertySetDiff* record = owned.get();
         if (record && record->m_first && Message(record->m_first->GetCaptionId()) == text)
             return record;
     }
@@ -145,9 +145,11 @@ const modPropertySetDiff* FindSet(dncodComparison* run, int caption) {
 
 std::vector<const modPropertyDiff*> Groups(const modPropertySetDiff* record) {
     std::vector<const modPropertyDiff*> groups;
-    for (int i = 0; record && i < record->m_groups.GetSize(); ++i)
-        if (const modPropertyDiff* group = *record->m_groups.ElementAt(i); group && group->m_first)
-            groups.push_back(group);
+    if (!record)
+        return groups;
+    for (const auto& group : record->m_groups)
+        if (group && group->m_first)
+            groups.push_back(group.get());
     return groups;
 }
 
@@ -220,7 +222,7 @@ Totals WriteSetBlock(const modPropertySetDiff* record) {
 }
 
 void WritePropertySummary(dncodComparison* run) {
-    if (run->GetPropertySetDiffs().GetSize() == 0)
+    if (run->GetPropertySetDiffs().empty())
         return;
     RepAddSection(4, Text(kDetailsCaption), false);
     RepAddTableRow(Text(kSetsHeader));

@@ -136,12 +136,11 @@ HTREEITEM dncodResultDlgPage::InsertNode(const CString& text, HTREEITEM parent, 
 }
 
 void dncodResultDlgPage::AddPropertySet(const modPropertySetDiff* record) {
-    if (!record || !record->m_first || record->m_groups.GetSize() == 0)
+    if (!record || !record->m_first || record->m_groups.empty())
         return;
     const HTREEITEM root = InsertNode(CaptionText(record->m_first->GetCaptionId()), TVI_ROOT, new dnNode);
-    const DNFpArray<modPropertyDiff*> groups = record->m_groups;
-    for (int i = 0; i < groups.GetSize(); ++i) {
-        const modPropertyDiff* group = *groups.ElementAt(i);
+    for (const auto& owned : record->m_groups) {
+        const modPropertyDiff* group = owned.get();
         if (group && group->m_first)
             InsertNode(CaptionText(group->m_first->GetCaptionId()), root,
                        new dnPropNode(nullptr, &group->m_rows));
@@ -153,9 +152,8 @@ void dncodResultDlgPage::AddPropertySet(const modPropertySetDiff* record) {
 void dncodResultDlgPage::AddFirstChangedGroup(const modPropertySetDiff* record) {
     if (!record)
         return;
-    const DNFpArray<modPropertyDiff*> groups = record->m_groups;
-    for (int i = 0; i < groups.GetSize(); ++i) {
-        const modPropertyDiff* group = *groups.ElementAt(i);
+    for (const auto& owned : record->m_groups) {
+        const modPropertyDiff* group = owned.get();
         if (!group || !group->m_first || group->m_rows.GetSize() == 0)
             continue;
         ListPropertyRows(InsertNode(CaptionText(group->m_first->GetCaptionId()), TVI_ROOT,
@@ -171,9 +169,8 @@ void dncodResultDlgPage::AddGroupedPropertySet(int, const std::vector<int>& subG
         return;
     const HTREEITEM root = InsertNode(CaptionText(record->m_first->GetCaptionId()), TVI_ROOT, new dnNode);
     HTREEITEM container = nullptr;
-    const DNFpArray<modPropertyDiff*> groups = record->m_groups;
-    for (int i = 0; i < groups.GetSize(); ++i) {
-        const modPropertyDiff* group = *groups.ElementAt(i);
+    for (const auto& owned : record->m_groups) {
+        const modPropertyDiff* group = owned.get();
         if (!group || !group->m_first)
             continue;
         const int id = group->m_first->GetCaptionId();

@@ -13,19 +13,22 @@ namespace {
 
 /// A sibling tool's options sheet made, pages and all, in that tool's own context (the tools
 /// number their page templates alike, with different contents).
-CPropertySheet* SheetInContext(const dncodToolContext& context, dncodSheetMaker make, CWnd* parent) {
+std::unique_ptr<CPropertySheet> SheetInContext(const dncodToolContext& context, dncodSheetMaker make,
+                                               CWnd* parent) {
     if (!context.app)
         return make(parent);
     dncodContextScope tool(context);
-    return CompOptionsDlg::CreateAllPages(make(parent));
+    std::unique_ptr<CPropertySheet> sheet = make(parent);
+    CompOptionsDlg::CreateAllPages(sheet.get());
+    return sheet;
 }
 
-CPropertySheet* FeatureOptionsSheet(CWnd* parent) {
+std::unique_ptr<CPropertySheet> FeatureOptionsSheet(CWnd* parent) {
     return g_pCODApp ? SheetInContext(g_pCODApp->m_featureContext, &dncodFeatureOptionsSheet, parent)
                      : dncodFeatureOptionsSheet(parent);
 }
 
-CPropertySheet* GeometryOptionsSheet(CWnd* parent) {
+std::unique_ptr<CPropertySheet> GeometryOptionsSheet(CWnd* parent) {
     return g_pCODApp ? SheetInContext(g_pCODApp->m_geometryContext, &dncodGeometryOptionsSheet, parent)
                      : dncodGeometryOptionsSheet(parent);
 }

@@ -47,33 +47,39 @@ const dnParamLabelMap* ValueSet(int set) {
     return set > 0 && set < int(std::size(kValueSetMaps)) ? GetParamLabelMap(kValueSetMaps[set]) : nullptr;
 }
 
-PropItem* MakeItem(const OptionRow& row, CKvModelDoc* doc) {
+std::unique_ptr<PropItem> MakeItem(const OptionRow& row, CKvModelDoc* doc) {
     switch (row.kind) {
     case OptionKind::Toggle:
-        return new KvDocTogglePropItem(row.caption, doc, row.mask, row.preference, row.data != 0);
+        return std::make_unique<KvDocTogglePropItem>(row.caption, doc, row.mask, row.preference,
+                                                     row.data != 0);
     case OptionKind::Toggle2:
-        return new KvDocTogglePropItem2(row.caption, doc, row.mask, row.preference, row.data != 0);
+        return std::make_unique<KvDocTogglePropItem2>(row.caption, doc, row.mask, row.preference,
+                                                      row.data != 0);
     case OptionKind::Integer:
-        return new KvDocLongPropItem(row.caption, doc, row.mask, row.preference);
+        return std::make_unique<KvDocLongPropItem>(row.caption, doc, row.mask, row.preference);
     case OptionKind::Colour:
-        return new KvDocColorPropItem(row.caption, doc, row.mask, row.preference);
+        return std::make_unique<KvDocColorPropItem>(row.caption, doc, row.mask, row.preference);
     case OptionKind::Double:
-        return new KvDocDoublePropItem(row.caption, doc, row.mask, row.preference, row.data);
+        return std::make_unique<KvDocDoublePropItem>(row.caption, doc, row.mask, row.preference, row.data);
     case OptionKind::PlainDouble:
-        return new KvDocZeroDoublePropItem(row.caption, doc, row.mask, row.preference, row.data);
+        return std::make_unique<KvDocZeroDoublePropItem>(row.caption, doc, row.mask, row.preference,
+                                                         row.data);
     case OptionKind::Enum:
-        return new KvDocEnumPropItem(row.caption, doc, row.mask, row.preference, ValueSet(row.data));
+        return std::make_unique<KvDocEnumPropItem>(row.caption, doc, row.mask, row.preference,
+                                                   ValueSet(row.data));
     case OptionKind::Enum2:
-        return new KvDocEnumPropItem2(row.caption, doc, row.mask, row.preference, ValueSet(row.data));
+        return std::make_unique<KvDocEnumPropItem2>(row.caption, doc, row.mask, row.preference,
+                                                    ValueSet(row.data));
     case OptionKind::Picture:
-        return new KvDocBitMapPropItem(row.caption, doc, row.mask, row.preference, ValueSet(row.data));
+        return std::make_unique<KvDocBitMapPropItem>(row.caption, doc, row.mask, row.preference,
+                                                     ValueSet(row.data));
     case OptionKind::Text:
-        return new KvDocStringPropItem(row.caption, doc, row.mask, row.preference,
-                                       row.data ? GetMessageText(row.data) : CString());
+        return std::make_unique<KvDocStringPropItem>(row.caption, doc, row.mask, row.preference,
+                                                     row.data ? GetMessageText(row.data) : CString());
     case OptionKind::TextFormat:
-        return new KvDocTextFPropItem(row.caption, doc, row.mask, row.preference);
+        return std::make_unique<KvDocTextFPropItem>(row.caption, doc, row.mask, row.preference);
     case OptionKind::Hatch:
-        return new KvDocHatchPatternPropItem(row.caption, doc, row.mask, ValueSet(row.data));
+        return std::make_unique<KvDocHatchPatternPropItem>(row.caption, doc, row.mask, ValueSet(row.data));
     }
     return nullptr;
 }

@@ -93,12 +93,12 @@ int ReferenceCountOf(const modProperty& group) {
 void modKvFileGeneral::Build() {
     Clear();
     CKvModelDoc* doc = GetDocument();
-    Add(new LongPropItem(kItemFileSize, doc, kMaskAll));
-    Add(new KvFileSummaryPropItem(kItemCreated, doc, kMaskAll, 6));
-    Add(new KvFileSummaryPropItem(kItemSaved, doc, kMaskAll, 7));
-    Add(new KvFileSummaryPropItem(kItemSavedBy, doc, kMaskAll, 5));
-    Add(new StringPropItem(kItemFolder, doc, kMaskAll, true));
-    Add(new LongPropItem(kItemReferenceCount, doc, kMaskAll));
+    Add(std::make_unique<LongPropItem>(kItemFileSize, doc, kMaskAll));
+    Add(std::make_unique<KvFileSummaryPropItem>(kItemCreated, doc, kMaskAll, 6));
+    Add(std::make_unique<KvFileSummaryPropItem>(kItemSaved, doc, kMaskAll, 7));
+    Add(std::make_unique<KvFileSummaryPropItem>(kItemSavedBy, doc, kMaskAll, 5));
+    Add(std::make_unique<StringPropItem>(kItemFolder, doc, kMaskAll, true));
+    Add(std::make_unique<LongPropItem>(kItemReferenceCount, doc, kMaskAll));
 }
 
 void modKvFileGeneral::ReadValues() {
@@ -121,19 +121,20 @@ void modKvFileGeneral::ReadValues() {
 void modKvFileSummary::Build() {
     Clear();
     for (const SummaryItem& item : kSummaryItems)
-        Add(new KvFileSummaryPropItem(item.caption, GetDocument(), kMaskAll, item.field));
+        Add(std::make_unique<KvFileSummaryPropItem>(item.caption, GetDocument(), kMaskAll, item.field));
 }
 
 void modKvFileCustom::Build() {
     Clear();
     CKvModelDoc* doc = GetDocument();
     const CString fileLevel;
-    Add(new LongPropItem(kItemCustomCount, doc, kMaskAll, doc ? doc->GetCustomPropertyCount(fileLevel) : -1));
+    Add(std::make_unique<LongPropItem>(kItemCustomCount, doc, kMaskAll,
+                                       doc ? doc->GetCustomPropertyCount(fileLevel) : -1));
     if (!doc)
         return;
     int index = 0;
     for (const CString& name : doc->GetCustomPropertyNames(fileLevel))
-        Add(new KvFileCustomPropItem(kItemCustomProperty, doc, kMaskAll, ++index, name));
+        Add(std::make_unique<KvFileCustomPropItem>(kItemCustomProperty, doc, kMaskAll, ++index, name));
 }
 
 void modKvFileCustom::ReadValues() {
@@ -201,9 +202,9 @@ double modKvFileCustom::Compare(const modProperty* other, modPropertyDiff* recor
 void modKvFilePartExternalRef::Build() {
     Clear();
     CKvModelDoc* doc = GetDocument();
-    Add(new LongPropItem(kItemReferenceCount, doc, kMaskPart));
-    Add(new KvExternalRefPropItem(kItemPartReferences, doc, kMaskPart, doc ? doc->GetModelDoc() : nullptr,
-                                  false, CString()));
+    Add(std::make_unique<LongPropItem>(kItemReferenceCount, doc, kMaskPart));
+    Add(std::make_unique<KvExternalRefPropItem>(kItemPartReferences, doc, kMaskPart,
+                                                doc ? doc->GetModelDoc() : nullptr, false, CString()));
 }
 
 void modKvFilePartExternalRef::ReadValues() {
@@ -235,7 +236,7 @@ void modKvFileAssmExternalRef::Build() {
     auto* assembly = dynamic_cast<CKvAssemblyDoc*>(GetDocument());
     if (!assembly || assembly->GetDocKind() != 1)
         return;
-    Add(new LongPropItem(kItemReferenceCount, assembly, kMaskAssembly));
+    Add(std::make_unique<LongPropItem>(kItemReferenceCount, assembly, kMaskAssembly));
     for (IComponent2* listed : assembly->GetTopLevelComponents()) {
         kv::ComPtr<IComponent2> component;
         component.Attach(listed);
@@ -243,8 +244,9 @@ void modKvFileAssmExternalRef::Build() {
         if (SUCCEEDED(component->GetModelDoc(model.GetAddressOf())) && model) {
             _bstr_t name;
             component->get_Name(name.GetAddress());
-            Add(new KvExternalRefPropItem(kItemComponentReferences, assembly, kMaskAssembly, model.Get(),
-                                          true, CString(!name ? L"" : static_cast<const wchar_t*>(name))));
+            Add(std::make_unique<KvExternalRefPropItem>(
+                kItemComponentReferences, assembly, kMaskAssembly, model.Get(), true,
+                CString(!name ? L"" : static_cast<const wchar_t*>(name))));
         }
     }
 }

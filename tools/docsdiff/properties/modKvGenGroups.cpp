@@ -18,8 +18,8 @@ constexpr int kFirstAngleProperty = 4;
 
 /// A text item compared ignoring case, as configuration names are.
 template <typename Item, typename Doc>
-Item* CaseFreeText(CString (*reader)(Doc&), int caption, CKvModelDoc* doc, int mask) {
-    return new Item(reader, caption, doc, mask, false);
+std::unique_ptr<Item> CaseFreeText(CString (*reader)(Doc&), int caption, CKvModelDoc* doc, int mask) {
+    return std::make_unique<Item>(reader, caption, doc, mask, false);
 }
 
 struct AssemblyLong {
@@ -56,9 +56,10 @@ void AddMassItems(modProperty& group, const int (&captions)[5], int mask) {
                                           {CentreY<Doc>, kUnitLength},
                                           {CentreZ<Doc>, kUnitLength}};
     for (int i = 0; i < 5; ++i) {
-        auto* item = new Item(kFigures[i].reader, captions[i], group.GetDocument(), mask, kFigures[i].unit);
+        auto item = std::make_unique<Item>(kFigures[i].reader, captions[i], group.GetDocument(), mask,
+                                           kFigures[i].unit);
         item->m_comparedAsShown = true;
-        group.Add(item);
+        group.Add(std::move(item));
     }
 }
 
@@ -77,18 +78,18 @@ template <typename Doc> CString ConfigurationText(Doc& doc) {
 void modKvGenPart::Build() {
     Clear();
     CKvModelDoc* doc = GetDocument();
-    Add(new KvPartLongPropItem([](CKvPartDoc& part) { return part.GetBodyFaceCount(0); }, 2282, doc,
-                               kMaskPart));
-    Add(new KvPartLongPropItem([](CKvPartDoc& part) { return part.GetBodyFaceCount(1); }, 2283, doc,
-                               kMaskPart));
+    Add(std::make_unique<KvPartLongPropItem>([](CKvPartDoc& part) { return part.GetBodyFaceCount(0); }, 2282,
+                                             doc, kMaskPart));
+    Add(std::make_unique<KvPartLongPropItem>([](CKvPartDoc& part) { return part.GetBodyFaceCount(1); }, 2283,
+                                             doc, kMaskPart));
     AddMassItems<KvPartDoublePropItem, CKvPartDoc>(*this, {2251, 2252, 2253, 2254, 2255}, kMaskPart);
-    Add(new KvPartLongPropItem(Configurations<CKvPartDoc>, 2249, doc, kMaskPart));
+    Add(std::make_unique<KvPartLongPropItem>(Configurations<CKvPartDoc>, 2249, doc, kMaskPart));
     Add(CaseFreeText<KvPartStringPropItem>(ConfigurationName<CKvPartDoc>, 2256, doc, kMaskPart));
     Add(CaseFreeText<KvPartStringPropItem>(ConfigurationText<CKvPartDoc>, 2307, doc, kMaskPart));
-    Add(new KvPartLongPropItem([](CKvPartDoc& part) { return part.CountUserFeatures(); }, 2257, doc,
-                               kMaskPart));
-    Add(new KvPartLongPropItem([](CKvPartDoc& part) { return part.CountSuppressedFeatures(); }, 2258, doc,
-                               kMaskPart));
+    Add(std::make_unique<KvPartLongPropItem>([](CKvPartDoc& part) { return part.CountUserFeatures(); }, 2257,
+                                             doc, kMaskPart));
+    Add(std::make_unique<KvPartLongPropItem>([](CKvPartDoc& part) { return part.CountSuppressedFeatures(); },
+                                             2258, doc, kMaskPart));
 }
 
 void modKvGenAssem::Build() {
@@ -116,24 +117,24 @@ void modKvGenAssem::Build() {
         {2350, [](CKvAssemblyDoc& a) { return a.GetBodyCount(); }},
         {2351, [](CKvAssemblyDoc& a) { return a.CountComponentFeatures(); }}};
     AddMassItems<KvAssmDoublePropItem, CKvAssemblyDoc>(*this, {2284, 2285, 2286, 2287, 2288}, kMaskAssembly);
-    Add(new KvAssmLongPropItem(Configurations<CKvAssemblyDoc>, 2289, doc, kMaskAssembly));
+    Add(std::make_unique<KvAssmLongPropItem>(Configurations<CKvAssemblyDoc>, 2289, doc, kMaskAssembly));
     Add(CaseFreeText<KvAssmStringPropItem>(ConfigurationName<CKvAssemblyDoc>, 2290, doc, kMaskAssembly));
     Add(CaseFreeText<KvAssmStringPropItem>(ConfigurationText<CKvAssemblyDoc>, 2308, doc, kMaskAssembly));
     for (const AssemblyLong& item : kCounts)
-        Add(new KvAssmLongPropItem(item.reader, item.caption, doc, kMaskAssembly));
+        Add(std::make_unique<KvAssmLongPropItem>(item.reader, item.caption, doc, kMaskAssembly));
 }
 
 void modKvGenDrawing::Build() {
     Clear();
     CKvModelDoc* doc = GetDocument();
-    Add(new KvDwgLongPropItem([](CKvDrawingDoc& d) { return d.GetSheetCount(); }, kItemSheetCount, doc,
-                              kMaskDrawing));
-    Add(new KvDwgLongPropItem([](CKvDrawingDoc& d) { return d.CountAllViews(); }, kItemViewCount, doc,
-                              kMaskDrawing));
-    Add(new ArrayPropItem<int>(kItemSheetViews, doc, kMaskDrawing, 0));
+    Add(std::make_unique<KvDwgLongPropItem>([](CKvDrawingDoc& d) { return d.GetSheetCount(); },
+                                            kItemSheetCount, doc, kMaskDrawing));
+    Add(std::make_unique<KvDwgLongPropItem>([](CKvDrawingDoc& d) { return d.CountAllViews(); },
+                                            kItemViewCount, doc, kMaskDrawing));
+    Add(std::make_unique<ArrayPropItem<int>>(kItemSheetViews, doc, kMaskDrawing, 0));
     // The host keeps no document object for drawings, so this figure stays at its start value.
-    Add(new LongPropItem(kItemDocumentObject, doc, kMaskDrawing));
-    Add(new ArrayPropItem<CString>(kItemSheetProjection, doc, kMaskDrawing, 0));
+    Add(std::make_unique<LongPropItem>(kItemDocumentObject, doc, kMaskDrawing));
+    Add(std::make_unique<ArrayPropItem<CString>>(kItemSheetProjection, doc, kMaskDrawing, 0));
 }
 
 void modKvGenDrawing::ReadValues() {

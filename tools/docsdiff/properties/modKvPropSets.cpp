@@ -12,8 +12,8 @@ struct GroupRow {
     int mask;
 };
 
-template <typename Group> modProperty* Make(const GroupRow& row, CKvModelDoc* doc) {
-    return new Group(row.caption, doc, row.mask);
+template <typename Group> std::unique_ptr<modProperty> Make(const GroupRow& row, CKvModelDoc* doc) {
+    return std::make_unique<Group>(row.caption, doc, row.mask);
 }
 
 } // namespace

@@ -1,16 +1,10 @@
 #include "tools/docsdiff/properties/modProperty.h"
 
-void modProperty::DeleteItems() {
-    for (int i = 0; i < m_items.GetSize(); ++i)
-        delete *m_items.ElementAt(i);
-    m_items.RemoveAll();
-}
-
 void modProperty::ReadValues() {
     if (!AppliesTo())
         return;
-    for (int i = 0; i < m_items.GetSize(); ++i)
-        (*m_items.ElementAt(i))->ReadValue();
+    for (const auto& item : m_items)
+        item->ReadValue();
 }
 
 double modProperty::Compare(const modProperty* other, modPropertyDiff* record) const {

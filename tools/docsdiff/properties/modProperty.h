@@ -5,6 +5,9 @@
 
 #include "tools/docsdiff/properties/PropItem.h"
 
+#include <memory>
+#include <vector>
+
 class modProperty;
 
 /// The difference record of one group pair: the rows of everything that differs.
@@ -29,10 +32,10 @@ public:
         : m_captionId(captionId), m_doc(doc), m_mask(mask) {}
     modProperty(const modProperty&) = delete;
     modProperty& operator=(const modProperty&) = delete;
-    virtual ~modProperty() { DeleteItems(); }
+    virtual ~modProperty() = default;
 
     /// The number of properties the group shows.
-    virtual int GetCount() const { return m_items.GetSize(); }
+    virtual int GetCount() const { return GetItemCount(); }
     /// Clears the group and creates its items.
     virtual void Build() {}
     /// When the group applies, every item reads its value, in list order.
@@ -45,27 +48,28 @@ public:
     virtual void Clear() { DeleteItems(); }
 
     bool AppliesTo() const { return MaskHoldsDocument(m_mask, m_doc); }
-    /// Appends an owned item and answers it.
-    template <typename Item> Item* Add(Item* item) {
-        m_items.Add(item);
-        return item;
+    /// Appends an item and answers it; the group keeps it.
+    template <typename Item> Item* Add(std::unique_ptr<Item> item) {
+        Item* added = item.get();
+        m_items.push_back(std::move(item));
+        return added;
     }
     /// The first item with `captionId`; null when none.
     PropItem* FindItem(int captionId) const;
-    PropItem* GetItem(int index) const { return *m_items.ElementAt(index); }
-    int GetItemCount() const { return m_items.GetSize(); }
+    PropItem* GetItem(int index) const { return m_items[index].get(); }
+    int GetItemCount() const { return static_cast<int>(m_items.size()); }
     int GetCaptionId() const { return m_captionId; }
     CKvModelDoc* GetDocument() const { return m_doc; }
     /// The document is going away: the group and its items keep their values and apply to nothing.
     void ForgetDocument() {
         m_doc = nullptr;
-        for (int i = 0; i < m_items.GetSize(); ++i)
-            (*m_items.ElementAt(i))->ForgetDocument();
+        for (const auto& item : m_items)
+            item->ForgetDocument();
     }
     int GetMask() const { return m_mask; }
 
 protected:
-    void DeleteItems();
+    void DeleteItems() { m_items.clear(); }
     /// Compares the items position by position, each with the other group's item at its place.
     void CompareItems(const modProperty& other, double* compared, double* equal, dnCompareList* rows) const;
     /// Both groups exist and are the same group.
@@ -75,5 +79,5 @@ private:
     int m_captionId;
     CKvModelDoc* m_doc;
     int m_mask;
-    DNFpArray<PropItem*> m_items; ///< owned, in creation order
+    std::vector<std::unique_ptr<PropItem>> m_items; ///< in creation order
 };

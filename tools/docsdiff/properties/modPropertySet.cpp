@@ -1,31 +1,19 @@
 #include "tools/docsdiff/properties/modPropertySet.h"
 
-void modPropertySetDiff::Clear() {
-    for (int i = 0; i < m_groups.GetSize(); ++i)
-        delete *m_groups.ElementAt(i);
-    m_groups.RemoveAll();
-}
-
-void modPropertySet::DeleteGroups() {
-    for (int i = 0; i < m_groups.GetSize(); ++i)
-        delete *m_groups.ElementAt(i);
-    m_groups.RemoveAll();
-}
-
 void modPropertySet::BuildGroups() {
-    for (int i = 0; i < m_groups.GetSize(); ++i)
-        GetGroup(i)->Build();
+    for (const auto& group : m_groups)
+        group->Build();
 }
 
 void modPropertySet::ReadValues() {
-    for (int i = 0; i < m_groups.GetSize(); ++i)
-        GetGroup(i)->ReadValues();
+    for (const auto& group : m_groups)
+        group->ReadValues();
 }
 
 modProperty* modPropertySet::FindGroup(int captionId) const {
-    for (int i = 0; i < m_groups.GetSize(); ++i)
-        if (GetGroup(i)->GetCaptionId() == captionId)
-            return GetGroup(i);
+    for (const auto& group : m_groups)
+        if (group->GetCaptionId() == captionId)
+            return group.get();
     return nullptr;
 }
 
@@ -47,38 +35,32 @@ double modPropertySet::Compare(const modPropertySet* other, modPropertySetDiff* 
         // Only groups that differ are compared again, so captions and texts are built for
         // differences alone.
         if (ratio >= 0.0 && ratio < 1.0 && record) {
-            auto* groupRecord = new modPropertyDiff(mine, theirs);
-            mine->Compare(theirs, groupRecord);
-            record->m_groups.Add(groupRecord);
+            auto groupRecord = std::make_unique<modPropertyDiff>(mine, theirs);
+            mine->Compare(theirs, groupRecord.get());
+            record->m_groups.push_back(std::move(groupRecord));
         }
     }
     return sum / GetGroupCount();
 }
 
-void ClearPropertySetDiffs(dnPropertySetDiffList& list) {
-    for (int i = 0; i < list.GetSize(); ++i)
-        delete *list.ElementAt(i);
-    list.RemoveAll();
-}
-
 dnPropertyComparison ComparePropertySets(const dnPropertySetList& first, const dnPropertySetList& second,
                                          dnPropertySetDiffList& result) {
     dnPropertyComparison outcome;
-    if (first.GetSize() != second.GetSize()) {
+    if (first.size() != second.size()) {
         outcome.ratio = 0.0;
         return outcome;
     }
     double sum = 0.0;
     int applying = 0;
-    for (int i = 0; i < first.GetSize(); ++i) {
-        const modPropertySet* mine = *first.ElementAt(i);
-        const modPropertySet* theirs = *second.ElementAt(i);
+    for (size_t i = 0; i < first.size(); ++i) {
+        const modPropertySet* mine = first[i].get();
+        const modPropertySet* theirs = second[i].get();
         if (!mine || !theirs)
             continue;
-        auto* record = new modPropertySetDiff(mine, theirs);
-        const double ratio = mine->Compare(theirs, record);
-        result.Add(record);
-        outcome.different = outcome.different || record->m_groups.GetSize() > 0;
+        auto record = std::make_unique<modPropertySetDiff>(mine, theirs);
+        const double ratio = mine->Compare(theirs, record.get());
+        outcome.different = outcome.different || !record->m_groups.empty();
+        result.push_back(std::move(record));
         // A set that does not apply to either document says nothing about the documents.
         if (mine->AppliesTo() && theirs->AppliesTo()) {
             sum += ratio;

@@ -11,15 +11,14 @@ class modPropertySetDiff {
 public:
     modPropertySetDiff(const modPropertySet* first, const modPropertySet* second)
         : m_first(first), m_second(second) {}
-    ~modPropertySetDiff() { Clear(); }
     modPropertySetDiff(const modPropertySetDiff&) = delete;
     modPropertySetDiff& operator=(const modPropertySetDiff&) = delete;
     /// Deletes every group record with its rows.
-    void Clear();
+    void Clear() { m_groups.clear(); }
 
     const modPropertySet* m_first; ///< the reference document's set; not owned
     const modPropertySet* m_second;
-    DNFpArray<modPropertyDiff*> m_groups; ///< owned
+    std::vector<std::unique_ptr<modPropertyDiff>> m_groups;
 };
 
 /// One set of groups; owns them.
@@ -29,7 +28,7 @@ public:
         : m_captionId(captionId), m_doc(doc), m_mask(mask) {}
     modPropertySet(const modPropertySet&) = delete;
     modPropertySet& operator=(const modPropertySet&) = delete;
-    virtual ~modPropertySet() { DeleteGroups(); }
+    virtual ~modPropertySet() = default;
 
     /// Clears the set, creates its groups and builds each of them.
     virtual void Build() = 0;
@@ -47,18 +46,17 @@ public:
     /// The document is going away: the set and its groups keep their values and apply to nothing.
     void ForgetDocument() {
         m_doc = nullptr;
-        for (int i = 0; i < m_groups.GetSize(); ++i)
-            (*m_groups.ElementAt(i))->ForgetDocument();
+        for (const auto& group : m_groups)
+            group->ForgetDocument();
     }
-    int GetGroupCount() const { return m_groups.GetSize(); }
-    modProperty* GetGroup(int index) const { return *m_groups.ElementAt(index); }
+    int GetGroupCount() const { return static_cast<int>(m_groups.size()); }
+    modProperty* GetGroup(int index) const { return m_groups[index].get(); }
     /// The first group with `captionId`; null when none.
     modProperty* FindGroup(int captionId) const;
 
 protected:
-    void DeleteGroups();
-    /// Appends an owned group.
-    void AddGroup(modProperty* group) { m_groups.Add(group); }
+    void DeleteGroups() { m_groups.clear(); }
+    void AddGroup(std::unique_ptr<modProperty> group) { m_groups.push_back(std::move(group)); }
     /// Builds every group in list order.
     void BuildGroups();
 
@@ -66,14 +64,11 @@ private:
     int m_captionId;
     CKvModelDoc* m_doc;
     int m_mask;
-    DNFpArray<modProperty*> m_groups; ///< owned, in creation order
+    std::vector<std::unique_ptr<modProperty>> m_groups; ///< in creation order
 };
 
-using dnPropertySetList = DNFpArray<modPropertySet*>;
-using dnPropertySetDiffList = DNFpArray<modPropertySetDiff*>;
-
-/// Deletes every record of `list` and empties it.
-void ClearPropertySetDiffs(dnPropertySetDiffList& list);
+using dnPropertySetList = std::vector<std::unique_ptr<modPropertySet>>;
+using dnPropertySetDiffList = std::vector<std::unique_ptr<modPropertySetDiff>>;
 
 /// The outcome of comparing two documents' property sets.
 struct dnPropertyComparison {

@@ -864,9 +864,9 @@ TEST_F(DocsDiffAutomation, TheOptionsShowEachToolsOwnPagesAndOkStoresAllThree) {
         return found && found->GetSafeHwnd() ? found : nullptr;
     };
     CPropertyPage* units = page(general, 0);
-    CPropertyPage* featureReport = page(options.m_pFeatSheet, 1);
-    CPropertyPage* geometryGeneral = page(options.m_pGeomSheet, 0);
-    CPropertyPage* geometryReport = page(options.m_pGeomSheet, 2);
+    CPropertyPage* featureReport = page(options.m_pFeatSheet.get(), 1);
+    CPropertyPage* geometryGeneral = page(options.m_pGeomSheet.get(), 0);
+    CPropertyPage* geometryReport = page(options.m_pGeomSheet.get(), 2);
     ASSERT_TRUE(units && featureReport && geometryGeneral && geometryReport);
     EXPECT_NE(featureReport->GetDlgItem(dnOptReportPg::kStandardRadio), nullptr);
     EXPECT_NE(geometryReport->GetDlgItem(CPropPageReport::kNoViewsRadio), nullptr)

@@ -97,15 +97,15 @@ void DocsDiffBench::BuildSets(CKvModelDoc* doc, dnPropertySetList& sets) {
         doc->RefreshPropertyRecord();
     if (auto* assembly = dynamic_cast<CKvAssemblyDoc*>(doc))
         assembly->ComputeStatistics();
-    sets.Add(new modKvFilePropSet(kCaptionFileSet, doc, kMaskAll));
-    sets.Add(new modKvGeneralPropSet(kCaptionGeneralSet, doc, kMaskAll));
-    sets.Add(new modKvDocumentPropSet(kCaptionDocumentSet, doc, kMaskAll));
+    sets.push_back(std::make_unique<modKvFilePropSet>(kCaptionFileSet, doc, kMaskAll));
+    sets.push_back(std::make_unique<modKvGeneralPropSet>(kCaptionGeneralSet, doc, kMaskAll));
+    sets.push_back(std::make_unique<modKvDocumentPropSet>(kCaptionDocumentSet, doc, kMaskAll));
     dnResLoader scope;
-    for (int i = 0; i < sets.GetSize(); ++i)
-        (*sets.ElementAt(i))->Build();
-    for (int i = 0; i < sets.GetSize(); ++i)
-        if ((*sets.ElementAt(i))->AppliesTo())
-            (*sets.ElementAt(i))->ReadValues();
+    for (const auto& set : sets)
+        set->Build();
+    for (const auto& set : sets)
+        if (set->AppliesTo())
+            set->ReadValues();
 }
 
 std::string ReportDom(const std::filesystem::path& page) {
@@ -124,12 +124,6 @@ std::string ReportDom(const std::filesystem::path& page) {
                 text += read.str()[i];
     }
     return std::regex_replace(text, std::regex(">\\s+<"), "><");
-}
-
-void DeleteSets(dnPropertySetList& sets) {
-    for (int i = 0; i < sets.GetSize(); ++i)
-        delete *sets.ElementAt(i);
-    sets.RemoveAll();
 }
 
 } // namespace kv::test

@@ -49,6 +49,5 @@ protected:
 std::string ReportDom(const std::filesystem::path& page);
 
 /// Deletes every set of `sets` and empties it.
-void DeleteSets(dnPropertySetList& sets);
 
 } // namespace kv::test

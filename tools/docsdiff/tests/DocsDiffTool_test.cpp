@@ -389,10 +389,9 @@ TEST_F(DocsDiffTool, TheBracketAndItsSecondVersionCompareByPropertiesAndFeatures
 
     // The part numbers and titles differ; the rows hold both documents' values.
     std::vector<std::pair<std::wstring, std::wstring>> values;
-    for (int i = 0; i < comparison->GetPropertySetDiffs().GetSize(); ++i) {
-        const modPropertySetDiff* set = *comparison->GetPropertySetDiffs().ElementAt(i);
-        for (int g = 0; g < set->m_groups.GetSize(); ++g) {
-            const dnCompareList& rows = (*set->m_groups.ElementAt(g))->m_rows;
+    for (const auto& set : comparison->GetPropertySetDiffs()) {
+        for (const auto& group : set->m_groups) {
+            const dnCompareList& rows = group->m_rows;
             for (int r = 0; r < rows.GetSize(); ++r)
                 if (const dnCompareInfo* row = *rows.ElementAt(r))
                     values.emplace_back(row->GetValueText(0).GetString(), row->GetValueText(1).GetString());
@@ -575,7 +574,7 @@ TEST_F(DocsDiffTool, ClosingACompardDocumentWhileResultsShowLeavesItsToolDocumen
     EXPECT_EQ(comparison->GetDoc2(), nullptr);
     EXPECT_NE(comparison->GetDoc1(), nullptr);
     // The results stay readable and the run ends without the closed document.
-    EXPECT_GT(comparison->GetPropertySetDiffs().GetSize(), 0);
+    EXPECT_FALSE(comparison->GetPropertySetDiffs().empty());
     dnMacrokvDimObject tool(dnkvMacroObject, L"kvUtilCompdoc");
     dncodkvCmdCompareDocument command(&tool);
     EXPECT_TRUE(command.m_strPath2.IsEmpty());

@@ -23,18 +23,13 @@ struct Comparison {
     dnPropertySetList first, second;
     dnPropertySetDiffList records;
     dnPropertyComparison outcome;
-    ~Comparison() {
-        ClearPropertySetDiffs(records);
-        DeleteSets(first);
-        DeleteSets(second);
-    }
-    const modPropertySetDiff& Set(int index) const { return **records.ElementAt(index); }
+    const modPropertySetDiff& Set(int index) const { return *records[index]; }
     /// The record of group `caption` in set `index`; null when the group was not recorded.
     const modPropertyDiff* Group(int index, int caption) const {
         const modPropertySetDiff& set = Set(index);
-        for (int i = 0; i < set.m_groups.GetSize(); ++i)
-            if ((*set.m_groups.ElementAt(i))->m_first->GetCaptionId() == caption)
-                return *set.m_groups.ElementAt(i);
+        for (const auto& group : set.m_groups)
+            if (group->m_first->GetCaptionId() == caption)
+                return group.get();
         return nullptr;
     }
     /// The row named `name` in the record of group `caption`; null when none.
@@ -67,10 +62,10 @@ TEST_F(PropertySetBench, ADocumentAgainstItselfRecordsNothing) {
     ASSERT_NE(bracket, nullptr);
     Comparison comparison;
     Compare(bracket, bracket, comparison);
-    ASSERT_EQ(comparison.records.GetSize(), 3);
+    ASSERT_EQ(comparison.records.size(), 3u);
     for (int set : {kFileSet, kGeneralSet, kOptionSet}) {
         EXPECT_DOUBLE_EQ(SetRatio(comparison, set), 1.0) << set;
-        EXPECT_EQ(comparison.Set(set).m_groups.GetSize(), 0) << set;
+        EXPECT_TRUE(comparison.Set(set).m_groups.empty()) << set;
     }
     EXPECT_DOUBLE_EQ(comparison.outcome.ratio, 1.0);
     EXPECT_FALSE(comparison.outcome.different);
@@ -101,7 +96,7 @@ TEST_F(PropertySetBench, TwoVersionsOfAPartDifferInTheirFileAndGeneralFigures) {
     EXPECT_EQ(volume->kind, kUnitVolume);
     EXPECT_NE(comparison.Row(kGeneralSet, 2010, L"Features"), nullptr);
     EXPECT_EQ(comparison.Group(kGeneralSet, 2029), nullptr);
-    EXPECT_EQ(comparison.Set(kOptionSet).m_groups.GetSize(), 0);
+    EXPECT_TRUE(comparison.Set(kOptionSet).m_groups.empty());
 }
 
 TEST_F(PropertySetBench, APartAndAnAssemblyLineUpGroupByGroup) {
@@ -110,7 +105,7 @@ TEST_F(PropertySetBench, APartAndAnAssemblyLineUpGroupByGroup) {
     ASSERT_TRUE(part && assembly);
     Comparison comparison;
     Compare(part, assembly, comparison);
-    ASSERT_EQ(comparison.records.GetSize(), 3);
+    ASSERT_EQ(comparison.records.size(), 3u);
     for (int set : {kFileSet, kGeneralSet, kOptionSet}) {
         const modPropertySetDiff& record = comparison.Set(set);
         ASSERT_EQ(record.m_first->GetGroupCount(), record.m_second->GetGroupCount()) << set;
@@ -123,8 +118,8 @@ TEST_F(PropertySetBench, APartAndAnAssemblyLineUpGroupByGroup) {
     EXPECT_EQ(comparison.Group(kGeneralSet, 2029), nullptr);
     // The component-reference group holds one item per top-level component on the assembly side
     // only (the reference count and the three components' references).
-    const modProperty* mine = (*comparison.first.ElementAt(kFileSet))->FindGroup(2033);
-    const modProperty* theirs = (*comparison.second.ElementAt(kFileSet))->FindGroup(2033);
+    const modProperty* mine = comparison.first[kFileSet]->FindGroup(2033);
+    const modProperty* theirs = comparison.second[kFileSet]->FindGroup(2033);
     EXPECT_EQ(mine->GetItemCount(), 0);
     ASSERT_EQ(theirs->GetItemCount(), 4);
     EXPECT_EQ(static_cast<const KvExternalRefPropItem*>(theirs->GetItem(1))->m_label, CString(L"bracket-1"));
@@ -136,8 +131,7 @@ TEST_F(PropertySetBench, TheFeatureCountLeavesOutTheDefaultPlanesAndOrigin) {
     ASSERT_NE(bracket, nullptr);
     dnPropertySetList sets;
     BuildSets(bracket, sets);
-    const auto* features =
-        static_cast<const LongPropItem*>((*sets.ElementAt(kGeneralSet))->GetGroup(0)->FindItem(2257));
+    const auto* features = static_cast<const LongPropItem*>(sets[kGeneralSet]->GetGroup(0)->FindItem(2257));
     ASSERT_NE(features, nullptr);
     EXPECT_EQ(features->m_value, bracket->CountUserFeatures());
     int planes = 0, origins = 0, total = 0;
@@ -158,7 +152,6 @@ TEST_F(PropertySetBench, TheFeatureCountLeavesOutTheDefaultPlanesAndOrigin) {
     }
     ASSERT_GE(planes, 3);
     EXPECT_EQ(features->m_value, total - 3 - (origins > 0 ? 1 : 0));
-    DeleteSets(sets);
 }
 
 /// A copy of the bracket written under `name` with its own custom properties and references.
@@ -204,7 +197,7 @@ TEST_F(PropertySetBench, CustomPropertiesPairByNameAndReferencesCountByState) {
     ASSERT_NE(oneSided, nullptr);
     EXPECT_TRUE(oneSided->GetValueText(0).IsEmpty());
     EXPECT_EQ(oneSided->GetValueText(1), CString(L"Mass: 2")) << "the one-sided property with its value";
-    EXPECT_EQ((*comparison.first.ElementAt(kFileSet))->FindGroup(2028)->GetCount(), 3)
+    EXPECT_EQ(comparison.first[kFileSet]->FindGroup(2028)->GetCount(), 3)
         << "the three properties, as the count row shows them";
 
     // The same reference in another state: only the state counts differ.
@@ -239,7 +232,7 @@ TEST_F(PropertySetBench, OptionGroupsCompareTheSettingsTheirDependenciesEnable) 
     EXPECT_NE(comparison.Row(kOptionSet, 2014, L"Use default colours"), nullptr);
     EXPECT_NE(comparison.Row(kOptionSet, 2014, L"Default colour"), nullptr);
     // Every option the documents share and neither changed compared equal.
-    EXPECT_EQ(comparison.Set(kOptionSet).m_groups.GetSize(), 3);
+    EXPECT_EQ(comparison.Set(kOptionSet).m_groups.size(), 3u);
 }
 
 TEST_F(PropertySetBench, MassFiguresAreTheSolidsAtTheDocumentDensity) {
@@ -274,31 +267,28 @@ TEST_F(PropertySetBench, AFileThatCannotBeReadHasSizeZero) {
     std::filesystem::remove(path);
     dnPropertySetList sets;
     BuildSets(bracket, sets);
-    const modProperty* file = (*sets.ElementAt(kFileSet))->FindGroup(2027);
+    const modProperty* file = sets[kFileSet]->FindGroup(2027);
     EXPECT_EQ(static_cast<const LongPropItem*>(file->FindItem(2260))->m_value, 0);
     const CString folder = static_cast<const StringPropItem*>(file->FindItem(2244))->m_value;
     EXPECT_EQ(folder, CString((path.parent_path().wstring() + L"/").c_str()));
-    DeleteSets(sets);
 }
 
 TEST(PropertySetsWithoutDocuments, SetsThatApplyToNeitherDocumentAreLeftOut) {
     CKvPartDoc first(nullptr), second(nullptr);
     dnPropertySetList mine, theirs;
-    mine.Add(new modKvFilePropSet(kCaptionFileSet, &first, kMaskAll));
-    theirs.Add(new modKvFilePropSet(kCaptionFileSet, &second, kMaskAll));
+    mine.push_back(std::make_unique<modKvFilePropSet>(kCaptionFileSet, &first, kMaskAll));
+    theirs.push_back(std::make_unique<modKvFilePropSet>(kCaptionFileSet, &second, kMaskAll));
     for (auto* sets : {&mine, &theirs})
-        (*sets->ElementAt(0))->Build();
+        sets->front()->Build();
     dnPropertySetDiffList records;
     const dnPropertyComparison outcome = ComparePropertySets(mine, theirs, records);
     EXPECT_DOUBLE_EQ(outcome.ratio, 1.0);
     EXPECT_FALSE(outcome.different);
-    ASSERT_EQ(records.GetSize(), 1);
-    EXPECT_EQ((*records.ElementAt(0))->m_groups.GetSize(), 0);
-    ClearPropertySetDiffs(records);
+    ASSERT_EQ(records.size(), 1u);
+    EXPECT_TRUE(records[0]->m_groups.empty());
+    records.clear();
     dnPropertySetList none;
     EXPECT_DOUBLE_EQ(ComparePropertySets(mine, none, records).ratio, 0.0) << "the documents hold other sets";
-    DeleteSets(mine);
-    DeleteSets(theirs);
 }
 
 TEST_F(PropertySetBench, SheetNamesInAnotherCaseStillPair) {
@@ -320,11 +310,10 @@ TEST_F(PropertySetBench, SheetNamesInAnotherCaseStillPair) {
     }
     Comparison comparison;
     Compare(drawing, renamed, comparison);
-    const modProperty* group = (*comparison.first.ElementAt(kGeneralSet))->FindGroup(2030);
+    const modProperty* group = comparison.first[kGeneralSet]->FindGroup(2030);
     const auto* views = static_cast<const ArrayPropItem<int>*>(group->FindItem(2265));
     EXPECT_EQ(views->m_elements.size(), sheets.size());
-    EXPECT_DOUBLE_EQ(group->Compare((*comparison.second.ElementAt(kGeneralSet))->FindGroup(2030), nullptr),
-                     1.0);
+    EXPECT_DOUBLE_EQ(group->Compare(comparison.second[kGeneralSet]->FindGroup(2030), nullptr), 1.0);
     EXPECT_EQ(comparison.Group(kGeneralSet, 2030), nullptr);
 }
 

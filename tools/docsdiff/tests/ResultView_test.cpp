@@ -289,17 +289,17 @@ TEST_F(OptionsBench, OpensOnTheAskedTabAndPageAndApplyStoresNothing) {
     EXPECT_EQ(options.m_wndTab.GetCurSel(), 1);
     ASSERT_NE(options.m_pFeatSheet, nullptr);
     ASSERT_NE(options.m_pGeomSheet, nullptr);
-    EXPECT_TRUE(Shown(options.m_pFeatSheet));
+    EXPECT_TRUE(Shown(options.m_pFeatSheet.get()));
     EXPECT_FALSE(Shown(options.GetSheet(0)));
-    EXPECT_FALSE(Shown(options.m_pGeomSheet));
+    EXPECT_FALSE(Shown(options.m_pGeomSheet.get()));
     EXPECT_EQ(options.m_pFeatSheet->GetActiveIndex(), 1);
     EXPECT_EQ(options.m_sheetGeneral.GetPageCount(), 2); // units and tolerances only
 
     options.m_wndTab.SetCurSel(2);
     NMHDR change{options.m_wndTab.GetSafeHwnd(), CompOptionsDlg::kTabControl, TCN_SELCHANGE};
     options.SendMessage(WM_NOTIFY, CompOptionsDlg::kTabControl, reinterpret_cast<LPARAM>(&change));
-    EXPECT_TRUE(Shown(options.m_pGeomSheet));
-    EXPECT_FALSE(Shown(options.m_pFeatSheet));
+    EXPECT_TRUE(Shown(options.m_pGeomSheet.get()));
+    EXPECT_FALSE(Shown(options.m_pFeatSheet.get()));
 
     options.SendMessage(WM_COMMAND, MAKEWPARAM(ID_APPLY_NOW, BN_CLICKED), 0);
     EXPECT_FALSE(options.GetDlgItem(ID_APPLY_NOW)->IsWindowEnabled());
@@ -351,13 +351,13 @@ protected:
         auto record = std::make_unique<modPropertySetDiff>(&m_set, &m_set);
         for (const auto& [caption, rows] : groups) {
             m_groups.push_back(std::make_unique<modProperty>(caption, nullptr, kMaskAll));
-            auto* group = new modPropertyDiff(m_groups.back().get(), m_groups.back().get());
+            auto group = std::make_unique<modPropertyDiff>(m_groups.back().get(), m_groups.back().get());
             for (int i = 0; i < rows; ++i) {
                 auto* row = new dnTplCompareStringInfo(L"a", L"b");
                 row->name.Format(L"row %d of %d", i, caption);
                 group->m_rows.Add(row);
             }
-            record->m_groups.Add(group);
+            record->m_groups.push_back(std::move(group));
         }
         return record;
     }
@@ -417,8 +417,8 @@ TEST_F(PropertiesPageBench, TheBracketsDifferInPartNumberAndTitle) {
     BuildSets(Example(L"bracket.kvlprt"), first);
     BuildSets(Example(L"bracket-v2.kvlprt"), second);
     ComparePropertySets(first, second, records);
-    for (int i = 0; i < records.GetSize(); ++i)
-        m_page.AddPropertySet(*records.ElementAt(i));
+    for (const auto& record : records)
+        m_page.AddPropertySet(record.get());
     std::map<CString, std::pair<CString, CString>> values;
     CString caption;
     std::map<CString, CString> captionOf;
@@ -431,9 +431,9 @@ TEST_F(PropertiesPageBench, TheBracketsDifferInPartNumberAndTitle) {
         values[name] = {m_page.m_wndList.GetItemText(i, 1), m_page.m_wndList.GetItemText(i, 2)};
         captionOf[m_page.m_wndList.GetItemText(i, 1)] = caption;
     }
-    ClearPropertySetDiffs(records);
-    DeleteSets(first);
-    DeleteSets(second);
+    records.clear();
+    first.clear();
+    second.clear();
     bool partNumber = false, title = false;
     for (const auto& [name, texts] : values) {
         partNumber |= texts == std::pair<CString, CString>{L"BR-100", L"BR-100-B"};

@@ -25,14 +25,14 @@ dncodSheetMaker g_geometrySheetMaker = nullptr;
 
 } // namespace
 
-CPropertySheet* dncodFeatureOptionsSheet(CWnd* parent) {
+std::unique_ptr<CPropertySheet> dncodFeatureOptionsSheet(CWnd* parent) {
     dnCompareFeaturesTool* features = dnGetCompareFeaturesTool();
-    return features ? features->OptionsSheet(parent) : nullptr;
+    return std::unique_ptr<CPropertySheet>(features ? features->OptionsSheet(parent) : nullptr);
 }
 
-CPropertySheet* dncodGeometryOptionsSheet(CWnd* parent) {
+std::unique_ptr<CPropertySheet> dncodGeometryOptionsSheet(CWnd* parent) {
     dnCompareGeometryTool* geometry = dnGetCompareGeometryTool();
-    return geometry ? geometry->OptionsSheet(parent) : nullptr;
+    return std::unique_ptr<CPropertySheet>(geometry ? geometry->OptionsSheet(parent) : nullptr);
 }
 
 namespace {
@@ -72,13 +72,10 @@ END_MESSAGE_MAP()
 CompOptionsDlg::CompOptionsDlg(CWnd* parent) : CDialog(kTemplateId, parent), m_sheetGeneral(nullptr) {}
 
 CompOptionsDlg::~CompOptionsDlg() {
-    for (CPropertySheet** sheet : {&m_pFeatSheet, &m_pGeomSheet}) {
-        if (!*sheet)
-            continue;
-        if ((*sheet)->GetSafeHwnd())
+    for (std::unique_ptr<CPropertySheet>* sheet : {&m_pFeatSheet, &m_pGeomSheet}) {
+        if (*sheet && (*sheet)->GetSafeHwnd())
             (*sheet)->DestroyWindow();
-        delete *sheet;
-        *sheet = nullptr;
+        sheet->reset();
     }
     if (m_sheetGeneral.GetSafeHwnd())
         m_sheetGeneral.DestroyWindow();
@@ -94,9 +91,9 @@ CPropertySheet* CompOptionsDlg::GetSheet(int tab) const {
     case 0:
         return m_sheetGeneral.GetSafeHwnd() ? const_cast<dncodGeneralSheet*>(&m_sheetGeneral) : nullptr;
     case 1:
-        return m_pFeatSheet;
+        return m_pFeatSheet.get();
     case 2:
-        return m_pGeomSheet;
+        return m_pGeomSheet.get();
     default:
         return nullptr;
     }
@@ -121,9 +118,9 @@ BOOL CompOptionsDlg::OnInitDialog() {
     if (m_sheetGeneral.Create(&m_wndTab, WS_CHILD))
         PlaceSheet(&m_sheetGeneral);
     m_pFeatSheet = (g_featureSheetMaker ? g_featureSheetMaker : &dncodFeatureOptionsSheet)(&m_wndTab);
-    PlaceSheet(m_pFeatSheet);
+    PlaceSheet(m_pFeatSheet.get());
     m_pGeomSheet = (g_geometrySheetMaker ? g_geometrySheetMaker : &dncodGeometryOptionsSheet)(&m_wndTab);
-    PlaceSheet(m_pGeomSheet);
+    PlaceSheet(m_pGeomSheet.get());
 
     m_wndTab.SetCurSel(m_nInitTab);
     m_nCurTab = m_nInitTab;

@@ -20,12 +20,12 @@ public:
 };
 
 /// Makes a sibling tool's options sheet as a child of `parent`; null when it cannot be made.
-using dncodSheetMaker = CPropertySheet* (*)(CWnd* parent);
+using dncodSheetMaker = std::unique_ptr<CPropertySheet> (*)(CWnd* parent);
 /// Compare Features' options sheet as a child of `parent`; null without the tool.
-CPropertySheet* dncodFeatureOptionsSheet(CWnd* parent);
+std::unique_ptr<CPropertySheet> dncodFeatureOptionsSheet(CWnd* parent);
 /// Compare Geometry's options sheet without its tolerance page as a child of `parent`; null
 /// without the tool.
-CPropertySheet* dncodGeometryOptionsSheet(CWnd* parent);
+std::unique_ptr<CPropertySheet> dncodGeometryOptionsSheet(CWnd* parent);
 
 class CompOptionsDlg : public CDialog {
 public:
@@ -59,8 +59,8 @@ public:
     CTabCtrl m_wndTab;
     CImageList m_ImageList;
     dncodGeneralSheet m_sheetGeneral;
-    CPropertySheet* m_pFeatSheet = nullptr;
-    CPropertySheet* m_pGeomSheet = nullptr;
+    std::unique_ptr<CPropertySheet> m_pFeatSheet;
+    std::unique_ptr<CPropertySheet> m_pGeomSheet;
     int m_nCurTab = 0;
     int m_nInitTab = 0;
     int m_nInitPage = 0;
