@@ -13,9 +13,9 @@
 dnpslFilter* dnpslFilterOfKind(dnpslKvDoc* doc, int kind) {
     if (!doc)
         return nullptr;
-    for (int i = 0; i < doc->m_filterSet.GetSize(); ++i)
-        if (dnpslFilter* filter = *doc->m_filterSet.ElementAt(i); filter && filter->m_kindBit == kind)
-            return filter;
+    for (const auto& filter : doc->m_filterSet)
+        if (filter && filter->m_kindBit == kind)
+            return filter.get();
     return nullptr;
 }
 
@@ -64,8 +64,8 @@ void dnpslSaveRunSettings(dnpslKvDoc* doc, dnpslEngine* engine) {
         settings->SetIntValue(L"Faces", engine->m_selectFaces);
         settings->SetIntValue(L"Features", engine->m_selectFeatures);
     }
-    for (int row = 0; row < doc->m_filterSet.GetSize(); ++row) {
-        dnpslFilter* filter = *doc->m_filterSet.ElementAt(row);
+    for (int row = 0; row < static_cast<int>(doc->m_filterSet.size()); ++row) {
+        dnpslFilter* filter = doc->m_filterSet[row].get();
         if (!filter)
             continue;
         filter->m_enabled = dnpslInChain(engine, filter) ? 1 : 0;

@@ -69,9 +69,7 @@ CString ReadString(CSettingsKey* settings, const wchar_t* name, const wchar_t* f
 dnpslDoc::dnpslDoc(IModelDoc* doc) : CKvPartDoc(doc) {}
 
 dnpslDoc::~dnpslDoc() {
-    for (int i = 0; i < m_filterSet.GetSize(); ++i)
-        delete *m_filterSet.ElementAt(i);
-    m_filterSet.RemoveAll();
+    m_filterSet.clear();
     if (m_colorStore)
         m_colorStore->Clear();
     m_colorStore.reset();
@@ -80,42 +78,42 @@ dnpslDoc::~dnpslDoc() {
 }
 
 dnpslFilter* dnpslDoc::GetFilter(int row) const {
-    return row >= 0 && row < m_filterSet.GetSize() ? *m_filterSet.ElementAt(row) : nullptr;
+    return row >= 0 && row < static_cast<int>(m_filterSet.size()) ? m_filterSet[row].get() : nullptr;
 }
 
 void dnpslDoc::BuildFilterSet() {
     dnResLoader scope;
     CSettingsKey* settings = g_pPSLApp ? g_pPSLApp->GetSettings() : nullptr;
-    m_filterSet.Add(new dnpslEdgeConvexityFilter(
+    m_filterSet.push_back(std::make_unique<dnpslEdgeConvexityFilter>(
         ReadInt(settings, L"EdgeConvexityFilter", 1), LoadText(IDS_PSL_EDGE_CONVEXITY),
         ReadInt(settings, L"ConvexEdges", 1), ReadInt(settings, L"ConcaveEdges", 0),
         ReadInt(settings, L"MixedLoops", 0)));
     int comparator = ReadInt(settings, L"AngleComparator", ANGLE_LESS);
     if (!dnpslIsKnownComparator(comparator))
         comparator = ANGLE_LESS;
-    m_filterSet.Add(
-        new dnpslEdgeAngleFilter(ReadInt(settings, L"EdgeAngleFilter", 0), LoadText(IDS_PSL_EDGE_ANGLE),
-                                 ReadDouble(settings, L"EdgeAngle", std::numbers::pi / 2), comparator));
-    m_filterSet.Add(new dnpslFaceColorFilter(ReadInt(settings, L"FaceColorFilter", 0),
-                                             LoadText(IDS_PSL_FACE_COLOR),
-                                             ReadInt(settings, L"FaceColor", 255)));
-    m_filterSet.Add(new dnpslFeatureColorFilter(ReadInt(settings, L"FeatureColorFilter", 0),
-                                                LoadText(IDS_PSL_FEATURE_COLOR),
-                                                ReadInt(settings, L"FeatureColor", 255)));
-    m_filterSet.Add(new dnpslFeatureTypeFilter(ReadInt(settings, L"FeatureTypeFilter", 0),
-                                               LoadText(IDS_PSL_FEATURE_TYPE),
-                                               ReadString(settings, L"SelectedFeatureTypes", L"Boss")));
+    m_filterSet.push_back(std::make_unique<dnpslEdgeAngleFilter>(
+        ReadInt(settings, L"EdgeAngleFilter", 0), LoadText(IDS_PSL_EDGE_ANGLE),
+        ReadDouble(settings, L"EdgeAngle", std::numbers::pi / 2), comparator));
+    m_filterSet.push_back(std::make_unique<dnpslFaceColorFilter>(ReadInt(settings, L"FaceColorFilter", 0),
+                                                                 LoadText(IDS_PSL_FACE_COLOR),
+                                                                 ReadInt(settings, L"FaceColor", 255)));
+    m_filterSet.push_back(std::make_unique<dnpslFeatureColorFilter>(
+        ReadInt(settings, L"FeatureColorFilter", 0), LoadText(IDS_PSL_FEATURE_COLOR),
+        ReadInt(settings, L"FeatureColor", 255)));
+    m_filterSet.push_back(std::make_unique<dnpslFeatureTypeFilter>(
+        ReadInt(settings, L"FeatureTypeFilter", 0), LoadText(IDS_PSL_FEATURE_TYPE),
+        ReadString(settings, L"SelectedFeatureTypes", L"Boss")));
     CString recent[dnpslFeatureNameFilter::kRecentCount];
     for (int i = 0; i < dnpslFeatureNameFilter::kRecentCount; ++i) {
         CString name;
         name.Format(L"MRUFeatureName%d", i + 1);
         recent[i] = ReadString(settings, name.GetString(), L"");
     }
-    m_filterSet.Add(new dnpslFeatureNameFilter(ReadInt(settings, L"FeatureNameFilter", 0),
-                                               LoadText(IDS_PSL_FEATURE_NAME), recent));
-    m_filterSet.Add(new dnpslSurfaceTypeFilter(ReadInt(settings, L"SurfaceTypeFilter", 0),
-                                               LoadText(IDS_PSL_SURFACE_TYPE),
-                                               ReadString(settings, L"SelectedSurfaceTypes", L"Cylinder")));
+    m_filterSet.push_back(std::make_unique<dnpslFeatureNameFilter>(ReadInt(settings, L"FeatureNameFilter", 0),
+                                                                   LoadText(IDS_PSL_FEATURE_NAME), recent));
+    m_filterSet.push_back(std::make_unique<dnpslSurfaceTypeFilter>(
+        ReadInt(settings, L"SurfaceTypeFilter", 0), LoadText(IDS_PSL_SURFACE_TYPE),
+        ReadString(settings, L"SelectedSurfaceTypes", L"Cylinder")));
 }
 
 void dnpslDoc::ReadDisplaySettings() {

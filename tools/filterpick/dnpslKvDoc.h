@@ -6,6 +6,7 @@
 #include "tools/filterpick/dnpslFilter.h"
 
 #include <memory>
+#include <vector>
 
 class dnpslEngine;
 class dnKvAnnotMgr;
@@ -42,8 +43,8 @@ public:
     dnpslFilter* GetFilter(int row) const;
 
     std::unique_ptr<dnpslEngine> m_engine;
-    /// Owned filters in row order.
-    DNFpArray<dnpslFilter*> m_filterSet;
+    /// The filters in row order.
+    std::vector<std::unique_ptr<dnpslFilter>> m_filterSet;
     std::unique_ptr<dnKvAnnotMgr> m_notes;
     std::unique_ptr<dnpslFaceColorStore> m_colorStore;
     int m_showFeatureNames = 1;

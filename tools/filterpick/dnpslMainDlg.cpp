@@ -268,12 +268,14 @@ CMyDialog* dnpslMainDlg::CreateFilterPanel(int row, dnpslFilter* filter) {
     static const UINT templates[PSL_FILTER_COUNT] = {
         IDD_PSL_EDGE_CONVEXITY, IDD_PSL_EDGE_ANGLE,   IDD_PSL_FACE_COLOR,  IDD_PSL_FEATURE_COLOR,
         IDD_PSL_FEATURE_TYPE,   IDD_PSL_FEATURE_NAME, IDD_PSL_SURFACE_TYPE};
-    CMyDialog* panel = row >= 0 && row < PSL_FILTER_COUNT ? dnpslCreatePanel(row, filter) : nullptr;
-    if (!panel || !panel->Create(templates[row], this)) {
-        delete panel;
+    std::unique_ptr<CMyDialog> made =
+        row >= 0 && row < PSL_FILTER_COUNT ? dnpslCreatePanel(row, filter) : nullptr;
+    if (!made || !made->Create(templates[row], this)) {
         AfxMessageBox(L"Error creating Dialog", MB_OK | MB_ICONERROR);
         return nullptr;
     }
+    // The panel's window deletes the panel when it is destroyed.
+    CMyDialog* panel = made.release();
     CRect client, list, own;
     GetClientRect(&client);
     m_filterList.GetWindowRect(&list);
@@ -308,8 +310,8 @@ BOOL dnpslMainDlg::OnInitDialog() {
             admin->ModifyBlock(kToolId, Host());
     m_filterList.SetCheckStyle(BS_AUTOCHECKBOX);
     ClearResultList();
-    for (int row = 0; m_doc && row < m_doc->m_filterSet.GetSize(); ++row) {
-        dnpslFilter* filter = *m_doc->m_filterSet.ElementAt(row);
+    for (int row = 0; m_doc && row < static_cast<int>(m_doc->m_filterSet.size()); ++row) {
+        dnpslFilter* filter = m_doc->m_filterSet[row].get();
         CMyDialog* panel = CreateFilterPanel(row, filter);
         if (!panel)
             continue;
@@ -601,9 +603,9 @@ void dnpslMainDlg::RunSelection(bool takeChoices, dnpslRunCounts* counts) {
     dnpslEngine* engine = m_doc->GetEngine();
     engine->Reset();
     if (takeChoices) {
-        for (int row = 0; row < m_doc->m_filterSet.GetSize(); ++row)
-            if (dnpslFilter* filter = *m_doc->m_filterSet.ElementAt(row); filter && filter->m_enabled == 1)
-                engine->m_filters.Add(filter);
+        for (const auto& filter : m_doc->m_filterSet)
+            if (filter && filter->m_enabled == 1)
+                engine->m_filters.Add(filter.get());
         engine->m_selectEdges = m_edges;
         engine->m_selectLoops = m_loops;
         engine->m_selectFaces = m_faces;

@@ -53,22 +53,22 @@ const dnpslSurfaceBox kPslSurfaceBoxes[SubDlgSurfaceType::kBoxCount] = {
     {IDC_PSL_SURFACE_SPHERE, kv::host::kSurfaceSphere},
     {IDC_PSL_SURFACE_TORUS, kv::host::kSurfaceTorus}};
 
-CMyDialog* dnpslCreatePanel(int row, dnpslFilter* filter) {
+std::unique_ptr<CMyDialog> dnpslCreatePanel(int row, dnpslFilter* filter) {
     switch (row) {
     case PSL_ROW_EDGE_CONVEXITY:
-        return new SubDlgEdgeConvexity(filter);
+        return std::make_unique<SubDlgEdgeConvexity>(filter);
     case PSL_ROW_EDGE_ANGLE:
-        return new SubDlgEdgeAngle(filter);
+        return std::make_unique<SubDlgEdgeAngle>(filter);
     case PSL_ROW_FACE_COLOR:
-        return new SubDlgFaceColor(filter);
+        return std::make_unique<SubDlgFaceColor>(filter);
     case PSL_ROW_FEATURE_COLOR:
-        return new SubDlgFeatureColor(filter);
+        return std::make_unique<SubDlgFeatureColor>(filter);
     case PSL_ROW_FEATURE_TYPE:
-        return new SubDlgFeatureType(filter);
+        return std::make_unique<SubDlgFeatureType>(filter);
     case PSL_ROW_FEATURE_NAME:
-        return new SubDlgFeatureName(filter);
+        return std::make_unique<SubDlgFeatureName>(filter);
     case PSL_ROW_SURFACE_TYPE:
-        return new SubDlgSurfaceType(filter);
+        return std::make_unique<SubDlgSurfaceType>(filter);
     default:
         return nullptr;
     }

@@ -32,8 +32,9 @@ enum dnpslPanelTemplate : UINT {
     IDD_PSL_FEATURE_NAME = 336,
 };
 
-/// Creates the panel of a filter row (dnpslFilterRow) on its filter; the caller creates its window.
-CMyDialog* dnpslCreatePanel(int row, dnpslFilter* filter);
+/// Creates the panel of a filter row (dnpslFilterRow) on its filter; the caller creates its window,
+/// which then owns the panel.
+std::unique_ptr<CMyDialog> dnpslCreatePanel(int row, dnpslFilter* filter);
 
 /// Convex (179), concave (181) and mixed loops (182); one of the first two stays ticked.
 class SubDlgEdgeConvexity : public CMyDialog {

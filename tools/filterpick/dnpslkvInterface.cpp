@@ -357,8 +357,8 @@ LONG dnpslkvInterface::RemoveFilters(LONG mask) {
     if (!engine)
         return kFailed;
     LONG code = kOk;
-    for (int i = 0; i < doc->m_filterSet.GetSize(); ++i) {
-        dnpslFilter* filter = *doc->m_filterSet.ElementAt(i);
+    for (const auto& owned : doc->m_filterSet) {
+        dnpslFilter* filter = owned.get();
         if (!filter || !(filter->m_kindBit & mask))
             continue;
         if (!engine->m_filters.Remove(filter))
