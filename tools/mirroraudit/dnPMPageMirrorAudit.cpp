@@ -860,14 +860,14 @@ void dnPMPageMirrorAudit::OnDocumentRequest() {
 
 int dnPMPageMirrorAudit::CreateTreeDispatch() {
     if (!m_tree)
-        m_tree = dnWrapTreeControl(m_treeHolder.GetControl());
+        m_tree.reset(dnWrapTreeControl(m_treeHolder.GetControl()));
     return m_tree ? ConnectTreeEvents() : 0;
 }
 
 int dnPMPageMirrorAudit::ConnectTreeEvents() {
     int connected = 0;
     if (!m_sink)
-        m_sink = dnConnectTreeEvents(m_tree, &connected);
+        m_sink.reset(dnConnectTreeEvents(m_tree.get(), &connected));
     return connected;
 }
 
@@ -965,13 +965,15 @@ void dnPMPageMirrorAudit::NewCheck() {
 
 // ---- the results tree ----
 
-void dnPMPageMirrorAudit::RegisterNode(dnsckTreeNode* node, LONGLONG item) {
-    m_nodes.push_back(node);
+dnsckTreeNode* dnPMPageMirrorAudit::RegisterNode(std::unique_ptr<dnsckTreeNode> owned, LONGLONG item) {
+    dnsckTreeNode* node = owned.get();
+    m_nodes.push_back(std::move(owned));
     if (m_tree && item) {
         VARIANT tag = m_tree->TagOfNode(node);
         m_tree->SetTag(item, tag);
         VariantClear(&tag);
     }
+    return node;
 }
 
 void dnPMPageMirrorAudit::BuildResultRoots() {
@@ -989,8 +991,7 @@ void dnPMPageMirrorAudit::BuildResultRoots() {
     for (const auto& root : roots) {
         const CString text = Text(root.text);
         *root.item = m_tree->Add(text, 0, 0, 0);
-        *root.node = new dnsckTreeNode(*root.item, text);
-        RegisterNode(*root.node, *root.item);
+        *root.node = RegisterNode(std::make_unique<dnsckTreeNode>(*root.item, text), *root.item);
     }
 }
 
@@ -1008,11 +1009,11 @@ void dnPMPageMirrorAudit::ShowResults(dnsckFaceResults& results) {
         if (!record.face)
             return;
         const LONGLONG item = m_tree->Add(text, parent, 0, 0);
-        RegisterNode(new dnsckFaceNode(item, text, record.face, kind, &record), item);
+        RegisterNode(std::make_unique<dnsckFaceNode>(item, text, record.face, kind, &record), item);
     };
     auto addGroup = [&](LONGLONG parent, const CString& text) {
         const LONGLONG item = m_tree->Add(text, parent, 0, 0);
-        RegisterNode(new dnsckTreeNode(item, text), item);
+        RegisterNode(std::make_unique<dnsckTreeNode>(item, text), item);
         return item;
     };
     auto plain = [&](FACENODE& record) { return Format(L"%s%d", faceWord, FaceNumber(record)); };
@@ -1085,19 +1086,15 @@ void dnPMPageMirrorAudit::TearDownTree() {
         return;
     ClearHighlights();
     m_tree->Clear();
-    for (dnsckTreeNode* node : m_nodes) {
-        m_tree->ForgetNode(node);
-        delete node;
-    }
+    for (const auto& node : m_nodes)
+        m_tree->ForgetNode(node.get());
     m_nodes.clear();
     m_uniqueNode = m_symmetricNode = m_unsymmetricNode = nullptr;
     if (m_sink) {
         m_sink->Unadvise();
-        delete m_sink;
-        m_sink = nullptr;
+        m_sink.reset();
     }
-    delete m_tree;
-    m_tree = nullptr;
+    m_tree.reset();
     if (g_pSckPage == this)
         g_pSckPage = nullptr;
 }
@@ -1358,7 +1355,7 @@ void dnPMPageMirrorAudit::WriteReportShowingAll(const std::vector<dnsckTreeNode*
         if (node)
             node->Show();
     m_tree->SelectItem(selected);
-    if (dnsckTreeNode* node = dnsckTreeNode::OfItem(m_tree, selected))
+    if (dnsckTreeNode* node = dnsckTreeNode::OfItem(m_tree.get(), selected))
         node->Show();
 }
 
@@ -1408,8 +1405,7 @@ void dnPMPageMirrorAuditAsm::BuildResultRoots() {
                                     std::tuple{UINT(131), &m_unmatchedItem, &m_unmatchedNode}}) {
         const CString label = Text(text);
         *item = m_tree->Add(label, 0, 0, 0);
-        *node = new dnsckTreeNode(*item, label);
-        RegisterNode(*node, *item);
+        *node = RegisterNode(std::make_unique<dnsckTreeNode>(*item, label), *item);
     }
 }
 
@@ -1433,11 +1429,12 @@ void dnPMPageMirrorAuditAsm::ShowSymmetricComponents() {
     for (int i = 0; i < pairs; ++i) {
         const CString text = Format(L"%s %d", pairWord, i + 1);
         const LONGLONG pair = m_tree->Add(text, m_pairsItem, 0, 0);
-        RegisterNode(new dnsckTreeNode(pair, text), pair);
+        RegisterNode(std::make_unique<dnsckTreeNode>(pair, text), pair);
         for (COMPONENTNODE* record : {m_components.pairsA[i].get(), m_components.pairsB[i].get()}) {
             const CString name = GetComponentSelectName(record->component);
             const LONGLONG item = m_tree->Add(name, pair, 0, 0);
-            RegisterNode(new dnsckComponentNode(item, name, record->component, 0, record), item);
+            RegisterNode(std::make_unique<dnsckComponentNode>(item, name, record->component, 0, record),
+                         item);
         }
     }
 }
@@ -1450,7 +1447,8 @@ void dnPMPageMirrorAuditAsm::ShowUnmatchedComponents() {
     for (auto& record : m_components.unmatched) {
         const CString name = GetComponentSelectName(record->component);
         const LONGLONG item = m_tree->Add(name, m_unmatchedItem, 0, 0);
-        RegisterNode(new dnsckComponentNode(item, name, record->component, 1, record.get()), item);
+        RegisterNode(std::make_unique<dnsckComponentNode>(item, name, record->component, 1, record.get()),
+                     item);
     }
 }
 

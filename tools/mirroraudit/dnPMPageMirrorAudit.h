@@ -11,6 +11,7 @@
 #include "tools/mirroraudit/dnsckResultNodes.h"
 #include "tools/mirroraudit/dnsckSelections.h"
 
+#include <memory>
 #include <vector>
 
 class CKvModelDoc;
@@ -133,8 +134,8 @@ public:
     /// Shows the face records of a part check; the page keeps pointers into them until the
     /// tree is torn down.
     void ShowResults(dnsckFaceResults& results);
-    /// Sets the item's Tag to the node and keeps the node (owned by the page).
-    void RegisterNode(dnsckTreeNode* node, LONGLONG item);
+    /// Sets the item's Tag to the node and keeps the node until the tree is torn down; answers it.
+    dnsckTreeNode* RegisterNode(std::unique_ptr<dnsckTreeNode> node, LONGLONG item);
     /// Puts back the colour of every face and component the tree highlighted.
     void ClearHighlights();
     bool HasTree() const { return m_tree != nullptr; }
@@ -143,7 +144,7 @@ public:
     void ReleaseResults();
 
     // ---- what the nodes and the report read ----
-    CTreePanelCtlDispatch* GetTree() const { return m_tree; }
+    CTreePanelCtlDispatch* GetTree() const { return m_tree.get(); }
     dnsckDoc* GetDocument() const { return m_document; }
     CKvModelDoc* GetHostDocument() const { return m_hostDocument; }
     bool IsAssemblyPage() const { return m_assembly != 0; }
@@ -224,9 +225,9 @@ protected:
     dnPMPageBtnCtrl m_reportButton;
     dnPMPageLabelCtrl m_message;
 
-    CTreePanelCtlDispatch* m_tree = nullptr;
-    std::vector<dnsckTreeNode*> m_nodes;
-    CTreePanelCtlEventSink* m_sink = nullptr;
+    std::unique_ptr<CTreePanelCtlDispatch> m_tree;
+    std::vector<std::unique_ptr<dnsckTreeNode>> m_nodes;
+    std::unique_ptr<CTreePanelCtlEventSink> m_sink;
     LONGLONG m_uniqueItem = 0, m_symmetricItem = 0, m_unsymmetricItem = 0;
     dnsckTreeNode* m_uniqueNode = nullptr;
     dnsckTreeNode* m_symmetricNode = nullptr;
