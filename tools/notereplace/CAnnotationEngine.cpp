@@ -88,8 +88,7 @@ CAnnotationEngine::CAnnotationEngine(IModelDoc2* document, dnPMPropPageFindRplAn
 CAnnotationEngine::~CAnnotationEngine() {
     m_current.reset();
     ReleaseGroups();
-    if (m_ownsPage)
-        delete m_page;
+    m_ownPage.reset();
 }
 
 bool CAnnotationEngine::IsPageOpen() const {
@@ -324,7 +323,7 @@ kv::ComPtr<IAnnotation> CAnnotationEngine::PopPreviousAnnotation() {
         return previous;
     }
     while (!m_document->IsAnnotationStackEmpty()) {
-        previous.Attach(m_document->PopAnnotation());
+        previous = m_document->PopAnnotation();
         if (!m_current || !SameObject(previous.Get(), m_current->GetHostAnnotation()))
             return previous;
         previous = nullptr;
@@ -427,10 +426,9 @@ void CAnnotationEngine::ForgetDocument(dnfraKvDoc* document) {
     if (!document)
         return;
     // The page made for scripts goes with its document, as a document's own page does.
-    if (m_page && m_ownsPage && m_page->GetDocument() == document) {
-        delete m_page;
+    if (m_ownPage && m_ownPage->GetDocument() == document) {
+        m_ownPage.reset();
         m_page = nullptr;
-        m_ownsPage = false;
     }
     if (document != m_document)
         return;
@@ -613,9 +611,9 @@ long CAnnotationEngine::OpenPage() {
             dnResLoader scope;
             title = dnLoadText(dnfra::kIdsTitle);
         }
-        m_page =
-            new dnPMPropPageFindRplAnnot(g_pFraApp->GetHostApp(), m_document, title, kPageOptions, 1, this);
-        m_ownsPage = true;
+        m_ownPage = std::make_unique<dnPMPropPageFindRplAnnot>(g_pFraApp->GetHostApp(), m_document, title,
+                                                               kPageOptions, 1, this);
+        m_page = m_ownPage.get();
     }
     if (g_pFraApp)
         g_pFraApp->ApplyPageState(m_page);
@@ -631,8 +629,6 @@ long CAnnotationEngine::ClosePage() {
 
 void CAnnotationEngine::ClosePageAndDelete() {
     ClosePage();
-    if (m_ownsPage)
-        delete m_page;
+    m_ownPage.reset();
     m_page = nullptr;
-    m_ownsPage = false;
 }

@@ -109,8 +109,9 @@ private:
 
     std::unique_ptr<CAnnotation> m_current;
     dnfraKvDoc* m_document = nullptr;
+    /// The page the engine works for: the one it was made by, or the one it made for scripts.
     dnPMPropPageFindRplAnnot* m_page;
-    bool m_ownsPage = false;
+    std::unique_ptr<dnPMPropPageFindRplAnnot> m_ownPage;
     int m_forwardFinished = 0;
     int m_backwardFinished = 0;
     int m_first = 1;

@@ -32,15 +32,17 @@ dnFrakvInterface::dnFrakvInterface() : dnToolAutomation(g_pFraInterface) {
         return;
     dnfraKvDoc* document = g_pFraApp->GetActiveToolDoc();
     IModelDoc2* host = document ? document->GetHostDocument() : nullptr;
-    if (host)
-        g_pFraEngine = new CAnnotationEngine(host, nullptr);
+    if (host) {
+        m_engine = std::make_unique<CAnnotationEngine>(host, nullptr);
+        g_pFraEngine = m_engine.get();
+    }
 }
 
 dnFrakvInterface::~dnFrakvInterface() {
-    if (g_pFraEngine) {
-        g_pFraEngine->ClosePageAndDelete();
-        delete g_pFraEngine;
+    if (m_engine) {
+        m_engine->ClosePageAndDelete();
         g_pFraEngine = nullptr;
+        m_engine.reset();
     }
 }
 

@@ -7,6 +7,8 @@
 #include "platform/base/Export.h"
 #include "platform/mfc/Afx.h"
 
+#include <memory>
+
 class CAnnotationEngine;
 
 /// IFindReplaceAnnotations {E6B4A0B4-31C9-471B-BDAF-CD68CC80128C}.
@@ -81,10 +83,13 @@ public:
 
     DECLARE_DISPATCH_MAP()
     DECLARE_INTERFACE_MAP()
+
+private:
+    std::unique_ptr<CAnnotationEngine> m_engine;
 };
 
-/// The library's automation object (null while none) and its engine (null when the object was
-/// made while the host had no active document).
+/// The library's automation object (null while none) and its engine, which the object owns (null
+/// when the object was made while the host had no active document).
 extern dnFrakvInterface* g_pFraInterface;
 extern CAnnotationEngine* g_pFraEngine;
 

@@ -84,7 +84,8 @@ dnPMPropPageFindRplAnnot::dnPMPropPageFindRplAnnot(IKelvane* application, dnfraK
         m_engineSupplied = 1;
         m_engine = engine;
     } else {
-        m_engine = new CAnnotationEngine(host, this);
+        m_ownEngine = std::make_unique<CAnnotationEngine>(host, this);
+        m_engine = m_ownEngine.get();
     }
     m_filter = 0;
     m_options = 0;
@@ -94,8 +95,7 @@ dnPMPropPageFindRplAnnot::dnPMPropPageFindRplAnnot(IKelvane* application, dnfraK
 
 dnPMPropPageFindRplAnnot::~dnPMPropPageFindRplAnnot() {
     m_richNote.reset();
-    if (!m_engineSupplied)
-        delete m_engine;
+    m_ownEngine.reset();
 }
 
 dnPMPageCtrl* dnPMPropPageFindRplAnnot::Control(unsigned id) const {
@@ -351,8 +351,10 @@ void dnPMPropPageFindRplAnnot::ApplyChoice(bool kinds, bool fromAllBox) {
 }
 
 void dnPMPropPageFindRplAnnot::RecreateEngine() {
-    delete m_engine;
-    m_engine = new CAnnotationEngine(m_document ? m_document->GetHostDocument() : nullptr, this);
+    m_ownEngine.reset();
+    m_ownEngine =
+        std::make_unique<CAnnotationEngine>(m_document ? m_document->GetHostDocument() : nullptr, this);
+    m_engine = m_ownEngine.get();
     ClearField();
 }
 

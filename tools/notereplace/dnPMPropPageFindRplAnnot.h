@@ -163,7 +163,9 @@ private:
     dnPMPageCheckCtrl m_allKindsBox;
 
     dnfraKvDoc* m_document;
+    /// The engine the page works with: its own or the one it was made for.
     CAnnotationEngine* m_engine = nullptr;
+    std::unique_ptr<CAnnotationEngine> m_ownEngine;
     int m_matchCase = 0;
     int m_wholeWord = 0;
     int m_includeHidden = 0;

@@ -89,10 +89,8 @@ void dnPMPropPageFindRplAnnot::StepBackPastCurrent() {
     if (!current || m_engine->GetBackwardFinished() || dnfraOwnsBackwardStep(current))
         return;
     m_engine->SetBackwardFinished(1);
-    if (m_document && !m_document->IsAnnotationStackEmpty()) {
-        if (IAnnotation* top = m_document->PopAnnotation())
-            top->Release();
-    }
+    if (m_document && !m_document->IsAnnotationStackEmpty())
+        m_document->PopAnnotation();
 }
 
 int dnPMPropPageFindRplAnnot::SearchField(bool forward) {

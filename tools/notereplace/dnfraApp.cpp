@@ -13,12 +13,13 @@ dnfraKvApp* g_pFraApp = nullptr;
 
 namespace {
 
-/// The typed wrapper a new tool document made for `doc` (the tool document stays linked to it).
+/// The typed wrapper a new tool document made for `doc`. The tool document is linked to the
+/// wrapper and deleted when the application lets go of the wrapper (OnDocDestroyNotify).
 CKvModelDoc* NewToolDocument(IModelDoc* doc) {
-    auto* tool = new dnfraKvDoc(doc);
+    auto tool = std::make_unique<dnfraKvDoc>(doc);
     CKvModelDoc* wrapper = tool->GetTypedWrapper();
-    if (!wrapper)
-        delete tool;
+    if (wrapper)
+        tool.release();
     return wrapper;
 }
 

@@ -8,6 +8,7 @@
 #include "host/api/IDrawingDoc.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IView.h"
+#include "tools/notereplace/dnPMPropPageFindRplAnnot.h"
 #include "tools/notereplace/dnfraWalkers.h"
 
 namespace {
@@ -255,23 +256,19 @@ dnfraKvDoc::~dnfraKvDoc() {
 }
 
 void dnfraKvDoc::PushAnnotation(IAnnotation* annotation) {
-    if (!annotation)
-        return;
-    annotation->AddRef();
-    m_stack.push_back(annotation);
+    if (annotation)
+        m_stack.emplace_back(annotation);
 }
 
-IAnnotation* dnfraKvDoc::PopAnnotation() {
+kv::ComPtr<IAnnotation> dnfraKvDoc::PopAnnotation() {
     if (m_stack.empty())
         return nullptr;
-    IAnnotation* top = m_stack.back();
+    kv::ComPtr<IAnnotation> top = std::move(m_stack.back());
     m_stack.pop_back();
     return top;
 }
 
 void dnfraKvDoc::ClearAnnotationStack() {
-    for (IAnnotation* annotation : m_stack)
-        annotation->Release();
     m_stack.clear();
 }
 

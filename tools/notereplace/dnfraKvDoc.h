@@ -113,7 +113,7 @@ public:
 
     void PushAnnotation(IAnnotation* annotation);
     /// The top annotation, taken off the stack with its reference; the stack must not be empty.
-    IAnnotation* PopAnnotation();
+    kv::ComPtr<IAnnotation> PopAnnotation();
     int IsAnnotationStackEmpty() const { return m_stack.empty() ? 1 : 0; }
     void ClearAnnotationStack();
     void ResetWalk();
@@ -135,15 +135,14 @@ public:
         m_walk = nullptr;
     }
 
-    dnPMPropPageFindRplAnnot* GetPage() const { return m_page; }
-    void SetPage(dnPMPropPageFindRplAnnot* page) { m_page = page; }
+    dnPMPropPageFindRplAnnot* GetPage() const { return m_page.get(); }
 
 private:
     /// Deletes the page (with the page's code: the destructor needs nothing of the page).
     void DeletePage();
 
-    std::vector<IAnnotation*> m_stack; ///< newest last; one reference each
-    dnPMPropPageFindRplAnnot* m_page = nullptr;
+    std::vector<kv::ComPtr<IAnnotation>> m_stack; ///< newest last
+    std::unique_ptr<dnPMPropPageFindRplAnnot> m_page;
     CKvModelDoc* m_wrapper = nullptr;
     dnfraTypedWalk* m_walk = nullptr;
 };

@@ -18,15 +18,14 @@ int dnfraKvDoc::ShowPage() {
     if (m_page) {
         m_page->ShowPage();
     } else if (g_pFraApp) {
-        m_page = new dnPMPropPageFindRplAnnot(g_pFraApp->GetHostApp(), this, dnLoadText(dnfra::kIdsTitle),
-                                              kPageOptions, 1, nullptr);
+        m_page = std::make_unique<dnPMPropPageFindRplAnnot>(
+            g_pFraApp->GetHostApp(), this, dnLoadText(dnfra::kIdsTitle), kPageOptions, 1, nullptr);
     }
     if (g_pFraApp)
-        g_pFraApp->ApplyPageState(m_page);
+        g_pFraApp->ApplyPageState(m_page.get());
     return 1;
 }
 
 void dnfraKvDoc::DeletePage() {
-    delete m_page;
-    m_page = nullptr;
+    m_page.reset();
 }

@@ -127,9 +127,8 @@ TEST_F(DocumentWalkTest, TheVisitedStackGivesBackTheNewestAnnotationFirst) {
     dnfraKvDoc doc(drawing.Get());
     for (const wchar_t* name : {L"A", L"B", L"C"})
         doc.PushAnnotation(FindAnnotation(drawing.Get(), name).Get());
-    IAnnotation* top = doc.PopAnnotation();
-    EXPECT_EQ(NameOf(top), L"C");
-    top->Release();
+    const kv::ComPtr<IAnnotation> top = doc.PopAnnotation();
+    EXPECT_EQ(NameOf(top.Get()), L"C");
     doc.ClearAnnotationStack();
     EXPECT_EQ(doc.IsAnnotationStackEmpty(), 1);
     EXPECT_EQ(doc.PopAnnotation(), nullptr);
