@@ -84,17 +84,15 @@ bool dnbsdReadFeatureArray(const VARIANT* bends, std::vector<IFeature*>& feature
     SafeArrayGetLBound(array, 1, &lower);
     SafeArrayGetUBound(array, 1, &upper);
     for (LONG i = lower; i <= upper; ++i) {
-        IDispatch* object = nullptr;
+        kv::ComPtr<IDispatch> object;
         if (element == VT_DISPATCH) {
-            SafeArrayGetElement(array, &i, &object);
+            SafeArrayGetElement(array, &i, object.GetAddressOf());
         } else {
             VARIANT item;
             VariantInit(&item);
             SafeArrayGetElement(array, &i, &item);
-            if (V_VT(&item) == VT_DISPATCH && V_DISPATCH(&item)) {
+            if (V_VT(&item) == VT_DISPATCH && V_DISPATCH(&item))
                 object = V_DISPATCH(&item);
-                object->AddRef();
-            }
             VariantClear(&item);
             if (!object)
                 return false;
@@ -102,8 +100,6 @@ bool dnbsdReadFeatureArray(const VARIANT* bends, std::vector<IFeature*>& feature
         kv::ComPtr<IFeature> feature;
         if (object)
             object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.ReleaseAndGetAddressOf()));
-        if (object)
-            object->Release();
         // The run keeps its own references to its bends: a pointer that matches none adds nothing.
         features.push_back(feature.Get());
     }
