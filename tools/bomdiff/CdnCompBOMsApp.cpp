@@ -53,12 +53,26 @@ CKvModelDoc* CdnCompBOMsApp::CreateNewDoc(IModelDoc*) const {
     return nullptr;
 }
 
+namespace {
+
+/// The wrapper of a new tool document of `kind`. The tool document is linked to the wrapper and
+/// deleted when the application lets go of the wrapper (OnDocDestroyNotify).
+CKvModelDoc* NewToolDocument(int kind, IModelDoc* doc) {
+    auto tool = std::make_unique<dnbomDoc>(kind, doc);
+    CKvModelDoc* wrapper = tool->GetDoc();
+    if (wrapper)
+        tool.release();
+    return wrapper;
+}
+
+} // namespace
+
 CKvModelDoc* CdnCompBOMsApp::CreateNewAssemblyDoc(IModelDoc* doc) const {
-    return (new dnbomDoc(1, doc))->GetDoc();
+    return NewToolDocument(1, doc);
 }
 
 CKvModelDoc* CdnCompBOMsApp::CreateNewDrawingDoc(IModelDoc* doc) const {
-    return (new dnbomDoc(2, doc))->GetDoc();
+    return NewToolDocument(2, doc);
 }
 
 int CdnCompBOMsApp::OnDocOpenNotify(const CString& path) {

@@ -38,14 +38,13 @@ public:
     void AttachSelections() override {
         if (!g_pBOMApp || m_selections)
             return;
-        m_selections = new CSelectionsDlg(nullptr);
-        g_pBOMApp->SetSelectionsDlg(m_selections);
+        m_selections = std::make_unique<CSelectionsDlg>(nullptr);
+        g_pBOMApp->SetSelectionsDlg(m_selections.get());
     }
     void DetachSelections() override {
-        if (g_pBOMApp && g_pBOMApp->GetSelectionsDlg() == m_selections)
+        if (g_pBOMApp && g_pBOMApp->GetSelectionsDlg() == m_selections.get())
             g_pBOMApp->SetSelectionsDlg(nullptr);
-        delete m_selections;
-        m_selections = nullptr;
+        m_selections.reset();
     }
     int ChooseDocument(bool reference, CKvModelDoc* doc, CComboBox* boms, CComboBox* criteria,
                        bool chosen) override {
@@ -76,7 +75,7 @@ public:
 
 private:
     /// The selection dialog Compare Documents gave the application for its runs.
-    CSelectionsDlg* m_selections = nullptr;
+    std::unique_ptr<CSelectionsDlg> m_selections;
 
     static CSelectionsDlg* Selections() { return g_pBOMApp ? g_pBOMApp->GetSelectionsDlg() : nullptr; }
     /// The tool's own wrapper of the host document `doc` wraps.
