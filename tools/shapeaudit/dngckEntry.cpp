@@ -38,13 +38,12 @@ void dngckOnGeomCheck() {
     }
     auto* doc = dynamic_cast<dngckKvDoc*>(app->GetActiveDoc());
     if (!doc) {
-        IModelDoc2* active = nullptr;
+        kv::ComPtr<IModelDoc2> active;
         if (IKelvane* host = app->GetHostApp())
-            host->GetActiveDocument(&active);
+            host->GetActiveDocument(active.GetAddressOf());
+        // The application takes over the reference of the document it wraps.
         if (active && app->GetActiveDocType() == kv::host::doc_type::kPart)
-            doc = dynamic_cast<dngckKvDoc*>(app->SetCurrentDoc(active));
-        else if (active)
-            active->Release();
+            doc = dynamic_cast<dngckKvDoc*>(app->SetCurrentDoc(active.Detach()));
     }
     if (!doc) {
         ShowString(dngck::kIdsNoPart);
