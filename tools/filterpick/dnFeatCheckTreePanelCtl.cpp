@@ -7,6 +7,7 @@
 BEGIN_MESSAGE_MAP(dnFeatCheckTreePanelCtl, CTreeCtrl)
 ON_WM_LBUTTONDOWN()
 ON_WM_KEYDOWN()
+ON_WM_DESTROY()
 END_MESSAGE_MAP()
 
 bool dnFeatCheckTreePanelCtl::IsGroupA(int id) {
@@ -114,6 +115,11 @@ void dnFeatCheckTreePanelCtl::FreeItemData(HTREEITEM item) {
     FreeItemData(GetChildItem(item));
     delete ItemData(item);
     SetItemData(item, 0);
+}
+
+void dnFeatCheckTreePanelCtl::OnDestroy() {
+    FreeItemData(GetRootItem());
+    CTreeCtrl::OnDestroy();
 }
 
 bool dnFeatCheckTreePanelCtl::AnyChecked(HTREEITEM item) {

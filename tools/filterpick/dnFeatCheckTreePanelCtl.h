@@ -54,6 +54,8 @@ public:
 
     void OnLButtonDown(UINT flags, CPoint point);
     void OnKeyDown(UINT key, UINT repeat, UINT flags);
+    /// The records go with the items: a panel destroyed with its window finds none left to free.
+    void OnDestroy();
 
 protected:
     DECLARE_MESSAGE_MAP()
