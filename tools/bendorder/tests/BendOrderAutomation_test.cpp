@@ -25,6 +25,10 @@ LONG Call(IDispatch* object, DISPID id, std::vector<VARIANT> args) {
     VARIANT result;
     VariantInit(&result);
     const HRESULT hr = object->Invoke(id, IID_NULL, 0, DISPATCH_METHOD, &params, &result, nullptr, nullptr);
+    // The texts are the call's own; the objects and the referenced variants are only lent to it.
+    for (VARIANT& arg : args)
+        if (V_VT(&arg) == VT_BSTR)
+            VariantClear(&arg);
     return SUCCEEDED(hr) ? result.lVal : -99;
 }
 
