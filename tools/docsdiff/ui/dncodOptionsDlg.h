@@ -13,6 +13,9 @@
 class dncodGeneralSheet : public dnOptSheet {
 public:
     explicit dncodGeneralSheet(CWnd* parent);
+    /// The sheet's pages are its own members: they leave the sheet before they go, since the base
+    /// sheet's destructor, which removes the pages it holds, runs after them.
+    ~dncodGeneralSheet() override { RemoveAllPages(); }
 
     dnOptGenPg m_UnitsPage;
     /// Compare Geometry's page of the face comparison's tolerances; null without the tool.
