@@ -112,14 +112,14 @@ VARIANT_BOOL CDocsDiffCtlCtrl::StartTools(long type) {
         admin->SkipPlayBack(dncod::kToolId, g_pCODApp->GetHostApp());
         admin->SetToolRunning(dncod::kToolId);
     }
-    m_pOpenDlg = new CDialogOpenPartFiles(this, type);
-    g_pCODApp->SetOpenDlg(m_pOpenDlg);
+    m_pOpenDlg = std::make_unique<CDialogOpenPartFiles>(this, type);
+    g_pCODApp->SetOpenDlg(m_pOpenDlg.get());
     m_bShowingResults = false;
     if (!m_pOpenDlg->Create(dncod::kIddOpenDocuments, this)) {
         m_pCurWnd = nullptr;
         return VARIANT_TRUE;
     }
-    m_pCurWnd = m_pOpenDlg;
+    m_pCurWnd = m_pOpenDlg.get();
     CRect bounds;
     GetClientRect(&bounds);
     m_pOpenDlg->MoveWindow(bounds.left, bounds.top, bounds.Width(), bounds.Height(), FALSE);
@@ -151,8 +151,8 @@ void CDocsDiffCtlCtrl::DoAction(UINT action) {
         if (m_bShowingResults) {
             m_bShowingResults = false;
             Show(m_pCurWnd, false);
-            Show(m_pOpenDlg, true);
-            m_pCurWnd = m_pOpenDlg;
+            Show(m_pOpenDlg.get(), true);
+            m_pCurWnd = m_pOpenDlg.get();
         } else if (CWnd* results = ResultWindow()) {
             m_bShowingResults = true;
             Show(m_pCurWnd, false);
@@ -194,17 +194,17 @@ void CDocsDiffCtlCtrl::EndTool() {
 }
 
 void CDocsDiffCtlCtrl::DestroyOpenDialog() {
-    CDialogOpenPartFiles* dialog = m_pOpenDlg;
+    // Nothing reaches the dialog through the control or the application once its window starts
+    // going.
+    std::unique_ptr<CDialogOpenPartFiles> dialog = std::move(m_pOpenDlg);
     if (!dialog)
         return;
-    m_pOpenDlg = nullptr;
-    if (m_pCurWnd == dialog)
+    if (m_pCurWnd == dialog.get())
         m_pCurWnd = nullptr;
-    if (g_pCODApp && g_pCODApp->GetOpenDlg() == dialog)
+    if (g_pCODApp && g_pCODApp->GetOpenDlg() == dialog.get())
         g_pCODApp->SetOpenDlg(nullptr);
     if (dialog->GetSafeHwnd())
         dialog->DestroyWindow();
-    delete dialog;
 }
 
 void CDocsDiffCtlCtrl::OnDraw(CDC* dc, const CRect& bounds, const CRect&) {

@@ -5,6 +5,8 @@
 
 #include "platform/mfc/window/COleControl.h"
 
+#include <memory>
+
 class CDialogOpenPartFiles;
 
 class CDocsDiffCtlCtrl : public COleControl {
@@ -24,7 +26,7 @@ public:
 
     /// The child window shown now (the open-documents or the result dialog), null when none.
     CWnd* GetCurrentWindow() const { return m_pCurWnd; }
-    CDialogOpenPartFiles* GetOpenDialog() const { return m_pOpenDlg; }
+    CDialogOpenPartFiles* GetOpenDialog() const { return m_pOpenDlg.get(); }
     bool IsShowingResults() const { return m_bShowingResults; }
 
 protected:
@@ -44,6 +46,6 @@ private:
     void DestroyOpenDialog();
 
     CWnd* m_pCurWnd = nullptr;
-    CDialogOpenPartFiles* m_pOpenDlg = nullptr;
+    std::unique_ptr<CDialogOpenPartFiles> m_pOpenDlg;
     bool m_bShowingResults = false;
 };
