@@ -20,6 +20,7 @@
 #include "host/model/Application.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
@@ -120,14 +121,8 @@ std::vector<kv::ComPtr<IFace2>> FirstFaces(IModelDoc2* doc) {
     VARIANT bodies;
     VariantInit(&bodies);
     part->GetBodies(0, 0, &bodies);
-    LONG first = 0;
-    IDispatch* element = nullptr;
-    kv::ComPtr<IBody2> body;
-    if (V_VT(&bodies) & VT_ARRAY && SUCCEEDED(SafeArrayGetElement(V_ARRAY(&bodies), &first, &element)) &&
-        element) {
-        element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-        element->Release();
-    }
+    const std::vector<kv::ComPtr<IBody2>> all = kv::com::ObjectsOf<IBody2>(bodies);
+    const kv::ComPtr<IBody2> body = all.empty() ? nullptr : all.front();
     VariantClear(&bodies);
     kv::ComPtr<IFace2> face;
     if (body)
@@ -428,14 +423,8 @@ TEST_F(MirrorAuditAppTest, IsolateBodyHidesEveryOtherBody) {
         VARIANT list;
         VariantInit(&list);
         part->GetBodies(-1, VARIANT_FALSE, &list);
-        for (LONG i = 0; V_VT(&list) & VT_ARRAY && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&list))); ++i) {
-            IDispatch* element = nullptr;
-            SafeArrayGetElement(V_ARRAY(&list), &i, &element);
-            kv::ComPtr<IBody2> body;
-            element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-            element->Release();
+        for (const kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(list))
             result.push_back(body);
-        }
         VariantClear(&list);
         return result;
     };
@@ -533,13 +522,7 @@ TEST_F(MirrorAuditAppTest, ThePlaneFollowsItsDefinitionAndOnlyABuiltPlaneIsDelet
             VARIANT edges;
             VariantInit(&edges);
             face->GetEdges(&edges);
-            for (LONG i = 0; V_VT(&edges) & VT_ARRAY && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&edges)));
-                 ++i) {
-                IDispatch* element = nullptr;
-                SafeArrayGetElement(V_ARRAY(&edges), &i, &element);
-                kv::ComPtr<IEdge> edge;
-                element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
-                element->Release();
+            for (const kv::ComPtr<IEdge>& edge : kv::com::ObjectsOf<IEdge>(edges)) {
                 kv::ComPtr<IVertex> ends[2];
                 edge->IGetStartVertex(ends[0].GetAddressOf());
                 edge->IGetEndVertex(ends[1].GetAddressOf());
@@ -834,19 +817,18 @@ TEST_F(MirrorAuditAppTest, ACheckWithoutBodyOrPlaneSaysWhyAndChangesNothing) {
     VARIANT_BOOL done = VARIANT_FALSE;
     check->ResetCheck();
     check->GetItemList()->Clear();
-    IBody2* body = nullptr;
+    kv::ComPtr<IBody2> body;
     {
         std::vector<kv::ComPtr<IFace2>> faces = FirstFaces(doc.Get());
         ASSERT_FALSE(faces.empty());
-        faces[0]->IGetBody(&body);
+        faces[0]->IGetBody(body.GetAddressOf());
     }
-    ASSERT_NE(body, nullptr);
+    ASSERT_NE(body.Get(), nullptr);
     body->HideBody(VARIANT_TRUE, &done);
     kv::ui::ScopedScript script;
     script.msgbox().text(L"The body is hidden. Show it to check it.").answer(IDOK);
     EXPECT_FALSE(check->RunCheck());
     EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
-    body->Release();
 }
 
 } // namespace

@@ -22,6 +22,7 @@
 #include "host/model/assembly/tests/AssemblyFixtures.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/window/Messages.h"
@@ -138,11 +139,7 @@ protected:
         VARIANT bodies;
         VariantInit(&bodies);
         ASSERT_EQ(part->GetBodies(0, 0, &bodies), S_OK);
-        LONG first = 0;
-        IDispatch* element = nullptr;
-        SafeArrayGetElement(V_ARRAY(&bodies), &first, &element);
-        element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body_.ReleaseAndGetAddressOf()));
-        element->Release();
+        body_ = kv::com::ObjectsOf<IBody2>(bodies).at(0);
         VariantClear(&bodies);
         ASSERT_TRUE(body_);
     }
@@ -347,13 +344,7 @@ public:
         VARIANT components;
         VariantInit(&components);
         assembly->GetComponents(0, &components);
-        for (LONG i = 0;
-             V_VT(&components) & VT_ARRAY && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&components))); ++i) {
-            IDispatch* element = nullptr;
-            SafeArrayGetElement(V_ARRAY(&components), &i, &element);
-            kv::ComPtr<IComponent2> component;
-            element->QueryInterface(IID_IComponent2, reinterpret_cast<void**>(component.GetAddressOf()));
-            element->Release();
+        for (const kv::ComPtr<IComponent2>& component : kv::com::ObjectsOf<IComponent2>(components)) {
             if (!CKvAssemblyDoc::IsPartFile(component.Get()))
                 continue;
             kv::ComPtr<IEnumBodies> bodies;

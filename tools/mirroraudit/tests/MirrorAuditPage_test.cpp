@@ -34,8 +34,8 @@
 #include "pageframework/report/tests/ReportLegend.h"
 #include "platform/base/Utf.h"
 #include "platform/com/Activation.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
-#include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
@@ -104,12 +104,7 @@ std::vector<bool> BodyVisibility(IModelDoc2* doc) {
     VARIANT bodies;
     VariantInit(&bodies);
     part->GetBodies(-1, VARIANT_FALSE, &bodies);
-    for (LONG i = 0; (V_VT(&bodies) & VT_ARRAY) && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&bodies))); ++i) {
-        IDispatch* element = nullptr;
-        SafeArrayGetElement(V_ARRAY(&bodies), &i, &element);
-        kv::ComPtr<IBody2> body;
-        element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-        element->Release();
+    for (const kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(bodies)) {
         VARIANT_BOOL shown = VARIANT_FALSE;
         body->get_Visible(&shown);
         visible.push_back(shown != VARIANT_FALSE);
@@ -126,14 +121,8 @@ int OwnAppearanceCount(IModelDoc2* doc) {
     VARIANT bodies;
     VariantInit(&bodies);
     part->GetBodies(0, VARIANT_FALSE, &bodies);
-    LONG first = 0;
-    IDispatch* element = nullptr;
-    kv::ComPtr<IBody2> body;
-    if ((V_VT(&bodies) & VT_ARRAY) && SUCCEEDED(SafeArrayGetElement(V_ARRAY(&bodies), &first, &element)) &&
-        element) {
-        element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-        element->Release();
-    }
+    const std::vector<kv::ComPtr<IBody2>> all = kv::com::ObjectsOf<IBody2>(bodies);
+    const kv::ComPtr<IBody2> body = all.empty() ? nullptr : all.front();
     VariantClear(&bodies);
     int count = 0;
     kv::ComPtr<IFace2> face;
@@ -736,12 +725,7 @@ TEST_F(MirrorAuditPageTest, TheLastPickChoosesTheModeAndTheBodyAndOnlyItsKindCou
             VARIANT edges;
             VariantInit(&edges);
             body->GetEdges(&edges);
-            LONG at = 0;
-            IDispatch* element = nullptr;
-            SafeArrayGetElement(V_ARRAY(&edges), &at, &element);
-            kv::ComPtr<IEdge> edge;
-            element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
-            element->Release();
+            const kv::ComPtr<IEdge> edge = kv::com::ObjectsOf<IEdge>(edges).at(0);
             VariantClear(&edges);
             kv::ComPtr<IVertex> vertex;
             edge->IGetStartVertex(vertex.GetAddressOf());
@@ -901,14 +885,8 @@ std::pair<kv::ComPtr<IVertex>, kv::ComPtr<IVertex>> EdgeEnds(IBody2* body) {
     VARIANT edges;
     VariantInit(&edges);
     body->GetEdges(&edges);
-    LONG first = 0;
-    IDispatch* element = nullptr;
-    kv::ComPtr<IEdge> edge;
-    if ((V_VT(&edges) & VT_ARRAY) && SUCCEEDED(SafeArrayGetElement(V_ARRAY(&edges), &first, &element)) &&
-        element) {
-        element->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
-        element->Release();
-    }
+    const std::vector<kv::ComPtr<IEdge>> all = kv::com::ObjectsOf<IEdge>(edges);
+    const kv::ComPtr<IEdge> edge = all.empty() ? nullptr : all.front();
     VariantClear(&edges);
     std::pair<kv::ComPtr<IVertex>, kv::ComPtr<IVertex>> ends;
     if (edge) {
