@@ -7,6 +7,7 @@
 #include "host/api/INote.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "tools/filterpick/dnKvAnnotMgr.h"
 #include "tools/filterpick/dnpslEdgeFilters.h"
@@ -185,13 +186,10 @@ TEST_F(EngineRuns, HiddenBodiesAreLeftOutUnlessAsked) {
     ASSERT_TRUE(SUCCEEDED(
         Doc()->GetModelDoc()->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))));
     ASSERT_TRUE(SUCCEEDED(part->GetBodies(0, 0, &bodies)));
-    LONG first = 0;
-    IDispatch* element = nullptr;
-    ASSERT_TRUE(SUCCEEDED(SafeArrayGetElement(V_ARRAY(&bodies), &first, &element)));
-    kv::ComPtr<IBody2> body;
-    element->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-    element->Release();
+    const std::vector<kv::ComPtr<IBody2>> all = kv::com::ObjectsOf<IBody2>(bodies);
     VariantClear(&bodies);
+    ASSERT_FALSE(all.empty());
+    const kv::ComPtr<IBody2> body = all.front();
     VARIANT_BOOL done = 0;
     ASSERT_TRUE(body && SUCCEEDED(body->HideBody(1, &done)));
 

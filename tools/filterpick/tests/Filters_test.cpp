@@ -8,6 +8,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
 #include "host/app/Examples.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "tools/filterpick/dnpslEdgeFilters.h"
 #include "tools/filterpick/dnpslFaceFilters.h"
@@ -190,12 +191,9 @@ TEST_F(Filters, FaceColourIsTheFacesOwnBeforeItsFeatures) {
     VARIANT faces;
     VariantInit(&faces);
     ASSERT_TRUE(SUCCEEDED(box->GetFaces(&faces)));
-    LONG index = 0;
-    IDispatch* first = nullptr;
-    ASSERT_TRUE(SUCCEEDED(SafeArrayGetElement(V_ARRAY(&faces), &index, &first)));
-    kv::ComPtr<IFace2> face;
-    first->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()));
-    first->Release();
+    const std::vector<kv::ComPtr<IFace2>> all = kv::com::ObjectsOf<IFace2>(faces);
+    ASSERT_FALSE(all.empty());
+    const kv::ComPtr<IFace2> face = all.front();
     ASSERT_TRUE(face && SUCCEEDED(face->SetMaterialPropertyValues(dark, &done)));
 
     auto* filter = static_cast<dnpslFaceColorFilter*>(Filter(PSL_ROW_FACE_COLOR));

@@ -296,10 +296,9 @@ TEST_F(MainDialog, CancelGivesEveryColouredFaceItsOwnAppearanceBack) {
     Press(IDOK);
     dnpslEngine* engine = Doc()->GetEngine();
     ASSERT_EQ(engine->m_faces.GetSize(), 2);
-    IFace2* own = *engine->m_faces.ElementAt(0);
-    IFace2* plain = *engine->m_faces.ElementAt(1);
-    own->AddRef();
-    plain->AddRef();
+    // The faces outlive the results the next OK clears.
+    const kv::ComPtr<IFace2> own(*engine->m_faces.ElementAt(0));
+    const kv::ComPtr<IFace2> plain(*engine->m_faces.ElementAt(1));
     Press(IDOK); // clears the listed results (the question's first answer)
     ASSERT_EQ(dialog_->ResultList().GetCount(), 0);
     VARIANT red;
@@ -328,8 +327,6 @@ TEST_F(MainDialog, CancelGivesEveryColouredFaceItsOwnAppearanceBack) {
     EXPECT_DOUBLE_EQ(back[1], 0.0);
     VariantInit(&kept);
     EXPECT_EQ(plain->GetMaterialPropertyValues(&kept), S_FALSE) << "a face without its own ends without one";
-    own->Release();
-    plain->Release();
 }
 
 } // namespace

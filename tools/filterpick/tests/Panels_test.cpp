@@ -8,6 +8,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/WindowDriver.h"
@@ -79,15 +80,9 @@ protected:
         VARIANT faces;
         VariantInit(&faces);
         feature->GetFaces(&faces);
-        LONG index = 0;
-        IDispatch* first = nullptr;
-        kv::ComPtr<IFace2> face;
-        if (SUCCEEDED(SafeArrayGetElement(V_ARRAY(&faces), &index, &first)) && first) {
-            first->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()));
-            first->Release();
-        }
+        const std::vector<kv::ComPtr<IFace2>> all = kv::com::ObjectsOf<IFace2>(faces);
         VariantClear(&faces);
-        return face;
+        return all.empty() ? nullptr : all.front();
     }
 
     CWnd parent_;
