@@ -319,16 +319,15 @@ TEST_F(BendOrderEndToEndTest, AScriptThatReversesTheBendsGetsTheStepsInThatOrder
     V_VT(&reversed) = VT_ARRAY | VT_DISPATCH;
     V_ARRAY(&reversed) = SafeArrayCreateVector(VT_DISPATCH, 0, ULONG(count));
     for (LONG i = 0; i < count; ++i) {
-        IDispatch* bend = nullptr;
-        SafeArrayGetElement(V_ARRAY(&bends), &i, &bend);
+        kv::ComPtr<IDispatch> bend;
+        SafeArrayGetElement(V_ARRAY(&bends), &i, bend.GetAddressOf());
         kv::ComPtr<IFeature> feature;
         bend->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf()));
         BSTR name = nullptr;
         feature->get_Name(&name);
         order.push_back(TakeText(name));
         LONG at = count - 1 - i;
-        SafeArrayPutElement(V_ARRAY(&reversed), &at, bend);
-        bend->Release();
+        SafeArrayPutElement(V_ARRAY(&reversed), &at, bend.Get());
     }
     ASSERT_EQ(automation->SetResequencedBendListForBody(body.Get(), &reversed), 0);
     VARIANT drawings;
@@ -476,9 +475,10 @@ TEST_F(BendOrderEndToEndTest, LowMemoryInAPageRunReleasesOnceReopensAndStillDraw
     ASSERT_TRUE(part);
     // 5 % of the memory free against the default factor of 10 %, until the release reopens.
     kv::sys::SetMemoryStatus(1000, 50);
-    auto* sink = new MemoryReturnsOnOpen;
+    kv::ComPtr<MemoryReturnsOnOpen> sink;
+    sink.Attach(new MemoryReturnsOnOpen);
     DWORD cookie = 0;
-    ASSERT_TRUE(AfxConnectionAdvise(host_.Get(), DIID_DKelvaneEvents, sink, TRUE, &cookie));
+    ASSERT_TRUE(AfxConnectionAdvise(host_.Get(), DIID_DKelvaneEvents, sink.Get(), TRUE, &cookie));
     {
         kv::ui::ScopedScript script;
         AnswerThePage(script);
@@ -487,10 +487,10 @@ TEST_F(BendOrderEndToEndTest, LowMemoryInAPageRunReleasesOnceReopensAndStillDraw
         kv::host::PropertyManagerPage::PlayOpenPages();
         EXPECT_TRUE(script.AllUsed()) << kv::ToUtf8(script.UnusedReport());
     }
-    AfxConnectionUnadvise(host_.Get(), DIID_DKelvaneEvents, sink, TRUE, cookie);
+    AfxConnectionUnadvise(host_.Get(), DIID_DKelvaneEvents, sink.Get(), TRUE, cookie);
     // The release and the end-of-body reopen each opened the drawing and the part again.
     EXPECT_EQ(sink->opens, 4);
-    sink->Release();
+    sink = nullptr;
     const std::vector<kv::ui::Request> asked = kv::ui::Requests();
     EXPECT_EQ(std::count_if(asked.begin(), asked.end(),
                             [](const kv::ui::Request& r) {

@@ -37,9 +37,9 @@ public:
                                                  &control, &window) == S_OK)
             control->QueryInterface(IID_IDispatch,
                                     reinterpret_cast<void**>(dispatch.ReleaseAndGetAddressOf()));
-        sink = new kv::com::testing::RecordingSink(dnbom::kEventsIid);
+        sink.Attach(new kv::com::testing::RecordingSink(dnbom::kEventsIid));
         if (dispatch)
-            AfxConnectionAdvise(dispatch.Get(), dnbom::kEventsIid, sink, TRUE, &cookie_);
+            AfxConnectionAdvise(dispatch.Get(), dnbom::kEventsIid, sink.Get(), TRUE, &cookie_);
         if (dispatch && host) {
             VARIANT answer;
             Invoke(dispatch.Get(), dnbom::kDispConnectToUtils, DISPATCH_METHOD, &answer,
@@ -48,8 +48,8 @@ public:
     }
     ~ControlInPane() {
         if (dispatch)
-            AfxConnectionUnadvise(dispatch.Get(), dnbom::kEventsIid, sink, TRUE, cookie_);
-        sink->Release();
+            AfxConnectionUnadvise(dispatch.Get(), dnbom::kEventsIid, sink.Get(), TRUE, cookie_);
+        sink = nullptr;
         dispatch = nullptr;
         pane_.DestroyWindow();
         FreeLibrary(module_);
@@ -71,7 +71,7 @@ public:
     bool registered = false;
     HWND window = nullptr;
     kv::ComPtr<IDispatch> dispatch;
-    kv::com::testing::RecordingSink* sink = nullptr;
+    kv::ComPtr<kv::com::testing::RecordingSink> sink;
 
 private:
     HMODULE module_ = nullptr;

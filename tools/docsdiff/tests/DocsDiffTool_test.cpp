@@ -90,8 +90,8 @@ public:
             kv::com::CreateControl(dncod::kProgId, pane_.m_hWnd, CRect(0, 0, 480, 680), &control_, &window_),
             S_OK);
         ASSERT_TRUE(SUCCEEDED(control_.As(dispatch_)));
-        sink_ = new kv::com::testing::RecordingSink(dncod::kEventsIid);
-        ASSERT_TRUE(AfxConnectionAdvise(dispatch_.Get(), dncod::kEventsIid, sink_, TRUE, &cookie_));
+        sink_.Attach(new kv::com::testing::RecordingSink(dncod::kEventsIid));
+        ASSERT_TRUE(AfxConnectionAdvise(dispatch_.Get(), dncod::kEventsIid, sink_.Get(), TRUE, &cookie_));
         VARIANT answer;
         VariantInit(&answer);
         Invoke(dispatch_.Get(), dncod::kDispConnectToUtils, DISPATCH_METHOD, &answer,
@@ -102,9 +102,8 @@ public:
     }
     void TearDown() override {
         if (dispatch_)
-            AfxConnectionUnadvise(dispatch_.Get(), dncod::kEventsIid, sink_, TRUE, cookie_);
-        if (sink_)
-            sink_->Release();
+            AfxConnectionUnadvise(dispatch_.Get(), dncod::kEventsIid, sink_.Get(), TRUE, cookie_);
+        sink_ = nullptr;
         dispatch_ = nullptr;
         control_ = nullptr;
         pane_.DestroyWindow();
@@ -223,7 +222,7 @@ public:
     kv::ComPtr<IUnknown> control_;
     kv::ComPtr<IDispatch> dispatch_;
     HWND window_ = nullptr;
-    kv::com::testing::RecordingSink* sink_ = nullptr;
+    kv::ComPtr<kv::com::testing::RecordingSink> sink_;
 
     HMODULE loader_ = nullptr;
 

@@ -135,8 +135,8 @@ TEST_F(PropertySetBench, TheFeatureCountLeavesOutTheDefaultPlanesAndOrigin) {
     ASSERT_NE(features, nullptr);
     EXPECT_EQ(features->m_value, bracket->CountUserFeatures());
     int planes = 0, origins = 0, total = 0;
-    IFeature* feature = nullptr;
-    bracket->GetModelDoc2()->FirstFeature(&feature);
+    kv::ComPtr<IFeature> feature;
+    bracket->GetModelDoc2()->FirstFeature(feature.GetAddressOf());
     while (feature) {
         BSTR type = nullptr;
         feature->GetTypeName(&type);
@@ -145,10 +145,9 @@ TEST_F(PropertySetBench, TheFeatureCountLeavesOutTheDefaultPlanesAndOrigin) {
         planes += name == CString(L"RefPlane");
         origins += name == CString(L"OriginProfileFeature");
         total += !CKvModelDoc::IsFolderType(name);
-        IFeature* next = nullptr;
-        feature->GetNextFeature(&next);
-        feature->Release();
-        feature = next;
+        kv::ComPtr<IFeature> next;
+        feature->GetNextFeature(next.GetAddressOf());
+        feature = std::move(next);
     }
     ASSERT_GE(planes, 3);
     EXPECT_EQ(features->m_value, total - 3 - (origins > 0 ? 1 : 0));

@@ -18,11 +18,9 @@ namespace builder = kv::host::builder;
 std::vector<std::wstring> WalkNames(dnfraKvDoc& doc, int kind, int calls) {
     std::vector<std::wstring> names;
     for (int i = 0; i < calls; ++i) {
-        IAnnotation* annotation = nullptr;
-        EXPECT_TRUE(doc.NextAnnotation(kind, &annotation));
-        names.push_back(annotation ? NameOf(annotation) : L"<null>");
-        if (annotation)
-            annotation->Release();
+        kv::ComPtr<IAnnotation> annotation;
+        EXPECT_TRUE(doc.NextAnnotation(kind, annotation.GetAddressOf()));
+        names.push_back(annotation ? NameOf(annotation.Get()) : L"<null>");
     }
     return names;
 }
