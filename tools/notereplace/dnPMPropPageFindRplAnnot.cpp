@@ -4,6 +4,7 @@
 #include "framework/app/dnResLoader.h"
 #include "host/api/IFrameElement.h"
 #include "pageframework/dialogs/ResourceHandles.h"
+#include "platform/com/ComPtr.h"
 #include "tools/notereplace/CAnnotationEngine.h"
 #include "tools/notereplace/CRichNoteCtlDispatch.h"
 #include "tools/notereplace/dnfraDefs.h"
@@ -221,12 +222,12 @@ void dnPMPropPageFindRplAnnot::ShowPage() {
 }
 
 void dnPMPropPageFindRplAnnot::AttachRichNoteField() {
-    IUnknown* control = m_richNoteHolder.GetControl();
+    kv::ComPtr<IUnknown> control;
+    control.Attach(m_richNoteHolder.GetControl());
     if (!control)
         return;
     IDispatch* dispatch = nullptr;
     control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(&dispatch));
-    control->Release();
     if (dispatch)
         m_richNote = std::make_unique<CRichNoteCtlDispatch>(dispatch);
 }

@@ -36,10 +36,7 @@ dnfraFeatureDimWalker::~dnfraFeatureDimWalker() {
 }
 
 void dnfraFeatureDimWalker::Clear() {
-    for (int i = 0; i < m_annotations.GetSize(); ++i)
-        if (IAnnotation* annotation = *m_annotations.ElementAt(i))
-            annotation->Release();
-    m_annotations.RemoveAll();
+    m_annotations.clear();
     m_count = 0;
     m_takeIndex = 0;
 }
@@ -54,10 +51,10 @@ void dnfraFeatureDimWalker::Fill() {
         kv::ComPtr<IDisplayDimension> display;
         if (FAILED(dimension.As(display)) || !display)
             return;
-        IAnnotation* annotation = nullptr;
-        display->GetAnnotation(&annotation);
+        kv::ComPtr<IAnnotation> annotation;
+        display->GetAnnotation(annotation.GetAddressOf());
         if (annotation) {
-            m_annotations.Add(annotation);
+            m_annotations.push_back(std::move(annotation));
             ++m_count;
         }
         kv::ComPtr<IDispatch> next;
@@ -68,8 +65,7 @@ void dnfraFeatureDimWalker::Fill() {
 
 void dnfraFeatureDimWalker::Take(IAnnotation** out) {
     if (m_count > 0 && m_takeIndex < m_count) {
-        *out = *m_annotations.ElementAt(m_takeIndex++);
-        (*out)->AddRef();
+        m_annotations[m_takeIndex++].CopyTo(out);
     }
 }
 

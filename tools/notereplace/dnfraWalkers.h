@@ -2,7 +2,6 @@
 // components of an assembly, the annotations of a drawing view and the cells of a table.
 #pragma once
 
-#include "frameworkbase/DNFpArray.h"
 #include "platform/base/CString.h"
 #include "platform/com/ArrayVariant.h"
 #include "platform/com/Bstr.h"
@@ -53,7 +52,7 @@ public:
 
 private:
     kv::ComPtr<IFeature> m_feature;
-    DNFpArray<IAnnotation*> m_annotations; ///< one reference each
+    std::vector<kv::ComPtr<IAnnotation>> m_annotations;
     int m_count = 0;
     int m_takeIndex = 0;
 };
