@@ -77,8 +77,6 @@ void ShapeAuditTest::SetUp() {
 }
 
 void ShapeAuditTest::TearDown() {
-    if (automation_)
-        automation_->Release();
     automation_ = nullptr;
     if (g_pGCKApp)
         g_pGCKApp->OnAppDestroyNotify();

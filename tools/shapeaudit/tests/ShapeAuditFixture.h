@@ -52,7 +52,7 @@ protected:
 private:
     HMODULE loader_ = nullptr;
     HMODULE tree_ = nullptr;
-    IDispatch* automation_ = nullptr;
+    kv::ComPtr<IDispatch> automation_;
 };
 
 } // namespace shapeaudit_test

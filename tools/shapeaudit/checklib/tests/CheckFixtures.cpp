@@ -138,12 +138,9 @@ MDLCurve Bspline(int order, const std::vector<double>& knots,
         controls.insert(controls.end(), {p[0], p[1], 0.0});
     kv::ComPtr<IModeler> modeler;
     modeler.Attach(CreateModeler());
-    ICurve* curve = nullptr;
-    modeler->CreateBsplineCurve(header, knots.data(), controls.data(), &curve);
-    MDLCurve holder(curve);
-    if (curve)
-        curve->Release();
-    return holder;
+    kv::ComPtr<ICurve> curve;
+    modeler->CreateBsplineCurve(header, knots.data(), controls.data(), curve.GetAddressOf());
+    return MDLCurve(curve.Get());
 }
 
 MDLBody SplineSheet(bool kinked) {
@@ -155,14 +152,13 @@ MDLBody SplineSheet(bool kinked) {
     kv::ComPtr<IModeler> modeler;
     modeler.Attach(CreateModeler());
     const double origin[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
-    ISurface* plane = nullptr;
-    modeler->CreatePlaneSurface(origin, normal, &plane);
+    kv::ComPtr<ISurface> plane;
+    modeler->CreatePlaneSurface(origin, normal, plane.GetAddressOf());
     if (!plane)
         return {};
     ICurve* curves[2] = {spline.Get(), closing.Get()};
     IBody2* sheet = nullptr;
     plane->CreateTrimmedSheet(2, curves, 1, &sheet);
-    plane->Release();
     return Hold(sheet);
 }
 
