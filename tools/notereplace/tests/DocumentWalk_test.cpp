@@ -8,11 +8,21 @@
 #include "tools/notereplace/dnfraWalkers.h"
 #include "tools/notereplace/tests/NoteReplaceFixture.h"
 
+#include <memory>
+
 namespace {
 
 using namespace notereplace_test;
 using kv::host::DocumentData;
 namespace builder = kv::host::builder;
+
+/// A tool document made without the application, which would own its typed wrapper otherwise;
+/// the wrapper goes first and lets go of the tool document.
+struct ToolDocument {
+    explicit ToolDocument(IModelDoc* document) : doc(document), wrapper(doc.GetTypedWrapper()) {}
+    dnfraKvDoc doc;
+    std::unique_ptr<CKvModelDoc> wrapper;
+};
 
 /// The names the walk of kind `kind` hands out until its first null; "<null>" marks that null.
 std::vector<std::wstring> WalkNames(dnfraKvDoc& doc, int kind, int calls) {
@@ -35,7 +45,8 @@ TEST_F(DocumentWalkTest, APartGivesItsOwnAnnotationsThenItsFeatureDimensionsOnce
                       {builder::MakeDimension(L"RD1", L"D1@Sketch1", {L"", L"", L"", L"x"})}),
              "part.kvlprt");
     ASSERT_TRUE(part);
-    dnfraKvDoc doc(part.Get());
+    ToolDocument tool(part.Get());
+    dnfraKvDoc& doc = tool.doc;
     EXPECT_EQ(WalkNames(doc, 0, 5), (Names{L"Note1", L"Note2", L"RD1", L"<null>", L"<null>"}));
     // Another kind's walk is refused rather than taken for this one.
     IAnnotation* annotation = nullptr;
@@ -52,7 +63,8 @@ TEST_F(DocumentWalkTest, ADrawingGivesItsViewsAnnotationsInViewOrderAndStartsAga
                                                       folder_),
                                           "views.kvldrw");
     ASSERT_TRUE(drawing);
-    dnfraKvDoc doc(drawing.Get());
+    ToolDocument tool(drawing.Get());
+    dnfraKvDoc& doc = tool.doc;
     EXPECT_EQ(WalkNames(doc, 2, 5), (Names{L"A", L"B", L"C", L"<null>", L"A"}));
 }
 
@@ -75,7 +87,8 @@ TEST_F(DocumentWalkTest, AnAssemblyWalksEachComponentModelOnceAndLeavesOutModels
     kv::ComPtr<IModelDoc2> opened = Open(assembly, "top.kvlasm");
     ASSERT_TRUE(opened);
     fs::remove(gone);
-    dnfraKvDoc doc(opened.Get());
+    ToolDocument tool(opened.Get());
+    dnfraKvDoc& doc = tool.doc;
     EXPECT_EQ(WalkNames(doc, 1, 4), (Names{L"Top", L"Leaf", L"<null>", L"<null>"}));
     doc.ResetWalk();
     EXPECT_EQ(WalkNames(doc, 1, 3), (Names{L"Top", L"Leaf", L"<null>"}));
@@ -122,7 +135,8 @@ TEST_F(DocumentWalkTest, TheVisitedStackGivesBackTheNewestAnnotationFirst) {
                          folder_),
              "stack.kvldrw");
     ASSERT_TRUE(drawing);
-    dnfraKvDoc doc(drawing.Get());
+    ToolDocument tool(drawing.Get());
+    dnfraKvDoc& doc = tool.doc;
     for (const wchar_t* name : {L"A", L"B", L"C"})
         doc.PushAnnotation(FindAnnotation(drawing.Get(), name).Get());
     const kv::ComPtr<IAnnotation> top = doc.PopAnnotation();
