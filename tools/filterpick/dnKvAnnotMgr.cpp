@@ -80,15 +80,13 @@ bool dnKvAnnotMgr::SelectFace(CString text, IFace2* face, bool withNote, unsigne
     LONG count = 0;
     VARIANT array;
     VariantInit(&array);
-    std::vector<IEdge*> edges;
+    std::vector<kv::ComPtr<IEdge>> edges;
     if (face && SUCCEEDED(face->GetEdgeCount(&count)) && count > 0 && SUCCEEDED(face->GetEdges(&array)))
-        edges = dnpslObjectsOf<IEdge>(array);
+        edges = kv::com::ObjectsOf<IEdge>(array);
     VariantClear(&array);
     if (edges.empty())
         return false;
-    const bool result = SelectEdgeAsEntity(text, edges.front(), true, unused);
-    dnpslReleaseVector(edges);
-    return result;
+    return SelectEdgeAsEntity(text, edges.front().Get(), true, unused);
 }
 
 bool dnKvAnnotMgr::SelectLoop(CString text, ILoop2* loop, bool withNote, unsigned char unused) {
@@ -117,15 +115,13 @@ bool dnKvAnnotMgr::SelectFeature(CString text, IFeature* feature, bool withNote,
     LONG count = 0;
     VARIANT array;
     VariantInit(&array);
-    std::vector<IFace2*> faces;
+    std::vector<kv::ComPtr<IFace2>> faces;
     if (SUCCEEDED(feature->GetFaceCount(&count)) && count > 0 && SUCCEEDED(feature->GetFaces(&array)))
-        faces = dnpslObjectsOf<IFace2>(array);
+        faces = kv::com::ObjectsOf<IFace2>(array);
     VariantClear(&array);
     if (faces.empty())
         return false;
-    const bool result = SelectFace(text, faces.front(), true, unused);
-    dnpslReleaseVector(faces);
-    return result;
+    return SelectFace(text, faces.front().Get(), true, unused);
 }
 
 bool dnKvAnnotMgr::AddNote(CString text) {

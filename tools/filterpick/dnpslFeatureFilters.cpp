@@ -349,14 +349,13 @@ bool dnpslFeatureTypeFilter::HasParentOfType(IFeature* feature, const wchar_t* t
         return false;
     VARIANT array;
     VariantInit(&array);
-    std::vector<IFeature*> parents;
+    std::vector<kv::ComPtr<IFeature>> parents;
     if (SUCCEEDED(feature->GetParents(&array)))
-        parents = dnpslObjectsOf<IFeature>(array);
+        parents = kv::com::ObjectsOf<IFeature>(array);
     VariantClear(&array);
     bool found = false;
-    for (IFeature* parent : parents)
-        found = found || dnpslTypeNameOf(parent) == typeName;
-    dnpslReleaseVector(parents);
+    for (const kv::ComPtr<IFeature>& parent : parents)
+        found = found || dnpslTypeNameOf(parent.Get()) == typeName;
     return found;
 }
 

@@ -10,23 +10,6 @@
 
 struct IFeature;
 
-/// The elements of a host object array that answer `I`, one new reference each (the array
-/// itself is left to the caller).
-template <typename I> std::vector<I*> dnpslObjectsOf(const VARIANT& array) {
-    std::vector<I*> out;
-    for (kv::ComPtr<I>& object : kv::com::ObjectsOf<I>(array))
-        out.push_back(object.Detach());
-    return out;
-}
-
-/// Releases every element.
-template <typename I> void dnpslReleaseVector(std::vector<I*>& objects) {
-    for (I* object : objects)
-        if (object)
-            object->Release();
-    objects.clear();
-}
-
 /// The host's text answer as a CString (empty for a failed call or no text).
 CString dnpslTextOf(HRESULT result, const _bstr_t& text, bool* ok = nullptr);
 /// The feature's host type name ("Extrusion", "Fillet", ...); `ok` false when the host refused.

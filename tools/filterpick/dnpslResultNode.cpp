@@ -20,14 +20,9 @@ namespace {
 constexpr int kFaceEdgeMode = 1;
 constexpr int kEdgeEdgeMode = 2;
 
-template <class T> void AddUnique(std::vector<T*>& list, T* item) {
-    if (!item)
-        return;
-    if (std::find(list.begin(), list.end(), item) != list.end()) {
-        item->Release();
-        return;
-    }
-    list.push_back(item);
+template <class T> void AddUnique(std::vector<kv::ComPtr<T>>& list, kv::ComPtr<T> item) {
+    if (item && std::find(list.begin(), list.end(), item) == list.end())
+        list.push_back(std::move(item));
 }
 
 dnpslFaceColorStore* StoreOf(dnpslKvDoc* doc) {
@@ -36,31 +31,29 @@ dnpslFaceColorStore* StoreOf(dnpslKvDoc* doc) {
 
 } // namespace
 
-std::vector<IEdge*> dnpslEdgesOfFace(IFace2* face) {
-    std::vector<IEdge*> edges;
+std::vector<kv::ComPtr<IEdge>> dnpslEdgesOfFace(IFace2* face) {
+    std::vector<kv::ComPtr<IEdge>> edges;
     LONG count = 0;
     if (!face || FAILED(face->GetEdgeCount(&count)) || count < 1)
         return edges;
     VARIANT list;
     VariantInit(&list);
     if (SUCCEEDED(face->GetEdges(&list)))
-        edges = dnpslObjectsOf<IEdge>(list);
+        edges = kv::com::ObjectsOf<IEdge>(list);
     VariantClear(&list);
     return edges;
 }
 
-std::vector<IEdge*> dnpslEdgesOfLoop(ILoop2* loop) {
-    std::vector<IEdge*> edges;
+std::vector<kv::ComPtr<IEdge>> dnpslEdgesOfLoop(ILoop2* loop) {
+    std::vector<kv::ComPtr<IEdge>> edges;
     LONG count = 0;
     kv::ComPtr<IEnumEdges> walk;
     if (!loop || FAILED(loop->GetEdgeCount(&count)) || count < 1 || FAILED(loop->EnumEdges(&walk)) || !walk)
         return edges;
-    IEdge* edge = nullptr;
+    kv::ComPtr<IEdge> edge;
     ULONG fetched = 0;
-    while (walk->Next(1, &edge, &fetched) == S_OK && fetched == 1 && edge) {
-        edges.push_back(edge);
-        edge = nullptr;
-    }
+    while (walk->Next(1, edge.ReleaseAndGetAddressOf(), &fetched) == S_OK && fetched == 1 && edge)
+        edges.push_back(std::move(edge));
     return edges;
 }
 
@@ -69,10 +62,7 @@ std::vector<IEdge*> dnpslEdgesOfLoop(ILoop2* loop) {
 dnpslResultNode::dnpslResultNode(const CString& label, dnpslKvDoc* doc, int edgeMode)
     : m_label(label), m_doc(doc), m_edgeMode(edgeMode) {}
 
-dnpslResultNode::~dnpslResultNode() {
-    dnpslReleaseVector(m_edges);
-    dnpslReleaseVector(m_faces);
-}
+dnpslResultNode::~dnpslResultNode() = default;
 
 void dnpslResultNode::RecolourEdges(const double rgb[3], bool turnOffFirst) {
     for (IEdge* edge : m_edges) {
@@ -135,8 +125,7 @@ void dnpslResultNode::RemoveDisplay() {
 dnpslFaceNode::dnpslFaceNode(const CString& label, dnpslKvDoc* doc, IFace2* face)
     : dnpslResultNode(label, doc, kFaceEdgeMode), m_face(face) {
     m_edges = dnpslEdgesOfFace(face);
-    face->AddRef();
-    m_faces.push_back(face);
+    m_faces.emplace_back(face);
 }
 
 bool dnpslFaceNode::SelectInModel(bool withNote) {
@@ -152,8 +141,7 @@ kv::ComPtr<IUnknown> dnpslFaceNode::GetEntity() {
 
 dnpslEdgeNode::dnpslEdgeNode(const CString& label, dnpslKvDoc* doc, IEdge* edge)
     : dnpslResultNode(label, doc, kEdgeEdgeMode), m_edge(edge) {
-    edge->AddRef();
-    m_edges.push_back(edge);
+    m_edges.emplace_back(edge);
 }
 
 bool dnpslEdgeNode::SelectInModel(bool withNote) {
@@ -188,24 +176,25 @@ dnpslFeatNode::dnpslFeatNode(const CString& label, dnpslKvDoc* doc, IFeature* fe
     dnpslFaceList faces;
     int count = 0;
     FacesOfFeature(feature, faces, count);
+    // The list's references pass to the node.
     for (int i = 0; i < faces.GetSize(); ++i)
-        m_faces.push_back(*faces.ElementAt(i));
+        m_faces.emplace_back().Attach(*faces.ElementAt(i));
     if (m_faces.empty()) {
         LONG hostCount = 0;
         VARIANT list;
         VariantInit(&list);
         if (SUCCEEDED(feature->GetFaceCount(&hostCount)) && hostCount >= 1 &&
             SUCCEEDED(feature->GetFaces(&list)))
-            m_faces = dnpslObjectsOf<IFace2>(list);
+            m_faces = kv::com::ObjectsOf<IFace2>(list);
         else if (SUCCEEDED(feature->GetAffectedFaceCount(&hostCount)) && hostCount >= 1 &&
                  SUCCEEDED(feature->GetAffectedFaces(&list)))
-            m_faces = dnpslObjectsOf<IFace2>(list);
+            m_faces = kv::com::ObjectsOf<IFace2>(list);
         VariantClear(&list);
         m_hostFaces = !m_faces.empty();
     }
-    for (IFace2* face : m_faces)
-        for (IEdge* edge : dnpslEdgesOfFace(face))
-            AddUnique(m_edges, edge);
+    for (const kv::ComPtr<IFace2>& face : m_faces)
+        for (kv::ComPtr<IEdge>& edge : dnpslEdgesOfFace(face.Get()))
+            AddUnique(m_edges, std::move(edge));
 }
 
 void dnpslFeatNode::ColourFaces(bool selected) {

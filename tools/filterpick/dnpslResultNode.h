@@ -42,8 +42,8 @@ public:
 
     const CString& Label() const { return m_label; }
     bool IsHighlighted() const { return m_highlighted; }
-    const std::vector<IEdge*>& HighlightEdges() const { return m_edges; }
-    const std::vector<IFace2*>& ColouredFaces() const { return m_faces; }
+    const std::vector<kv::ComPtr<IEdge>>& HighlightEdges() const { return m_edges; }
+    const std::vector<kv::ComPtr<IFace2>>& ColouredFaces() const { return m_faces; }
 
 protected:
     dnpslResultNode(const CString& label, dnpslKvDoc* doc, int edgeMode);
@@ -55,8 +55,8 @@ protected:
     dnpslKvDoc* m_doc;
     bool m_highlighted = false;
     int m_edgeMode;
-    std::vector<IEdge*> m_edges;  ///< one reference each
-    std::vector<IFace2*> m_faces; ///< one reference each
+    std::vector<kv::ComPtr<IEdge>> m_edges;
+    std::vector<kv::ComPtr<IFace2>> m_faces;
 };
 
 class dnpslFaceNode : public dnpslResultNode {
@@ -105,5 +105,5 @@ private:
 };
 
 /// The faces of the edges of a face, loop or feature, each once (helpers of the entries).
-std::vector<IEdge*> dnpslEdgesOfFace(IFace2* face);
-std::vector<IEdge*> dnpslEdgesOfLoop(ILoop2* loop);
+std::vector<kv::ComPtr<IEdge>> dnpslEdgesOfFace(IFace2* face);
+std::vector<kv::ComPtr<IEdge>> dnpslEdgesOfLoop(ILoop2* loop);

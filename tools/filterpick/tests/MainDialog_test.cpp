@@ -96,7 +96,7 @@ TEST_F(MainDialog, ConvexEdgesAreListedInTheResultColourAndDoneSelectsThemAndEnd
         auto* node = static_cast<dnpslResultNode*>(results.GetItemDataPtr(row));
         ASSERT_EQ(node->HighlightEdges().size(), 1u);
         const kv::host::DisplayOverride colour =
-            OverrideOf(reinterpret_cast<IDispatch*>(node->HighlightEdges()[0]));
+            OverrideOf(reinterpret_cast<IDispatch*>(node->HighlightEdges()[0].Get()));
         EXPECT_EQ(colour.mode, 2) << row;
         EXPECT_DOUBLE_EQ(colour.red, resultColour[0]) << row;
         EXPECT_DOUBLE_EQ(colour.blue, resultColour[2]) << row;
