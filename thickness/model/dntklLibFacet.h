@@ -128,6 +128,14 @@ public:
     int TouchesFace(const dntklFace* face) const override;
     int GetVisitedMark() const override { return m_visited; }
     void SetVisitedMark(int mark) override { m_visited = mark; }
+    /// Asks the processor for what a walk over the links reads of each neighbour (its mark and its own
+    /// neighbours, which lie side by side), for a pass that takes the facets one after the other: the
+    /// record is fetched ahead by the processor, but a neighbour a row of the mesh on is not.
+    void PrefetchNeighbourLinks() const {
+        for (int i = 0; i < 3; ++i)
+            if (const dntklLibFacet* neighbour = GetNeighbour(i))
+                __builtin_prefetch(&neighbour->m_visited);
+    }
     int IsFaceBoundary() const override;
     void SetValue(double value) override { m_thickness = value; }
     void SetCode(unsigned char code) override { m_code = code; }
@@ -233,6 +241,8 @@ private:
     /// every facet. 0 for neither.
     mutable std::atomic<std::uintptr_t> m_side{0};
     static constexpr std::uintptr_t UserDataTag = 1;
+    /// The mark and, after the id, the neighbour steps lie side by side, on one line of the record, which
+    /// PrefetchNeighbourLinks asks for.
     int m_visited = 0;
     int m_id;
     /// The neighbours as their distances from this facet in steps of 8 bytes (every facet lies on such

@@ -399,7 +399,14 @@ private:
             }
         };
         dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
+            // A neighbour a row of the mesh on lies far ahead of the facets taken in turn: the neighbours
+            // of the facets a few on are fetched early.
+            constexpr size_t Ahead = 8;
+            for (size_t i = begin; i < std::min(end, begin + Ahead); ++i)
+                all[i]->PrefetchNeighbourLinks();
             for (size_t i = begin; i < end && usable.load(std::memory_order_relaxed); ++i) {
+                if (i + Ahead < end)
+                    all[i + Ahead]->PrefetchNeighbourLinks();
                 const dntklLibFacet* facet = all[i];
                 for (int k = 0; k < 3; ++k) {
                     const dntklLibFacet* neighbour = facet->GetNeighbour(k);
