@@ -418,7 +418,13 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighbo
         const size_t begin = facets.size() * part / parts, end = facets.size() * (part + 1) / parts;
         double own[6] = {};
         bool numbers = true;
+        // The facets at the corners of the facets a few on are fetched early.
+        constexpr size_t Ahead = 8;
+        for (size_t i = begin; neighboursFirst && i < std::min(end, begin + Ahead); ++i)
+            facets[i]->PrefetchCornerFacets();
         for (size_t i = begin; i < end; ++i) {
+            if (neighboursFirst && i + Ahead < end)
+                facets[i + Ahead]->PrefetchCornerFacets();
             if (neighboursFirst)
                 facets[i]->ComputeNeighboursFromCompleteLists();
             dntklLibVertex* const* v = facets[i]->GetLibVertices();

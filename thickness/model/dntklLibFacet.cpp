@@ -407,6 +407,12 @@ void dntklLibFacet::ComputeNeighboursFromCompleteLists() {
     SetNeighbour(2, adjacent(m_vertices[0], m_vertices[1]));
 }
 
+void dntklLibFacet::PrefetchCornerFacets() const {
+    for (const dntklLibVertex* corner : m_vertices)
+        for (const dntklLibFacet* facet : corner->Facets())
+            __builtin_prefetch(facet->m_vertices);
+}
+
 int dntklLibFacet::IsSliver() const {
     if (m_sliver < 0)
         m_sliver = static_cast<signed char>(MeasureSliver());

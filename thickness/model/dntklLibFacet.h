@@ -185,6 +185,10 @@ public:
     /// the body attached its facets: then a facet of A's list is in B's list when B is one of its
     /// corners, which spares the walk through B's list.
     void ComputeNeighboursFromCompleteLists();
+    /// Asks the processor for what ComputeNeighboursFromCompleteLists reads of the facets at the
+    /// corners, for a pass that takes the facets one after the other: a corner's facets a row of the mesh
+    /// on lie far ahead of them.
+    void PrefetchCornerFacets() const;
     /// 1 when the longest edge squared over the area exceeds 60, or the normal is zero. The answer is
     /// kept until the normal is computed or set again; moving vertices without that keeps it.
     int IsSliver() const;
