@@ -325,7 +325,11 @@ dntklUniformGrid::FoundCells dntklUniformGrid::FindCells(dntklLibFacet* const* f
             const size_t before = own.size();
             CellsMeeting(facets[i], own);
             ownCounts[i - begin] = static_cast<std::uint32_t>(own.size() - before);
-            if (perCell)
+            // One range counts alone: an atomic step per entry would cost it as much as the search.
+            if (perCell && found.Parts == 1)
+                for (size_t c = before; c < own.size(); ++c)
+                    ++perCell[own[c]];
+            else if (perCell)
                 for (size_t c = before; c < own.size(); ++c)
                     std::atomic_ref<std::uint32_t>(perCell[own[c]]).fetch_add(1, std::memory_order_relaxed);
         }
@@ -632,8 +636,12 @@ void dntklUniformGrid::LayOutWaitingFacets() {
             const std::uint32_t n = found.Counts[p][i - found.Bounds[p]];
             next -= n;
             for (std::uint32_t c = 0; c < n; ++c) {
-                std::atomic_ref<std::uint32_t> cellEnd(m_cellStart[cellsOf[next + c]]);
-                const std::uint32_t slot = cellEnd.fetch_sub(1, std::memory_order_relaxed) - 1;
+                std::uint32_t& cellEnd = m_cellStart[cellsOf[next + c]];
+                // As in the search, one range places its entries without atomic steps.
+                const std::uint32_t slot =
+                    found.Parts == 1
+                        ? --cellEnd
+                        : std::atomic_ref<std::uint32_t>(cellEnd).fetch_sub(1, std::memory_order_relaxed) - 1;
                 m_cellEntries[slot] = static_cast<std::uint32_t>(i);
             }
         }
