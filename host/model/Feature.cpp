@@ -581,15 +581,34 @@ std::vector<Feature*> Feature::Parents() const {
     return ordered;
 }
 
+bool Feature::HasParent(const Feature* candidate) const {
+    if (!document_ || !candidate || candidate == this)
+        return false;
+    for (const kv::ComPtr<Feature>& child : children_)
+        if (child->typeName_ == L"ProfileFeature" || child->typeName_ == L"3DProfileFeature") {
+            if (child.Get() == candidate)
+                return true;
+            break;
+        }
+    for (const auto& [name, list] : references_)
+        for (const EntityRef& reference : list)
+            if (RefersToFeature(reference.kind) && reference.feature == candidate->name_ &&
+                document_->FeatureNamed(reference.feature) == candidate)
+                return true;
+    return parent_ == candidate && typeName_ != L"ProfileFeature" && typeName_ != L"3DProfileFeature";
+}
+
 std::vector<Feature*> Feature::Dependents() const {
     std::vector<Feature*> dependents;
     if (!document_)
         return dependents;
-    for (Feature* feature : document_->Features(false)) {
-        std::vector<Feature*> parents = feature->Parents();
-        if (std::find(parents.begin(), parents.end(), this) != parents.end())
+    // Asking each feature for its ordered parents would walk the tree once per feature.
+    const std::vector<Feature*> features = document_->Features(false);
+    if (std::find(features.begin(), features.end(), this) == features.end())
+        return dependents;
+    for (Feature* feature : features)
+        if (feature->HasParent(this))
             dependents.push_back(feature);
-    }
     return dependents;
 }
 

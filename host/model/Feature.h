@@ -126,6 +126,8 @@ public:
     std::vector<Feature*> Parents() const;
     /// The features that refer to this one, in tree order.
     std::vector<Feature*> Dependents() const;
+    /// True when this feature refers to `candidate`: Parents() holds it, given that it is in the tree.
+    bool HasParent(const Feature* candidate) const;
 
 private:
     ~Feature() override = default;
