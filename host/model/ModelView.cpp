@@ -56,7 +56,7 @@ const bool kBodyDisplayHooked =
 
 ModelView::ModelView(Document* document)
     : HostObject("model view"), events_(static_cast<IModelView*>(this), DIID_DModelViewEvents),
-      document_(document) {
+      document_(document), meshes_(std::make_unique<SceneMeshes>()) {
     // A plain headless window: its handle identifies the view to callers that map views by window,
     // and, shown, it takes the mouse input the UI driver delivers over the view.
     window_ = CreateWindowExW(0, L"Static", L"Kelvane view", WS_VISIBLE, 0, 0, 800, 600, nullptr, nullptr,
@@ -348,7 +348,7 @@ void ModelView::RenderScene() {
             shown.emplace_back(item.body.Get(), item.colour);
     kv::host::RenderScene(document_ ? document_->Bodies() : std::vector<IBody2*>{}, pose,
                           document_ ? document_->ViewLights() : DefaultViewLights(), *picture_, shown,
-                          PartAppearanceOf(document_), AnyFeatureAppearance(document_));
+                          PartAppearanceOf(document_), AnyFeatureAppearance(document_), meshes_.get());
     if (document_) {
         DrawEntityDisplay(static_cast<IDispatch*>(document_->Interface()));
         DrawDocumentTables(document_, width, height);

@@ -17,6 +17,7 @@ class Context;
 namespace kv::host {
 
 class Document;
+class SceneMeshes;
 
 class ModelView final : public HostObject<IModelView> {
 public:
@@ -77,6 +78,8 @@ private:
     LONG displayMode_ = display_mode::kShaded;
     bool edgesOver_ = false;
     std::unique_ptr<kv::gl::Context> picture_;
+    /// The meshes of the bodies the last picture showed, for the next one.
+    std::unique_ptr<SceneMeshes> meshes_;
 };
 
 /// The standard views by id (0 "*Normal To", 1 "*Front" … 9 "*Dimetric").

@@ -13,10 +13,15 @@
 #include "platform/com/ComPtr.h"
 #include "platform/gl/Gl.h"
 
+#include <TopoDS_Shape.hxx>
+#include <TopoDS_TShape.hxx>
+
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <memory>
 #include <optional>
+#include <unordered_map>
 
 namespace kv::host {
 
@@ -29,10 +34,37 @@ constexpr double kEmptyRadius = 0.1;
 
 using Point = std::array<double, 3>;
 
-/// One face ready to draw: three corners per triangle with a normal each, and its appearance.
+} // namespace
+
+struct SceneMeshes::Store {
+    /// One face's triangles: three corners per triangle with a normal each.
+    struct Face {
+        int face = -1;
+        std::vector<std::array<double, 3>> corners;
+        std::vector<std::array<double, 3>> normals;
+    };
+    using Body = std::vector<Face>;
+    using Entry = std::pair<TopoDS_Shape, std::shared_ptr<const Body>>;
+    /// Meshes by their body's TShape; the shape itself tells bodies of one TShape apart.
+    using Entries = std::unordered_multimap<const TopoDS_TShape*, Entry>;
+
+    Entries bodies;
+};
+
+SceneMeshes::SceneMeshes() : store_(std::make_unique<Store>()) {}
+
+SceneMeshes::~SceneMeshes() = default;
+
+namespace {
+
+using MeshedFace = SceneMeshes::Store::Face;
+using MeshedBody = SceneMeshes::Store::Body;
+using MeshEntry = SceneMeshes::Store::Entry;
+using MeshEntries = SceneMeshes::Store::Entries;
+
+/// One face ready to draw: its triangles and its appearance.
 struct FaceMesh {
-    std::vector<Point> corners;
-    std::vector<Point> normals;
+    const MeshedFace* mesh = nullptr;
     std::array<double, 9> appearance;
 };
 
@@ -102,16 +134,18 @@ private:
     std::map<BodyObject*, std::optional<std::array<double, 9>>> bodies_;
 };
 
-/// Meshes a body's faces; normals at corners average the facets around each mesh vertex, which
-/// belongs to one face only, so curved faces look smooth and face borders stay sharp.
-void MeshBody(BodyObject& body, AppearanceCascade& cascade, std::vector<FaceMesh>* faces) {
+/// Meshes a body's faces (those with facets); normals at corners average the facets around each
+/// mesh vertex, which belongs to one face only, so curved faces look smooth and face borders stay
+/// sharp.
+MeshedBody MeshBody(const BodyObject& body) {
+    MeshedBody faces;
     const auto& presented = body.Topology().Faces();
     std::vector<std::pair<int, TopoDS_Face>> wanted;
     for (std::size_t i = 0; i < presented.size(); ++i)
         wanted.emplace_back(int(i), presented[i].face);
     BodyMesh mesh;
     if (!mesh.Build(body.Shape(), wanted, 0, 0))
-        return;
+        return faces;
     std::vector<Point> vertexNormals(std::size_t(mesh.VertexCount()), Point{});
     auto corners = [&](int facet, std::array<Point, 3>* points, std::array<int, 3>* ids) {
         if (!mesh.FacetCorners(facet, ids))
@@ -135,8 +169,8 @@ void MeshBody(BodyObject& body, AppearanceCascade& cascade, std::vector<FaceMesh
     // One pass groups the facets: asking for each face's facets would walk all of them per face.
     const std::vector<std::vector<int>> facetsByFace = mesh.FacetsByFace(int(presented.size()));
     for (int face = 0; face < int(presented.size()); ++face) {
-        FaceMesh out;
-        out.appearance = cascade.OfFace(body, face);
+        MeshedFace out;
+        out.face = face;
         for (int facet : facetsByFace[std::size_t(face)]) {
             std::array<Point, 3> p;
             std::array<int, 3> ids;
@@ -148,8 +182,54 @@ void MeshBody(BodyObject& body, AppearanceCascade& cascade, std::vector<FaceMesh
             }
         }
         if (!out.corners.empty())
-            faces->push_back(std::move(out));
+            faces.push_back(std::move(out));
     }
+    return faces;
+}
+
+/// The meshes one drawing uses, found in what the view kept or made; each body's shape (its
+/// TShape, location and orientation) names its mesh, so a changed body is meshed again.
+class MeshFinder {
+public:
+    explicit MeshFinder(SceneMeshes* kept) : kept_(kept) {}
+
+    const MeshedBody& Of(const BodyObject& body) {
+        const TopoDS_Shape& shape = body.Shape();
+        if (const MeshEntry* entry = Find(used_, shape))
+            return *entry->second;
+        std::shared_ptr<const MeshedBody> mesh;
+        if (kept_)
+            if (const MeshEntry* entry = Find(kept_->Held().bodies, shape))
+                mesh = entry->second;
+        if (!mesh)
+            mesh = std::make_shared<const MeshedBody>(MeshBody(body));
+        used_.emplace(shape.TShape().get(), MeshEntry{shape, mesh});
+        return *mesh;
+    }
+    /// What the view keeps for its next drawing: the meshes this one used.
+    void Keep() {
+        if (kept_)
+            kept_->Held().bodies = std::move(used_);
+    }
+
+private:
+    static const MeshEntry* Find(const MeshEntries& entries, const TopoDS_Shape& shape) {
+        auto [first, last] = entries.equal_range(shape.TShape().get());
+        for (auto it = first; it != last; ++it)
+            if (it->second.first.IsEqual(shape))
+                return &it->second;
+        return nullptr;
+    }
+
+    SceneMeshes* kept_;
+    MeshEntries used_;
+};
+
+/// The faces of `mesh` ready to draw, each in its appearance.
+void AddFaces(BodyObject& body, const MeshedBody& mesh, AppearanceCascade& cascade,
+              std::vector<FaceMesh>* faces) {
+    for (const MeshedFace& face : mesh)
+        faces->push_back(FaceMesh{&face, cascade.OfFace(body, face.face)});
 }
 
 void DrawFace(const FaceMesh& face) {
@@ -160,9 +240,9 @@ void DrawFace(const FaceMesh& face) {
     glMaterialfv(GL_FRONT_AND_BACK, GL_AMBIENT, ambient);
     glMaterialfv(GL_FRONT_AND_BACK, GL_DIFFUSE, diffuse);
     glBegin(GL_TRIANGLES);
-    for (std::size_t i = 0; i < face.corners.size(); ++i) {
-        glNormal3dv(face.normals[i].data());
-        glVertex3dv(face.corners[i].data());
+    for (std::size_t i = 0; i < face.mesh->corners.size(); ++i) {
+        glNormal3dv(face.mesh->normals[i].data());
+        glVertex3dv(face.mesh->corners[i].data());
     }
     glEnd();
 }
@@ -172,7 +252,7 @@ void DrawFace(const FaceMesh& face) {
 void SetCamera(const std::vector<FaceMesh>& faces, const ViewPose& pose, int width, int height) {
     Point low{HUGE_VAL, HUGE_VAL, HUGE_VAL}, high{-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     for (const FaceMesh& face : faces)
-        for (const Point& p : face.corners)
+        for (const Point& p : face.mesh->corners)
             for (int k = 0; k < 3; ++k) {
                 low[k] = std::min(low[k], p[k]);
                 high[k] = std::max(high[k], p[k]);
@@ -214,21 +294,22 @@ std::vector<kv::gl::Light> DefaultViewLights() {
 
 void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::vector<kv::gl::Light> lights,
                  kv::gl::Context& context, const std::vector<ColouredBody>& shown,
-                 const std::array<double, 9>& partAppearance, bool featureAppearances) {
+                 const std::array<double, 9>& partAppearance, bool featureAppearances, SceneMeshes* meshes) {
     std::vector<FaceMesh> faces;
     AppearanceCascade cascade(partAppearance, featureAppearances);
+    MeshFinder finder(meshes);
     for (IBody2* body : bodies) {
         // A body the user hid in the active configuration is not drawn.
         VARIANT_BOOL visible = 1;
         if (body && body->get_Visible(&visible) == S_OK && !visible)
             continue;
         if (auto* object = dynamic_cast<BodyObject*>(body))
-            MeshBody(*object, cascade, &faces);
+            AddFaces(*object, finder.Of(*object), cascade, &faces);
     }
     for (const ColouredBody& item : shown)
         if (auto* object = dynamic_cast<BodyObject*>(item.first)) {
             const std::size_t first = faces.size();
-            MeshBody(*object, cascade, &faces);
+            AddFaces(*object, finder.Of(*object), cascade, &faces);
             // A shown body takes its one colour over the part's lighting values, opaque.
             for (std::size_t i = first; i < faces.size(); ++i) {
                 faces[i].appearance = kPartAppearance;
@@ -262,6 +343,7 @@ void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::
     glDepthMask(GL_TRUE);
     glDisable(GL_BLEND);
     glDisable(GL_LIGHTING);
+    finder.Keep();
 }
 
 namespace {

@@ -6,6 +6,7 @@
 #include "platform/gl/Context.h"
 
 #include <array>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,15 +37,32 @@ std::vector<kv::gl::Light> DefaultViewLights();
 /// A body drawn in one colour (0x00BBGGRR) over whatever appearance it carries.
 using ColouredBody = std::pair<IBody2*, COLORREF>;
 
+/// The meshes of the bodies a view drew last, kept by the view: a body drawn again with the same
+/// shape (a refresh, a colour change, a saved picture) is not meshed again, which is most of what
+/// a picture of a large part costs. Only the meshes of the last drawing stay.
+class SceneMeshes {
+public:
+    SceneMeshes();
+    ~SceneMeshes();
+    SceneMeshes(const SceneMeshes&) = delete;
+    SceneMeshes& operator=(const SceneMeshes&) = delete;
+
+    struct Store;
+    Store& Held() { return *store_; }
+
+private:
+    std::unique_ptr<Store> store_;
+};
+
 /// `shown`: bodies drawn with the model though no part of it, each in its colour.
 /// `partAppearance`: the document's own level of the cascade, for faces whose face, feature and
 /// body keep no values of their own. `featureAppearances`: false when no feature keeps values of
 /// its own, so that no face is asked for its feature (a part opened with its file's bodies knows
-/// that only after a regeneration).
+/// that only after a regeneration). `meshes`: the meshes kept from the last drawing, or null.
 void RenderScene(const std::vector<IBody2*>& bodies, const ViewPose& pose, std::vector<kv::gl::Light> lights,
                  kv::gl::Context& context, const std::vector<ColouredBody>& shown = {},
                  const std::array<double, 9>& partAppearance = kPartAppearance,
-                 bool featureAppearances = true);
+                 bool featureAppearances = true, SceneMeshes* meshes = nullptr);
 
 /// Draws over the scene what tools asked of the entities of document `owner`: edges and faces
 /// with a display override in their colour, and each attached text item as a callout (a marker

@@ -6,11 +6,13 @@
 #include "host/api/IEdge.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeatureManager.h"
 #include "host/api/IModelView.h"
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/api/ISelectionManager.h"
 #include "host/app/Examples.h"
+#include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/EntitySelection.h"
 #include "host/geometry/GeometryFactory.h"
@@ -240,6 +242,37 @@ TEST_F(ViewPicture, SaveAsJpegWritesTheViewAtItsWindowSizeShowingThePart) {
     ASSERT_EQ(part_->GetPathName(&path), S_OK);
     EXPECT_EQ(fs::path(path).extension(), ".kvlprt");
     SysFreeString(path);
+}
+
+TEST_F(ViewPicture, ARedrawShowsTheBodyAsItIsNowAndTheSameShapeDrawsTheSamePicture) {
+    using kv::host::builder::PartBuilder;
+    using kv::host::builder::Sketch;
+    using kv::host::builder::SketchPlane;
+    PartBuilder builder;
+    builder.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
+    builder.Extrude(L"Boss", Sketch(SketchPlane::Front(0.01)).Rectangle(0.025, 0, 0.04, 0.02), 0.03);
+    DocumentData data = builder.Document();
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    const fs::path path = Folder() / "rollback.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
+    Open(path.wstring());
+    Resize(160, 120);
+    ASSERT_EQ(part_->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
+    auto drawn = [&] {
+        EXPECT_EQ(view_->Redraw(1), S_OK);
+        return Picture().Pixels();
+    };
+    const std::vector<std::uint8_t> whole = drawn();
+    EXPECT_EQ(drawn(), whole);
+    kv::ComPtr<IFeatureManager> manager;
+    ASSERT_EQ(part_->GetFeatureManager(manager.ReleaseAndGetAddressOf()), S_OK);
+    VARIANT_BOOL done = 0;
+    ASSERT_EQ(manager->EditRollback(3, Text(L"Boss"), &done), S_OK);
+    ASSERT_EQ(done, 1);
+    EXPECT_NE(drawn(), whole) << "the rolled-back part shows without its boss";
+    ASSERT_EQ(manager->EditRollback(2, Text(L""), &done), S_OK);
+    EXPECT_EQ(drawn(), whole);
 }
 
 TEST_F(ViewPicture, StandardViewsTurnThePartAndScaleZooms) {
