@@ -160,9 +160,13 @@ bool modKvFillet::WriteParams() {
     if (extension) {
         put(extension->put_FlagA(flag774.value ? 1 : 0));
         put(extension->put_FlagB(flag1115.value ? 1 : 0));
-        modSelectionAccess access(m_data, document);
-        if (access.Granted())
-            put(extension->put_FlagC(flag1155.value ? 1 : 0));
+        // The access rolls the part back and forward again; a flag the definition already holds
+        // is left as it is without it (a getter that fails counts as a change).
+        if (ReadFlag(&IFilletData2::get_FlagC, extension, !flag1155.value) != flag1155.value) {
+            modSelectionAccess access(m_data, document);
+            if (access.Granted())
+                put(extension->put_FlagC(flag1155.value ? 1 : 0));
+        }
     }
     return ApplyDefinition(m_data, accepted);
 }

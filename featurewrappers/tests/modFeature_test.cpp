@@ -11,8 +11,10 @@
 
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/features/IAppliedFeatureData.h"
 #include "host/app/Examples.h"
 #include "host/builder/PartBuilder.h"
+#include "host/model/CallLog.h"
 #include "host/model/DocumentObject.h"
 
 #include <gtest/gtest.h>
@@ -103,6 +105,38 @@ TEST_F(BracketTest, FilletWritesReadsBackAndRefusesAnOutOfRangeRadius) {
     EXPECT_FALSE(record.WriteParams());
     modFillet unchanged(feature, bracket);
     EXPECT_NEAR(dynamic_cast<modKvFillet*>(unchanged.GetParams())->radius.value, 0.003, 1e-12);
+}
+
+TEST_F(BracketTest, FilletWritesWithoutRollingThePartBackUnlessItsSelectionFlagChanges) {
+    kv::ComPtr<IFeature> feature = FeatureNamed(bracket, L"Edge Fillet");
+    modFillet record(feature, bracket);
+    auto* fillet = dynamic_cast<modKvFillet*>(record.GetParams());
+    ASSERT_TRUE(fillet);
+    auto hostFlag = [&] {
+        kv::ComPtr<IFeatureData> definition;
+        feature->GetDefinition(&definition);
+        kv::ComPtr<IFilletData2> data;
+        VARIANT_BOOL flag = -1;
+        if (definition && SUCCEEDED(definition.As(data)) && data)
+            data->get_FlagC(&flag);
+        return flag;
+    };
+    const VARIANT_BOOL held = hostFlag();
+    ASSERT_NE(held, -1);
+    struct Case {
+        bool flag;
+        bool rollsBack;
+    } cases[] = {{held != 0, false}, {held == 0, true}, {held == 0, false}};
+    for (const Case& c : cases) {
+        fillet->radius.value += 0.0005;
+        fillet->flag1155.value = c.flag;
+        CallLog::Instance().Clear();
+        CallLog::Instance().SetEnabled(true);
+        EXPECT_TRUE(record.WriteParams());
+        EXPECT_EQ(!CallLog::Instance().Find("AccessSelections").empty(), c.rollsBack) << c.flag;
+        CallLog::Instance().SetEnabled(false);
+        EXPECT_EQ(hostFlag() != 0, c.flag);
+    }
 }
 
 TEST_F(BracketTest, SuppressingTheFilletRemovesAndRestoresItsFaces) {
