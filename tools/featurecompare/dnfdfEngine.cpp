@@ -80,6 +80,7 @@ int dnfdfEngine::BuildScoreMatrix(const dnFeatureList& list1, const dnFeatureLis
         m_matrix.assign(size_t(m_rowCount), std::vector<dnScoreCell>(size_t(m_columnCount)));
         dnfdfDiffSet::ReportProgress(5, dnfdfDiffSet::GetFeatTypeName(dnAt(list1, 0)->GetFeatType()));
         dnfdfDiffSet::ReportProgress(6, long(m_rowCount));
+        std::vector<double> values;
         for (int i = 0; i < m_rowCount && result == 0; ++i) {
             if (!dnfdfDiffSet::ReportProgress(4, long(i + 1))) {
                 result = 1;
@@ -88,16 +89,19 @@ int dnfdfEngine::BuildScoreMatrix(const dnFeatureList& list1, const dnFeatureLis
             for (int j = 0; j < m_columnCount; ++j) {
                 auto collector = std::make_unique<dnDiffCollector>(dnAt(list1, i), dnAt(list2, j));
                 double sum = 0.0;
+                values.clear();
                 for (int r = 0; r < m_rules.GetSize(); ++r) {
                     const double value =
                         dnAt(m_rules, r)->Evaluate(dnAt(list1, i), dnAt(list2, j), collector.get());
                     if (value < 0.0) {
                         sum = 0.0;
+                        values.clear();
                         break;
                     }
                     sum += value;
+                    values.push_back(value);
                 }
-                m_matrix[i][j] = dnScoreCell{sum, dnAt(list1, i), dnAt(list2, j)};
+                m_matrix[i][j] = dnScoreCell{sum, dnAt(list1, i), dnAt(list2, j), values};
                 if (sum > kFdfScoreTolerance && sum < 1.0 - kFdfScoreTolerance)
                     collectors.Add(collector.release());
             }
@@ -124,6 +128,12 @@ void RemoveFirst(dnFeatureList& list, modFeature* feature) {
 
 } // namespace
 
+double dnfdfEngine::RuleValue(const dnScoreCell& cell, int rule) const {
+    if (rule < int(cell.ruleValues.size()))
+        return cell.ruleValues[size_t(rule)];
+    return dnAt(m_rules, rule)->Evaluate(cell.feature1, cell.feature2, nullptr);
+}
+
 void dnfdfEngine::ResolveTies(const DNFpArray<dnScoreCell*>& group, DNFpArray<dnScoreCell*>& winners) const {
     std::vector<dnScoreCell*> candidates;
     for (int i = 0; i < group.GetSize(); ++i)
@@ -141,8 +151,8 @@ void dnfdfEngine::ResolveTies(const DNFpArray<dnScoreCell*>& group, DNFpArray<dn
         dnScoreCell* q = *conflict;
         bool dropQ = false;
         for (int r = 0; r < m_rules.GetSize(); ++r) {
-            const double pv = dnAt(m_rules, r)->Evaluate(p->feature1, p->feature2, nullptr);
-            const double qv = dnAt(m_rules, r)->Evaluate(q->feature1, q->feature2, nullptr);
+            const double pv = RuleValue(*p, r);
+            const double qv = RuleValue(*q, r);
             if (pv - qv > kFdfScoreTolerance) {
                 dropQ = true;
                 break;

@@ -87,6 +87,9 @@ struct dnScoreCell {
     double score = 0.0;
     modFeature* feature1 = nullptr;
     modFeature* feature2 = nullptr;
+    /// Each rule's value, in rule order, when every rule was evaluated; empty when a mandatory
+    /// rule failed.
+    std::vector<double> ruleValues;
 };
 
 /// Matches the features of one type of part 1 with those of part 2.
@@ -115,6 +118,9 @@ public:
     dnFeatureList m_unique2;
 
 private:
+    /// The value rule `rule` gave the cell's pair: a pair's comparisons (a reference comparison
+    /// rolls both parts back) run once, when the matrix is built.
+    double RuleValue(const dnScoreCell& cell, int rule) const;
     /// Winners of one tie group that share no row and no column.
     void ResolveTies(const DNFpArray<dnScoreCell*>& group, DNFpArray<dnScoreCell*>& winners) const;
     /// Row by row; empty until a run scored a pair.

@@ -28,7 +28,10 @@ public:
             list->Add(new dnTplCompareStringInfo(L"1", L"2"));
         return paramsShare_;
     }
-    double CompareReferences(modFeature*, dnCompareList*) override { return 1.0; }
+    double CompareReferences(modFeature*, dnCompareList*) override {
+        ++referenceComparisons;
+        return 1.0;
+    }
     double CompareSuppression(modFeature*, dnCompareList*) override { return 1.0; }
     double CompareAppearance(modFeature* other, dnCompareList* list) override {
         if (static_cast<FakeRecord*>(other)->appearance_ == appearance_)
@@ -37,6 +40,9 @@ public:
             list->Add(new dnTplCompareStringInfo(L"red", L"blue"));
         return appearanceShare_;
     }
+
+    /// Reference comparisons roll both parts back: the engine runs each pair's once.
+    int referenceComparisons = 0;
 
 private:
     int params_;
@@ -202,6 +208,12 @@ TEST(FeatureEngine, MatchesTheCasesOfItsTable) {
         EXPECT_EQ(IndexesOf(engine.m_unique1, records1), c.unique1);
         EXPECT_EQ(IndexesOf(engine.m_unique2, records2), c.unique2);
         EXPECT_EQ(collectors.GetSize(), c.collectors);
+        for (size_t i = 0; i < records1.size(); ++i) {
+            int named = 0;
+            for (const RecordShape& other : c.part2)
+                named += records1[i]->GetName().CompareNoCase(other.name) == 0 ? 1 : 0;
+            EXPECT_EQ(records1[i]->referenceComparisons, named) << "part 1 feature " << i;
+        }
         for (int i = 0; i < collectors.GetSize(); ++i) {
             EXPECT_GT(dnAt(collectors, i)->GetRows()->GetSize(), 0)
                 << "a kept pair carries its difference rows";
