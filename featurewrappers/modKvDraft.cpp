@@ -150,15 +150,18 @@ double modKvDraft::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvDraft::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvDraft* theirs = DraftOf(other);
+    const bool neutral = theirs && draftType.value == kNeutral && theirs->draftType.value == kNeutral;
+    const bool parting = theirs && IsPartingType(draftType.value) && IsPartingType(theirs->draftType.value);
     const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
-                                modReferenceGate::Order::OtherFirst);
+                                modReferenceGate::Order::OtherFirst, modReferenceGate::Refused::Ends,
+                                neutral || parting);
     if (!gate.open)
         return gate.score;
     double compared = 0;
     double equal = 0;
-    if (draftType.value == kNeutral && theirs->draftType.value == kNeutral)
+    if (neutral)
         CompareNeutral(theirs, list, &compared, &equal);
-    else if (IsPartingType(draftType.value) && IsPartingType(theirs->draftType.value))
+    else if (parting)
         ComparePartingLines(theirs, list, &compared, &equal);
     else
         return 1.0;

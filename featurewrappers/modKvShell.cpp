@@ -184,13 +184,18 @@ void modKvShell::ClearFaceLists() {
 
 double modKvShell::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvShell* theirs = ShellOf(other);
+    const bool removed =
+        theirs && removedFaceCount.value > 0 && removedFaceCount.value == theirs->removedFaceCount.value;
+    const bool multiple = theirs && multiThicknessCount.value > 0 &&
+                          multiThicknessCount.value == theirs->multiThicknessCount.value;
     const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
-                                modReferenceGate::Order::OtherFirst);
+                                modReferenceGate::Order::OtherFirst, modReferenceGate::Refused::Ends,
+                                removed || multiple);
     if (!gate.open)
         return gate.score;
     double compared = 0;
     double equal = 0;
-    if (removedFaceCount.value > 0 && removedFaceCount.value == theirs->removedFaceCount.value) {
+    if (removed) {
         compared += 1;
         FetchRemovedFaces();
         theirs->FetchRemovedFaces();
@@ -199,7 +204,7 @@ double modKvShell::CompareReferences(modFeature* other, dnCompareList* list) {
         else
             AddDashRow(list, kMsgShellRemovedFaces, kMsgGeometryGroup);
     }
-    if (multiThicknessCount.value > 0 && multiThicknessCount.value == theirs->multiThicknessCount.value) {
+    if (multiple) {
         compared += 1;
         FetchMultiThicknessFaces();
         theirs->FetchMultiThicknessFaces();

@@ -33,7 +33,9 @@ private:
 /// either definition missing answers `withoutDefinition`, and both selection accesses are asked
 /// for: a refusal answers 1.0 (Refused::Ends) or leaves the gate open with `granted` false
 /// (Refused::GoesOn). While open (`open`) the gate holds both accesses; when shut, `score` is the
-/// comparison's answer.
+/// comparison's answer. Each access rolls its part back to before the feature and forward again:
+/// a comparison that reads no entity of the rolled-back parts passes `readsEntities` false, and
+/// the gate opens granted without asking.
 class modReferenceGate {
 public:
     enum class Order { OtherFirst, FlaggedFirst };
@@ -41,7 +43,8 @@ public:
 
     template <class Wrapper>
     modReferenceGate(Wrapper& mine, Wrapper* theirs, IFeatureData* mineData, IFeatureData* theirData,
-                     double withoutDefinition, Order order, Refused refused = Refused::Ends) {
+                     double withoutDefinition, Order order, Refused refused = Refused::Ends,
+                     bool readsEntities = true) {
         if (order == Order::OtherFirst && !theirs)
             return;
         if (mine.AnyChildFlagged() != 0 || (theirs && theirs->AnyChildFlagged() != 0)) {
@@ -50,6 +53,11 @@ public:
         }
         if (!theirs || !mineData || !theirData) {
             score = withoutDefinition;
+            return;
+        }
+        if (!readsEntities) {
+            granted = true;
+            open = true;
             return;
         }
         m_mine.emplace(mineData, mine.GetDocument());

@@ -578,6 +578,39 @@ TEST_F(AppliedWrappers, PartingDraftsCompareEntriesAndTheirSides) {
     EXPECT_EQ(stepCopy->stepValue.value, 6);
 }
 
+TEST_F(AppliedWrappers, DraftsAndShellsRollThePartsBackOnlyToReadTheirEntities) {
+    Part<modDraft> parting(DraftPart(1, {0, 1, 0}), L"Draft", L"a");
+    Part<modDraft> step(DraftPart(3, {0, 1, 0}), L"Draft", L"c");
+    Part<modDraft> neutral(DraftPart(0, {}), L"Draft", L"d");
+    Part<modShell> housing(HousingExample(), L"Shell", L"housing");
+    Part<modShell> twoRemoved(HousingExample(), L"Shell", L"housing2");
+    // A shell removing two faces against one that removes one: no face list is compared.
+    twoRemoved.Params<modKvShell>()->removedFaceCount.value = 2;
+    auto sameShell = housing.Reread();
+    struct Case {
+        const char* what;
+        modFeature* mine;
+        modFeature* theirs;
+        bool rollsBack;
+    } cases[] = {
+        {"parting against step drafts compare their parting lines", parting.record.get(), step.record.get(),
+         true},
+        {"a neutral against a parting draft compares no entity", neutral.record.get(), parting.record.get(),
+         false},
+        {"shells removing the same number of faces compare them", housing.record.get(), sameShell.get(),
+         true},
+        {"shells removing other numbers of faces", housing.record.get(), twoRemoved.record.get(), false},
+    };
+    for (const Case& c : cases) {
+        CallLog::Instance().Clear();
+        CallLog::Instance().SetEnabled(true);
+        EXPECT_EQ(c.mine->GetParams()->CompareReferences(c.theirs, &list), 1.0) << c.what;
+        EXPECT_EQ(!CallLog::Instance().Find("AccessSelections").empty(), c.rollsBack) << c.what;
+        CallLog::Instance().SetEnabled(false);
+    }
+    EXPECT_EQ(list.GetSize(), 0);
+}
+
 TEST_F(AppliedWrappers, DomeAndBreakCornerReadWriteAndCompare) {
     constexpr double kRadius = 0.02, kLength = 0.01;
     PartBuilder part;
