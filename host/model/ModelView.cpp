@@ -74,6 +74,8 @@ void ModelView::Destroy() {
     events_.Point().Fire(event::kViewDestroy);
     live_ = false;
     document_ = nullptr;
+    // The meshes hold the closed document's shapes.
+    meshes_.reset();
     events_.Point().UnadviseAll();
     if (window_ && IsWindow(window_))
         DestroyWindow(window_);
