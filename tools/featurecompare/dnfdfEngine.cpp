@@ -3,6 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <string>
+#include <typeinfo>
+#include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 #include "comparebase/dnfdfDefs.h"
@@ -67,8 +71,31 @@ dnfdfEngine::~dnfdfEngine() = default;
 double dnfdfEngine::GetScore(int row, int column) const {
     if (m_matrix.empty() || row < 0 || row >= m_rowCount || column < 0 || column >= m_columnCount)
         return 0.0;
-    return m_matrix[row][column].score;
+    const std::vector<dnScoredColumn>& cells = m_matrix[size_t(row)];
+    auto found = std::lower_bound(cells.begin(), cells.end(), column,
+                                  [](const dnScoredColumn& cell, int wanted) { return cell.first < wanted; });
+    return found != cells.end() && found->first == column ? found->second.score : 0.0;
 }
+
+namespace {
+
+/// True when the first rule is the mandatory name rule: a pair whose names differ then scores 0
+/// whatever the other rules say.
+bool GatedOnNames(const dnRuleList& rules) {
+    if (rules.GetSize() == 0)
+        return false;
+    const dnRule* first = dnAt(rules, 0);
+    return typeid(*first) == typeid(dnNameRule) && first->m_mandatory == 1;
+}
+
+/// A feature's name as the name rule compares it (ASCII letters in one case).
+std::wstring NameKey(modFeature* feature) {
+    CString name = feature->GetName();
+    name.MakeLower();
+    return std::wstring(name.GetString());
+}
+
+} // namespace
 
 int dnfdfEngine::BuildScoreMatrix(const dnFeatureList& list1, const dnFeatureList& list2,
                                   const dnRuleList& rules, dnCollectorList& collectors) {
@@ -77,16 +104,33 @@ int dnfdfEngine::BuildScoreMatrix(const dnFeatureList& list1, const dnFeatureLis
     m_rules = rules;
     int result = 0;
     if (m_rowCount >= 1 && m_columnCount >= 1) {
-        m_matrix.assign(size_t(m_rowCount), std::vector<dnScoreCell>(size_t(m_columnCount)));
+        m_matrix.assign(size_t(m_rowCount), {});
         dnfdfDiffSet::ReportProgress(5, dnfdfDiffSet::GetFeatTypeName(dnAt(list1, 0)->GetFeatType()));
         dnfdfDiffSet::ReportProgress(6, long(m_rowCount));
+        // Each row scores only the columns of its name when names gate the match: trying every
+        // column would make the matrix grow with the square of the part.
+        const bool gated = GatedOnNames(m_rules);
+        std::vector<int> everyColumn;
+        std::unordered_map<std::wstring, std::vector<int>> columnsByName;
+        for (int j = 0; j < m_columnCount; ++j) {
+            if (gated)
+                columnsByName[NameKey(dnAt(list2, j))].push_back(j);
+            else
+                everyColumn.push_back(j);
+        }
+        const std::vector<int> none;
         std::vector<double> values;
         for (int i = 0; i < m_rowCount && result == 0; ++i) {
             if (!dnfdfDiffSet::ReportProgress(4, long(i + 1))) {
                 result = 1;
                 break;
             }
-            for (int j = 0; j < m_columnCount; ++j) {
+            const std::vector<int>* columns = &everyColumn;
+            if (gated) {
+                auto named = columnsByName.find(NameKey(dnAt(list1, i)));
+                columns = named != columnsByName.end() ? &named->second : &none;
+            }
+            for (int j : *columns) {
                 auto collector = std::make_unique<dnDiffCollector>(dnAt(list1, i), dnAt(list2, j));
                 double sum = 0.0;
                 values.clear();
@@ -101,7 +145,7 @@ int dnfdfEngine::BuildScoreMatrix(const dnFeatureList& list1, const dnFeatureLis
                     sum += value;
                     values.push_back(value);
                 }
-                m_matrix[i][j] = dnScoreCell{sum, dnAt(list1, i), dnAt(list2, j), values};
+                m_matrix[size_t(i)].emplace_back(j, dnScoreCell{sum, dnAt(list1, i), dnAt(list2, j), values});
                 if (sum > kFdfScoreTolerance && sum < 1.0 - kFdfScoreTolerance)
                     collectors.Add(collector.release());
             }
@@ -118,12 +162,21 @@ bool SharesRowOrColumn(const dnScoreCell* a, const dnScoreCell* b) {
     return a->feature1 == b->feature1 || a->feature2 == b->feature2;
 }
 
-void RemoveFirst(dnFeatureList& list, modFeature* feature) {
-    for (int i = 0; i < list.GetSize(); ++i)
-        if (dnAt(list, i) == feature) {
-            list.RemoveAt(i);
-            return;
-        }
+/// Removes from `list`, for each entry of `matched`, the first occurrence still in it.
+void RemoveMatched(dnFeatureList& list, const dnFeatureList& first, const dnFeatureList& second) {
+    std::unordered_map<const modFeature*, int> pending;
+    for (const dnFeatureList* matched : {&first, &second})
+        for (int i = 0; i < matched->GetSize(); ++i)
+            ++pending[dnAt(*matched, i)];
+    dnFeatureList kept;
+    for (int i = 0; i < list.GetSize(); ++i) {
+        auto found = pending.find(dnAt(list, i));
+        if (found != pending.end() && found->second > 0)
+            --found->second;
+        else
+            kept.Add(dnAt(list, i));
+    }
+    list = kept;
 }
 
 } // namespace
@@ -171,22 +224,37 @@ void dnfdfEngine::ResolveTies(const DNFpArray<dnScoreCell*>& group, DNFpArray<dn
 }
 
 void dnfdfEngine::ResolveMatches() {
+    // Only cells above the lower bound can win; a cell leaves once a winner shares its row or
+    // column, which marking the taken features tells without erasing it.
     std::vector<dnScoreCell*> sorted;
-    if (!m_matrix.empty())
-        for (int i = 0; i < m_rowCount; ++i)
-            for (int j = 0; j < m_columnCount; ++j)
-                sorted.push_back(&m_matrix[i][j]);
+    for (std::vector<dnScoredColumn>& row : m_matrix)
+        for (dnScoredColumn& cell : row)
+            if (cell.second.score >= m_lowerBound + kFdfScoreTolerance)
+                sorted.push_back(&cell.second);
     std::stable_sort(sorted.begin(), sorted.end(),
                      [](const dnScoreCell* a, const dnScoreCell* b) { return a->score > b->score; });
+    std::unordered_set<const modFeature*> taken1;
+    std::unordered_set<const modFeature*> taken2;
+    auto left = [&](const dnScoreCell* cell) {
+        return !taken1.contains(cell->feature1) && !taken2.contains(cell->feature2);
+    };
+    size_t first = 0;
     const size_t passes = 2 * sorted.size() + 1;
     for (size_t pass = 0; pass < passes; ++pass) {
-        if (sorted.empty() || sorted[0]->score < m_lowerBound + kFdfScoreTolerance)
+        while (first < sorted.size() && !left(sorted[first]))
+            ++first;
+        if (first == sorted.size() || sorted[first]->score < m_lowerBound + kFdfScoreTolerance)
             break;
+        const dnScoreCell* best = sorted[first];
         DNFpArray<dnScoreCell*> group;
-        group.Add(sorted[0]);
-        for (size_t k = 1;
-             k < sorted.size() && std::fabs(sorted[k]->score - sorted[0]->score) < kFdfScoreTolerance; ++k)
+        group.Add(sorted[first]);
+        for (size_t k = first + 1; k < sorted.size(); ++k) {
+            if (!left(sorted[k]))
+                continue;
+            if (std::fabs(sorted[k]->score - best->score) >= kFdfScoreTolerance)
+                break;
             group.Add(sorted[k]);
+        }
         DNFpArray<dnScoreCell*> winners;
         ResolveTies(group, winners);
         for (int w = 0; w < winners.GetSize(); ++w) {
@@ -198,17 +266,10 @@ void dnfdfEngine::ResolveMatches() {
                 m_modified1.Add(winner->feature1);
                 m_modified2.Add(winner->feature2);
             }
-            const dnScoreCell copy = *winner;
-            std::erase_if(sorted,
-                          [&copy](const dnScoreCell* cell) { return SharesRowOrColumn(cell, &copy); });
+            taken1.insert(winner->feature1);
+            taken2.insert(winner->feature2);
         }
     }
-    for (int i = 0; i < m_modified1.GetSize(); ++i)
-        RemoveFirst(m_unique1, dnAt(m_modified1, i));
-    for (int i = 0; i < m_same1.GetSize(); ++i)
-        RemoveFirst(m_unique1, dnAt(m_same1, i));
-    for (int i = 0; i < m_modified2.GetSize(); ++i)
-        RemoveFirst(m_unique2, dnAt(m_modified2, i));
-    for (int i = 0; i < m_same2.GetSize(); ++i)
-        RemoveFirst(m_unique2, dnAt(m_same2, i));
+    RemoveMatched(m_unique1, m_modified1, m_same1);
+    RemoveMatched(m_unique2, m_modified2, m_same2);
 }

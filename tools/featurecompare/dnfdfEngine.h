@@ -2,6 +2,7 @@
 // engine that matches the features of one type of two parts one to one.
 #pragma once
 
+#include <utility>
 #include <vector>
 
 #include "featurewrappers/dnCompareInfo.h"
@@ -92,6 +93,9 @@ struct dnScoreCell {
     std::vector<double> ruleValues;
 };
 
+/// A scored cell of a matrix row with its column.
+using dnScoredColumn = std::pair<int, dnScoreCell>;
+
 /// Matches the features of one type of part 1 with those of part 2.
 class KV_EXPORT_CLASS dnfdfEngine {
 public:
@@ -100,7 +104,8 @@ public:
     dnfdfEngine(const dnfdfEngine&) = delete;
     dnfdfEngine& operator=(const dnfdfEngine&) = delete;
 
-    /// Scores every pair; the collectors of pairs strictly between 0 and 1 (within 1e-9) go to
+    /// Scores every pair (under the mandatory name rule only those of one name: the others score 0);
+    /// the collectors of pairs strictly between 0 and 1 (within 1e-9) go to
     /// `collectors`. 0 when done, 1 when the user stopped the run at a row.
     int BuildScoreMatrix(const dnFeatureList& list1, const dnFeatureList& list2, const dnRuleList& rules,
                          dnCollectorList& collectors);
@@ -123,8 +128,9 @@ private:
     double RuleValue(const dnScoreCell& cell, int rule) const;
     /// Winners of one tie group that share no row and no column.
     void ResolveTies(const DNFpArray<dnScoreCell*>& group, DNFpArray<dnScoreCell*>& winners) const;
-    /// Row by row; empty until a run scored a pair.
-    std::vector<std::vector<dnScoreCell>> m_matrix;
+    /// Row by row, the scored cells in column order (a pair left unscored scores 0); empty until
+    /// a run scored a pair.
+    std::vector<std::vector<dnScoredColumn>> m_matrix;
     int m_rowCount = -1;
     int m_columnCount = -1;
     dnRuleList m_rules;

@@ -243,4 +243,33 @@ TEST(FeatureEngine, ScoresEqualPairsOneAndOtherParametersBetweenPointSixAndOne) 
     DeleteRules(rules);
 }
 
+TEST(FeatureEngine, OnlyAMandatoryNameRuleFirstLeavesPairsOfOtherNamesUnscored) {
+    FakeRecord a(L"Boss", 1), renamed(L"Boss2", 1);
+    dnFeatureList list1, list2;
+    list1.Add(&a);
+    list2.Add(&renamed);
+    struct Case {
+        const char* what;
+        std::vector<dnRule*> rules;
+        double score;
+    } cases[] = {
+        {"mandatory name rule first", {new dnNameRule(0.6, 1), new dnParaRule(0.4, 0)}, 0.0},
+        {"optional name rule", {new dnNameRule(0.6, 0), new dnParaRule(0.4, 0)}, 0.4},
+        {"parameters alone", {new dnParaRule(1.0, 0)}, 1.0},
+        {"mandatory name rule second", {new dnParaRule(0.4, 0), new dnNameRule(0.6, 1)}, 0.0},
+    };
+    for (Case& c : cases) {
+        dnRuleList rules;
+        for (dnRule* rule : c.rules)
+            rules.Add(rule);
+        dnCollectorList collectors;
+        dnfdfEngine engine;
+        ASSERT_EQ(engine.BuildScoreMatrix(list1, list2, rules, collectors), 0);
+        EXPECT_NEAR(engine.GetScore(0, 0), c.score, 1e-9) << c.what;
+        for (int i = 0; i < collectors.GetSize(); ++i)
+            delete dnAt(collectors, i);
+        DeleteRules(rules);
+    }
+}
+
 } // namespace
