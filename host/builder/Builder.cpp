@@ -469,6 +469,15 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
     return result;
 }
 
+bool BuildsAlike(const FeatureData& a, const FeatureData& b) {
+    return Same(a, b);
+}
+
+bool BuildsAlike(const std::vector<FeatureData>& a, const std::vector<FeatureData>& b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                      [](const FeatureData& x, const FeatureData& y) { return Same(x, y); });
+}
+
 bool HasGeometry(const std::vector<FeatureData>& features) {
     BuildState state;
     state.Index(features);

@@ -87,6 +87,12 @@ private:
 BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstring& configuration,
                        const std::wstring& rollbackBefore, RegenerationCache* cache = nullptr);
 
+/// True when the builder reads the two definitions alike (type, name, suppression, values,
+/// references, sketch, stored bodies, sub-features): a tree of such definitions builds the same.
+bool BuildsAlike(const FeatureData& a, const FeatureData& b);
+/// BuildsAlike for every feature of two build orders.
+bool BuildsAlike(const std::vector<FeatureData>& a, const std::vector<FeatureData>& b);
+
 /// True when the tree holds anything bodies are made from (a feature the builder builds or one
 /// with stored bodies); otherwise a part keeps the bodies its file holds.
 bool HasGeometry(const std::vector<FeatureData>& features);

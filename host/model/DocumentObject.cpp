@@ -486,6 +486,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
     data.rollbackBefore = rollbackBefore_;
     if (ownAppearance_)
         data.appearance = appearance_;
+    EnsureBodies();
     for (const kv::ComPtr<IBody2>& body : bodies_) {
         BSTR name = nullptr;
         body->get_Name(&name);
@@ -505,6 +506,7 @@ template <class Chain> DocumentData DocumentObject<Chain>::Data() const {
 
 template <class Chain> std::vector<IBody2*> DocumentObject<Chain>::Bodies() const {
     std::vector<IBody2*> bodies;
+    EnsureBodies();
     for (const kv::ComPtr<IBody2>& body : bodies_)
         bodies.push_back(body.Get());
     return bodies;
@@ -536,6 +538,7 @@ kv::ComPtr<IDispatch> DocumentObject<Chain>::ResolveReference(const EntityRef& r
             found = static_cast<IFeature*>(feature);
         return found;
     }
+    EnsureBodies();
     if (reference.kind == kSolidBodyType) {
         if (reference.index >= 0 && reference.index < LONG(bodies_.size()))
             found = bodies_[std::size_t(reference.index)].Get();
@@ -565,6 +568,7 @@ template <class Chain> EntityRef DocumentObject<Chain>::ReferenceTo(IDispatch* o
         reference.feature = feature->Name();
         return reference;
     }
+    EnsureBodies();
     for (std::size_t i = 0; i < bodies_.size(); ++i)
         if (static_cast<IDispatch*>(bodies_[i].Get()) == object) {
             reference.kind = 76;

@@ -512,8 +512,12 @@ private:
     void Load();
     /// The regeneration an opened part put off, done now: what only a regeneration knows (face
     /// owners, outcomes, failed features, kept states) is asked for. A part whose file recorded
-    /// what built its bodies answers from that record and builds nothing here.
+    /// what built its bodies answers from that record and builds nothing here (but EnsureBodies).
     void EnsureBuilt() const;
+    /// The rollback put off on a part holding its file's recorded bodies, done now: the bodies are
+    /// built where the bar stands when it has moved since the part opened. Whatever reads the
+    /// bodies comes through here.
+    void EnsureBodies() const;
     /// Takes the file's record of what built the stored bodies; false (nothing taken) when it does
     /// not match them body for body and face for face.
     bool TakeBuildRecord(const BuildRecordData& record);
@@ -521,6 +525,11 @@ private:
     std::optional<BuildRecordData> BuildRecord() const;
     /// Builds the tree as the file gave it; the file's bodies stay when it does not build.
     void BuildFromFile();
+    /// True while the part holds its file's recorded bodies and its tree builds alike the one
+    /// they were built from, in the same configuration (the rollback bar may have moved).
+    bool TreeAsOpened() const;
+    /// TreeAsOpened with the bar where it stood: the bodies are what a regeneration would build.
+    bool BodiesAsBuilt() const { return TreeAsOpened() && rollbackBefore_ == openedBar_; }
     /// Takes the file's content: configurations, properties, settings, features, bodies, notes,
     /// components, sheets and tables.
     void Populate(DocumentData data);
@@ -574,6 +583,12 @@ private:
     bool recorded_ = false;
     /// The file's record, from Populate until Load judges it.
     std::optional<BuildRecordData> fileRecord_;
+    /// While the build is pending and recorded: the tree, rollback bar and configuration the
+    /// file's bodies stand for. A regeneration of a tree that builds alike there has nothing to
+    /// build; a rollback elsewhere builds when something first reads the bodies.
+    std::optional<std::vector<FeatureData>> openedTree_;
+    std::wstring openedBar_;
+    std::wstring openedConfiguration_;
     /// The stored bodies the put-off build replaced (see BuildFromFile).
     std::vector<kv::ComPtr<IBody2>> retired_;
     std::wstring previousRollback_; ///< where the rollback bar was before its last move

@@ -52,6 +52,7 @@ HRESULT DocumentObject<Chain>::GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VA
     if (kind < -1 || kind > 1)
         return this->Log("GetBodies", E_INVALIDARG, kind, LONG(visibleOnly));
     std::vector<IDispatch*> chosen;
+    EnsureBodies();
     for (const kv::ComPtr<IBody2>& body : bodies_) {
         LONG type = -1;
         body->GetType(&type);

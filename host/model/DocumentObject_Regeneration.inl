@@ -77,6 +77,7 @@ template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult*
     // From here the part's records are a build's, not the file's.
     buildPending_ = false;
     recorded_ = false;
+    openedTree_.reset();
     failed_.clear();
     std::vector<FeatureData> order = BuildOrder();
     if (kind_ != DocumentKind::Part || !builder::HasGeometry(order)) {
@@ -109,6 +110,12 @@ template <class Chain> void DocumentObject<Chain>::Load() {
                     builder::HasGeometry(BuildOrder());
     recorded_ = buildPending_ && fileRecord_ && TakeBuildRecord(*fileRecord_);
     fileRecord_.reset();
+    openedTree_.reset();
+    if (recorded_) {
+        openedTree_ = BuildOrder();
+        openedBar_ = rollbackBefore_;
+        openedConfiguration_ = active_;
+    }
     if (!buildPending_)
         BuildFromFile();
 }
@@ -118,6 +125,25 @@ template <class Chain> void DocumentObject<Chain>::EnsureBuilt() const {
     // had built as it opened.
     if (buildPending_ && !recorded_)
         const_cast<DocumentObject*>(this)->BuildFromFile();
+    else
+        EnsureBodies();
+}
+
+template <class Chain> void DocumentObject<Chain>::EnsureBodies() const {
+    if (!buildPending_ || !recorded_ || rollbackBefore_ == openedBar_)
+        return;
+    // A rollback put off: the bodies become what the tree builds where the bar now stands, as
+    // they would have when it moved. Callers may still walk the file's bodies.
+    auto* self = const_cast<DocumentObject*>(this);
+    self->retired_ = bodies_;
+    builder::BuildResult result;
+    if (self->Compute(&result))
+        self->TakeBodies(std::move(result.bodies));
+}
+
+template <class Chain> bool DocumentObject<Chain>::TreeAsOpened() const {
+    return buildPending_ && recorded_ && openedTree_ && active_ == openedConfiguration_ &&
+           builder::BuildsAlike(BuildOrder(), *openedTree_);
 }
 
 template <class Chain> bool DocumentObject<Chain>::TakeBuildRecord(const BuildRecordData& record) {
@@ -294,6 +320,16 @@ template <class Chain> bool DocumentObject<Chain>::EditRollback(LONG code, const
         rollbackBefore_ = target;
         modified_ = true;
     }
+    // On a part that still holds its file's bodies, the bar's moves build nothing until something
+    // reads the bodies (EnsureBodies): tools that roll back to look at a feature's definition and
+    // roll forward again would pay a whole regeneration each time.
+    if (TreeAsOpened()) {
+        kv::ComPtr<IModelDoc2> keep(static_cast<IModelDoc2*>(this));
+        FireDocumentEvent(event::kRegenerationPre);
+        if (open_)
+            FireDocumentEvent(event::kRegenerationPost);
+        return true;
+    }
     Regenerate();
     return true;
 }
@@ -410,7 +446,8 @@ template <class Chain> bool DocumentObject<Chain>::Regenerate() {
     FireDocumentEvent(event::kRegenerationPre);
     if (!open_)
         return false;
-    bool built = Build().empty();
+    // The file's bodies are what this tree builds here: nothing to build.
+    bool built = BodiesAsBuilt() ? failed_.empty() : Build().empty();
     FireDocumentEvent(event::kRegenerationPost);
     return built;
 }
@@ -425,6 +462,17 @@ bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData
     FireDocumentEvent(event::kRegenerationPre);
     if (!open_)
         return false;
+    // A definition the builder reads alike changes no body: a part still holding its file's
+    // bodies keeps them (and a rollback still put off stays so).
+    if (TreeAsOpened() && builder::BuildsAlike(feature->Data(), data)) {
+        feature->SetDefinition(data);
+        FireDocumentEvent(event::kRegenerationPost);
+        if (!open_)
+            return false;
+        modified_ = true;
+        FireDocumentEvent(event::kFeatureEdited);
+        return true;
+    }
     EnsureBuilt();
     const std::vector<std::wstring> failedBefore = failed_;
     const auto outcomesBefore = outcomes_;
@@ -480,6 +528,8 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetRollbackState(LONG* cou
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) {
+    // Forced, the part builds whatever its file's bodies stand for.
+    openedTree_.reset();
     regeneration_.Clear();
     return Rebuild(topOnly, done);
 }

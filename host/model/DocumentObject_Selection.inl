@@ -101,6 +101,7 @@ HRESULT DocumentObject<Chain>::SelectByName(BSTR name, BSTR typeText, VARIANT_BO
             object = drawing_ ? static_cast<IView*>(drawing_->ViewNamed(InText(name))) : nullptr;
         } else {
             type = selection_type::kSolidBodyType;
+            EnsureBodies();
             for (const auto& body : bodies_) {
                 BSTR text = nullptr;
                 if (SUCCEEDED(body->get_Name(&text)) && text && InText(name) == text)

@@ -611,6 +611,63 @@ TEST_F(Regeneration, ASavedPartAnswersWhatBuiltItsBodiesWithoutBuilding) {
     application->CloseDocument(Text(path.wstring()));
 }
 
+TEST_F(Regeneration, ASavedPartBuildsOnlyWhatItsBodiesDoNotAlreadyShow) {
+    const std::filesystem::path path = SaveWithBodies("put-off.kvlprt");
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    kv::ComPtr<IModelDoc2> reopened = OpenIn(application.Get(), path);
+    ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
+    auto* model = dynamic_cast<DocumentObject<IPartDoc>*>(reopened.Get());
+    auto builtNothing = [&] {
+        const builder::RegenerationCache::Counts counts = model->Regeneration().LastCounts();
+        return counts.kept + counts.replayed + counts.built == 0;
+    };
+    auto volume = [&] {
+        double mass[12] = {};
+        model->Bodies().front()->IGetMassProperties(1.0, mass);
+        return mass[3];
+    };
+    IBody2* body = model->Bodies().front();
+    kv::ComPtr<IFeature> pocket;
+    dynamic_cast<IPartDoc*>(reopened.Get())->FeatureByName(Text(L"Pocket"), pocket.GetAddressOf());
+    ASSERT_TRUE(pocket);
+    kv::ComPtr<IFeatureData> definition;
+    ASSERT_EQ(pocket->GetDefinition(definition.GetAddressOf()), S_OK);
+
+    // A tool's look at a definition (the bar before the feature and back), the definition written
+    // back as it was and a rebuild leave the file's bodies standing.
+    VARIANT_BOOL granted = 0, done = 0;
+    ASSERT_EQ(definition->AccessSelections(reopened.Get(), nullptr, &granted), S_OK);
+    ASSERT_EQ(definition->ReleaseSelectionAccess(), S_OK);
+    ASSERT_EQ(pocket->ModifyDefinition(definition.Get(), reopened.Get(), nullptr, &done), S_OK);
+    EXPECT_NE(done, 0);
+    ASSERT_EQ(reopened->EditRebuild(&done), S_OK);
+    EXPECT_NE(done, 0);
+    EXPECT_TRUE(builtNothing());
+    EXPECT_EQ(model->Bodies().front(), body);
+    EXPECT_NEAR(volume(), kBlock - kPocket, 1e-12);
+
+    // Bodies read while the bar stands elsewhere are built there; the bar moved back, the part
+    // shows its feature again.
+    kv::ComPtr<IFeatureManager> manager;
+    reopened->GetFeatureManager(manager.GetAddressOf());
+    VARIANT_BOOL moved = 0;
+    ASSERT_EQ(manager->EditRollback(3, Text(L"Pocket"), &moved), S_OK);
+    EXPECT_NEAR(volume(), kBlock, 1e-12);
+    ASSERT_EQ(manager->EditRollback(1, Text(L""), &moved), S_OK);
+    EXPECT_NEAR(volume(), kBlock - kPocket, 1e-12);
+    EXPECT_FALSE(builtNothing());
+    application->CloseDocument(Text(path.wstring()));
+
+    // A forced rebuild builds the tree whatever the file's bodies show.
+    reopened = OpenIn(application.Get(), path);
+    ASSERT_TRUE(reopened);
+    model = dynamic_cast<DocumentObject<IPartDoc>*>(reopened.Get());
+    ASSERT_EQ(reopened->ForceRebuild(0, &done), S_OK);
+    EXPECT_GT(model->Regeneration().LastCounts().built, 0u);
+    application->CloseDocument(Text(path.wstring()));
+}
+
 TEST(RegenerationFile, ReopenedPartRebuildsWithItsRollbackAndOwners) {
     namespace fs = std::filesystem;
     const char* tmp = std::getenv("TMPDIR");
