@@ -2,6 +2,7 @@
 
 #include "featurewrappers/modFeature.h"
 #include "framework/app/dnResLoader.h"
+#include "frameworkbase/dnScopedValue.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IFace.h"
 #include "host/api/ISelectionManager.h"
@@ -79,9 +80,10 @@ void dnfrsKvPartDoc::CollectSelectedFeature(DNFpArray<IFeature*>& features) {
                 !feature)
                 continue;
             VARIANT_BOOL selected = 0;
-            m_selecting = 1;
-            feature->Select(VARIANT_TRUE, 0, &selected);
-            m_selecting = 0;
+            {
+                const dnScopedValue<int> selecting(m_selecting, 1);
+                feature->Select(VARIANT_TRUE, 0, &selected);
+            }
             // The host appends the feature: the object it selected last tells whether it took it.
             LONG after = 0, last = -1;
             selection->GetSelectedObjectCount(-1, &after);
@@ -95,7 +97,7 @@ void dnfrsKvPartDoc::CollectSelectedFeature(DNFpArray<IFeature*>& features) {
 }
 
 int dnfrsKvPartDoc::SelectFeature(int select, modFeature* feature) {
-    m_selecting = 1;
+    const dnScopedValue<int> selecting(m_selecting, 1);
     const dnResLoader scope;
     int answer = 0;
     if (GetModelDoc2() && GetExtension() && feature) {
@@ -115,7 +117,6 @@ int dnfrsKvPartDoc::SelectFeature(int select, modFeature* feature) {
         if ((!g_pFRSSheet || !g_pFRSSheet->IsBusy()) && answer)
             feature->selectionMark = select;
     }
-    m_selecting = 0;
     return answer;
 }
 

@@ -2,6 +2,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/dnUserToggleScope.h"
+#include "frameworkbase/dnScopedValue.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/ISelectionManager.h"
@@ -218,7 +219,7 @@ void CFindPage::OnCategoryChanged() {
 void CFindPage::OnFeatureTypeChanged() {
     if (!m_sheet || !m_sheet->GetPartDoc() || m_inTypeChange)
         return;
-    m_inTypeChange = true;
+    const dnScopedValue<bool> inTypeChange(m_inTypeChange, true);
     const int selection = m_typeCombo.GetCurSel();
     m_sheet->SetFeatureIndex(selection);
     if (selection >= 0) {
@@ -232,7 +233,6 @@ void CFindPage::OnFeatureTypeChanged() {
         m_criteriaButton.EnableWindow(text.CompareNoCase(dnfrsText(kIdsMirror)) != 0 && !m_sheet->IsBusy() &&
                                       m_typeCombo.IsWindowEnabled());
     }
-    m_inTypeChange = false;
 }
 
 void CFindPage::SelectCurrentHandler() {

@@ -3,6 +3,7 @@
 #include "featurewrappers/modFeature.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/dnUserToggleScope.h"
+#include "frameworkbase/dnScopedValue.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/PreferenceIds.h"
@@ -345,10 +346,8 @@ void MyTreeCtrl::SendNotifyToParent(NMHDR& header) {
         return;
     header.hwndFrom = GetSafeHwnd();
     header.idFrom = static_cast<UINT_PTR>(GetDlgCtrlID());
-    const int previous = m_notifying;
-    m_notifying = 1;
+    const dnScopedValue<int> notifying(m_notifying, 1);
     parent->SendMessage(WM_NOTIFY, header.idFrom, reinterpret_cast<LPARAM>(&header));
-    m_notifying = previous;
 }
 
 void MyTreeCtrl::TrackEmptySpaceClick(bool right, UINT flags, CPoint point) {
