@@ -1,6 +1,7 @@
 #include "tools/simplify/shell/CSimplifyCtlCtrl.h"
 
 #include "framework/app/dnResLoader.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/api/IKelvane.h"
 #include "platform/mfc/window/CDialog.h"
 #include "tools/simplify/shell/dnfrsApp.h"
@@ -40,7 +41,7 @@ void CSimplifyCtlCtrl::AboutBox() {
 }
 
 VARIANT_BOOL CSimplifyCtlCtrl::ConnectToUtils(LPUNKNOWN host) {
-    IKelvane* application = nullptr;
+    kv::ComPtr<IKelvane> application;
     if (host)
         host->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&application));
     if (dnfrsApp* previous = g_pFRSApp) {
@@ -50,7 +51,7 @@ VARIANT_BOOL CSimplifyCtlCtrl::ConnectToUtils(LPUNKNOWN host) {
     auto* app = new dnfrsApp();
     g_pFRSApp = app;
     if (application)
-        app->Init(application); // takes over the reference; a failure leaves it uninitialised
+        app->Init(application.Detach()); // takes over the reference; a failure leaves it uninitialised
     return VARIANT_TRUE;
 }
 
@@ -109,9 +110,8 @@ BOOL CSimplifyCtlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == kFrsCmdEndTool) {
         // The end event makes the container drop the pane and this control: it stays alive until
         // the handling is over, and its window, gone with the pane, handles nothing more.
-        ExternalAddRef();
+        const dnCmdTargetPtr<CSimplifyCtlCtrl> alive = dnHoldCmdTarget(this);
         FireEndVoziRod();
-        ExternalRelease();
         return TRUE;
     }
     return COleControl::OnCommand(wParam, lParam);

@@ -4,6 +4,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "platform/com/ComPtr.h"
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 #include "tools/simplify/shell/dnfrsDefs.h"
@@ -20,16 +21,15 @@ dnfrsApp* GetFRSApp() {
 }
 
 dnfrsApp* dnfrsEnsureApp(IKelvane* host) {
-    if (g_pFRSApp) {
-        if (host)
-            host->Release();
+    kv::ComPtr<IKelvane> reference;
+    reference.Attach(host);
+    if (g_pFRSApp)
         return g_pFRSApp->IsInitialised() ? g_pFRSApp : nullptr;
-    }
-    if (!host)
+    if (!reference)
         return nullptr;
     auto* app = new dnfrsApp();
     g_pFRSApp = app;
-    app->Init(host);
+    app->Init(reference.Detach());
     return app->IsInitialised() ? app : nullptr;
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <iterator>
+#include <vector>
 
 namespace {
 
@@ -42,14 +43,15 @@ int dnfrsKvPartDoc::OnPartEvent13() {
         return dnfrsPartDoc::OnPartEvent13();
     DNFpArray<IFeature*> picked;
     CollectSelectedFeature(picked);
+    // The array hands over one reference per feature; these holders give them back.
+    std::vector<kv::ComPtr<IFeature>> held(static_cast<std::size_t>(picked.GetSize()));
+    for (int i = 0; i < picked.GetSize(); ++i)
+        held[std::size_t(i)].Attach(*picked.ElementAt(i));
     const int mode = g_pFRSSheet->GetMode();
     if (picked.GetSize() > 0 && *picked.ElementAt(picked.GetSize() - 1) &&
         (mode == dnfrsModeFind || mode == dnfrsModeReplace || mode == dnfrsModeSuppress))
         if (CFindPage* page = g_pFRSSheet->GetFindPage())
             page->PickReference(*picked.ElementAt(picked.GetSize() - 1));
-    for (int i = 0; i < picked.GetSize(); ++i)
-        if (IFeature* feature = *picked.ElementAt(i))
-            feature->Release();
     return dnfrsPartDoc::OnPartEvent13();
 }
 
