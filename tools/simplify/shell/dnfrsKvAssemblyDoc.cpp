@@ -126,12 +126,12 @@ dnFeatureList* dnfrsKvAssemblyDoc::GetHandler(int index) const {
 }
 
 dnfrsAssemblyComponent* dnfrsKvAssemblyDoc::GetRecord(int index) const {
-    return index >= 0 && index < m_records.GetSize() ? *m_records.ElementAt(index) : nullptr;
+    return index >= 0 && index < static_cast<int>(m_records.size()) ? m_records[std::size_t(index)].get()
+                                                                    : nullptr;
 }
 
 void dnfrsKvAssemblyDoc::DeleteRecords() {
-    for (int i = 0; i < m_records.GetSize(); ++i) {
-        dnfrsAssemblyComponent* record = *m_records.ElementAt(i);
+    for (const std::unique_ptr<dnfrsAssemblyComponent>& record : m_records) {
         if (record->partDoc) {
             // The records belong to the assembly's handler now; the part's handlers only pointed.
             for (int h = 0; h < dnfrsPartDoc::kHandlerCount; ++h)
@@ -141,11 +141,8 @@ void dnfrsKvAssemblyDoc::DeleteRecords() {
                 }
             record->partDoc.reset();
         }
-        if (record->record.component)
-            record->record.component->Release();
-        delete record;
     }
-    m_records.RemoveAll();
+    m_records.clear();
     m_recordCount = 0;
 }
 
@@ -214,8 +211,7 @@ bool dnfrsKvAssemblyDoc::ReuseExamined(IComponent2* component, int* count) {
     }
     if (IsAssemblyPath(path))
         return false;
-    for (int i = 0; i < m_records.GetSize(); ++i) {
-        dnfrsAssemblyComponent* record = *m_records.ElementAt(i);
+    for (const std::unique_ptr<dnfrsAssemblyComponent>& record : m_records) {
         if (record->record.modelPath != path || record->record.configuration != configuration)
             continue;
         for (int c = 0; c < record->record.candidates.GetSize(); ++c) {
@@ -263,10 +259,10 @@ void dnfrsKvAssemblyDoc::WalkComponent(IComponent2* component, int* count) {
     kv::ComPtr<IModelDoc2> model;
     if (FAILED(component->GetModelDoc(model.GetAddressOf())) || !model || !m_current)
         return;
-    auto* record = new dnfrsAssemblyComponent;
+    auto record = std::make_unique<dnfrsAssemblyComponent>();
     record->owner = this;
+    record->component = component;
     record->record.component = component;
-    component->AddRef();
     record->record.path = name;
     record->record.modelPath = ModelPathOf(component);
     record->record.configuration = ConfigurationOf(component);
@@ -290,12 +286,13 @@ void dnfrsKvAssemblyDoc::WalkComponent(IComponent2* component, int* count) {
         g_pFRSApp->SetWorkDoc(nullptr);
     else
         dnfrsRun().componentPartDoc = nullptr;
-    m_records.Add(record);
+    const int candidates = record->candidateCount;
+    m_records.push_back(std::move(record));
     ++m_recordCount;
-    if (record->candidateCount > 0) {
+    if (candidates > 0) {
         if (!m_examined.empty())
-            m_examined.back().candidateCount = record->candidateCount;
-        *count = record->candidateCount;
+            m_examined.back().candidateCount = candidates;
+        *count = candidates;
         AddComponentName(component, name);
     }
 }
@@ -507,9 +504,9 @@ void dnfrsKvAssemblyDoc::RemoveMateReferencedCandidates() {
         for (int k = 0; k < m_current->Found().GetSize(); ++k)
             elsewhere = elsewhere || *m_current->Found().ElementAt(k) == removed;
         if (!elsewhere) {
-            for (int r = 0; r < m_records.GetSize(); ++r) {
-                (*m_records.ElementAt(r))->record.records.Remove(removed);
-                (*m_records.ElementAt(r))->record.candidates.Remove(candidate);
+            for (const std::unique_ptr<dnfrsAssemblyComponent>& each : m_records) {
+                each->record.records.Remove(removed);
+                each->record.candidates.Remove(candidate);
             }
             delete candidate;
             delete removed;

@@ -7,6 +7,8 @@
 
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "frameworkbase/DNFpArray.h"
+#include "host/api/IComponent.h"
+#include "platform/com/ComPtr.h"
 #include "tools/simplify/handlers/dnSimplifyCandidates.h"
 
 #include <memory>
@@ -47,6 +49,8 @@ struct CxComponentInfo {
 /// part document (owned), the component (one reference) and the number of candidates.
 struct dnfrsAssemblyComponent {
     dnfrsComponentRecord record;
+    /// The reference `record.component` borrows; the part document goes before it.
+    kv::ComPtr<IComponent2> component;
     std::unique_ptr<dnfrsPartDoc> partDoc;
     int candidateCount = 0;
     dnfrsKvAssemblyDoc* owner = nullptr;
@@ -137,7 +141,7 @@ private:
     int m_mateOption = 0;
     int m_changedCount = 0;
     int m_recordCount = 0;
-    DNFpArray<dnfrsAssemblyComponent*> m_records;
+    std::vector<std::unique_ptr<dnfrsAssemblyComponent>> m_records;
     std::vector<CxUniqueFeatureComponentInfo> m_mateTriples;
     std::vector<CxUniqueFeatureComponentInfo> m_decisions;
     std::vector<CxComponentInfo> m_componentConfigurations;
