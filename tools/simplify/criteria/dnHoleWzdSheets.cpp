@@ -214,7 +214,7 @@ struct dnHoleWzdSheets::Impl {
             return &legacy;
         if (page == kWzdAllTypesPage)
             return &allTypes;
-        return sheet->pages && page >= 0 && page < 5 ? sheet->pages[page] : nullptr;
+        return page >= 0 && page < 5 ? sheet->pages[page] : nullptr;
     }
 };
 

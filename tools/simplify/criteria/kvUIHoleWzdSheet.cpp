@@ -21,7 +21,8 @@ kvUIHoleWzdPage::kvUIHoleWzdPage() : CPropertyPage(kTemplateId) {}
 
 kvUIHoleWzdPage::kvUIHoleWzdPage(CPageInfo* info)
     : CPropertyPage(kTemplateId), imageList(info ? info->imageList.get() : nullptr), pageInfo(info),
-      grid(new CEditableListCtrl) {
+      m_grid(std::make_unique<CEditableListCtrl>()) {
+    grid = m_grid.get();
     grid->SetPageInfo(info);
     if (info) {
         m_psp.dwFlags |= PSP_USETITLE;
@@ -29,9 +30,7 @@ kvUIHoleWzdPage::kvUIHoleWzdPage(CPageInfo* info)
     }
 }
 
-kvUIHoleWzdPage::~kvUIHoleWzdPage() {
-    delete grid;
-}
+kvUIHoleWzdPage::~kvUIHoleWzdPage() = default;
 
 void kvUIHoleWzdPage::DoDataExchange(CDataExchange* dx) {
     DDX_Control(dx, kIdPicture, picture);
@@ -132,10 +131,10 @@ kvUIHoleWzdSheet::kvUIHoleWzdSheet(LPCWSTR title, CWnd* parent, CPageInfo* infos
     const dnResLoader scope;
     activePage = savedPage = 6;
     pageCount = kOwnPages;
-    pages = new kvUIHoleWzdPage*[kOwnPages];
     for (int i = 0; i < kOwnPages; ++i) {
         pageInfos[i] = infos ? infos[i] : nullptr;
-        pages[i] = new kvUIHoleWzdPage(pageInfos[i]);
+        m_pages[i] = std::make_unique<kvUIHoleWzdPage>(pageInfos[i]);
+        pages[i] = m_pages[i].get();
         pages[i]->mode = mode;
         AddPage(pages[i]);
     }
@@ -144,9 +143,6 @@ kvUIHoleWzdSheet::kvUIHoleWzdSheet(LPCWSTR title, CWnd* parent, CPageInfo* infos
 kvUIHoleWzdSheet::~kvUIHoleWzdSheet() {
     while (GetPageCount() > 0)
         RemovePage(0);
-    for (int i = 0; i < pageCount; ++i)
-        delete pages[i];
-    delete[] pages;
 }
 
 INT_PTR kvUIHoleWzdSheet::DoModal() {

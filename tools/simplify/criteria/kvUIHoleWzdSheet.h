@@ -10,6 +10,9 @@
 #include "tools/simplify/criteria/dnCriteriaDialog.h"
 #include "tools/simplify/criteria/dnCriteriaIds.h"
 
+#include <array>
+#include <memory>
+
 class kvUIHoleWzdPage : public CPropertyPage, public fontHelperImpl_c {
 public:
     using enum kvUIHoleWzdPageIds::Control;
@@ -24,6 +27,7 @@ public:
     int mode = kFindMode;
     CImageList* imageList = nullptr;
     CPageInfo* pageInfo = nullptr;
+    /// The grid `m_grid` owns (null on a page without rows).
     CEditableListCtrl* grid = nullptr;
     CStatic picture;
 
@@ -36,6 +40,7 @@ private:
     void FillGrid(int width);
     void CreateComparisonButtons();
     CFont m_headerFont;
+    std::unique_ptr<CEditableListCtrl> m_grid;
 };
 
 class kvUIHoleWzdSheet : public CPropertySheet, public fontHelperImpl_c {
@@ -53,7 +58,8 @@ public:
     /// The tab shown at start; the active tab when OK was pressed.
     int activePage = 6;
     CPageInfo* pageInfos[kOwnPages] = {};
-    kvUIHoleWzdPage** pages = nullptr;
+    /// The pages `m_pages` owns, in tab order.
+    kvUIHoleWzdPage* pages[kOwnPages] = {};
     int pageCount = kOwnPages;
     int savedPage = 6;
 
@@ -62,4 +68,7 @@ protected:
     void OnHelpButton();
     BOOL OnHelpInfo(HELPINFO* info);
     DECLARE_MESSAGE_MAP()
+
+private:
+    std::array<std::unique_ptr<kvUIHoleWzdPage>, kOwnPages> m_pages;
 };
