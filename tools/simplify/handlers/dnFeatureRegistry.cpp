@@ -29,77 +29,76 @@ const wchar_t* const kSuppressionCountTypes[42] = {
     L"CosmeticThread",  L"TablePattern", L"SketchPattern", L"Scale",      L"PLine",
     L"BreakCornerFeat", L"CurvePattern"};
 
-namespace {
-
-/// The handler of one row of the part table (null for a row outside it).
-dnFeatureList* CreateHandler(int row) {
+std::unique_ptr<dnFeatureList> CreatePartHandler(int row) {
     switch (row) {
     case 0:
-        return new dnHoleList;
+        return std::make_unique<dnHoleList>();
     case 1:
-        return new dnHoleWzdList;
+        return std::make_unique<dnHoleWzdList>();
     case 2:
-        return new dnSimFilletList;
+        return std::make_unique<dnSimFilletList>();
     case 3:
-        return new dnVarFilletList;
+        return std::make_unique<dnVarFilletList>();
     case 4:
-        return new dnChamferList;
+        return std::make_unique<dnChamferList>();
     case 5:
-        return new dnDraftList;
+        return std::make_unique<dnDraftList>();
     case 6:
-        return new dnRibList;
+        return std::make_unique<dnRibList>();
     case 7:
-        return new dnBossExtrudeList;
+        return std::make_unique<dnBossExtrudeList>();
     case 8:
-        return new dnCutExtrudeList;
+        return std::make_unique<dnCutExtrudeList>();
     case 9:
-        return new dnBossRevolveList;
+        return std::make_unique<dnBossRevolveList>();
     case 10:
-        return new dnCutRevolveList;
+        return std::make_unique<dnCutRevolveList>();
     case 11:
-        return new dnBossSweepList;
+        return std::make_unique<dnBossSweepList>();
     case 12:
-        return new dnCutSweepList;
+        return std::make_unique<dnCutSweepList>();
     case 13:
-        return new dnBossLoftList;
+        return std::make_unique<dnBossLoftList>();
     case 14:
-        return new dnCutLoftList;
+        return std::make_unique<dnCutLoftList>();
     case 15:
-        return new dnDomeList;
+        return std::make_unique<dnDomeList>();
     case 16:
-        return new dnShellList;
+        return std::make_unique<dnShellList>();
     case 17:
-        return new dnScaleList;
+        return std::make_unique<dnScaleList>();
     case 18:
-        return new dnLinearPatternList;
+        return std::make_unique<dnLinearPatternList>();
     case 19:
-        return new dnCircularPatternList;
+        return std::make_unique<dnCircularPatternList>();
     case 20:
-        return new dnCurveDrivenPatternList;
+        return std::make_unique<dnCurveDrivenPatternList>();
     case 21:
-        return new dnMirrorList;
+        return std::make_unique<dnMirrorList>();
     case 22:
-        return new dnTablePatternList;
+        return std::make_unique<dnTablePatternList>();
     case 23:
-        return new dnSketchPatternList;
+        return std::make_unique<dnSketchPatternList>();
     default:
         return nullptr;
     }
 }
 
-} // namespace
-
-void CreatePartHandlers(dnFeatureList* handlers[24]) {
-    for (int row = 0; row < 24; ++row)
-        handlers[row] = CreateHandler(row);
-}
-
-void CreateAssemblyHandlers(dnFeatureList* handlers[7]) {
+std::unique_ptr<dnFeatureList> CreateAssemblyHandler(int index) {
     // Hole, hole wizard, fillet, variable fillet, chamfer, boss extrusion, cut extrusion: the
     // part rows 0-4, 7 and 8.
     static const int kRows[7] = {0, 1, 2, 3, 4, 7, 8};
+    return index >= 0 && index < 7 ? CreatePartHandler(kRows[index]) : nullptr;
+}
+
+void CreatePartHandlers(dnFeatureList* handlers[24]) {
+    for (int row = 0; row < 24; ++row)
+        handlers[row] = CreatePartHandler(row).release();
+}
+
+void CreateAssemblyHandlers(dnFeatureList* handlers[7]) {
     for (int i = 0; i < 7; ++i)
-        handlers[i] = CreateHandler(kRows[i]);
+        handlers[i] = CreateAssemblyHandler(i).release();
 }
 
 void GetFeatureListByName(const CString& displayName, dnFeatureList* const* handlers,

@@ -7,19 +7,19 @@
 #include <cwchar>
 
 dnfrsPartDoc::dnfrsPartDoc(IModelDoc* doc) : CKvPartDoc(doc) {
-    CreatePartHandlers(m_handlers);
+    for (int row = 0; row < kHandlerCount; ++row) {
+        m_owners[std::size_t(row)] = CreatePartHandler(row);
+        m_handlers[row] = m_owners[std::size_t(row)].get();
+    }
     m_current = m_handlers[0];
 }
 
 dnfrsPartDoc::~dnfrsPartDoc() {
-    for (dnFeatureList*& handler : m_handlers) {
+    for (dnFeatureList* handler : m_handlers)
         if (handler) {
             handler->ClearFound();
             handler->ClearCandidates();
         }
-        delete handler;
-        handler = nullptr;
-    }
     m_cursor = nullptr;
 }
 

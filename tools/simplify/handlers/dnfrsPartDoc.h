@@ -8,6 +8,9 @@
 #include "platform/com/ComPtr.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 
+#include <array>
+#include <memory>
+
 class dnFeatureList;
 
 class dnfrsPartDoc : public CKvPartDoc {
@@ -57,6 +60,8 @@ private:
     /// True when the cursor's feature is of `typeName`, may be read now and has a definition.
     bool CursorIsReadable(const wchar_t* typeName) const;
 
+    std::array<std::unique_ptr<dnFeatureList>, kHandlerCount> m_owners;
+    /// The handlers `m_owners` owns, as the table the type lookup reads.
     dnFeatureList* m_handlers[kHandlerCount] = {};
     dnFeatureList* m_current = nullptr;
     kv::ComPtr<IFeature> m_cursor;

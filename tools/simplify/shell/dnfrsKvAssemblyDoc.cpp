@@ -103,9 +103,10 @@ template <class T> void ReleaseDistinct(DNFpArray<T*>& list) {
 } // namespace
 
 dnfrsKvAssemblyDoc::dnfrsKvAssemblyDoc(IModelDoc* doc) : CKvAssemblyDoc(doc, false) {
-    CreateAssemblyHandlers(m_handlers);
+    for (int i = 0; i < kHandlerCount; ++i)
+        m_handlers[std::size_t(i)] = CreateAssemblyHandler(i);
     const int index = g_pFRSSheet ? g_pFRSSheet->GetFeatureIndex() : -1;
-    m_current = index >= 0 && index < kHandlerCount && m_handlers[index] ? m_handlers[index] : m_handlers[0];
+    m_current = GetHandler(index) ? GetHandler(index) : GetHandler(0);
     if (m_current)
         m_current->Candidates().RemoveAll();
 }
@@ -114,15 +115,11 @@ dnfrsKvAssemblyDoc::~dnfrsKvAssemblyDoc() {
     if (dnfrsRun().assembly == this)
         dnfrsRun().assembly = nullptr;
     ClearResults();
-    for (dnFeatureList*& handler : m_handlers) {
-        delete handler;
-        handler = nullptr;
-    }
     m_current = nullptr;
 }
 
 dnFeatureList* dnfrsKvAssemblyDoc::GetHandler(int index) const {
-    return index >= 0 && index < kHandlerCount ? m_handlers[index] : nullptr;
+    return index >= 0 && index < kHandlerCount ? m_handlers[std::size_t(index)].get() : nullptr;
 }
 
 dnfrsAssemblyComponent* dnfrsKvAssemblyDoc::GetRecord(int index) const {

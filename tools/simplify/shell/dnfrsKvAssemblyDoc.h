@@ -11,6 +11,7 @@
 #include "platform/com/ComPtr.h"
 #include "tools/simplify/handlers/dnSimplifyCandidates.h"
 
+#include <array>
 #include <memory>
 #include <vector>
 
@@ -130,7 +131,7 @@ private:
     void DeleteRecords();
 
     dnFeatureList* m_current = nullptr;
-    dnFeatureList* m_handlers[kHandlerCount] = {};
+    std::array<std::unique_ptr<dnFeatureList>, kHandlerCount> m_handlers;
     CStringArray m_componentNames;
     CStringArray m_candidateComponents;
     CStringArray m_candidateConfigurations;
