@@ -185,15 +185,17 @@ int dnFeatureList::MatchNext(const DNFpArray<modFeature*>& templates, bool inclu
     dnfrsPartDoc* doc = CurrentDoc();
     if (!doc)
         return 0;
-    T* record = nullptr;
+    std::unique_ptr<T> read;
     if (first) {
         doc->MoveCursorToFirst();
-        record = doc->GetFirstFeature<T>(typeName);
+        read = doc->GetFirstFeature<T>(typeName);
     } else {
-        record = doc->GetNextFeature<T>(typeName);
+        read = doc->GetNextFeature<T>(typeName);
     }
-    if (!record)
+    if (!read)
         return 0;
+    // The caller owns the cursor record from here on.
+    T* record = read.release();
     *cursor = record;
     const bool suppressed = IsRecordSuppressed(record);
     if ((suppressed && !includeSuppressed) || (!suppressed && !includeUnsuppressed))

@@ -57,20 +57,21 @@ int dnMirrorList::Search(bool patterns, bool solids, bool includeSuppressed, boo
     const auto pass = [&](auto* kind, const wchar_t* typeName) {
         using Record = std::remove_pointer_t<decltype(kind)>;
         doc->MoveCursorToFirst();
-        for (Record* record = doc->GetFirstFeature<Record>(typeName); record;
+        for (std::unique_ptr<Record> record = doc->GetFirstFeature<Record>(typeName); record;
              record = doc->GetNextFeature<Record>(typeName)) {
-            const bool suppressed = IsRecordSuppressed(record);
+            const bool suppressed = IsRecordSuppressed(record.get());
             const bool passes = suppressed ? includeSuppressed : includeUnsuppressed;
             const bool kept =
                 passes &&
                 (!filtered || filterOn == 0 ||
                  (filterOn == 1 && IsValueWithinTolerance(record->GetName(), percent, reference) == 1));
             if (kept) {
-                m_found.Add(record);
+                Record* found = record.release();
+                m_found.Add(found);
                 ReportSearchProgress(6);
-                GetRowTexts(record, listed++, kRowFound);
+                GetRowTexts(found, listed++, kRowFound);
             } else {
-                delete record;
+                record.reset();
             }
             if (CheckUserStop())
                 return false;

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cwchar>
 #include <cwctype>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -38,8 +39,10 @@ IKelvane* HostOf(dnfrsPartDoc* doc) {
     return doc && doc->GetApp() ? doc->GetApp()->GetHostApp() : nullptr;
 }
 
-dnAPSFeature* MakeCandidate(const CString& reason, double measure, double reference, modFeature* record) {
-    auto* candidate = new dnAPSFeature(record);
+/// A candidate for `record`; the builders hand it over to the candidate list, which owns it.
+std::unique_ptr<dnAPSFeature> MakeCandidate(const CString& reason, double measure, double reference,
+                                            modFeature* record) {
+    auto candidate = std::make_unique<dnAPSFeature>(record);
     candidate->reason = reason;
     candidate->measure = measure;
     candidate->reference = reference;
@@ -98,29 +101,34 @@ LONG PartVolume(IDocExtension* extension, double* volume) {
     return status;
 }
 
+template <class T> std::unique_ptr<modFeature> Record(IFeature* feature, IModelDoc* document) {
+    return std::make_unique<T>(feature, document);
+}
+
 /// The record a volume candidate of host type `type` gets, built for `feature`; null for a type
 /// without one.
-modFeature* VolumeRecord(const CString& type, IFeature* feature, IModelDoc* document,
-                         void (**builder)(const CString&, double, double, modFeature*, dnCandidateList&)) {
+std::unique_ptr<modFeature> VolumeRecord(const CString& type, IFeature* feature, IModelDoc* document,
+                                         void (**builder)(const CString&, double, double, modFeature*,
+                                                          dnCandidateList&)) {
     if (SameNoCase(type, L"Fillet")) {
         *builder = AddFilletCandidate;
-        return new modFillet(feature, document);
+        return std::make_unique<modFillet>(feature, document);
     }
     if (SameNoCase(type, L"VarFillet")) {
         *builder = AddVariableFilletCandidate;
-        return new modVariableFillet(feature, document);
+        return std::make_unique<modVariableFillet>(feature, document);
     }
     if (SameNoCase(type, L"Chamfer")) {
         *builder = AddChamferCandidate;
-        return new modChamfer(feature, document);
+        return std::make_unique<modChamfer>(feature, document);
     }
     if (SameNoCase(type, L"SketchHole")) {
         *builder = AddHoleCandidate;
-        return new modHole(feature, document);
+        return std::make_unique<modHole>(feature, document);
     }
     if (SameNoCase(type, L"HoleWzd")) {
         *builder = AddWzdHoleCandidate;
-        return new modWzdHole(feature, document);
+        return std::make_unique<modWzdHole>(feature, document);
     }
     if (SameNoCase(type, L"Boss") || SameNoCase(type, L"Cut")) {
         *builder = AddExtrusionCandidate;
@@ -131,10 +139,8 @@ modFeature* VolumeRecord(const CString& type, IFeature* feature, IModelDoc* docu
             thin = p && p->thin.value;
         }
         if (SameNoCase(type, L"Boss"))
-            return thin ? static_cast<modFeature*>(new modBossThin(feature, document))
-                        : new modBossExtrude(feature, document);
-        return thin ? static_cast<modFeature*>(new modCutThin(feature, document))
-                    : new modCutExtrude(feature, document);
+            return thin ? Record<modBossThin>(feature, document) : Record<modBossExtrude>(feature, document);
+        return thin ? Record<modCutThin>(feature, document) : Record<modCutExtrude>(feature, document);
     }
     const bool boss = SameNoCase(type, L"Revolution") || SameNoCase(type, L"RevolutionThin");
     const bool cut = SameNoCase(type, L"RevCut") || SameNoCase(type, L"RevCutThin");
@@ -147,10 +153,9 @@ modFeature* VolumeRecord(const CString& type, IFeature* feature, IModelDoc* docu
             thin = p && p->thin.value;
         }
         if (boss)
-            return thin ? static_cast<modFeature*>(new modBossRevolveThin(feature, document))
-                        : new modBossRevolve(feature, document);
-        return thin ? static_cast<modFeature*>(new modCutRevolveThin(feature, document))
-                    : new modCutRevolve(feature, document);
+            return thin ? Record<modBossRevolveThin>(feature, document)
+                        : Record<modBossRevolve>(feature, document);
+        return thin ? Record<modCutRevolveThin>(feature, document) : Record<modCutRevolve>(feature, document);
     }
     return nullptr;
 }
@@ -250,24 +255,24 @@ CString GetWzdHoleKindText(const modKvWzdHole* hole) {
 
 void AddFilletCandidate(const CString& reason, double measure, double reference, modFeature* record,
                         dnCandidateList& list) {
-    dnAPSFeature* candidate = MakeCandidate(reason, measure, reference, record);
+    std::unique_ptr<dnAPSFeature> candidate = MakeCandidate(reason, measure, reference, record);
     if (const modKvFillet* p = ParamsOf<modKvFillet>(record))
         candidate->typeLabel = dnfrsText(p->filletType.value == 2  ? 2769
                                          : p->multipleRadius.value ? 3019
                                                                    : 3020);
-    list.Add(candidate);
+    list.Add(candidate.release());
 }
 
 void AddVariableFilletCandidate(const CString& reason, double measure, double reference, modFeature* record,
                                 dnCandidateList& list) {
-    dnAPSFeature* candidate = MakeCandidate(reason, measure, reference, record);
+    std::unique_ptr<dnAPSFeature> candidate = MakeCandidate(reason, measure, reference, record);
     candidate->typeLabel = dnfrsText(3021);
-    list.Add(candidate);
+    list.Add(candidate.release());
 }
 
 void AddChamferCandidate(const CString& reason, double measure, double reference, modFeature* record,
                          dnCandidateList& list) {
-    dnAPSFeature* candidate = MakeCandidate(reason, measure, reference, record);
+    std::unique_ptr<dnAPSFeature> candidate = MakeCandidate(reason, measure, reference, record);
     if (const modKvChamfer* p = ParamsOf<modKvChamfer>(record)) {
         const int type = p->chamferType.value;
         if (type == 1)
@@ -277,45 +282,45 @@ void AddChamferCandidate(const CString& reason, double measure, double reference
         else if (type == 3)
             candidate->typeLabel = dnfrsText(2737);
     }
-    list.Add(candidate);
+    list.Add(candidate.release());
 }
 
 void AddHoleCandidate(const CString& reason, double measure, double reference, modFeature* record,
                       dnCandidateList& list) {
-    dnAPSFeature* candidate = MakeCandidate(reason, measure, reference, record);
+    std::unique_ptr<dnAPSFeature> candidate = MakeCandidate(reason, measure, reference, record);
     candidate->typeLabel = dnfrsText(3013);
-    list.Add(candidate);
+    list.Add(candidate.release());
 }
 
 void AddWzdHoleCandidate(const CString& reason, double measure, double reference, modFeature* record,
                          dnCandidateList& list) {
-    dnAPSFeature* candidate = MakeCandidate(reason, measure, reference, record);
+    std::unique_ptr<dnAPSFeature> candidate = MakeCandidate(reason, measure, reference, record);
     candidate->typeLabel = GetWzdHoleKindText(ParamsOf<modKvWzdHole>(record));
-    list.Add(candidate);
+    list.Add(candidate.release());
 }
 
 void AddExtrusionCandidate(const CString& reason, double measure, double reference, modFeature* record,
                            dnCandidateList& list) {
-    dnAPSFeature* candidate = MakeCandidate(reason, measure, reference, record);
+    std::unique_ptr<dnAPSFeature> candidate = MakeCandidate(reason, measure, reference, record);
     const int type = record ? record->GetFeatType() : 0;
     candidate->typeLabel = type == dnfdfBossExtrude  ? dnfrsText(3022)
                            : type == dnfdfBossThin   ? dnfrsText(3023)
                            : type == dnfdfCutExtrude ? dnfrsText(3024)
                            : type == dnfdfCutThin    ? dnfrsText(3025)
                                                      : CString();
-    list.Add(candidate);
+    list.Add(candidate.release());
 }
 
 void AddRevolveCandidate(const CString& reason, double measure, double reference, modFeature* record,
                          dnCandidateList& list) {
-    dnAPSFeature* candidate = MakeCandidate(reason, measure, reference, record);
+    std::unique_ptr<dnAPSFeature> candidate = MakeCandidate(reason, measure, reference, record);
     const int type = record ? record->GetFeatType() : 0;
     candidate->typeLabel = type == dnfdfBossRevolve       ? dnfrsText(3061)
                            : type == dnfdfBossRevolveThin ? dnfrsText(3062)
                            : type == dnfdfCutRevolve      ? dnfrsText(3063)
                            : type == dnfdfCutRevolveThin  ? dnfrsText(3064)
                                                           : CString();
-    list.Add(candidate);
+    list.Add(candidate.release());
 }
 
 // ---- size filters ----
@@ -620,9 +625,10 @@ int CollectLowVolumeFeatures(double fraction, bool allTypes, const CString& type
                     if (fraction * whole > change + kTolerance && state == 0 && definition) {
                         void (*builder)(const CString&, double, double, modFeature*, dnCandidateList&) =
                             nullptr;
-                        if (modFeature* record =
+                        // The builder's candidate takes the record over.
+                        if (std::unique_ptr<modFeature> record =
                                 VolumeRecord(type, feature.Get(), doc->GetModelDoc(), &builder))
-                            builder(dnfrsText(104), change, whole, record, candidates);
+                            builder(dnfrsText(104), change, whole, record.release(), candidates);
                     }
                 }
             }

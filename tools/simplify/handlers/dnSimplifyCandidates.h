@@ -132,15 +132,15 @@ int CCustomFMS<T>::CollectFeatures(DNFpArray<modFeature*>& list, dnfrsPartDoc* d
     if (!doc)
         return 25;
     doc->MoveCursorToFirst();
-    for (T* record = doc->template GetFirstFeature<T>(typeName); record;
+    for (std::unique_ptr<T> record = doc->template GetFirstFeature<T>(typeName); record;
          record = doc->template GetNextFeature<T>(typeName)) {
         bool suppressed = false;
         if (record->parameters)
             record->parameters->IsSuppressedInConfig(&suppressed);
         if (suppressed)
-            delete record;
+            record.reset();
         else
-            list.Add(record);
+            list.Add(record.release());
     }
     return 0;
 }

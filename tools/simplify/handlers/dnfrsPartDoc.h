@@ -40,9 +40,9 @@ public:
     using CKvPartDoc::GetFirstFeature;
     /// A new record of type T for the first feature of `typeName` from the cursor on (the
     /// cursor stays on it); null at the end of the tree or when the user stopped.
-    template <class T> T* GetFirstFeature(const wchar_t* typeName);
+    template <class T> std::unique_ptr<T> GetFirstFeature(const wchar_t* typeName);
     /// The same, starting after the cursor.
-    template <class T> T* GetNextFeature(const wchar_t* typeName) {
+    template <class T> std::unique_ptr<T> GetNextFeature(const wchar_t* typeName) {
         MoveCursorToNext();
         return GetFirstFeature<T>(typeName);
     }
@@ -68,7 +68,7 @@ private:
     bool m_busy = false;
 };
 
-template <class T> T* dnfrsPartDoc::GetFirstFeature(const wchar_t* typeName) {
+template <class T> std::unique_ptr<T> dnfrsPartDoc::GetFirstFeature(const wchar_t* typeName) {
     ReportSearchProgress(3, GetHostFeatureCount());
     if (CheckUserStop())
         return nullptr;
@@ -77,7 +77,7 @@ template <class T> T* dnfrsPartDoc::GetFirstFeature(const wchar_t* typeName) {
         if (CheckUserStop())
             return nullptr;
         if (CursorIsReadable(typeName))
-            return new T(m_cursor.Get(), GetModelDoc());
+            return std::make_unique<T>(m_cursor.Get(), GetModelDoc());
         MoveCursorToNext();
     }
     return nullptr;
