@@ -247,24 +247,25 @@ int dnFeatureList::FindPass(bool includeSuppressed, bool includeUnsuppressed, co
     MatchNext<T>(templates, includeSuppressed, includeUnsuppressed, true, typeName, &match, &cursor);
     int kept = 0;
     while (cursor) {
+        // The record read is the pass's until the found list takes it; the others go before the
+        // next one is read.
+        std::unique_ptr<modFeature> read(cursor);
         if (match) {
             bool keep = !filtered || filterOn == 0 ||
                         (filterOn == 1 && IsValueWithinTolerance(match->GetName(), percent, reference) == 1);
             keep = keep && KeepFound(match);
             if (keep) {
-                m_found.Add(match);
+                m_found.Add(read.release());
                 ReportSearchProgress(6);
                 GetRowTexts(match, m_found.GetSize() - 1, kRowFound);
                 ++kept;
-            } else {
-                delete match;
             }
+            read.reset();
             // The stop ends the run itself; its status stays for the user to see.
             if (CheckUserStop())
                 return 1;
-        } else {
-            delete cursor;
         }
+        read.reset();
         MatchNext<T>(templates, includeSuppressed, includeUnsuppressed, false, typeName, &match, &cursor);
     }
     return ReportSearchProgress(7, kept);

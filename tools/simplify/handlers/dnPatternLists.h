@@ -73,6 +73,8 @@ void PatternSearchPass(dnFeatureList& handler, const DNFpArray<modFeature*>& tem
     modFeature* cursor = nullptr;
     handler.MatchNext<T>(templates, includeSuppressed, includeUnsuppressed, true, typeName, &match, &cursor);
     while (cursor) {
+        // The record read is the pass's until GetRowTexts enters it in the found list.
+        std::unique_ptr<modFeature> read(cursor);
         bool kept = false;
         if (match && (!filtered || filterOn == 0 ||
                       (filterOn == 1 &&
@@ -81,8 +83,10 @@ void PatternSearchPass(dnFeatureList& handler, const DNFpArray<modFeature*>& tem
             handler.GetRowTexts(match, before, kRowFound);
             kept = handler.Found().GetSize() > before;
         }
-        if (!kept)
-            delete cursor;
+        if (kept)
+            read.release(); // the found list's now
+        else
+            read.reset();
         if (match && CheckUserStop())
             return;
         handler.MatchNext<T>(templates, includeSuppressed, includeUnsuppressed, false, typeName, &match,

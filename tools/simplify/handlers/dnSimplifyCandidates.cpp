@@ -59,7 +59,7 @@ template <class Rule> void Sift(DNFpArray<modFeature*>& work, double factor, dnf
         if (rule(record, limit)) {
             ++i;
         } else {
-            delete record;
+            const std::unique_ptr<modFeature> dropped(record);
             work.RemoveAt(i);
         }
     }

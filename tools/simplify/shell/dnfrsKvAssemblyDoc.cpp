@@ -505,8 +505,9 @@ void dnfrsKvAssemblyDoc::RemoveMateReferencedCandidates() {
                 each->record.records.Remove(removed);
                 each->record.candidates.Remove(candidate);
             }
-            delete candidate;
-            delete removed;
+            // Out of every list, they are this pass's to delete: the candidate goes first.
+            const std::unique_ptr<modFeature> goingRecord(removed);
+            const std::unique_ptr<dnAPSFeature> goingCandidate(candidate);
         }
     }
     ReportSearchProgress(7, -1);
