@@ -153,8 +153,8 @@ void dnfrsKvAssemblyDoc::ClearResults() {
     m_current->ClearCandidates();
     m_current->ClearSelection();
     DeleteRecords();
-    ReleaseDistinct(m_referencedComponents);
-    ReleaseDistinct(m_mates);
+    m_referencedComponents.clear();
+    m_mates.clear();
     ReleaseDistinct(m_referencedFeatures);
     m_componentNames.RemoveAll();
     m_candidateComponents.RemoveAll();
@@ -319,7 +319,7 @@ void dnfrsKvAssemblyDoc::CollectMates(IComponent2* component) {
                     kv::ComPtr<IMate> mate;
                     if (SUCCEEDED(sub->GetSpecificFeature(specific.GetAddressOf())) && specific &&
                         SUCCEEDED(specific.As(mate)) && mate)
-                        m_mates.Add(mate.Detach());
+                        m_mates.push_back(std::move(mate));
                 }
                 kv::ComPtr<IFeature> next;
                 sub->GetNextSubFeature(next.GetAddressOf());
@@ -345,8 +345,7 @@ void dnfrsKvAssemblyDoc::RecordReferenced(IFeature* feature, IComponent2* compon
         return;
     feature->AddRef();
     m_referencedFeatures.Add(feature);
-    component->AddRef();
-    m_referencedComponents.Add(component);
+    m_referencedComponents.emplace_back(component);
     m_mateTriples.push_back({name, path, configuration, false});
 }
 
@@ -366,12 +365,11 @@ void dnfrsKvAssemblyDoc::ExcludeMateReferencedFeatures() {
         return;
     const dnResLoader scope;
     m_mateTriples.clear();
-    if (m_mates.GetSize() > 0) {
+    if (!m_mates.empty()) {
         ReportSearchProgress(12, -1);
-        ReportSearchProgress(3, m_mates.GetSize());
+        ReportSearchProgress(3, static_cast<int>(m_mates.size()));
     }
-    for (int m = 0; m < m_mates.GetSize(); ++m) {
-        IMate* mate = *m_mates.ElementAt(m);
+    for (const kv::ComPtr<IMate>& mate : m_mates) {
         LONG entities = 0;
         mate->GetEntityCount(&entities);
         ReportSearchProgress(5);
@@ -437,7 +435,7 @@ bool dnfrsKvAssemblyDoc::IsMateReferenced(IFeature* feature, IDispatch* componen
     const CString identity =
         candidate && SUCCEEDED(candidate->GetSelectByIDName(text.GetAddress())) ? TextOf(text) : CString();
     for (int i = 0; i < m_referencedFeatures.GetSize(); ++i) {
-        IComponent2* owner = *m_referencedComponents.ElementAt(i);
+        IComponent2* owner = m_referencedComponents[std::size_t(i)].Get();
         if (FeatureName(*m_referencedFeatures.ElementAt(i)) != name)
             continue;
         _bstr_t ownerText;

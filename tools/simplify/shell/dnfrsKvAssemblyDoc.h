@@ -8,6 +8,7 @@
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "frameworkbase/DNFpArray.h"
 #include "host/api/IComponent.h"
+#include "host/api/IMate.h"
 #include "platform/com/ComPtr.h"
 #include "tools/simplify/handlers/dnSimplifyCandidates.h"
 
@@ -136,8 +137,9 @@ private:
     CStringArray m_candidateComponents;
     CStringArray m_candidateConfigurations;
     std::vector<dnfrsExaminedModel> m_examined;
-    DNFpArray<IMate*> m_mates;
-    DNFpArray<IComponent2*> m_referencedComponents;
+    std::vector<kv::ComPtr<IMate>> m_mates;
+    /// For each referenced feature, the component in which a mate references it.
+    std::vector<kv::ComPtr<IComponent2>> m_referencedComponents;
     DNFpArray<IFeature*> m_referencedFeatures;
     int m_mateOption = 0;
     int m_changedCount = 0;

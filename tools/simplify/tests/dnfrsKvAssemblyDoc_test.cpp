@@ -183,6 +183,14 @@ TEST_F(AssemblyDocTest, TheMateOptionLeavesOutTheMatedFilletAndRelationsInACircl
     EXPECT_EQ(Handler()->Found().GetSize(), 2);
 
     assembly->ClearResults();
+    kv::ComPtr<IComponent2> spacerComponent;
+    spacerComponent.Attach(assembly->FindComponentByName(L"spacer-1"));
+    ASSERT_TRUE(spacerComponent);
+    const auto references = [&] {
+        spacerComponent->AddRef();
+        return spacerComponent->Release();
+    };
+    const ULONG before = references();
     assembly->SetMateOption(1);
     assembly->CollectCandidates();
     assembly->ExcludeMateReferencedFeatures();
@@ -200,6 +208,9 @@ TEST_F(AssemblyDocTest, TheMateOptionLeavesOutTheMatedFilletAndRelationsInACircl
     }
     EXPECT_EQ(referenced,
               (std::vector<std::wstring>{L"Edge Fillet", L"Plane B", L"Plane A", L"Base-Extrude"}));
+    // The spacer stands for both planes; each reference the run took is given back.
+    assembly->ClearResults();
+    EXPECT_EQ(references(), before);
 }
 
 TEST_F(AssemblyDocTest, ASuppressedComponentFeatureChangesOnlyInAConfigurationMadeForItsModel) {
