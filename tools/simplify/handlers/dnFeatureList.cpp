@@ -92,8 +92,8 @@ void SetRowSuppressedImage(HTREEITEM item, int suppressed) {
     tree->SetItem(&change);
 }
 
-/// Empties a list after deleting each distinct record once.
-template <class T> void DeleteAll(DNFpArray<T*>& list) {
+/// Empties the found list after deleting each distinct record once: the list owns them.
+void DeleteAll(DNFpArray<modFeature*>& list) {
     list.RemoveDuplicates();
     for (int i = 0; i < list.GetSize(); ++i) {
         delete *list.ElementAt(i);
@@ -188,7 +188,7 @@ void dnFeatureList::ClearFound() {
 }
 
 void dnFeatureList::ClearCandidates() {
-    DeleteAll(m_candidates);
+    ClearCandidateList(m_candidates);
 }
 
 void dnFeatureList::SelectRow(int index, int row) {
