@@ -83,17 +83,6 @@ void ColorList(CAddInDoc* doc, DNFpArray<dngdfKvFace*>& faces, COLORREF colour, 
         ColorFace(doc, *faces.ElementAt(i), colour, on);
 }
 
-/// Releases and deletes the face records of `faces` and empties the list.
-void ClearFaceList(DNFpArray<dngdfKvFace*>& faces) {
-    for (int i = 0; i < faces.GetSize(); ++i) {
-        dngdfKvFace* face = *faces.ElementAt(i);
-        if (face && face->m_pFace)
-            face->m_pFace->Release();
-        delete face;
-    }
-    faces.RemoveAll();
-}
-
 /// Lets go of every temporary body of `bodies` (the list holds one reference each) and empties it.
 void DeleteBodies(mil_list& bodies) {
     for (int i = 0; i < bodies.GetCount(); ++i)
@@ -256,6 +245,11 @@ double GetBodiesVolume(mil_list& bodies) {
 
 // ---- results ----
 
+void CAddInDoc::AddFace(DNFpArray<dngdfKvFace*>& list, std::unique_ptr<dngdfKvFace> record) {
+    list.Add(record.get());
+    m_faceRecords.push_back(std::move(record));
+}
+
 void CAddInDoc::ClearResults() {
     if (IsAssembly() || HasNoBodies())
         return;
@@ -265,9 +259,10 @@ void CAddInDoc::ClearResults() {
         if (IFeature* feature = *m_resultFeatures.ElementAt(i))
             feature->Release();
     m_resultFeatures.RemoveAll();
-    ClearFaceList(m_sameFaces);
-    ClearFaceList(m_uniqueFaces);
-    ClearFaceList(m_modifiedFaces);
+    m_sameFaces.RemoveAll();
+    m_uniqueFaces.RemoveAll();
+    m_modifiedFaces.RemoveAll();
+    m_faceRecords.clear();
     DeleteBodies(m_bMinusABodies);
     DeleteBodies(m_bMinusACopies);
     ClearAppearance();

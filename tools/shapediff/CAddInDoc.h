@@ -3,7 +3,9 @@
 // comparison changes and gives back, and the part made from an assembly.
 #pragma once
 
+#include <memory>
 #include <string>
+#include <vector>
 
 #include "MIL/MilList.h"
 #include "MIL/MilTransform.h"
@@ -69,6 +71,8 @@ public:
     DNFpArray<dngdfKvFace*>& GetSameFaces() { return m_sameFaces; }
     DNFpArray<dngdfKvFace*>& GetUniqueFaces() { return m_uniqueFaces; }
     DNFpArray<dngdfKvFace*>& GetModifiedFaces() { return m_modifiedFaces; }
+    /// Keeps `record` with the document and lists it in `list`, one of the three lists above.
+    void AddFace(DNFpArray<dngdfKvFace*>& list, std::unique_ptr<dngdfKvFace> record);
     /// The B-minus-A result bodies and their display copies; the lists hold one reference per
     /// body, released by ClearResults.
     mil_list& GetBMinusABodies() { return m_bMinusABodies; }
@@ -155,6 +159,8 @@ private:
     DNFpArray<dngdfKvFace*> m_sameFaces;
     DNFpArray<dngdfKvFace*> m_uniqueFaces;
     DNFpArray<dngdfKvFace*> m_modifiedFaces;
+    /// The records the three face lists refer to; the lists own none of them.
+    std::vector<std::unique_ptr<dngdfKvFace>> m_faceRecords;
     mil_list m_bMinusABodies;
     mil_list m_bMinusACopies;
     DNFpArray<IFeature*> m_resultFeatures;

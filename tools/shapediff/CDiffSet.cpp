@@ -119,29 +119,23 @@ void AbandonRun(CAddInDoc* a, CAddInDoc* b) {
     }
 }
 
-/// The records of one engine array, appended to `records`: faces without a link mark get none,
+/// The records of one engine array, kept by `doc` in `list`: faces without a link mark get none,
 /// and a face met again in the same array keeps its first record's id.
-void MakeRecords(IFace2** faces, int count, CAddInDoc* doc, std::vector<dngdfKvFace*>& records) {
+void AddRecords(IFace2** faces, int count, CAddInDoc* doc, DNFpArray<dngdfKvFace*>& list) {
     std::unordered_map<IFace2*, int> ids;
     for (int i = 0; i < count; ++i) {
         IFace2* face = faces[i];
         if (!face || !mil_entity_get_attrib(MDLEntity(static_cast<IEntity*>(face)), g_linkDefinition))
             continue;
-        auto* record = new dngdfKvFace;
+        auto record = std::make_unique<dngdfKvFace>();
         record->m_pFace = face;
-        face->AddRef();
         record->m_pDoc = doc;
         const auto [known, added] = ids.try_emplace(face, 0);
         if (added)
             known->second = g_nextFaceId++;
         record->m_nID = known->second;
-        records.push_back(record);
+        doc->AddFace(list, std::move(record));
     }
-}
-
-void Append(DNFpArray<dngdfKvFace*>& list, const std::vector<dngdfKvFace*>& records) {
-    for (dngdfKvFace* record : records)
-        list.Add(record);
 }
 
 void FreeArray(IFace2** faces, int count) {
@@ -286,19 +280,13 @@ DiffStatus CDiffSet::CompareFaces(CAddInDoc* a, CAddInDoc* b) {
         status = kDiffCancelled;
 
     if (status == kDiffCompared) {
-        std::vector<dngdfKvFace*> modA, modB, uniA, uniB, samA, samB;
-        MakeRecords(modifiedA, modifiedCount, a, modA);
-        MakeRecords(modifiedB, modifiedCount, b, modB);
-        MakeRecords(uniqueA, uniqueCountA, a, uniA);
-        MakeRecords(uniqueB, uniqueCountB, b, uniB);
-        MakeRecords(sameA, sameCount, a, samA);
-        MakeRecords(sameB, sameCount, b, samB);
-        Append(a->GetUniqueFaces(), uniA);
-        Append(a->GetModifiedFaces(), modA);
-        Append(a->GetSameFaces(), samA);
-        Append(b->GetUniqueFaces(), uniB);
-        Append(b->GetModifiedFaces(), modB);
-        Append(b->GetSameFaces(), samB);
+        // Ids are handed out in this order: modified pairs, then unique faces, then same pairs.
+        AddRecords(modifiedA, modifiedCount, a, a->GetModifiedFaces());
+        AddRecords(modifiedB, modifiedCount, b, b->GetModifiedFaces());
+        AddRecords(uniqueA, uniqueCountA, a, a->GetUniqueFaces());
+        AddRecords(uniqueB, uniqueCountB, b, b->GetUniqueFaces());
+        AddRecords(sameA, sameCount, a, a->GetSameFaces());
+        AddRecords(sameB, sameCount, b, b->GetSameFaces());
     }
     for (const std::unique_ptr<CLinkAttrib>& mark : marks)
         mil_entity_delete_attrib(MDLEntity(static_cast<IEntity*>(mark->Face())), g_linkDefinition);

@@ -10,6 +10,7 @@
 #include "comparebase/dngdfDiffStatus.h"
 #include "frameworkbase/DNFpArray.h"
 #include "platform/base/Export.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
 class CAddInDoc;
@@ -23,7 +24,7 @@ struct IModelView;
 /// the wrapper of the document that owns it.
 struct dngdfKvFace {
     int m_nID = 0;
-    IFace2* m_pFace = nullptr;
+    kv::ComPtr<IFace2> m_pFace;
     CAddInDoc* m_pDoc = nullptr;
     /// The face's colour record while it is coloured (gdfFaceColor.h; owned by the part's list).
     CFaceColorInfo* m_pColour = nullptr;

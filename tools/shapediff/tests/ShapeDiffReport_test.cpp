@@ -64,7 +64,6 @@ protected:
                 SUCCEEDED(surface->Identity(&identity)) && identity == type) {
                 record.m_pFace = faces[i];
                 record.m_pDoc = doc;
-                continue;
             }
             faces[i]->Release();
         }
@@ -109,8 +108,6 @@ TEST_F(ShapeDiffReport, APlanePairedWithACylinderEndsWithTheNormalRowAndTheZeroV
         EXPECT_GT(info.First().perimeter, 0.0);
         EXPECT_GT(info.Second().area, 0.0);
     }
-    plane.m_pFace->Release();
-    cylinder.m_pFace->Release();
 }
 
 TEST_F(ShapeDiffReport, ASilentReportNameWithASlashIsRefusedAndMakesNoFolder) {
