@@ -255,10 +255,7 @@ void CAddInDoc::ClearResults() {
         return;
     ColorFaces(false);
     ColorSubtractBodies(false);
-    for (int i = 0; i < m_resultFeatures.GetSize(); ++i)
-        if (IFeature* feature = *m_resultFeatures.ElementAt(i))
-            feature->Release();
-    m_resultFeatures.RemoveAll();
+    m_resultFeatures.clear();
     m_sameFaces.RemoveAll();
     m_uniqueFaces.RemoveAll();
     m_modifiedFaces.RemoveAll();

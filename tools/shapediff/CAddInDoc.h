@@ -78,7 +78,7 @@ public:
     mil_list& GetBMinusABodies() { return m_bMinusABodies; }
     mil_list& GetBMinusACopies() { return m_bMinusACopies; }
     /// Features made from result bodies (one reference each).
-    DNFpArray<IFeature*>& GetResultFeatures() { return m_resultFeatures; }
+    std::vector<kv::ComPtr<IFeature>>& GetResultFeatures() { return m_resultFeatures; }
     /// The placement of the document's bodies relative to the other document.
     mil_transform& GetAlignment() { return m_alignment; }
 
@@ -163,7 +163,7 @@ private:
     std::vector<std::unique_ptr<dngdfKvFace>> m_faceRecords;
     mil_list m_bMinusABodies;
     mil_list m_bMinusACopies;
-    DNFpArray<IFeature*> m_resultFeatures;
+    std::vector<kv::ComPtr<IFeature>> m_resultFeatures;
     mil_transform m_alignment{};
     double m_initialMaterial[9] = {};
     CObList m_appearance;

@@ -8,6 +8,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFace.h"
+#include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
@@ -213,12 +214,8 @@ CDiffSet::~CDiffSet() {
     m_IntersectBodies.ReleaseAll();
     m_AMinusBBodies.ReleaseAll();
     m_AMinusBCopies.ReleaseAll();
-    for (DNFpArray<IFeature*>* features : {&m_IntersectFeatures, &m_AMinusBFeatures}) {
-        for (int i = 0; i < features->GetSize(); ++i)
-            if (IFeature* feature = *features->ElementAt(i))
-                reinterpret_cast<IUnknown*>(feature)->Release();
-        features->RemoveAll();
-    }
+    m_IntersectFeatures.clear();
+    m_AMinusBFeatures.clear();
     m_pDocA = m_pDocB = m_pResultDoc = nullptr;
     if (m_pResultWnd) {
         m_pResultWnd->DestroyWindow();

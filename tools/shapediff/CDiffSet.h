@@ -106,8 +106,9 @@ public:
     mil_com_list m_IntersectBodies;
     mil_com_list m_AMinusBBodies;
     mil_com_list m_AMinusBCopies;
-    DNFpArray<IFeature*> m_IntersectFeatures;
-    DNFpArray<IFeature*> m_AMinusBFeatures;
+    /// The features made from the intersection and the A-minus-B bodies, one reference each.
+    std::vector<kv::ComPtr<IFeature>> m_IntersectFeatures;
+    std::vector<kv::ComPtr<IFeature>> m_AMinusBFeatures;
     BYTE m_bResultsSaved = 0;
     BYTE m_bShowIntersect = 1;
     BYTE m_bShowSubtract = 1;

@@ -70,31 +70,16 @@ IPartDoc* PartOf(CAddInDoc* doc) {
     return doc ? doc->GetPartDoc() : nullptr;
 }
 
-void ReleaseFeatures(DNFpArray<IFeature*>& features) {
-    for (int i = 0; i < features.GetSize(); ++i)
-        if (IFeature* feature = *features.ElementAt(i))
-            feature->Release();
-    features.RemoveAll();
-}
-
-template <class T> std::vector<IFeature*> Features(DNFpArray<T>& array) {
-    std::vector<IFeature*> features;
-    for (int i = 0; i < array.GetSize(); ++i)
-        features.push_back(reinterpret_cast<IFeature*>(*array.ElementAt(i)));
-    return features;
-}
-
 /// One set of result bodies with the features it becomes.
 struct ResultSet {
     mil_list* bodies;
     int code;
     bool wanted;
     UINT caption;
-    DNFpArray<IFeature*>* features;
+    std::vector<kv::ComPtr<IFeature>>* features;
 
-    void Add(IFeature* feature) const { features->Add(feature); }
-    std::vector<IFeature*> Made() const { return Features(*features); }
-    void Empty() const { ReleaseFeatures(*features); }
+    std::vector<IFeature*> Made() const { return {features->begin(), features->end()}; }
+    void Empty() const { features->clear(); }
 };
 
 bool Saveable(int code) {
@@ -110,14 +95,14 @@ template <class Naming> int MakeFeatures(IPartDoc* part, const ResultSet& set, i
     for (int i = 0; i < set.bodies->GetCount(); ++i) {
         kv::ComPtr<IBody2> body;
         auto* unknown = static_cast<IUnknown*>(set.bodies->GetAt(i));
-        IFeature* feature = nullptr;
+        kv::ComPtr<IFeature> feature;
         if (!unknown ||
             unknown->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf())) != S_OK ||
             FAILED(part->CreateFeatureFromBody(body.Get(), 0, 1, &feature)) || !feature) {
             answer = kFailed;
         } else {
-            set.Add(feature);
-            SetName(feature, name(i + 1));
+            SetName(feature.Get(), name(i + 1));
+            set.features->push_back(std::move(feature));
         }
         if (!ReportSaveProgress(kCountStep, total))
             return kStopped;

@@ -383,10 +383,10 @@ TEST_F(ShapeDiffAutomation, TheSaveQuestionLeavesTheResultsToCloseOrSavesThemInt
         EXPECT_EQ(int(set->m_bCloseResultDoc != 0), c.closes < 0 ? closedBefore : c.closes);
     }
     // Each result body is a body feature; the intersection's are in a folder of their own.
-    EXPECT_EQ(set->m_IntersectFeatures.GetSize(), 1);
-    EXPECT_EQ(set->m_AMinusBFeatures.GetSize(), set->m_AMinusBBodies.GetCount());
-    EXPECT_EQ(set->m_pDocB->GetResultFeatures().GetSize(), set->m_pDocB->GetBMinusABodies().GetCount());
-    EXPECT_GT(set->m_pDocB->GetResultFeatures().GetSize(), 0);
+    EXPECT_EQ(set->m_IntersectFeatures.size(), 1u);
+    EXPECT_EQ(int(set->m_AMinusBFeatures.size()), set->m_AMinusBBodies.GetCount());
+    EXPECT_EQ(int(set->m_pDocB->GetResultFeatures().size()), set->m_pDocB->GetBMinusABodies().GetCount());
+    EXPECT_FALSE(set->m_pDocB->GetResultFeatures().empty());
     CString intersection;
     {
         dnResLoader resources;

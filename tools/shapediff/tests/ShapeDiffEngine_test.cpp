@@ -436,9 +436,9 @@ TEST_F(ShapeDiffEngine, SavingIntoBKeepsTheChosenSetsAsBodyFeaturesOfB) {
     // The bodies only A has (1.056 cm³) and the intersection (25.838 cm³); not B's own (5.456 cm³).
     EXPECT_EQ(set->SaveToDocumentB(true, false, true), 0);
     EXPECT_TRUE(set->m_bResultsSaved);
-    EXPECT_EQ(set->m_IntersectFeatures.GetSize(), 1);
-    EXPECT_EQ(b_->GetResultFeatures().GetSize(), 1);
-    EXPECT_EQ(set->m_AMinusBFeatures.GetSize(), 0);
+    EXPECT_EQ(set->m_IntersectFeatures.size(), 1u);
+    EXPECT_EQ(b_->GetResultFeatures().size(), 1u);
+    EXPECT_TRUE(set->m_AMinusBFeatures.empty());
     std::vector<double> added = solids();
     ASSERT_EQ(added.size(), before.size() + 2);
     added.erase(added.begin(), added.begin() + long(before.size()));
