@@ -2,6 +2,9 @@
 // names, host preferences and the task pane of results shown from automation runs.
 #include "tools/shapediff/CAddInApp.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "MIL/KV/MDL/MilAttributes.h"
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
@@ -109,55 +112,63 @@ CKvModelDoc* CAddInApp::CreateNewAssemblyDoc(IModelDoc* doc) const {
 
 // ---- comparisons ----
 
-void CAddInApp::AddDiffSet(CDiffSet* set) {
+void CAddInApp::AddDiffSet(std::unique_ptr<CDiffSet> set) {
     if (!set)
         return;
-    m_diffSets.AddTail(set);
-    m_currentDiffSet = set;
+    m_currentDiffSet = set.get();
+    m_diffSets.push_back(std::move(set));
+}
+
+std::list<std::unique_ptr<CDiffSet>>::iterator CAddInApp::FindListed(const CDiffSet* set) {
+    return std::find_if(m_diffSets.begin(), m_diffSets.end(),
+                        [set](const std::unique_ptr<CDiffSet>& listed) { return listed.get() == set; });
 }
 
 void CAddInApp::DeleteDiffSet(CDiffSet*& set) {
-    POSITION found = set ? m_diffSets.Find(set) : nullptr;
-    if (!found)
+    const auto found = set ? FindListed(set) : m_diffSets.end();
+    if (found == m_diffSets.end())
         return;
-    m_diffSets.RemoveAt(found);
+    // Out of the list before it goes: its destructor calls back into the application.
+    std::unique_ptr<CDiffSet> owned = std::move(*found);
+    m_diffSets.erase(found);
     if (m_currentDiffSet == set)
         m_currentDiffSet = nullptr;
-    delete set;
+    owned.reset();
     set = nullptr;
 }
 
 CDiffSet* CAddInApp::FindDiffSetContaining(const CAddInDoc* doc) const {
     if (!doc)
         return nullptr;
-    for (POSITION position = m_diffSets.GetHeadPosition(); position;) {
-        auto* set = static_cast<CDiffSet*>(m_diffSets.GetNext(position));
+    for (const std::unique_ptr<CDiffSet>& set : m_diffSets)
         if (set->m_pDocA == doc || set->m_pDocB == doc || set->m_pResultDoc == doc)
-            return set;
-    }
+            return set.get();
     return nullptr;
 }
 
 void CAddInApp::DeleteAllDiffSets() {
-    while (!m_diffSets.IsEmpty()) {
-        auto* set = static_cast<CDiffSet*>(m_diffSets.RemoveHead());
-        if (m_currentDiffSet == set)
+    while (!m_diffSets.empty()) {
+        std::unique_ptr<CDiffSet> set = std::move(m_diffSets.front());
+        m_diffSets.pop_front();
+        if (m_currentDiffSet == set.get())
             m_currentDiffSet = nullptr;
-        delete set;
     }
 }
 
-void CAddInApp::CloseCurrentDiffSet() {
-    POSITION found = m_currentDiffSet ? m_diffSets.Find(m_currentDiffSet) : nullptr;
-    if (!found)
-        return;
-    m_diffSets.RemoveAt(found);
+std::unique_ptr<CDiffSet> CAddInApp::CloseCurrentDiffSet() {
+    const auto found = m_currentDiffSet ? FindListed(m_currentDiffSet) : m_diffSets.end();
+    if (found == m_diffSets.end())
+        return nullptr;
+    std::unique_ptr<CDiffSet> closed = std::move(*found);
+    m_diffSets.erase(found);
     m_currentDiffSet = nullptr;
+    return closed;
 }
 
 CDiffSet* CAddInApp::GetDiffSet(int index) const {
-    POSITION position = index >= 0 ? m_diffSets.FindIndex(index) : nullptr;
-    return position ? static_cast<CDiffSet*>(m_diffSets.GetAt(position)) : nullptr;
+    if (index < 0 || index >= GetDiffSetCount())
+        return nullptr;
+    return std::next(m_diffSets.begin(), index)->get();
 }
 
 CWnd* CAddInApp::GetResultDialog() const {
@@ -165,13 +176,13 @@ CWnd* CAddInApp::GetResultDialog() const {
 }
 
 void CAddInApp::Redraw() {
-    for (POSITION position = m_diffSets.GetHeadPosition(); position;)
-        static_cast<CDiffSet*>(m_diffSets.GetNext(position))->RefreshDisplay();
+    for (const std::unique_ptr<CDiffSet>& set : m_diffSets)
+        set->RefreshDisplay();
 }
 
 void CAddInApp::ApplyColorChanges() {
-    for (POSITION position = m_diffSets.GetHeadPosition(); position;)
-        static_cast<CDiffSet*>(m_diffSets.GetNext(position))->ApplyColorChanges();
+    for (const std::unique_ptr<CDiffSet>& set : m_diffSets)
+        set->ApplyColorChanges();
 }
 
 void CAddInApp::DeleteFrame() {

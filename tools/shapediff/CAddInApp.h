@@ -12,6 +12,7 @@
 #include "platform/base/Export.h"
 #include "platform/com/ComPtr.h"
 
+#include <list>
 #include <memory>
 
 class CAddInDoc;
@@ -57,15 +58,16 @@ public:
     int OnDocDestroyNotify(CKvModelDoc* doc) override;
 
     // ---- comparisons ----
-    void AddDiffSet(CDiffSet* set);
+    /// Keeps `set` (nothing for null) and makes it the current comparison.
+    void AddDiffSet(std::unique_ptr<CDiffSet> set);
     /// Removes and deletes `set` when listed and nulls the caller's pointer; else nothing.
     void DeleteDiffSet(CDiffSet*& set);
     CDiffSet* FindDiffSetContaining(const CAddInDoc* doc) const;
     void DeleteAllDiffSets();
-    /// Takes the current comparison out of the list without deleting it.
-    void CloseCurrentDiffSet();
+    /// Takes the current comparison out of the list without deleting it: the caller's from here.
+    [[nodiscard]] std::unique_ptr<CDiffSet> CloseCurrentDiffSet();
     CDiffSet* GetCurrentDiffSet() const { return m_currentDiffSet; }
-    int GetDiffSetCount() const { return m_diffSets.GetCount(); }
+    int GetDiffSetCount() const { return int(m_diffSets.size()); }
     /// Comparison `index` in list order, or null.
     CDiffSet* GetDiffSet(int index) const;
     /// The current comparison's result window, or null.
@@ -194,11 +196,13 @@ protected:
 private:
     /// Minimises every visible host document that is neither a part nor an assembly.
     void MinimiseOtherKinds();
+    /// The list position of `set`, or the end.
+    std::list<std::unique_ptr<CDiffSet>>::iterator FindListed(const CDiffSet* set);
     std::unique_ptr<CBodyDiffSettings> m_settings;
     std::unique_ptr<dngdfKvCommonSettings> m_commonSettings;
     std::unique_ptr<dngdfEntitySelectionMgr> m_selMgr;
     std::unique_ptr<dnfckvFrame> m_frame;
-    CObList m_diffSets{10};
+    std::list<std::unique_ptr<CDiffSet>> m_diffSets;
     CDiffSet* m_currentDiffSet = nullptr;
     std::unique_ptr<dnLengthUnitOpt> m_lengthUnits;
     std::unique_ptr<dnAngleUnitOpt> m_angleUnits;

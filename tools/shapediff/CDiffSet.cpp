@@ -355,8 +355,9 @@ void CDiffSet::RunFaceComparison(CAddInDoc* a, CAddInDoc* b, CDiffSet*& set, Dif
     mil_transform_init(&identity);
     if (status == kDiffCompared && set->AlignViews(identity)) {
         error = 0;
+        // The caller's set becomes the application's here.
         if (m_pTheApp && !m_pTheApp->GetCurrentDiffSet())
-            m_pTheApp->AddDiffSet(set);
+            m_pTheApp->AddDiffSet(std::unique_ptr<CDiffSet>(set));
     }
 }
 
@@ -464,7 +465,8 @@ CDiffSet* CDiffSet::RunGeometryComparison(CAddInDoc* a, CAddInDoc* b, const mil_
         return nullptr;
     if (!silent && !set->AlignViews(set->m_Alignment))
         return nullptr;
-    if (m_pTheApp)
-        m_pTheApp->AddDiffSet(set);
-    return owned.release();
+    if (!m_pTheApp)
+        return owned.release();
+    m_pTheApp->AddDiffSet(std::move(owned));
+    return set;
 }

@@ -26,6 +26,7 @@
 #include "tools/shapediff/gdfSmallDialogs.h"
 
 #include <algorithm>
+#include <memory>
 #include <optional>
 
 namespace {
@@ -387,7 +388,8 @@ void CreateDiffSet(CDiffSet*& diffSet, IModelDoc* docA, IModelDoc* docB) {
     if (!a || !b)
         return;
     diffSet = nullptr;
-    auto* set = new CDiffSet(false, nullptr);
+    auto owned = std::make_unique<CDiffSet>(false, nullptr);
+    CDiffSet* set = owned.get();
     set->m_pDocA = a;
     set->m_pDocB = b;
     // Callers of this interface reach the volume results through their own document
@@ -400,7 +402,7 @@ void CreateDiffSet(CDiffSet*& diffSet, IModelDoc* docA, IModelDoc* docB) {
         // unsaved changes keeps them.
         doc->RecordBeforeRunState();
     }
-    m_pTheApp->AddDiffSet(set);
+    m_pTheApp->AddDiffSet(std::move(owned));
     diffSet = set;
 }
 
@@ -469,8 +471,9 @@ void PerformVolDiff(IModelDoc* docA, IModelDoc* docB, CDiffSet*& diffSet, DiffSt
     m_pTheApp->MinOtherThanDiffWindows(false);
     if (set->AlignViews(set->m_Alignment)) {
         error = dnErrNone;
+        // The caller's set becomes the application's here.
         if (!m_pTheApp->GetCurrentDiffSet())
-            m_pTheApp->AddDiffSet(set);
+            m_pTheApp->AddDiffSet(std::unique_ptr<CDiffSet>(set));
     }
 }
 

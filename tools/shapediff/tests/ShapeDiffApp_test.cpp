@@ -26,6 +26,7 @@
 
 #include <array>
 #include <cmath>
+#include <memory>
 
 namespace shapediff_test {
 namespace {
@@ -130,17 +131,20 @@ TEST_F(ShapeDiffApp, ViewNamesUnitsAndTheComparisonList) {
     EXPECT_EQ(units->significantDigits, 5);
     EXPECT_EQ(m_pTheApp->GetAngleUnitOpt()->reserved, -1);
 
-    auto* first = new CDiffSet(true, nullptr);
-    auto* second = new CDiffSet(true, nullptr);
-    m_pTheApp->AddDiffSet(first);
+    auto ownedFirst = std::make_unique<CDiffSet>(true, nullptr);
+    auto ownedSecond = std::make_unique<CDiffSet>(true, nullptr);
+    CDiffSet* first = ownedFirst.get();
+    CDiffSet* second = ownedSecond.get();
+    m_pTheApp->AddDiffSet(std::move(ownedFirst));
     CDiffSet* unlisted = second;
     m_pTheApp->DeleteDiffSet(unlisted);
     EXPECT_EQ(unlisted, second) << "a set the list does not hold is left alone";
-    m_pTheApp->AddDiffSet(second);
-    m_pTheApp->CloseCurrentDiffSet();
+    m_pTheApp->AddDiffSet(std::move(ownedSecond));
+    std::unique_ptr<CDiffSet> closed = m_pTheApp->CloseCurrentDiffSet();
+    EXPECT_EQ(closed.get(), second) << "closed, not deleted: the caller's";
     EXPECT_EQ(m_pTheApp->GetCurrentDiffSet(), nullptr);
     EXPECT_EQ(m_pTheApp->GetDiffSetCount(), 1);
-    delete second; // closed, not deleted: the caller's
+    closed.reset();
     CDiffSet* listed = first;
     m_pTheApp->DeleteDiffSet(listed);
     EXPECT_EQ(listed, nullptr);
