@@ -33,14 +33,7 @@ CShapeDiffCtlCtrl::CShapeDiffCtlCtrl() {
 }
 
 CShapeDiffCtlCtrl::~CShapeDiffCtlCtrl() {
-    if (m_partSelection) {
-        if (m_pTheApp && m_pTheApp->GetOpenDialog() == m_partSelection)
-            m_pTheApp->SetOpenDialog(nullptr);
-        if (m_partSelection->GetSafeHwnd())
-            m_partSelection->DestroyWindow();
-        delete m_partSelection;
-        m_partSelection = nullptr;
-    }
+    ClosePartSelection();
     // The result dialog belongs to its comparison, which destroys it when it ends.
     m_resultDialog = nullptr;
     m_page = nullptr;
@@ -95,20 +88,30 @@ VARIANT_BOOL CShapeDiffCtlCtrl::StartGeomDiff() {
     app->DeleteAllDiffSets();
     if (admin)
         admin->SetToolRunning(kGdfToolId);
-    auto* dialog = new CGDFDialogOpenPartFiles(this);
-    app->SetOpenDialog(dialog);
+    auto dialog = std::make_unique<CGDFDialogOpenPartFiles>(this);
+    app->SetOpenDialog(dialog.get());
     if (!dialog->Create(kGdfIddPartSelection, this)) {
         app->SetOpenDialog(nullptr);
-        delete dialog;
         return VARIANT_FALSE;
     }
     dialog->ShowWindow(SW_SHOW);
     dialog->Invalidate(TRUE);
     dialog->UpdateWindow();
     dialog->EnableControls(TRUE);
-    m_partSelection = dialog;
-    m_page = dialog;
+    ClosePartSelection();
+    m_page = dialog.get();
+    m_partSelection = std::move(dialog);
     return VARIANT_TRUE;
+}
+
+void CShapeDiffCtlCtrl::ClosePartSelection() {
+    if (!m_partSelection)
+        return;
+    if (m_pTheApp && m_pTheApp->GetOpenDialog() == m_partSelection.get())
+        m_pTheApp->SetOpenDialog(nullptr);
+    if (m_partSelection->GetSafeHwnd())
+        m_partSelection->DestroyWindow();
+    m_partSelection.reset();
 }
 
 void CShapeDiffCtlCtrl::FireEndGeomDiff() {

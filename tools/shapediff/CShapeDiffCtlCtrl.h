@@ -3,6 +3,8 @@
 // dialog in its window, and fires the end of a tool run.
 #pragma once
 
+#include <memory>
+
 #include "platform/mfc/window/CDialog.h"
 #include "platform/mfc/window/COleControl.h"
 
@@ -42,7 +44,7 @@ public:
     void ShowResults();
     /// The page shown now, the part-selection dialog, the result dialog (null when none).
     CWnd* GetPage() const { return m_page; }
-    CGDFDialogOpenPartFiles* GetPartSelection() const { return m_partSelection; }
+    CGDFDialogOpenPartFiles* GetPartSelection() const { return m_partSelection.get(); }
     CDialog* GetResultDialog() const { return m_resultDialog; }
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
@@ -52,8 +54,10 @@ public:
     DECLARE_DISPATCH_MAP()
 
 private:
+    /// Takes the part-selection dialog down: window first, then the object.
+    void ClosePartSelection();
     CWnd* m_page = nullptr;
-    CGDFDialogOpenPartFiles* m_partSelection = nullptr;
+    std::unique_ptr<CGDFDialogOpenPartFiles> m_partSelection;
     CDialog* m_resultDialog = nullptr;
 };
 
