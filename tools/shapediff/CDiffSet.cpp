@@ -139,12 +139,24 @@ void AddRecords(IFace2** faces, int count, CAddInDoc* doc, DNFpArray<dngdfKvFace
     }
 }
 
-void FreeArray(IFace2** faces, int count) {
-    for (int i = 0; i < count; ++i)
-        if (faces && faces[i])
-            faces[i]->Release();
-    delete[] faces;
-}
+/// Holds a face array as the engine and GetAllFaces hand it out (one reference per face, the array
+/// freed with delete[]) for the length of a scope.
+class FaceArray {
+public:
+    FaceArray(IFace2** faces, int count) : m_faces(faces), m_count(count) {}
+    FaceArray(const FaceArray&) = delete;
+    FaceArray& operator=(const FaceArray&) = delete;
+    ~FaceArray() {
+        for (int i = 0; i < m_count; ++i)
+            if (m_faces && m_faces[i])
+                m_faces[i]->Release();
+        delete[] m_faces;
+    }
+
+private:
+    IFace2** m_faces = nullptr;
+    int m_count = 0;
+};
 
 } // namespace
 
@@ -243,11 +255,9 @@ DiffStatus CDiffSet::CompareFaces(CAddInDoc* a, CAddInDoc* b) {
     int countA = 0, countB = 0;
     IFace2** facesA = a ? a->GetAllFaces(countA) : nullptr;
     IFace2** facesB = b ? b->GetAllFaces(countB) : nullptr;
-    if (!facesA || !facesB || countA == 0 || countB == 0) {
-        FreeArray(facesA, countA);
-        FreeArray(facesB, countB);
+    const FaceArray heldA(facesA, countA), heldB(facesB, countB);
+    if (!facesA || !facesB || countA == 0 || countB == 0)
         return kDiffFailed;
-    }
     BdfSetProgressCallback(BodyDiffProgressCallback);
     m_dPosTol = DoubleSetting(L"PosTolerance", -1.0);
     m_dAngTol = DoubleSetting(L"AngleTolerance", -1.0);
@@ -268,6 +278,9 @@ DiffStatus CDiffSet::CompareFaces(CAddInDoc* a, CAddInDoc* b) {
     const bool ran =
         BdfBodySetDiff(countA, facesA, countB, facesB, &sameCount, &sameA, &sameB, &modifiedCount, &modifiedA,
                        &modifiedB, &uniqueCountA, &uniqueA, &uniqueCountB, &uniqueB);
+    const FaceArray heldSameA(sameA, sameCount), heldSameB(sameB, sameCount);
+    const FaceArray heldModifiedA(modifiedA, modifiedCount), heldModifiedB(modifiedB, modifiedCount);
+    const FaceArray heldUniqueA(uniqueA, uniqueCountA), heldUniqueB(uniqueB, uniqueCountB);
     DiffStatus status = kDiffCompared;
     if (!ran)
         status = kDiffFailed;
@@ -288,14 +301,6 @@ DiffStatus CDiffSet::CompareFaces(CAddInDoc* a, CAddInDoc* b) {
     for (const std::unique_ptr<CLinkAttrib>& mark : marks)
         mil_entity_delete_attrib(MDLEntity(static_cast<IEntity*>(mark->Face())), g_linkDefinition);
     marks.clear();
-    FreeArray(sameA, sameCount);
-    FreeArray(sameB, sameCount);
-    FreeArray(modifiedA, modifiedCount);
-    FreeArray(modifiedB, modifiedCount);
-    FreeArray(uniqueA, uniqueCountA);
-    FreeArray(uniqueB, uniqueCountB);
-    FreeArray(facesA, countA);
-    FreeArray(facesB, countB);
     BdfSetProgressCallback(nullptr);
     return status;
 }
