@@ -4,6 +4,7 @@
 #include "tools/shapediff/CDiffSet.h"
 
 #include "framework/settings/CSettingsKey.h"
+#include "frameworkbase/dnScopedValue.h"
 #include "host/api/IBody.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/IModelView.h"
@@ -176,7 +177,8 @@ bool CDiffSet::AlignViews(const mil_transform& alignment) {
 void CDiffSet::SyncViews(IModelView* source) {
     if (!m_bViewSync || m_bInViewSync || !source)
         return;
-    m_bInViewSync = 1;
+    // Moving the other views raises their view events, which would synchronise again.
+    const dnScopedValue<BYTE> syncing(m_bInViewSync, 1);
     CGraphicsView* from = nullptr;
     std::vector<CAddInDoc*> others;
     for (CAddInDoc* doc : {m_pDocA, m_pDocB, m_pResultDoc}) {
@@ -195,7 +197,6 @@ void CDiffSet::SyncViews(IModelView* source) {
                 host->RedrawDocument();
         }
     }
-    m_bInViewSync = 0;
 }
 
 void CDiffSet::RefreshDisplay() {
