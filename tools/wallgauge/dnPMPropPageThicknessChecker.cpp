@@ -15,6 +15,7 @@
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckPageHolder.h"
+#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/dntckRenderer.h"
 #include "tools/wallgauge/dntckReport.h"
 #include "tools/wallgauge/dntckResolution.h"
@@ -92,9 +93,7 @@ dnPMPropPageThicknessChecker::dnPMPropPageThicknessChecker(dntckPageHolder* hold
     if (dntckKvDoc* session = Session()) {
         DNFpArray<IBody2*> bodies;
         session->CollectPartObjects(bodies, 0, false);
-        m_severalBodies = bodies.GetSize() >= 2;
-        for (int i = 0; i < bodies.GetSize(); ++i)
-            kv::ComPtr<IBody2>().Attach(*bodies.ElementAt(i));
+        m_severalBodies = dntckTakeReferences(bodies).size() >= 2;
     }
     if (m_selection)
         ApplyPreselection(m_selection.Get());

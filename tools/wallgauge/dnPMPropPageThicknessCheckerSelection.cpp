@@ -11,6 +11,7 @@
 #include "platform/com/ComPtr.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckKvDoc.h"
+#include "tools/wallgauge/dntckReferences.h"
 
 #include <algorithm>
 #include <utility>
@@ -91,9 +92,7 @@ std::vector<kv::ComPtr<IBody2>> dnPMPropPageThicknessChecker::ReadBodyList() con
     if (m_severalBodies) {
         DNFpArray<IDispatch*> objects;
         m_bodyBox.GetSelectedObjects(objects);
-        for (int i = 0; i < objects.GetSize(); ++i) {
-            kv::ComPtr<IDispatch> object;
-            object.Attach(*objects.ElementAt(i));
+        for (const kv::ComPtr<IDispatch>& object : dntckTakeReferences(objects)) {
             kv::ComPtr<IBody2> body;
             if (object &&
                 SUCCEEDED(
@@ -106,11 +105,7 @@ std::vector<kv::ComPtr<IBody2>> dnPMPropPageThicknessChecker::ReadBodyList() con
     if (dntckKvDoc* session = Session()) {
         DNFpArray<IBody2*> solids;
         session->CollectPartEntities(solids);
-        for (int i = 0; i < solids.GetSize(); ++i) {
-            kv::ComPtr<IBody2> body;
-            body.Attach(*solids.ElementAt(i));
-            bodies.push_back(std::move(body));
-        }
+        bodies = dntckTakeReferences(solids);
     }
     return bodies;
 }
@@ -119,9 +114,7 @@ std::vector<kv::ComPtr<IFace2>> dnPMPropPageThicknessChecker::ReadFaceList() {
     std::vector<kv::ComPtr<IFace2>> faces;
     DNFpArray<IDispatch*> objects;
     m_faceBox.GetSelectedObjects(objects);
-    for (int i = 0; i < objects.GetSize(); ++i) {
-        kv::ComPtr<IDispatch> object;
-        object.Attach(*objects.ElementAt(i));
+    for (const kv::ComPtr<IDispatch>& object : dntckTakeReferences(objects)) {
         kv::ComPtr<IFace2> face;
         if (object &&
             SUCCEEDED(object->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) &&
@@ -177,12 +170,11 @@ void dnPMPropPageThicknessChecker::ApplyPreselection(ISelectionManager* selectio
     if (!bodySelected && m_severalBodies && session) {
         DNFpArray<IBody2*> solids;
         session->CollectPartEntities(solids);
-        if (solids.GetSize() == 1) {
+        const std::vector<kv::ComPtr<IBody2>> held = dntckTakeReferences(solids);
+        if (held.size() == 1) {
             GuardScope guard(m_selectionGuard);
-            SelectWithMark(*solids.ElementAt(0), kBodyMark);
+            SelectWithMark(held.front().Get(), kBodyMark);
         }
-        for (int i = 0; i < solids.GetSize(); ++i)
-            kv::ComPtr<IBody2>().Attach(*solids.ElementAt(i));
     }
 }
 

@@ -19,6 +19,7 @@
 #include "tools/wallgauge/dntckKvgrView.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckProgress.h"
+#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/dntckRenderer.h"
 #include "tools/wallgauge/dntckRunController.h"
 #include "tools/wallgauge/dntckSceneLights.h"
@@ -212,9 +213,7 @@ void dntckKvDoc::CollectBodies() {
     ReleaseBodyMap();
     DNFpArray<IBody2*> bodies;
     CollectPartObjects(bodies, -1, false);
-    for (int i = 0; i < bodies.GetSize(); ++i) {
-        kv::ComPtr<IBody2> body;
-        body.Attach(*bodies.ElementAt(i));
+    for (kv::ComPtr<IBody2>& body : dntckTakeReferences(bodies)) {
         const bool visible = IsVisible(body.Get());
         m_bodyVisibility.emplace_back(std::move(body), visible);
     }

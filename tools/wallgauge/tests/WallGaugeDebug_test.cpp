@@ -13,6 +13,7 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckParameters.h"
+#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/dntckResolution.h"
 #include "tools/wallgauge/dntckRunController.h"
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
@@ -52,8 +53,9 @@ protected:
         dntckKvDoc* session = ActiveSession();
         ASSERT_NE(nullptr, session);
         session->SetSilent(true);
-        DNFpArray<IBody2*> bodies;
-        ASSERT_TRUE(session->CollectPartEntities(bodies));
+        DNFpArray<IBody2*> listed;
+        ASSERT_TRUE(session->CollectPartEntities(listed));
+        const std::vector<kv::ComPtr<IBody2>> bodies = dntckTakeReferences(listed);
         dntckParameters& params = *g_pTCKApp->GetParameters();
         params.Analysis_Type = 0;
         params.TargetThickness = 0.003;
@@ -61,10 +63,8 @@ protected:
         params.Resolution = dntckResolutionLevel(1);
         params.TessellationTolerance = estimate.tessellationTolerance;
         params.MidSurfaceTolerance = estimate.midSurfaceTolerance;
-        EXPECT_TRUE(session->RunAnalysis({*bodies.ElementAt(0)}, {}));
+        EXPECT_TRUE(session->RunAnalysis({bodies.front().Get()}, {}));
         EXPECT_EQ(1, session->GetLastStatus());
-        for (int i = 0; i < bodies.GetSize(); ++i)
-            (*bodies.ElementAt(i))->Release();
     }
 
     fs::path folder;

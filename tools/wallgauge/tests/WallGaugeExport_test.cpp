@@ -18,6 +18,7 @@
 #include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckParameters.h"
+#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/dntckRunController.h"
 #include "tools/wallgauge/dntckViewerBinding.h"
 #include "tools/wallgauge/dntckkvInterface.h"
@@ -338,12 +339,10 @@ TEST_F(WallGaugeScripted, AModelOfManyBodiesRunsOnceABodyIsNamed) {
     tool_->RunThinAnalysis2(1.0, 1, 1, nullptr, 0, 0, -1, &code);
     EXPECT_EQ(LONG(dntck::kNoAnalysisBody), code);
 
-    DNFpArray<IBody2*> bodies;
-    ASSERT_TRUE(ActiveSession()->CollectPartEntities(bodies));
-    EXPECT_EQ(18, bodies.GetSize());
-    tool_->SetThicknessAnalysisBody(*bodies.ElementAt(0), &code);
-    for (int i = 0; i < bodies.GetSize(); ++i)
-        (*bodies.ElementAt(i))->Release();
+    DNFpArray<IBody2*> listed;
+    ASSERT_TRUE(ActiveSession()->CollectPartEntities(listed));
+    EXPECT_EQ(18, listed.GetSize());
+    tool_->SetThicknessAnalysisBody(dntckTakeReferences(listed).front().Get(), &code);
     EXPECT_EQ(0, code);
     tool_->RunThinAnalysis2(1.0, 1, 1, nullptr, 0, 0, -1, &code);
     EXPECT_EQ(0, code);

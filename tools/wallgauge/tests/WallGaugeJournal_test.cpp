@@ -9,6 +9,7 @@
 #include "tools/wallgauge/dntckKvJournalManager.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckParameters.h"
+#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
 
 #include <algorithm>
@@ -92,11 +93,9 @@ TEST_F(WallGaugeJournal, AHousingSessionRecordsTheInterfaceTheRunAndTheClose) {
     dntckOnThickCheck();
     dntckKvDoc* session = ActiveSession();
     ASSERT_NE(nullptr, session);
-    DNFpArray<IBody2*> bodies;
-    ASSERT_TRUE(session->CollectPartEntities(bodies));
-    std::vector<IBody2*> list;
-    for (int i = 0; i < bodies.GetSize(); ++i)
-        list.push_back(*bodies.ElementAt(i));
+    DNFpArray<IBody2*> listed;
+    ASSERT_TRUE(session->CollectPartEntities(listed));
+    const std::vector<kv::ComPtr<IBody2>> bodies = dntckTakeReferences(listed);
     session->SetSilent(true);
     dntckParameters& params = *g_pTCKApp->GetParameters();
     params.Analysis_Type = 0;
@@ -104,12 +103,10 @@ TEST_F(WallGaugeJournal, AHousingSessionRecordsTheInterfaceTheRunAndTheClose) {
     params.Resolution = 60;
 
     const size_t before = Lines().size();
-    ASSERT_TRUE(session->RunAnalysis({list.front()}, {}));
+    ASSERT_TRUE(session->RunAnalysis({bodies.front().Get()}, {}));
     // The flags of the last report go into every later run line.
     g_pTCKApp->GetJournalManager()->SetPackageFlag(true);
     session->RecordJournal(CString());
-    for (IBody2* body : list)
-        body->Release();
 
     // The admin object's block markers around each recording are its own; the tool's lines are these.
     std::vector<std::wstring> lines;

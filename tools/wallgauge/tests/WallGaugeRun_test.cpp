@@ -16,6 +16,7 @@
 #include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckParameters.h"
+#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/dntckResolution.h"
 #include "tools/wallgauge/dntckRunController.h"
 #include "tools/wallgauge/tests/TubeBundle.h"
@@ -41,16 +42,13 @@ protected:
         dntckOnThickCheck();
         session_ = ActiveSession();
         ASSERT_NE(nullptr, session_);
-        DNFpArray<IBody2*> bodies;
-        ASSERT_TRUE(session_->CollectPartEntities(bodies));
-        body_ = *bodies.ElementAt(0);
-        for (int i = 1; i < bodies.GetSize(); ++i)
-            (*bodies.ElementAt(i))->Release();
+        DNFpArray<IBody2*> listed;
+        ASSERT_TRUE(session_->CollectPartEntities(listed));
+        body_ = dntckTakeReferences(listed).front();
         session_->SetSilent(true);
     }
     void TearDown() override {
-        if (body_)
-            body_->Release();
+        body_ = nullptr;
         WallGaugeTest::TearDown();
     }
 
@@ -81,7 +79,7 @@ protected:
     }
 
     dntckKvDoc* session_ = nullptr;
-    IBody2* body_ = nullptr;
+    kv::ComPtr<IBody2> body_;
 };
 
 TEST_F(HousingRun, ThinRunFindsTheWallsCriticalAndTheRimAsMaximum) {
@@ -161,16 +159,15 @@ TEST_F(TubeOnPlateRun, TheThinWallAndTheAreaHoldAtEveryResolution) {
     double mass[12] = {};
     ASSERT_EQ(S_OK, body_->IGetMassProperties(1, mass));
     std::vector<double> faceAreas;
-    IFace2* face = nullptr;
+    kv::ComPtr<IFace2> face;
     body_->IGetFirstFace(&face);
     while (face) {
         double area = 0;
         face->GetArea(&area);
         faceAreas.push_back(area);
-        IFace2* next = nullptr;
+        kv::ComPtr<IFace2> next;
         face->IGetNextFace(&next);
-        face->Release();
-        face = next;
+        face = std::move(next);
     }
     for (int choice : {kResolution40, kResolution60, kResolution80}) {
         SCOPED_TRACE(choice);
@@ -203,7 +200,7 @@ struct FaceAreas {
 
 FaceAreas AreasOf(IBody2* body) {
     FaceAreas faces;
-    IFace2* face = nullptr;
+    kv::ComPtr<IFace2> face;
     body->IGetFirstFace(&face);
     while (face) {
         double area = 0;
@@ -214,10 +211,9 @@ FaceAreas AreasOf(IBody2* body) {
         if (SUCCEEDED(face->IGetSurface(&surface)) && surface)
             surface->IsCylinder(&cylinder);
         faces.tubes.push_back(cylinder != 0);
-        IFace2* next = nullptr;
+        kv::ComPtr<IFace2> next;
         face->IGetNextFace(&next);
-        face->Release();
-        face = next;
+        face = std::move(next);
     }
     return faces;
 }
@@ -315,9 +311,10 @@ TEST_F(WallGaugeTest, AStepModelAnalysesToResultsWithAPositiveMinimum) {
     dntckKvDoc* session = ActiveSession();
     ASSERT_NE(nullptr, session);
     session->SetSilent(true);
-    DNFpArray<IBody2*> bodies;
-    ASSERT_TRUE(session->CollectPartEntities(bodies));
-    IBody2* body = *bodies.ElementAt(0);
+    DNFpArray<IBody2*> listed;
+    ASSERT_TRUE(session->CollectPartEntities(listed));
+    const std::vector<kv::ComPtr<IBody2>> bodies = dntckTakeReferences(listed);
+    IBody2* body = bodies.front().Get();
     dntckParameters& params = *g_pTCKApp->GetParameters();
     const dntckResolutionEstimate estimate = dntckEstimateResolution(kResolution40, false);
     params.Resolution = 40;
@@ -329,8 +326,6 @@ TEST_F(WallGaugeTest, AStepModelAnalysesToResultsWithAPositiveMinimum) {
     session->FillResultsSummary(s);
     EXPECT_GT(s.MinimumThickness, 0);
     EXPECT_GE(s.MaximumThickness, s.MinimumThickness);
-    for (int i = 0; i < bodies.GetSize(); ++i)
-        (*bodies.ElementAt(i))->Release();
 }
 
 } // namespace
@@ -371,12 +366,10 @@ TEST_F(HousingRun, ASecondRunRecomputesOnlyWhatItsChangeNeeds) {
         log.Clear();
         c.apply(Params());
         std::vector<IFace2*> faces;
-        IFace2* first = nullptr;
+        kv::ComPtr<IFace2> first;
         if (c.oneFace && SUCCEEDED(body_->IGetFirstFace(&first)) && first)
-            faces.push_back(first);
+            faces.push_back(first.Get());
         ASSERT_TRUE(Run(faces));
-        for (IFace2* face : faces)
-            face->Release();
         EXPECT_EQ(1, session_->GetLastStatus());
         dntckRunController* after = session_->GetRunController();
         ASSERT_NE(nullptr, after);
