@@ -312,13 +312,14 @@ TEST_F(ShapeDiffApp, TheControlIsMadeByItsProgIdConnectsAndEscapeEndsTheRun) {
     driver.InvokeHelper(1, DISPATCH_METHOD, VT_BOOL, &connected, VTS_UNKNOWN,
                         static_cast<IUnknown*>(host_.Get()));
     EXPECT_TRUE(connected);
-    auto* sink = new kv::com::testing::RecordingSink(kControlEvents);
+    kv::ComPtr<kv::com::testing::RecordingSink> sink;
+    sink.Attach(new kv::com::testing::RecordingSink(kControlEvents));
     DWORD cookie = 0;
-    ASSERT_TRUE(AfxConnectionAdvise(control.Get(), kControlEvents, sink, TRUE, &cookie));
+    ASSERT_TRUE(AfxConnectionAdvise(control.Get(), kControlEvents, sink.Get(), TRUE, &cookie));
     kv::wnd::Key(window, VK_ESCAPE);
     EXPECT_EQ(sink->calls, std::vector<std::string>{"1()"});
-    AfxConnectionUnadvise(control.Get(), kControlEvents, sink, TRUE, cookie);
-    sink->Release();
+    AfxConnectionUnadvise(control.Get(), kControlEvents, sink.Get(), TRUE, cookie);
+    sink = nullptr;
     dispatch = nullptr;
     control = nullptr;
     pane.DestroyWindow();

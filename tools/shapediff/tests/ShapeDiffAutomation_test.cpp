@@ -539,18 +539,15 @@ TEST_F(ShapeDiffAutomation, CloseReadsBackOnlyAPartTheComparisonLeftChanged) {
         // Without a reload too, no face keeps a comparison colour.
         CAddInDoc* wrapper = Wrapper(doc.Get());
         ASSERT_NE(wrapper, nullptr);
-        int count = 0;
-        IFace2** faces = wrapper->GetAllFaces(count);
-        ASSERT_GT(count, 0);
+        const std::vector<kv::ComPtr<IFace2>> faces = AllFaces(wrapper);
+        ASSERT_FALSE(faces.empty());
         int coloured = 0;
-        for (int i = 0; i < count; ++i) {
+        for (const kv::ComPtr<IFace2>& face : faces) {
             VARIANT values;
             VariantInit(&values);
-            coloured += faces[i]->GetMaterialPropertyValues(&values) == S_OK ? 1 : 0;
+            coloured += face->GetMaterialPropertyValues(&values) == S_OK ? 1 : 0;
             VariantClear(&values);
-            faces[i]->Release();
         }
-        delete[] faces;
         EXPECT_EQ(coloured, 0);
     }
 }

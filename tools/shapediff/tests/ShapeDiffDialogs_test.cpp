@@ -26,6 +26,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <vector>
 
 namespace shapediff_test {
@@ -210,9 +211,9 @@ TEST_F(GdfDialogs, TheEmbeddedSheetHasNoTolerancePageAndItsHiddenDefaultsStoreNo
     key->SetColorValue(L"NewFacesColor", RGB(1, 2, 3));
     key->SetStringValue(L"ViewIDList", L"1,");
     key->SetIntValue(L"Details", 1);
-    CPropertySheet* embedded = CGDFDialogOpenPartFiles::GetOptionsSheet(&parent_);
+    const std::unique_ptr<CPropertySheet> embedded(CGDFDialogOpenPartFiles::GetOptionsSheet(&parent_));
     ASSERT_NE(embedded, nullptr);
-    auto* options = static_cast<CPropertySheetOptions*>(embedded);
+    auto* options = static_cast<CPropertySheetOptions*>(embedded.get());
     EXPECT_EQ(embedded->GetPageCount(), 3);
     EXPECT_EQ(embedded->GetPageIndex(&options->m_ColorPage), 1);
     CWnd* defaults = embedded->GetDlgItem(CPropertySheetOptions::kDefaultsButton);
@@ -229,7 +230,6 @@ TEST_F(GdfDialogs, TheEmbeddedSheetHasNoTolerancePageAndItsHiddenDefaultsStoreNo
     key->GetColorValue(L"NewFacesColor", colour);
     EXPECT_EQ(colour, RGB(1, 2, 3)) << "nothing is stored before OK";
     embedded->DestroyWindow();
-    delete embedded;
 }
 
 // ---- the part-selection dialog ----
@@ -304,7 +304,7 @@ TEST_F(GdfDialogs, EscapeLeavesTheDialogOpenAndCloseUnblocksAndEndsTheRun) {
     ASSERT_TRUE(fs::exists(ExamplesFolder() / "bracket.kvlprt")) << "the build writes the examples";
     kv::ComPtr<IModelDoc2> doc = OpenFile(ExamplesFolder() / "bracket.kvlprt");
     ASSERT_TRUE(Start());
-    auto* dialog = new CGDFDialogOpenPartFiles(&parent_);
+    const auto dialog = std::make_unique<CGDFDialogOpenPartFiles>(&parent_);
     {
         const dnResLoader scope;
         ASSERT_TRUE(dialog->Create(CGDFDialogOpenPartFiles::kTemplateId, &parent_));
@@ -320,7 +320,6 @@ TEST_F(GdfDialogs, EscapeLeavesTheDialogOpenAndCloseUnblocksAndEndsTheRun) {
     EXPECT_EQ(parent_.commands[0], kGdfCmdEndRun);
     if (::IsWindow(dialog->GetSafeHwnd()))
         dialog->DestroyWindow();
-    delete dialog;
 }
 
 // ---- face colours ----
@@ -331,9 +330,8 @@ TEST_F(GdfDialogs, TakingAFaceColourOffGivesTheFaceItsEarlierAppearanceBack) {
     ASSERT_TRUE(Start());
     CAddInDoc* part = Wrapper(doc.Get());
     ASSERT_NE(part, nullptr);
-    int count = 0;
-    IFace2** faces = part->GetAllFaces(count);
-    ASSERT_GE(count, 2);
+    const std::vector<kv::ComPtr<IFace2>> faces = AllFaces(part);
+    ASSERT_GE(faces.size(), 2u);
     // The first face has a colour of its own, the second shows its body's.
     const double own[9] = {0.2, 0.4, 0.6, 1, 1, 0.5, 0.3, 0, 0};
     VARIANT values = MakeDoubleArray(own, 9);
@@ -364,9 +362,6 @@ TEST_F(GdfDialogs, TakingAFaceColourOffGivesTheFaceItsEarlierAppearanceBack) {
     EXPECT_EQ(RemoveAllFaceColors(records), 1);
     EXPECT_TRUE(OwnValues(faces[1]).empty()) << "its body's appearance shows again";
     EXPECT_EQ(records.GetCount(), 0);
-    for (int i = 0; i < count; ++i)
-        faces[i]->Release();
-    delete[] faces;
 }
 
 // ---- the result dialog and its tree ----
@@ -398,8 +393,8 @@ TEST_F(GdfDialogs, TheBracketsResultTreeColoursFacesAndGivesThemBackAndTheCloseR
     CAddInDoc* partA = Wrapper(a.Get());
     ASSERT_NE(partA, nullptr);
     const double own[9] = {0.3, 0.3, 0.7, 1, 1, 0.5, 0.3, 0, 0};
-    int count = 0;
-    IFace2** faces = partA->GetAllFaces(count);
+    const std::vector<kv::ComPtr<IFace2>> faces = AllFaces(partA);
+    const int count = int(faces.size());
     for (int i = 0; i < count; ++i) {
         VARIANT values = MakeDoubleArray(own, 9);
         VARIANT_BOOL done = 0;
@@ -492,9 +487,6 @@ TEST_F(GdfDialogs, TheBracketsResultTreeColoursFacesAndGivesThemBackAndTheCloseR
     for (const std::wstring& line : JournalLines())
         recorded = recorded || line.find(L"CompareGeometry2(") != std::wstring::npos;
     EXPECT_TRUE(recorded);
-    for (int i = 0; i < count; ++i)
-        faces[i]->Release();
-    delete[] faces;
 }
 
 } // namespace

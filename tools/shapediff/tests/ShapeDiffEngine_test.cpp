@@ -12,6 +12,7 @@
 #include "host/geometry/GeometryFactory.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/SafeArray.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/testing/TestText.h"
@@ -27,6 +28,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 #include <optional>
 #include <set>
 
@@ -76,7 +78,7 @@ protected:
 TEST_F(ShapeDiffEngine, BracketFacesAreSameModifiedOrUniqueAndAPartAgainstItselfIsIdentical) {
     if (!OpenPair("bracket.kvlprt", "bracket-v2.kvlprt", L"Default"))
         GTEST_SKIP() << "the built examples are missing";
-    auto* set = new CDiffSet(true, nullptr);
+    auto set = std::make_unique<CDiffSet>(true, nullptr);
     ASSERT_EQ(set->CompareFaces(a_, b_), kDiffCompared);
     set->m_FaceStatus = kDiffCompared;
     set->ClassifyFaceResult();
@@ -103,14 +105,14 @@ TEST_F(ShapeDiffEngine, BracketFacesAreSameModifiedOrUniqueAndAPartAgainstItself
                     EXPECT_TRUE(ids.insert(record->m_nID).second);
                 }
             }
-    delete set;
+    set.reset();
 
-    auto* same = new CDiffSet(true, nullptr);
+    auto same = std::make_unique<CDiffSet>(true, nullptr);
     ASSERT_EQ(same->CompareFaces(a_, a_), kDiffCompared);
     same->m_FaceStatus = kDiffCompared;
     same->ClassifyFaceResult();
     EXPECT_EQ(same->m_FaceStatus, kDiffIdentical);
-    delete same;
+    same.reset();
 }
 
 TEST_F(ShapeDiffEngine, BracketVolumesByConfigurationAndEqualParts) {
@@ -130,7 +132,7 @@ TEST_F(ShapeDiffEngine, BracketVolumesByConfigurationAndEqualParts) {
         if (!OpenPair("bracket.kvlprt", "bracket-v2.kvlprt", c.configuration))
             GTEST_SKIP() << "the built examples are missing";
         kv::host::SetBooleanExtentLimit(c.extentLimit);
-        auto* set = new CDiffSet(true, nullptr);
+        auto set = std::make_unique<CDiffSet>(true, nullptr);
         set->m_nVolumeMode = 1;
         EXPECT_EQ(set->CompareVolumes(a_, b_, nullptr), kDiffCompared);
         EXPECT_EQ(set->m_nAMinusBError, c.aMinusBCode);
@@ -139,14 +141,14 @@ TEST_F(ShapeDiffEngine, BracketVolumesByConfigurationAndEqualParts) {
         EXPECT_NEAR(Volume(set->m_IntersectBodies), c.common, 1e-3);
         EXPECT_EQ(set->m_AMinusBCopies.GetCount(), set->m_AMinusBBodies.GetCount());
         EXPECT_GE(set->m_dVolumeSeconds, 0.0);
-        delete set;
+        set.reset();
         kv::host::SetBooleanExtentLimit(0);
         TearDown();
         SetUp();
     }
 
     ASSERT_TRUE(OpenPair("bracket.kvlprt", "bracket.kvlprt", L"Default"));
-    auto* equal = new CDiffSet(true, nullptr);
+    auto equal = std::make_unique<CDiffSet>(true, nullptr);
     equal->m_VolumeStatus = equal->CompareVolumes(a_, b_, nullptr);
     EXPECT_EQ(equal->m_VolumeStatus, kDiffIdentical);
     EXPECT_EQ(equal->m_IntersectBodies.GetCount(), 0);
@@ -155,21 +157,21 @@ TEST_F(ShapeDiffEngine, BracketVolumesByConfigurationAndEqualParts) {
         EXPECT_EQ(equal->GetVolumeStatusText(), CAddInApp::LoadResourceText(2824));
         EXPECT_FALSE(equal->GetVolumeStatusText().IsEmpty());
     }
-    delete equal;
+    equal.reset();
 
     // Parts whose faces all matched need no Boolean: they are equal even where the kernel's
     // Booleans would fail on them.
     kv::host::SetBooleanExtentLimit(1e-6);
-    auto* matched = new CDiffSet(true, nullptr);
+    auto matched = std::make_unique<CDiffSet>(true, nullptr);
     matched->m_FaceStatus = kDiffIdentical;
     EXPECT_EQ(matched->CompareVolumes(a_, b_, nullptr), kDiffIdentical);
     EXPECT_EQ(matched->m_nAMinusBError, kGdfOperationEmpty);
     EXPECT_EQ(matched->m_nBMinusAError, kGdfOperationEmpty);
     EXPECT_FALSE(IsOperationError(matched->m_nIntersectError));
-    delete matched;
-    auto* unmatched = new CDiffSet(true, nullptr);
+    matched.reset();
+    auto unmatched = std::make_unique<CDiffSet>(true, nullptr);
     EXPECT_EQ(unmatched->CompareVolumes(a_, b_, nullptr), kDiffFailed) << "the Booleans were refused";
-    delete unmatched;
+    unmatched.reset();
     kv::host::SetBooleanExtentLimit(0);
 }
 
@@ -230,7 +232,7 @@ TEST_F(ShapeDiffEngine, VolumesThatDoNotAddUpFailTheVolumeComparison) {
         if (!OpenPair("bracket.kvlprt", "bracket-v2.kvlprt", L"Light"))
             GTEST_SKIP() << "the built examples are missing";
         SetGdfResultHook(c.hook);
-        auto* set = new CDiffSet(true, nullptr);
+        auto set = std::make_unique<CDiffSet>(true, nullptr);
         set->m_nVolumeMode = 1;
         set->m_VolumeStatus = set->CompareVolumes(a_, b_, nullptr);
         SetGdfResultHook({});
@@ -250,7 +252,7 @@ TEST_F(ShapeDiffEngine, VolumesThatDoNotAddUpFailTheVolumeComparison) {
         // Every host code the volume comparison reports has its message.
         for (int code : {1, 2, 3, 4, 5, 7, 96, 543, 545, 547, 972, 1040, 1058, 1067, -1})
             EXPECT_FALSE(CDiffSet::GetOperationErrorText(code).IsEmpty()) << code;
-        delete set;
+        set.reset();
         TearDown();
         SetUp();
     }
@@ -308,7 +310,7 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
     LONG errors = 0, warnings = 0;
     VARIANT_BOOL saved = 0;
     ASSERT_EQ(docA_->SaveAs(kv::testing::Text(copy.wstring()), 0, 0, &errors, &warnings, &saved), S_OK);
-    auto* set = new CDiffSet(true, nullptr);
+    auto set = std::make_unique<CDiffSet>(true, nullptr);
     set->m_nVolumeMode = 1;
     ASSERT_EQ(set->CompareVolumes(a_, b_, nullptr), kDiffCompared);
     EXPECT_EQ(set->SaveToDocumentA(true, true, true, false), 0);
@@ -360,21 +362,15 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
         VariantInit(&bodies);
         part->GetBodies(0, 0, &bodies);
         double sum = 0;
-        LONG high = -1;
-        SafeArrayGetUBound(V_ARRAY(&bodies), 1, &high);
-        for (LONG i = 0; i <= high; ++i) {
-            IDispatch* item = nullptr;
-            SafeArrayGetElement(V_ARRAY(&bodies), &i, &item);
-            sum += BodyVolume(static_cast<IBody2*>(item)) * 1e6; // cm³
-            item->Release();
-        }
+        for (const kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(bodies))
+            sum += BodyVolume(body.Get()) * 1e6; // cm³
         VariantClear(&bodies);
         return sum;
     };
     const double beforeB = solidVolume(docB_.Get());
     EXPECT_EQ(set->SaveToDocumentB(true, true, true), 0);
     EXPECT_NEAR(solidVolume(docB_.Get()) - beforeB, 5.456 + 1.056 + 25.838, 3e-3);
-    delete set;
+    set.reset();
     host_->CloseDocument(kv::testing::Text(L"bracket-saved.kvlprt"));
 
     // Read back: each save left the B-minus-A body (5.456 cm³), the A-minus-B body (1.056 cm³)
@@ -387,14 +383,8 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
     VariantInit(&bodies);
     part->GetBodies(0, 0, &bodies);
     std::vector<double> volumes;
-    LONG high = -1;
-    SafeArrayGetUBound(V_ARRAY(&bodies), 1, &high);
-    for (LONG i = 0; i <= high; ++i) {
-        IDispatch* item = nullptr;
-        SafeArrayGetElement(V_ARRAY(&bodies), &i, &item);
-        volumes.push_back(BodyVolume(static_cast<IBody2*>(item)) * 1e6); // cm³
-        item->Release();
-    }
+    for (const kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(bodies))
+        volumes.push_back(BodyVolume(body.Get()) * 1e6); // cm³
     VariantClear(&bodies);
     // The part itself (A in "Light": 25.838 + 1.056 cm³) and twice the three results.
     double total = 0;
@@ -417,20 +407,13 @@ TEST_F(ShapeDiffEngine, SavingIntoBKeepsTheChosenSetsAsBodyFeaturesOfB) {
         VariantInit(&bodies);
         if (part)
             part->GetBodies(0, 0, &bodies);
-        LONG high = -1;
-        if (V_VT(&bodies) & VT_ARRAY)
-            SafeArrayGetUBound(V_ARRAY(&bodies), 1, &high);
-        for (LONG i = 0; i <= high; ++i) {
-            IDispatch* item = nullptr;
-            SafeArrayGetElement(V_ARRAY(&bodies), &i, &item);
-            volumes.push_back(BodyVolume(static_cast<IBody2*>(item)) * 1e6);
-            item->Release();
-        }
+        for (const kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(bodies))
+            volumes.push_back(BodyVolume(body.Get()) * 1e6);
         VariantClear(&bodies);
         return volumes;
     };
     const std::vector<double> before = solids();
-    auto* set = new CDiffSet(true, nullptr);
+    auto set = std::make_unique<CDiffSet>(true, nullptr);
     set->m_nVolumeMode = 1;
     ASSERT_EQ(set->CompareVolumes(a_, b_, nullptr), kDiffCompared);
     // The bodies only A has (1.056 cm³) and the intersection (25.838 cm³); not B's own (5.456 cm³).
@@ -445,13 +428,13 @@ TEST_F(ShapeDiffEngine, SavingIntoBKeepsTheChosenSetsAsBodyFeaturesOfB) {
     std::sort(added.begin(), added.end());
     EXPECT_NEAR(added[0], 1.056, 1e-3);
     EXPECT_NEAR(added[1], 25.838, 1e-3);
-    delete set;
+    set.reset();
 }
 
 TEST_F(ShapeDiffEngine, RegressionFilesNameFacesByTheirFaceIdAndFlagFacesWithout) {
     if (!OpenPair("bracket.kvlprt", "bracket-v2.kvlprt", L"Default"))
         GTEST_SKIP() << "the built examples are missing";
-    auto* set = new CDiffSet(true, nullptr);
+    auto set = std::make_unique<CDiffSet>(true, nullptr);
     ASSERT_EQ(set->CompareFaces(a_, b_), kDiffCompared);
     // Every modified face of A but the first carries a "FaceID" instance.
     IAttributeDef* definition = GetFaceIdAttributeDef();
@@ -471,9 +454,9 @@ TEST_F(ShapeDiffEngine, RegressionFilesNameFacesByTheirFaceIdAndFlagFacesWithout
     }
     const fs::path xml = folder_ / "bracket.xml", gdf = folder_ / "bracket.gdf",
                    vdf = folder_ / "bracket.vdf";
-    WriteRegressionReport(set, CString(xml.c_str()));
-    WriteFaceCounts(set, CString(gdf.c_str()));
-    WriteVolumeResults(set, CString(vdf.c_str()));
+    WriteRegressionReport(set.get(), CString(xml.c_str()));
+    WriteFaceCounts(set.get(), CString(gdf.c_str()));
+    WriteVolumeResults(set.get(), CString(vdf.c_str()));
     auto read = [](const fs::path& path) {
         std::ifstream in(path, std::ios::binary);
         return std::string(std::istreambuf_iterator<char>(in), {});
@@ -495,7 +478,7 @@ TEST_F(ShapeDiffEngine, RegressionFilesNameFacesByTheirFaceIdAndFlagFacesWithout
     // No volume run: three empty results and a zero duration.
     EXPECT_EQ(read(vdf),
               "VolDiff\r\n0\r\n0.00000000e+00\r\n0\r\n0.00000000e+00\r\n0\r\n0.00000000e+00\r\n0.00000000");
-    delete set;
+    set.reset();
 }
 
 } // namespace

@@ -55,19 +55,15 @@ class ShapeDiffReport : public ShapeDiffTest {
 protected:
     /// The first face of the part's bodies whose surface has type `type`, as a face record.
     bool FindFace(CAddInDoc* doc, int type, dngdfKvFace& record) {
-        int count = 0;
-        IFace2** faces = doc->GetAllFaces(count);
-        for (int i = 0; i < count; ++i) {
+        for (const kv::ComPtr<IFace2>& face : AllFaces(doc)) {
             kv::ComPtr<ISurface> surface;
             LONG identity = 0;
-            if (!record.m_pFace && SUCCEEDED(faces[i]->IGetSurface(surface.GetAddressOf())) && surface &&
+            if (!record.m_pFace && SUCCEEDED(face->IGetSurface(surface.GetAddressOf())) && surface &&
                 SUCCEEDED(surface->Identity(&identity)) && identity == type) {
-                record.m_pFace = faces[i];
+                record.m_pFace = face;
                 record.m_pDoc = doc;
             }
-            faces[i]->Release();
         }
-        delete[] faces;
         return record.m_pFace != nullptr;
     }
 };
