@@ -151,19 +151,13 @@ void CAddInDoc::CollectFaces(DNFpArray<IFace2*>& faces, const VARIANT& bodies) {
             faces.Add(face.Detach());
 }
 
-IFace2** CAddInDoc::GetAllFaces(int& count) const {
-    count = 0;
-    if (!m_part)
-        return nullptr;
-    std::vector<IFace2*> all;
+std::vector<kv::ComPtr<IFace2>> CAddInDoc::GetAllFaces() const {
+    std::vector<kv::ComPtr<IFace2>> all;
     for (int kind : {0, 1})
         for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind))
             for (kv::ComPtr<IFace2>& face : FacesOf(body.Get()))
-                all.push_back(face.Detach());
-    count = int(all.size());
-    auto* faces = new IFace2*[all.size() + 1];
-    std::copy(all.begin(), all.end(), faces);
-    return faces;
+                all.push_back(std::move(face));
+    return all;
 }
 
 int CAddInDoc::GetFaceCount() const {

@@ -50,9 +50,8 @@ public:
     void GetBodies(int kind, mil_list& bodies) const;
     /// Appends every face of every body of `bodies` (a host array of bodies), one reference each.
     static void CollectFaces(DNFpArray<IFace2*>& faces, const VARIANT& bodies);
-    /// The faces of the solid bodies, then of the sheet bodies, one reference each, as a new
-    /// array the caller frees (delete[]); null and 0 without a part.
-    IFace2** GetAllFaces(int& count) const;
+    /// The faces of the solid bodies, then of the sheet bodies; empty without a part.
+    std::vector<kv::ComPtr<IFace2>> GetAllFaces() const;
     int GetFaceCount() const;
     bool HasNoBodies() const;
     /// Hands the transform record (rotation rows 9, translation 3, scale, 3 unused) to every solid

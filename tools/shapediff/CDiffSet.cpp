@@ -139,8 +139,8 @@ void AddRecords(IFace2** faces, int count, CAddInDoc* doc, DNFpArray<dngdfKvFace
     }
 }
 
-/// Holds a face array as the engine and GetAllFaces hand it out (one reference per face, the array
-/// freed with delete[]) for the length of a scope.
+/// Holds a face array as the engine hands it out (one reference per face, the array freed with
+/// delete[]) for the length of a scope.
 class FaceArray {
 public:
     FaceArray(IFace2** faces, int count) : m_faces(faces), m_count(count) {}
@@ -252,12 +252,13 @@ DiffStatus CDiffSet::CompareFaces(CAddInDoc* a, CAddInDoc* b) {
     ReportComparisonProgress(5, 0);
     m_pDocA = a;
     m_pDocB = b;
-    int countA = 0, countB = 0;
-    IFace2** facesA = a ? a->GetAllFaces(countA) : nullptr;
-    IFace2** facesB = b ? b->GetAllFaces(countB) : nullptr;
-    const FaceArray heldA(facesA, countA), heldB(facesB, countB);
-    if (!facesA || !facesB || countA == 0 || countB == 0)
+    const std::vector<kv::ComPtr<IFace2>> heldA = a ? a->GetAllFaces() : std::vector<kv::ComPtr<IFace2>>();
+    const std::vector<kv::ComPtr<IFace2>> heldB = b ? b->GetAllFaces() : std::vector<kv::ComPtr<IFace2>>();
+    if (heldA.empty() || heldB.empty())
         return kDiffFailed;
+    // The engine takes plain arrays; the references stay with the holders.
+    std::vector<IFace2*> facesA(heldA.begin(), heldA.end()), facesB(heldB.begin(), heldB.end());
+    const int countA = int(facesA.size()), countB = int(facesB.size());
     BdfSetProgressCallback(BodyDiffProgressCallback);
     m_dPosTol = DoubleSetting(L"PosTolerance", -1.0);
     m_dAngTol = DoubleSetting(L"AngleTolerance", -1.0);
@@ -268,16 +269,16 @@ DiffStatus CDiffSet::CompareFaces(CAddInDoc* a, CAddInDoc* b) {
             mil_create_attrib_def("TKZ_BODYDIFF_LINK_ATTRIBUTE", MDLEntity(static_cast<IEntity*>(facesA[0])));
     // The marks live exactly as long as the engine runs, whichever way it ends.
     std::vector<std::unique_ptr<CLinkAttrib>> marks;
-    for (auto [faces, count] : {std::pair{facesA, countA}, std::pair{facesB, countB}})
-        for (int i = 0; i < count; ++i)
-            marks.push_back(std::make_unique<CLinkAttrib>(faces[i], g_linkDefinition));
+    for (const std::vector<IFace2*>* faces : {&facesA, &facesB})
+        for (IFace2* face : *faces)
+            marks.push_back(std::make_unique<CLinkAttrib>(face, g_linkDefinition));
 
     int sameCount = 0, modifiedCount = 0, uniqueCountA = 0, uniqueCountB = 0;
     IFace2 **sameA = nullptr, **sameB = nullptr, **modifiedA = nullptr, **modifiedB = nullptr;
     IFace2 **uniqueA = nullptr, **uniqueB = nullptr;
-    const bool ran =
-        BdfBodySetDiff(countA, facesA, countB, facesB, &sameCount, &sameA, &sameB, &modifiedCount, &modifiedA,
-                       &modifiedB, &uniqueCountA, &uniqueA, &uniqueCountB, &uniqueB);
+    const bool ran = BdfBodySetDiff(countA, facesA.data(), countB, facesB.data(), &sameCount, &sameA, &sameB,
+                                    &modifiedCount, &modifiedA, &modifiedB, &uniqueCountA, &uniqueA,
+                                    &uniqueCountB, &uniqueB);
     const FaceArray heldSameA(sameA, sameCount), heldSameB(sameB, sameCount);
     const FaceArray heldModifiedA(modifiedA, modifiedCount), heldModifiedB(modifiedB, modifiedCount);
     const FaceArray heldUniqueA(uniqueA, uniqueCountA), heldUniqueB(uniqueB, uniqueCountB);

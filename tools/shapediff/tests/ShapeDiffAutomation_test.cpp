@@ -539,7 +539,7 @@ TEST_F(ShapeDiffAutomation, CloseReadsBackOnlyAPartTheComparisonLeftChanged) {
         // Without a reload too, no face keeps a comparison colour.
         CAddInDoc* wrapper = Wrapper(doc.Get());
         ASSERT_NE(wrapper, nullptr);
-        const std::vector<kv::ComPtr<IFace2>> faces = AllFaces(wrapper);
+        const std::vector<kv::ComPtr<IFace2>> faces = wrapper->GetAllFaces();
         ASSERT_FALSE(faces.empty());
         int coloured = 0;
         for (const kv::ComPtr<IFace2>& face : faces) {

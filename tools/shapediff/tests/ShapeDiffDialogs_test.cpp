@@ -330,7 +330,7 @@ TEST_F(GdfDialogs, TakingAFaceColourOffGivesTheFaceItsEarlierAppearanceBack) {
     ASSERT_TRUE(Start());
     CAddInDoc* part = Wrapper(doc.Get());
     ASSERT_NE(part, nullptr);
-    const std::vector<kv::ComPtr<IFace2>> faces = AllFaces(part);
+    const std::vector<kv::ComPtr<IFace2>> faces = part->GetAllFaces();
     ASSERT_GE(faces.size(), 2u);
     // The first face has a colour of its own, the second shows its body's.
     const double own[9] = {0.2, 0.4, 0.6, 1, 1, 0.5, 0.3, 0, 0};
@@ -393,7 +393,7 @@ TEST_F(GdfDialogs, TheBracketsResultTreeColoursFacesAndGivesThemBackAndTheCloseR
     CAddInDoc* partA = Wrapper(a.Get());
     ASSERT_NE(partA, nullptr);
     const double own[9] = {0.3, 0.3, 0.7, 1, 1, 0.5, 0.3, 0, 0};
-    const std::vector<kv::ComPtr<IFace2>> faces = AllFaces(partA);
+    const std::vector<kv::ComPtr<IFace2>> faces = partA->GetAllFaces();
     const int count = int(faces.size());
     for (int i = 0; i < count; ++i) {
         VARIANT values = MakeDoubleArray(own, 9);

@@ -1,7 +1,6 @@
 #include "tools/shapediff/tests/ShapeDiffFixture.h"
 
 #include "framework/settings/CSettingsKey.h"
-#include "host/api/IFace.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
 #include "tools/shapediff/dngdfProgress.h"
@@ -35,16 +34,6 @@ bool ShapeDiffTest::Start() {
 
 CAddInDoc* ShapeDiffTest::Wrapper(IModelDoc2* doc) const {
     return m_pTheApp ? m_pTheApp->FindDoc(static_cast<IModelDoc*>(doc)) : nullptr;
-}
-
-std::vector<kv::ComPtr<IFace2>> AllFaces(const CAddInDoc* doc) {
-    int count = 0;
-    IFace2** faces = doc->GetAllFaces(count);
-    std::vector<kv::ComPtr<IFace2>> held(static_cast<size_t>(count));
-    for (int i = 0; i < count; ++i)
-        held[static_cast<size_t>(i)].Attach(faces[i]);
-    delete[] faces;
-    return held;
 }
 
 } // namespace shapediff_test

@@ -2,13 +2,9 @@
 // host (comparebase/tests/CompareToolFixture.h).
 #pragma once
 
-#include <vector>
-
 #include "comparebase/tests/CompareToolFixture.h"
-#include "platform/com/ComPtr.h"
 
 class CAddInDoc;
-struct IFace2;
 
 namespace shapediff_test {
 
@@ -26,8 +22,5 @@ protected:
     /// The application's wrapper of `doc`, or null.
     CAddInDoc* Wrapper(IModelDoc2* doc) const;
 };
-
-/// The faces of `doc`'s solid and then sheet bodies (CAddInDoc::GetAllFaces), held.
-std::vector<kv::ComPtr<IFace2>> AllFaces(const CAddInDoc* doc);
 
 } // namespace shapediff_test

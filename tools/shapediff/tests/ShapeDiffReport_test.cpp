@@ -55,7 +55,7 @@ class ShapeDiffReport : public ShapeDiffTest {
 protected:
     /// The first face of the part's bodies whose surface has type `type`, as a face record.
     bool FindFace(CAddInDoc* doc, int type, dngdfKvFace& record) {
-        for (const kv::ComPtr<IFace2>& face : AllFaces(doc)) {
+        for (const kv::ComPtr<IFace2>& face : doc->GetAllFaces()) {
             kv::ComPtr<ISurface> surface;
             LONG identity = 0;
             if (!record.m_pFace && SUCCEEDED(face->IGetSurface(surface.GetAddressOf())) && surface &&
