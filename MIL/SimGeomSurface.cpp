@@ -296,21 +296,21 @@ int WriteRecordTypeCode(char** text, unsigned char flag) {
 
 int SrMilTypeOfRecordCode(int code, int fallback) {
     if (code == SR_FINAL_CODE_OFFSET)
-        return 4;
+        return MIL_SURFACE_FREE_FORM;
     switch (code > SR_FINAL_CODE_OFFSET ? code - SR_FINAL_CODE_OFFSET : code) {
     case SR_SURFACE_PLANE:
-        return 0;
+        return MIL_SURFACE_PLANE;
     case SR_SURFACE_CYLINDER:
     case SR_SURFACE_CONE:
-        return 1;
+        return MIL_SURFACE_CONE;
     case SR_SURFACE_TORUS:
-        return 3;
+        return MIL_SURFACE_TORUS;
     case SR_SURFACE_SPHERE:
-        return 2;
+        return MIL_SURFACE_SPHERE;
     case SR_SURFACE_EXTRUSION:
-        return 5;
+        return MIL_SURFACE_EXTRUSION;
     case SR_SURFACE_REVOLUTION:
-        return 6;
+        return MIL_SURFACE_REVOLUTION;
     default:
         return fallback;
     }

@@ -5,6 +5,7 @@
 // single blanks, doubles in fixed notation with 16 decimals, flags as 1 or 0.
 #pragma once
 
+#include "MIL/MilSurfaceKind.h"
 #include "MIL/MilVector.h"
 
 #include <string>
@@ -171,9 +172,9 @@ int ParseRevolvedRecord(const char* text, mil_vector* first, mil_vector* second)
 /// The text of the record without a shape: "100" with the flag set, else "0"; 1.
 int WriteRecordTypeCode(char** text, unsigned char flag);
 
-/// The MIL surface type a face record's leading code names (1 and 101 plane 0; 2, 3, 102, 103
-/// cylinder or cone 1; 4, 104 torus 3; 5, 105 sphere 2; 6, 106 extrusion 5; 7, 107 revolution 6;
-/// 100, analysed without an analytic form, 4); fallback for any other code.
+/// The mil_surface_kind a face record's leading code names (a final verdict's code as its type's;
+/// 100, the final verdict without an analytic form, MIL_SURFACE_FREE_FORM); fallback for any other
+/// code.
 int SrMilTypeOfRecordCode(int code, int fallback);
 /// The text of record, or of the record without a shape when record is null ("100" when final,
 /// else "0").

@@ -551,7 +551,7 @@ MDLBody* MIL_MODELER::CreateDiscSheetFromCircle(MDLBody* out, ICurve* const* cur
     for (const MDLFace& face : FacesOf(disc)) {
         int type = -1;
         face.GetSurface().value.GetType(&type);
-        if (type != 0)
+        if (type != MIL_SURFACE_PLANE)
             continue;
         mil_vector n = mil_face_plane_normal(face).value;
         const double cosine = mil_vector_dot(&n, &wanted);

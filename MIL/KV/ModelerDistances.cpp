@@ -134,10 +134,10 @@ bool MIL_MODELER::GetFaceExtremePointAlong(const MDLFace& face, const mil_vector
             *point = corner;
         }
     }
-    int kind = 7;
+    int kind = MIL_SURFACE_UNDETERMINED;
     const MDLSurface surface = face.GetSurface().value;
     if (std::fabs(farthest) <= kDistanceTolerance || surface == nullptr || !surface.GetType(&kind).value ||
-        kind == 0)
+        kind == MIL_SURFACE_PLANE)
         return true;
     // A curved face bulges past its facets' corners by up to the mesh's deviation.
     double deviation = 0.0;

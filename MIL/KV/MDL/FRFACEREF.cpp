@@ -34,11 +34,11 @@ bool same_point(const mil_vector& a, const mil_vector& b) {
 bool matches(int kind, FRFACEREF* a, FRFACEREF* b) {
     const fr_face_geom& ga = *a->GetGeometry();
     const fr_face_geom& gb = *b->GetGeometry();
-    if (kind == 2)
+    if (kind == MIL_SURFACE_SPHERE)
         return close(ga.radius, gb.radius) && same_point(ga.point, gb.point);
     if (mil_vector_parallel_sense(&ga.axis, &gb.axis) == 0 || !close(ga.radius, gb.radius))
         return false;
-    if (kind == 3 && !close(ga.other_radius, gb.other_radius))
+    if (kind == MIL_SURFACE_TORUS && !close(ga.other_radius, gb.other_radius))
         return false;
     return on_axis_line(ga, gb) &&
            mil_faces_same_geometry(MDLFace(a->GetPointer()), MDLFace(b->GetPointer()));
@@ -122,7 +122,7 @@ void FRBODYREF::ComputeFaceGeometry() {
         surface.GetType(&g.kind);
         g.reversed = !face.GetSense().value;
         g.filled = 1;
-        if (g.kind == 1) {
+        if (g.kind == MIL_SURFACE_CONE) {
             mil_vector origin = g.point, axis = g.axis;
             double radius = g.radius;
             surface.GetConeParams(&origin, &radius, &g.half_angle, &axis);
@@ -132,17 +132,17 @@ void FRBODYREF::ComputeFaceGeometry() {
                 g.point = origin;
                 g.axis = axis;
             }
-        } else if (g.kind == 2) {
+        } else if (g.kind == MIL_SURFACE_SPHERE) {
             surface.GetSphereParams(&g.point, &g.radius);
-        } else if (g.kind == 3) {
+        } else if (g.kind == MIL_SURFACE_TORUS) {
             surface.GetTorusParams(&g.point, &g.other_radius, &g.radius, &g.axis);
         }
     }
 }
 
 void FRBODYREF::GroupFaces(int* counter) {
-    // MIL surface kinds, in the order the sets are numbered: tori, cylinders, spheres.
-    for (int kind : {3, 1, 2}) {
+    // In the order the sets are numbered: tori, cylinders, spheres.
+    for (int kind : {MIL_SURFACE_TORUS, MIL_SURFACE_CONE, MIL_SURFACE_SPHERE}) {
         std::vector<FRFACEREF*> set;
         for (void* element : m_faces)
             if (face_of(element)->GetGeometry() && face_of(element)->GetGeometry()->kind == kind)

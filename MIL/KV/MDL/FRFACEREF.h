@@ -6,15 +6,16 @@
 #include "MIL/KV/MDL/FRTessFacet.h"
 #include "MIL/KV/MDL/MilHostTypes.h"
 #include "MIL/MilList.h"
+#include "MIL/MilSurfaceKind.h"
 
 #include <memory>
 
 /// Analytic geometry of a face as the geometry pass records it.
 struct fr_face_geom {
-    int kind = 7;          ///< MIL surface kind: 1 cylinder or cone, 2 sphere, 3 torus, ...
-    int group = -1;        ///< group number; -1 for none
-    int filled = -1;       ///< 1 once filled
-    bool reversed = false; ///< the face runs against its surface
+    int kind = MIL_SURFACE_UNDETERMINED; ///< mil_surface_kind
+    int group = -1;                      ///< group number; -1 for none
+    int filled = -1;                     ///< 1 once filled
+    bool reversed = false;               ///< the face runs against its surface
     mil_vector axis = {-1.0, -1.0, -1.0};
     mil_vector point = {-1.0, -1.0, -1.0};
     double half_angle = 0.0;

@@ -21,7 +21,6 @@ struct mil_bcurve_info {
     int periodic;
 };
 
-/// Holds one host curve (null allowed).
 /// The kinds of curve the layer tells apart, from the host's curve identities (3001 to 3009).
 enum mil_curve_kind : int {
     MIL_CURVE_LINE = 0,
@@ -36,6 +35,7 @@ enum mil_curve_kind : int {
     MIL_CURVE_UNKNOWN = 8,
 };
 
+/// Holds one host curve (null allowed).
 class MDLCurve : public MDLHolder<MDLCurve, ICurve> {
 public:
     using MDLHolder::MDLHolder;

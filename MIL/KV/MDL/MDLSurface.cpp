@@ -457,11 +457,12 @@ mil_bool_result MDLSurface::GetType(int* kind) const {
         HRESULT (ISurface::*query)(VARIANT_BOOL*);
         int kind;
     } queries[] = {
-        {&ISurface::IsPlane, 0}, {&ISurface::IsCylinder, 1}, {&ISurface::IsCone, 1},
-        {&ISurface::IsTorus, 3}, {&ISurface::IsSphere, 2},   {&ISurface::IsRevolved, 6},
-        {&ISurface::IsSwept, 5},
+        {&ISurface::IsPlane, MIL_SURFACE_PLANE},     {&ISurface::IsCylinder, MIL_SURFACE_CONE},
+        {&ISurface::IsCone, MIL_SURFACE_CONE},       {&ISurface::IsTorus, MIL_SURFACE_TORUS},
+        {&ISurface::IsSphere, MIL_SURFACE_SPHERE},   {&ISurface::IsRevolved, MIL_SURFACE_REVOLUTION},
+        {&ISurface::IsSwept, MIL_SURFACE_EXTRUSION},
     };
-    int answer = 4;
+    int answer = MIL_SURFACE_FREE_FORM;
     for (const auto& q : queries) {
         if (host_says(surface, q.query)) {
             answer = q.kind;

@@ -5,6 +5,7 @@
 #include "MIL/KV/MDL/MDLHolder.h"
 #include "MIL/MilBox.h"
 #include "MIL/MilStatus.h"
+#include "MIL/MilSurfaceKind.h"
 #include "host/api/ISurface.h"
 
 #include <vector>
@@ -86,8 +87,7 @@ public:
     mil_bool_result GetParam(const mil_vector& point, double* uv) const;
     mil_bool_result GetUVRange(mil_par_box* range) const;
     mil_bool_result GetClosestPoint(const mil_vector& point, mil_vector* closest) const;
-    /// The MIL surface kind: 0 plane, 1 cylinder or cone, 2 sphere, 3 torus, 6 revolved, 5 swept,
-    /// 4 other. True whenever the surface is not null.
+    /// One of mil_surface_kind up to MIL_SURFACE_REVOLUTION. True whenever the surface is not null.
     mil_bool_result GetType(int* kind) const;
     /// Whether the surface closes on itself in u (in v); false after a reported failure.
     bool IsPeriodic_U() const;

@@ -135,10 +135,10 @@ bool mil_get_face_centroid(const MDLFace& face, mil_vector* point) {
 }
 
 mil_bool_result mil_face_is_plane(const MDLFace& face) {
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     bool recognised = false;
     const mil_bool_result known = mil_face_query_surface_type(face, &type, &recognised);
-    return {known.status, known.status == MIL_OK && type == 0};
+    return {known.status, known.status == MIL_OK && type == MIL_SURFACE_PLANE};
 }
 
 MDLLoop mil_face_query_first_loop(const MDLFace& face) {

@@ -51,7 +51,7 @@ bool mil_get_face_extreme(const MDLFace& face, const mil_vector& direction, mil_
 bool mil_get_face_centroid(const MDLFace& face, mil_vector* point);
 
 // ---- type and loop selection ----
-/// Whether the face's MIL type is 0 (plane).
+/// Whether the face's mil_surface_kind is MIL_SURFACE_PLANE.
 mil_bool_result mil_face_is_plane(const MDLFace& face);
 /// The first loop that is not degenerate (a cone's apex loop is skipped); null when none.
 MDLLoop mil_face_query_first_loop(const MDLFace& face);

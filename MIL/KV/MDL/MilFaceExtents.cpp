@@ -22,7 +22,7 @@ constexpr double kZeroSnap = 1e-6;
 
 struct Analytic {
     int status = MIL_OK;
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     mil_vector point{};
     mil_vector direction{};
     double first = 0.0;
@@ -36,7 +36,7 @@ Analytic Typed(const MDLFace& face) {
         mil_face_geometry(face, &a.type, &recognised, &a.point, &a.direction, &a.first, &a.second);
     a.status = known.status;
     if (known.status == MIL_OK && !known.value)
-        a.type = 7;
+        a.type = MIL_SURFACE_UNDETERMINED;
     return a;
 }
 
@@ -141,13 +141,13 @@ int ImproveRadiusRange(const MDLFace& face, const Analytic& a, int nu, int nv, S
     return MIL_OK;
 }
 
-/// A surface-of-revolution face (type 6) with its axis: from its recognition record, or, for a
-/// face the host types itself, recognised from samples.
+/// A surface-of-revolution face (MIL_SURFACE_REVOLUTION) with its axis: from its recognition record, or, for
+/// a face the host types itself, recognised from samples.
 Analytic RevolveTyped(const MDLFace& face) {
     Analytic a;
     bool recognised = false;
     a.status = mil_face_query_surface_type(face, &a.type, &recognised).status;
-    if (a.status != MIL_OK || a.type != 6)
+    if (a.status != MIL_OK || a.type != MIL_SURFACE_REVOLUTION)
         return a;
     char* text = mil_face_get_geom_record(face.GetEntity().value);
     const bool fromRecord = text && ParseRecordType(text) % 100 == SR_SURFACE_REVOLUTION &&
@@ -161,7 +161,7 @@ Analytic RevolveTyped(const MDLFace& face) {
     if (auto* revolved = dynamic_cast<CSimGeomRevolvedSurface*>(shape.get()))
         revolved->GetParams(&a.direction, &a.point);
     else
-        a.type = 7;
+        a.type = MIL_SURFACE_UNDETERMINED;
     return a;
 }
 
@@ -172,7 +172,7 @@ mil_bool_result mil_face_revolve_extent(const MDLFace& face, mil_vector* first, 
     Analytic a = RevolveTyped(face);
     if (a.status != MIL_OK)
         return {a.status, false};
-    if (a.type != 6)
+    if (a.type != MIL_SURFACE_REVOLUTION)
         return {MIL_OK, false};
     const mil_box box = face.GetBox().value;
     mil_vector low{}, high{};
@@ -202,7 +202,7 @@ mil_bool_result mil_face_revolve_radius_range(const MDLFace& face, mil_vector* m
     const Analytic a = RevolveTyped(face);
     if (a.status != MIL_OK)
         return {a.status, false};
-    if (a.type != 6)
+    if (a.type != MIL_SURFACE_REVOLUTION)
         return {MIL_OK, false};
     // Along the middle v line, then along the middle u line.
     const int status = ImproveRadiusRange(
@@ -221,12 +221,12 @@ mil_bool_result mil_face_revolve_radius_range(const MDLFace& face, mil_vector* m
 
 mil_bool_result mil_face_cone_axis_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
                                           double* first_radius, double* second_radius) {
-    return AxisExtent(face, 1, first, second, first_radius, second_radius);
+    return AxisExtent(face, MIL_SURFACE_CONE, first, second, first_radius, second_radius);
 }
 
 mil_bool_result mil_face_torus_axis_extent(const MDLFace& face, mil_vector* first, mil_vector* second,
                                            double* first_radius, double* second_radius) {
-    return AxisExtent(face, 3, first, second, first_radius, second_radius);
+    return AxisExtent(face, MIL_SURFACE_TORUS, first, second, first_radius, second_radius);
 }
 
 mil_bool_result mil_face_sphere_extent(const MDLFace& face, const mil_vector& direction, mil_vector* first,
@@ -234,7 +234,7 @@ mil_bool_result mil_face_sphere_extent(const MDLFace& face, const mil_vector& di
     const Analytic a = Typed(face);
     if (a.status != MIL_OK)
         return {a.status, false};
-    if (a.type != 2)
+    if (a.type != MIL_SURFACE_SPHERE)
         return {MIL_OK, false};
     const mil_vector c1 = Closest(face, Add(a.point, direction, 2.0 * a.first));
     const mil_vector c2 = Closest(face, Add(a.point, direction, -2.0 * a.first));
@@ -250,7 +250,7 @@ mil_bool_result mil_face_torus_extent(const MDLFace& face, mil_vector* first, mi
     const Analytic a = Typed(face);
     if (a.status != MIL_OK)
         return {a.status, false};
-    if (a.type != 3)
+    if (a.type != MIL_SURFACE_TORUS)
         return {MIL_OK, false};
     const mil_vector c0 = Closest(face, a.point);
     const mil_vector side = Add(a.point, Unit(Sub(c0, OnLine(c0, a.point, a.direction))), a.first);
@@ -268,7 +268,7 @@ mil_bool_result mil_face_torus_radius_range(const MDLFace& face, mil_vector* min
     const Analytic a = Typed(face);
     if (a.status != MIL_OK)
         return {a.status, false};
-    if (a.type != 3 || nu < 2 || nv < 2)
+    if (a.type != MIL_SURFACE_TORUS || nu < 2 || nv < 2)
         return {MIL_OK, false};
     // The full grid, u outer, v inner.
     const int status = ImproveRadiusRange(
@@ -289,7 +289,7 @@ mil_bool_result mil_face_sphere_rims(const MDLFace& face, const mil_vector& dire
     const Analytic a = Typed(face);
     if (a.status != MIL_OK)
         return {a.status, false};
-    if (a.type != 2)
+    if (a.type != MIL_SURFACE_SPHERE)
         return {MIL_OK, false};
     const mil_vector radial = Radial(face, a.point, direction);
     // The sphere's full radius counts only when the face reaches round the equator.

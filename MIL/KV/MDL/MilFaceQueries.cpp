@@ -41,7 +41,7 @@ bool parallel_axes(const mil_vector& a, const mil_vector& b) {
 
 // Runs the shared first step of the parameter queries: status 3 when the face is not of want.
 bool face_of_type(const MDLFace& face, int want, mil_bool_result* result, bool* recognised) {
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     *result = mil_face_query_surface_type(face, &type, recognised);
     result->value = false;
     if (result->status != MIL_OK)
@@ -63,7 +63,7 @@ bool same_plane(const mil_vector& pa, const mil_vector& na, const mil_vector& pb
 }
 
 struct face_geometry {
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     bool recognised = false;
     mil_vector point = mil_zero_vector;
     mil_vector direction = mil_zero_vector;
@@ -137,7 +137,7 @@ std::string face_record(const MDLFace& face) {
 
 mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool* recognised) {
     mil_bool_result result{MIL_OK, false};
-    int t = 7;
+    int t = MIL_SURFACE_UNDETERMINED;
     bool flag = false;
     const mil_surface_result surface = face.GetSurface();
     if (surface.status != MIL_OK) {
@@ -146,7 +146,7 @@ mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool
         const mil_bool_result kind = surface.value.GetType(&t);
         result.status = kind.status;
         result.value = kind.status == MIL_OK;
-        if (result.value && t >= 4 && t <= 6) {
+        if (result.value && t >= MIL_SURFACE_FREE_FORM && t <= MIL_SURFACE_REVOLUTION) {
             // A free-form face: its recognition record, once stored, outranks its host geometry.
             flag = true;
             const std::string record = mil_face_stored_record(face);
@@ -155,7 +155,7 @@ mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool
             } else {
                 std::unique_ptr<CSimGeomSurface> shape;
                 const int code = recognise(face, &shape);
-                if (t == 4 || shape)
+                if (t == MIL_SURFACE_FREE_FORM || shape)
                     mil_face_set_geom_record(face.GetEntity().value, record_text(shape.get()).c_str());
                 t = type_of_record_code(code, t);
             }
@@ -303,7 +303,7 @@ mil_vector_result mil_face_normal_at_coedge(const MDLFace& face, const MDLCoEdge
 mil_bool_result mil_face_plane_params(const MDLFace& face, mil_vector* root, mil_vector* normal) {
     mil_bool_result result{MIL_OK, false};
     bool recognised = false;
-    if (!face_of_type(face, 0, &result, &recognised))
+    if (!face_of_type(face, MIL_SURFACE_PLANE, &result, &recognised))
         return result;
     mil_vector n = mil_zero_vector;
     if (recognised) {
@@ -326,7 +326,7 @@ mil_bool_result mil_face_cone_params(const MDLFace& face, mil_vector* origin, do
                                      double* half_angle, mil_vector* axis) {
     mil_bool_result result{MIL_OK, false};
     bool recognised = false;
-    if (!face_of_type(face, 1, &result, &recognised))
+    if (!face_of_type(face, MIL_SURFACE_CONE, &result, &recognised))
         return result;
     if (!recognised)
         return face.GetSurface().value.GetConeParams(origin, radius, half_angle, axis);
@@ -347,7 +347,7 @@ mil_bool_result mil_face_cone_params(const MDLFace& face, mil_vector* origin, do
 mil_bool_result mil_face_sphere_params(const MDLFace& face, mil_vector* centre, double* radius) {
     mil_bool_result result{MIL_OK, false};
     bool recognised = false;
-    if (!face_of_type(face, 2, &result, &recognised))
+    if (!face_of_type(face, MIL_SURFACE_SPHERE, &result, &recognised))
         return result;
     if (!recognised)
         return face.GetSurface().value.GetSphereParams(centre, radius);
@@ -366,7 +366,7 @@ mil_bool_result mil_face_torus_params(const MDLFace& face, mil_vector* centre, d
                                       double* second_radius, mil_vector* axis) {
     mil_bool_result result{MIL_OK, false};
     bool recognised = false;
-    if (!face_of_type(face, 3, &result, &recognised))
+    if (!face_of_type(face, MIL_SURFACE_TORUS, &result, &recognised))
         return result;
     if (!recognised)
         return face.GetSurface().value.GetTorusParams(centre, first_radius, second_radius, axis);
@@ -394,13 +394,13 @@ std::string mil_face_stored_record(const MDLFace& face) {
 mil_bool_result mil_face_kind_params(const MDLFace& face, int type, mil_vector* point, mil_vector* direction,
                                      double* first, double* second) {
     switch (type) {
-    case 0:
+    case MIL_SURFACE_PLANE:
         return mil_face_plane_params(face, point, direction);
-    case 1:
+    case MIL_SURFACE_CONE:
         return mil_face_cone_params(face, point, first, second, direction);
-    case 2:
+    case MIL_SURFACE_SPHERE:
         return mil_face_sphere_params(face, point, first);
-    case 3:
+    case MIL_SURFACE_TORUS:
         return mil_face_torus_params(face, point, first, second, direction);
     default:
         return {MIL_OK, true};
@@ -409,7 +409,7 @@ mil_bool_result mil_face_kind_params(const MDLFace& face, int type, mil_vector* 
 
 mil_bool_result mil_face_geometry(const MDLFace& face, int* type, bool* recognised, mil_vector* point,
                                   mil_vector* direction, double* first, double* second) {
-    *type = 7;
+    *type = MIL_SURFACE_UNDETERMINED;
     *recognised = false;
     *point = mil_zero_vector;
     *direction = mil_zero_vector;
@@ -424,7 +424,7 @@ mil_bool_result mil_face_geometry(const MDLFace& face, int* type, bool* recognis
         result.value = false;
         return result;
     }
-    result.value = *type != 7;
+    result.value = *type != MIL_SURFACE_UNDETERMINED;
     return result;
 }
 
@@ -463,26 +463,26 @@ bool mil_faces_same_geometry(const MDLFace& a, const MDLFace& b) {
     if (!read_geometry(a, &ga) || !read_geometry(b, &gb))
         return false;
     const int ta = mil_surface_type_from_host(ga.type), tb = mil_surface_type_from_host(gb.type);
-    if (ta == 4)
+    if (ta == MIL_SURFACE_CLASS_FREE_FORM)
         return mil_faces_on_same_surface(a, b);
-    if (tb == 4)
+    if (tb == MIL_SURFACE_CLASS_FREE_FORM)
         return mil_faces_on_same_surface(b, a);
     if (ta != tb)
         return false;
     switch (ta) {
-    case 0: {
+    case MIL_SURFACE_CLASS_PLANE: {
         if (same_plane(ga.point, ga.direction, gb.point, gb.direction))
             return true;
         mil_vector reversed;
         mil_vector_negate(&reversed, &gb.direction);
         return same_plane(ga.point, ga.direction, gb.point, reversed);
     }
-    case 1:
+    case MIL_SURFACE_CLASS_CONE:
         return same_cone(ga, gb);
-    case 3:
+    case MIL_SURFACE_CLASS_TORUS:
         return parallel_axes(ga.direction, gb.direction) && mil_vector_is_equal(&ga.point, &gb.point) &&
                near(ga.first, gb.first) && near(ga.second, gb.second);
-    case 2:
+    case MIL_SURFACE_CLASS_SPHERE:
         return mil_vector_is_equal(&ga.point, &gb.point) && near(ga.first, gb.first);
     default:
         return false;
@@ -491,14 +491,14 @@ bool mil_faces_same_geometry(const MDLFace& a, const MDLFace& b) {
 
 mil_vector_result mil_face_plane_normal(const MDLFace& face) {
     mil_vector_result result{MIL_OK, mil_zero_vector};
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     bool recognised = false;
     const mil_bool_result known = mil_face_query_surface_type(face, &type, &recognised);
     if (known.status != MIL_OK) {
         result.status = known.status;
         return result;
     }
-    if (type != 0)
+    if (type != MIL_SURFACE_PLANE)
         return result;
     const mil_bool_result plane = mil_face_plane_params(face, nullptr, &result.value);
     result.status = plane.status;
@@ -515,35 +515,35 @@ mil_bool_result ParseSurfaceRecord(const CSimGeomSurface* shape, int kind, mil_v
     double a = 0.0, b = 0.0;
     bool sense = false;
     switch (kind) {
-    case 0:
+    case MIL_SURFACE_PLANE:
         ParsePlanarRecord(text.c_str(), &p, &d);
         break;
-    case 1:
+    case MIL_SURFACE_CONE:
         ParseConicalRecord(text.c_str(), &p, &d, &a, &b, &sense);
         break;
-    case 2:
+    case MIL_SURFACE_SPHERE:
         ParseSphericalRecord(text.c_str(), &p, &a, &sense);
         break;
-    case 3:
+    case MIL_SURFACE_TORUS:
         ParseToroidalRecord(text.c_str(), &p, &d, &a, &b, &sense);
         break;
-    case 5:
+    case MIL_SURFACE_EXTRUSION:
         ParseExtrudeRecord(text.c_str(), &d, &b);
         break;
-    case 6:
+    case MIL_SURFACE_REVOLUTION:
         ParseRevolvedRecord(text.c_str(), &p, &d);
         break;
     default:
         return result;
     }
     // Values the record does not hold keep what the caller passed.
-    if (kind != 5)
+    if (kind != MIL_SURFACE_EXTRUSION)
         mil_vector_copy_out(&p, point);
-    if (kind != 2)
+    if (kind != MIL_SURFACE_SPHERE)
         mil_vector_copy_out(&d, direction);
-    if (first && (kind == 1 || kind == 2 || kind == 3))
+    if (first && (kind == MIL_SURFACE_CONE || kind == MIL_SURFACE_SPHERE || kind == MIL_SURFACE_TORUS))
         *first = a;
-    if (second && (kind == 1 || kind == 3 || kind == 5))
+    if (second && (kind == MIL_SURFACE_CONE || kind == MIL_SURFACE_TORUS || kind == MIL_SURFACE_EXTRUSION))
         *second = b;
     result.value = true;
     return result;

@@ -13,8 +13,7 @@
 
 class CSimGeomSurface;
 
-/// MIL type of the face's surface (0 plane, 1 cylinder or cone, 2 sphere, 3 torus, 4-6 free-form,
-/// 7 not determined) and whether it came from a recognised free-form face.
+/// The face's mil_surface_kind and whether it came from a recognised free-form face.
 mil_bool_result mil_face_query_surface_type(const MDLFace& face, int* type, bool* recognised);
 /// The face normal at the surface point of point (or of the face point closest to it).
 mil_vector_result mil_face_normal_at(const MDLFace& face, const mil_vector& point);
@@ -32,8 +31,8 @@ mil_bool_result mil_face_sphere_params(const MDLFace& face, mil_vector* centre, 
 /// Centre, first and second radius and axis; status 3 for another type.
 mil_bool_result mil_face_torus_params(const MDLFace& face, mil_vector* centre, double* first_radius,
                                       double* second_radius, mil_vector* axis);
-/// The parameters of a face of MIL type 0-3 by the per-kind queries above; {0, true} and nothing
-/// written for another type.
+/// The parameters of a plane, cone, sphere or torus face by the per-kind queries above; {0, true}
+/// and nothing written for another type.
 mil_bool_result mil_face_kind_params(const MDLFace& face, int type, mil_vector* point, mil_vector* direction,
                                      double* first, double* second);
 /// The text of the face's recognition record; empty when it has none.
@@ -51,9 +50,9 @@ bool mil_faces_same_geometry(const MDLFace& a, const MDLFace& b);
 bool mil_face_uv_box(const MDLFace& face, mil_par_box* box);
 /// The unit normal of a planar face; the zero vector (status 0) for a face of another type.
 mil_vector_result mil_face_plane_normal(const MDLFace& face);
-/// The parameters of a recognised shape (or of the empty record without one) by kind: 0 plane
-/// (point, normal), 1 cone (point, direction, radius, half angle), 2 sphere (point, radius),
-/// 3 torus (point, direction, both radii), 5 extrusion (direction, value), 6 revolution (point,
+/// The parameters of a recognised shape (or of the empty record without one) by mil_surface_kind:
+/// plane (point, normal), cone (point, direction, radius, half angle), sphere (point, radius),
+/// torus (point, direction, both radii), extrusion (direction, value), revolution (point,
 /// direction); false for another kind.
 mil_bool_result ParseSurfaceRecord(const CSimGeomSurface* shape, int kind, mil_vector* point,
                                    mil_vector* direction, double* first, double* second);

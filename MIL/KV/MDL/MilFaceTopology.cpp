@@ -21,9 +21,9 @@ template <class T> T* ListAt(const mil_com_list& list, int i) {
 }
 
 bool IsConeOrCylinder(const MDLFace& face) {
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     bool recognised = false;
-    return mil_face_query_surface_type(face, &type, &recognised).status == MIL_OK && type == 1;
+    return mil_face_query_surface_type(face, &type, &recognised).status == MIL_OK && type == MIL_SURFACE_CONE;
 }
 
 // Walks the loop from its first coedge until back at it. The visitor answers true to stop.

@@ -21,9 +21,11 @@ using sr_vec::cross;
 using sr_vec::scaled;
 using sr_vec::unit;
 
-// A record code the typing understands: 1-7 and 100-107.
+// A record code the typing understands: a surface type, or a final verdict (none included).
 bool known_code(int code) {
-    return (code >= 1 && code <= 7) || (code >= 100 && code <= 107);
+    return (code >= SR_SURFACE_PLANE && code <= SR_SURFACE_REVOLUTION) ||
+           (code >= SR_FINAL_CODE_OFFSET + SR_SURFACE_NONE &&
+            code <= SR_FINAL_CODE_OFFSET + SR_SURFACE_REVOLUTION);
 }
 
 // The radius vector of a recognised cone: across the axis, away from the x axis (the y axis when
@@ -47,28 +49,28 @@ bool grid_recognise(const MDLSurface& surface, int* type, std::unique_ptr<CSimGe
     if (handle.GetPlane(&point, &vector) == 0) {
         const mil_vector normal = unit(vector);
         *record = std::make_unique<CSimGeomPlanarSurface>(&point, &normal);
-        *type = 0;
+        *type = MIL_SURFACE_PLANE;
     } else if (handle.GetCone(&point, &vector, &radius, &other, nullptr) == 0) {
         const mil_vector axis = unit(vector);
         const mil_vector across = radius_vector(axis, radius);
         const double sine = std::sin(other), cosine = std::cos(other);
         *record = std::make_unique<CSimGeomConicalSurface>(&point, &across, &axis, &sine, &cosine, &sense);
-        *type = 1;
+        *type = MIL_SURFACE_CONE;
     } else if (handle.GetSphere(&point, &radius) == 0) {
         *record = std::make_unique<CSimGeomSphericalSurface>(&point, &radius, &sense);
-        *type = 2;
+        *type = MIL_SURFACE_SPHERE;
     } else if (handle.GetTorus(&point, &vector, &radius, &other) == 0) {
         const mil_vector axis = unit(vector);
         *record = std::make_unique<CSimGeomToroidalSurface>(&point, &axis, &radius, &other, &sense);
-        *type = 3;
+        *type = MIL_SURFACE_TORUS;
     } else if (handle.GetRevolution(&point, &vector, nullptr, nullptr, nullptr) == 0) {
         const mil_vector axis = unit(vector);
         *record = std::make_unique<CSimGeomRevolvedSurface>(&axis, &point);
-        *type = 6;
+        *type = MIL_SURFACE_REVOLUTION;
     } else if (handle.GetExtrusion(&vector, &other, nullptr, nullptr, nullptr, nullptr) == 0) {
         const mil_vector direction = unit(vector);
         *record = std::make_unique<CSimGeomExtrudeSurface>(&direction, other);
-        *type = 5;
+        *type = MIL_SURFACE_EXTRUSION;
     } else {
         return false;
     }
@@ -108,20 +110,20 @@ bool surface_of(const MDLFace& face, MDLSurface* surface, mil_bool_result* resul
 } // namespace
 
 mil_bool_result mil_face_query_recognised_type(const MDLFace& face, int* type, bool* recognised) {
-    *type = 7;
+    *type = MIL_SURFACE_UNDETERMINED;
     *recognised = false;
     mil_bool_result result{MIL_OK, false};
     MDLSurface surface;
     if (!surface_of(face, &surface, &result))
         return result;
-    int kind = 7;
+    int kind = MIL_SURFACE_UNDETERMINED;
     const mil_bool_result identity = surface.GetType(&kind);
     if (identity.status != MIL_OK) {
         result.status = identity.status;
         return result;
     }
     result.value = true;
-    if (kind <= 3) {
+    if (kind <= MIL_SURFACE_TORUS) {
         *type = kind;
         return result;
     }
@@ -134,7 +136,7 @@ mil_bool_result mil_face_query_recognised_type(const MDLFace& face, int* type, b
             *type = SrMilTypeOfRecordCode(code, kind);
             return result;
         }
-        if (kind != 4) {
+        if (kind != MIL_SURFACE_FREE_FORM) {
             *type = kind;
             return result;
         }
@@ -151,7 +153,7 @@ namespace {
 
 // Types the face; status 3 unless it is of type want. The face's record text in *record.
 mil_bool_result record_of_type(const MDLFace& face, int want, std::string* record) {
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     bool recognised = false;
     mil_bool_result result = mil_face_query_recognised_type(face, &type, &recognised);
     result.value = false;
@@ -168,7 +170,7 @@ mil_bool_result record_of_type(const MDLFace& face, int want, std::string* recor
 
 mil_bool_result mil_face_extrude_params(const MDLFace& face, mil_vector* direction, double* half_angle) {
     std::string record;
-    const mil_bool_result result = record_of_type(face, 5, &record);
+    const mil_bool_result result = record_of_type(face, MIL_SURFACE_EXTRUSION, &record);
     if (result.value && !record.empty())
         ParseExtrudeRecord(record.c_str(), direction, half_angle);
     return result;
@@ -177,14 +179,14 @@ mil_bool_result mil_face_extrude_params(const MDLFace& face, mil_vector* directi
 mil_bool_result mil_face_revolve_params(const MDLFace& face, mil_vector* axis_direction,
                                         mil_vector* axis_point) {
     std::string record;
-    const mil_bool_result result = record_of_type(face, 6, &record);
+    const mil_bool_result result = record_of_type(face, MIL_SURFACE_REVOLUTION, &record);
     if (result.value && !record.empty())
         ParseRevolvedRecord(record.c_str(), axis_point, axis_direction);
     return result;
 }
 
 mil_bool_result mil_face_surface_type_tol(const MDLFace& face, double tolerance, int* type) {
-    *type = 7;
+    *type = MIL_SURFACE_UNDETERMINED;
     mil_bool_result result{MIL_OK, true};
     if (!(tolerance >= 0.0)) {
         result.value = false;
@@ -199,7 +201,7 @@ mil_bool_result mil_face_surface_type_tol(const MDLFace& face, double tolerance,
     CSimGeomSurface* made = nullptr;
     const int code = SrRecogniseFace(face, 1, &made, true);
     const std::unique_ptr<CSimGeomSurface> unused(made); // only the type is answered
-    *type = SrMilTypeOfRecordCode(code, 7);
+    *type = SrMilTypeOfRecordCode(code, MIL_SURFACE_UNDETERMINED);
     return result;
 }
 
@@ -257,7 +259,7 @@ mil_bool_result mil_face_cone_params_tol(const MDLFace& face, double tolerance, 
 
 mil_bool_result mil_face_surface_params(const MDLFace& face, int* type, bool* recognised, mil_vector* point,
                                         mil_vector* vector, double* first, double* second) {
-    *type = 7;
+    *type = MIL_SURFACE_UNDETERMINED;
     *recognised = false;
     *point = mil_zero_vector;
     *vector = mil_zero_vector;
@@ -266,23 +268,23 @@ mil_bool_result mil_face_surface_params(const MDLFace& face, int* type, bool* re
     mil_bool_result result = mil_face_query_recognised_type(face, type, recognised);
     if (result.status != MIL_OK)
         return result;
-    const mil_bool_result step = *type == 5 ? mil_face_extrude_params(face, vector, second)
-                                 : *type == 6
-                                     ? mil_face_revolve_params(face, vector, point)
-                                     : mil_face_kind_params(face, *type, point, vector, first, second);
+    const mil_bool_result step =
+        *type == MIL_SURFACE_EXTRUSION    ? mil_face_extrude_params(face, vector, second)
+        : *type == MIL_SURFACE_REVOLUTION ? mil_face_revolve_params(face, vector, point)
+                                          : mil_face_kind_params(face, *type, point, vector, first, second);
     if (step.status != MIL_OK) {
         result.status = step.status;
         return result;
     }
-    result.value = *type != 7;
+    result.value = *type != MIL_SURFACE_UNDETERMINED;
     return result;
 }
 
 mil_bool_result mil_face_is_planar(const MDLFace& face) {
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     bool recognised = false;
     mil_bool_result result = mil_face_query_surface_type(face, &type, &recognised);
-    result.value = result.status == MIL_OK && type == 0;
+    result.value = result.status == MIL_OK && type == MIL_SURFACE_PLANE;
     return result;
 }
 
@@ -293,8 +295,8 @@ mil_bool_result mil_face_recognise_surface_params(const MDLFace& face, int* type
     CSimGeomSurface* made = nullptr;
     const int code = SrRecogniseFace(face, 1, &made, true);
     const std::unique_ptr<CSimGeomSurface> record(made);
-    *type = SrMilTypeOfRecordCode(code, 4);
-    if (*type == 4)
+    *type = SrMilTypeOfRecordCode(code, MIL_SURFACE_FREE_FORM);
+    if (*type == MIL_SURFACE_FREE_FORM)
         result.value = false;
     else
         ParseSurfaceRecord(record.get(), *type, point, vector, first, second);
@@ -309,7 +311,7 @@ mil_bool_result mil_face_analyse_surface_params(const MDLFace& face, int* type, 
         return result;
     std::unique_ptr<CSimGeomSurface> record;
     if (!grid_recognise(surface, type, &record))
-        *type = 4;
+        *type = MIL_SURFACE_FREE_FORM;
     ParseSurfaceRecord(record.get(), *type, point, vector, first, second);
     return result;
 }
@@ -327,16 +329,16 @@ mil_bool_result mil_face_host_surface_params(const MDLFace& face, int* type, mil
     }
     mil_bool_result step{MIL_OK, true};
     switch (*type) {
-    case 0:
+    case MIL_SURFACE_PLANE:
         step = surface.GetPlaneParams(point, vector);
         break;
-    case 1:
+    case MIL_SURFACE_CONE:
         step = surface.GetConeParams(point, first, second, vector);
         break;
-    case 2:
+    case MIL_SURFACE_SPHERE:
         step = surface.GetSphereParams(point, first);
         break;
-    case 3:
+    case MIL_SURFACE_TORUS:
         step = surface.GetTorusParams(point, first, second, vector);
         break;
     default:

@@ -1,13 +1,13 @@
 // Face surface typing by the grid recogniser, with the verdict cached on the face as its
 // recognition record, and the analytic parameters of a face by kind.
 //
-// MIL surface types: 0 plane, 1 cylinder or cone, 2 sphere, 3 torus, 4 free-form, 5 extrusion,
-// 6 surface of revolution, 7 not determined. A face on a host plane, cylinder, cone, sphere or
-// torus is typed by the host and no record is touched; a free-form face (host kind 4, 5 or 6) is
-// recognised once and its record ("101" ... "107", or "100" when nothing fits) answers every
-// later query. Parameters by kind: 0 root point, normal; 1 root point on the axis, axis, radius,
-// half angle; 2 centre, radius; 3 centre, axis, major and minor radius; 5 direction, half angle
-// (second scalar); 6 axis point, axis direction. Units: model units and radians.
+// Types are mil_surface_kind. A face on a host plane, cylinder, cone, sphere or torus is typed by
+// the host and no record is touched; a free-form face (host kind free form, extrusion or
+// revolution) is recognised once and its record ("101" ... "107", or "100" when nothing fits)
+// answers every later query. Parameters by kind: plane root point, normal; cone root point on the
+// axis, axis, radius, half angle; sphere centre, radius; torus centre, axis, major and minor
+// radius; extrusion direction, half angle (second scalar); revolution axis point, axis direction.
+// Units: model units and radians.
 #pragma once
 
 #include "MIL/KV/MDL/MDLFace.h"
@@ -22,7 +22,8 @@ mil_bool_result mil_face_extrude_params(const MDLFace& face, mil_vector* directi
 mil_bool_result mil_face_revolve_params(const MDLFace& face, mil_vector* axis_direction,
                                         mil_vector* axis_point);
 
-/// Fresh fit-based recognition at tolerance (never cached): the type. Below 0: ok false, type 7;
+/// Fresh fit-based recognition at tolerance (never cached): the type. Below 0: ok false, type
+/// MIL_SURFACE_UNDETERMINED;
 /// exactly 0: the cached typing answers. The recognition settings are restored afterwards.
 mil_bool_result mil_face_surface_type_tol(const MDLFace& face, double tolerance, int* type);
 /// The same for a plane: root point and normal.
@@ -36,13 +37,14 @@ mil_bool_result mil_face_cone_params_tol(const MDLFace& face, double tolerance, 
 /// Type, recognised flag and parameters by kind; ok when the type is known.
 mil_bool_result mil_face_surface_params(const MDLFace& face, int* type, bool* recognised, mil_vector* point,
                                         mil_vector* vector, double* first, double* second);
-/// ok exactly when the face's type is 0.
+/// ok exactly when the face's type is MIL_SURFACE_PLANE.
 mil_bool_result mil_face_is_planar(const MDLFace& face);
-/// Fit-based recognition, nothing read or written on the face: type (4 and ok false when nothing
-/// fits) and parameters.
+/// Fit-based recognition, nothing read or written on the face: type (MIL_SURFACE_FREE_FORM and ok
+/// false when nothing fits) and parameters.
 mil_bool_result mil_face_recognise_surface_params(const MDLFace& face, int* type, mil_vector* point,
                                                   mil_vector* vector, double* first, double* second);
-/// Grid recognition, nothing read or written on the face: type (4 when nothing fits) and parameters.
+/// Grid recognition, nothing read or written on the face: type (MIL_SURFACE_FREE_FORM when nothing
+/// fits) and parameters.
 mil_bool_result mil_face_analyse_surface_params(const MDLFace& face, int* type, mil_vector* point,
                                                 mil_vector* vector, double* first, double* second);
 /// The host surface's kind and parameters (the plane normal as the surface has it); ok false for

@@ -40,26 +40,26 @@ double box_diagonal(const mil_box& box) {
 } // namespace
 
 int mil_get_surface_type(const MDLSurface& surface) {
-    int kind = 7;
+    int kind = MIL_SURFACE_UNDETERMINED;
     if (!surface.Get())
-        return 5;
+        return MIL_SURFACE_CLASS_UNKNOWN;
     mil_surface_identity(surface, &kind);
     return mil_surface_type_from_host(kind);
 }
 
 bool mil_surface_is_free_form(const MDLSurface& surface) {
-    return mil_get_surface_type(surface) == 4;
+    return mil_get_surface_type(surface) == MIL_SURFACE_CLASS_FREE_FORM;
 }
 
 int mil_get_face_surface_type(const MDLFace& face) {
-    int code = 5;
+    int code = MIL_SURFACE_CLASS_UNKNOWN;
     bool from_record = false;
     mil_get_face_surface_type_checked(face, &code, &from_record);
     return code;
 }
 
 bool mil_get_face_surface_type_checked(const MDLFace& face, int* code, bool* from_record) {
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     bool recognised = false;
     const mil_bool_result r = mil_face_query_surface_type(face, &type, &recognised);
     *code = mil_surface_type_from_host(type);
@@ -69,7 +69,7 @@ bool mil_get_face_surface_type_checked(const MDLFace& face, int* code, bool* fro
 
 bool mil_get_face_analytic_params(const MDLFace& face, int* code, bool* from_record, mil_vector* point,
                                   mil_vector* direction, double* first, double* second) {
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     const mil_bool_result r = mil_face_geometry(face, &type, from_record, point, direction, first, second);
     *code = mil_surface_type_from_host(type);
     return r.value;

@@ -9,18 +9,19 @@
 #include "MIL/KV/MDL/MDLLoop.h"
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MDLSurface.h"
+#include "MIL/KV/MDL/MilSurfaceQueries.h"
 #include "MIL/MilBox.h"
 #include "MIL/MilComList.h"
 
-/// Public code of the surface's MIL kind: 0-3 kept, 4-6 give 4; 5 for a null surface.
+/// The mil_surface_class of the surface's kind; MIL_SURFACE_CLASS_UNKNOWN for a null surface.
 int mil_get_surface_type(const MDLSurface& surface);
 bool mil_surface_is_free_form(const MDLSurface& surface);
-/// Public code of the face's MIL type (typing may recognise the face and cache its record); 5
-/// when the face cannot be typed.
+/// The mil_surface_class of the face's type (typing may recognise the face and cache its record);
+/// MIL_SURFACE_CLASS_UNKNOWN when the face cannot be typed.
 int mil_get_face_surface_type(const MDLFace& face);
 /// The same with the from-record flag; false when the typing did not run.
 bool mil_get_face_surface_type_checked(const MDLFace& face, int* code, bool* from_record);
-/// The public code, from-record flag and analytic parameters (see mil_face_geometry).
+/// The mil_surface_class, from-record flag and analytic parameters (see mil_face_geometry).
 bool mil_get_face_analytic_params(const MDLFace& face, int* code, bool* from_record, mil_vector* point,
                                   mil_vector* direction, double* first, double* second);
 

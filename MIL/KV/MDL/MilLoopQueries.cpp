@@ -13,9 +13,9 @@ namespace {
 constexpr double kWindingTol = 1e-4;
 constexpr double kApexTol = 1e-4;
 
-// The face's MIL surface type, 7 when it cannot be told.
+// The face's mil_surface_kind, MIL_SURFACE_UNDETERMINED when it cannot be told.
 int face_type(const MDLFace& face) {
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     bool recognised = false;
     mil_face_query_surface_type(face, &type, &recognised);
     return type;
@@ -24,7 +24,7 @@ int face_type(const MDLFace& face) {
 // A loop without coedges on a face that is no cylinder or cone.
 bool degenerate(const MDLLoop& loop) {
     const MDLFace face = loop.GetFace().value;
-    return face != nullptr && loop.GetFirstCoEdge().value == nullptr && face_type(face) != 1;
+    return face != nullptr && loop.GetFirstCoEdge().value == nullptr && face_type(face) != MIL_SURFACE_CONE;
 }
 
 mil_vector unit_from(const mil_vector& centre, const mil_vector& p) {
@@ -120,7 +120,7 @@ mil_bool_result mil_loop_is_outer(const MDLLoop& loop) {
     if (result.status != MIL_OK || result.value)
         return result;
     const MDLFace face = loop.GetFace().value;
-    if (face != nullptr && face_type(face) == 1)
+    if (face != nullptr && face_type(face) == MIL_SURFACE_CONE)
         return mil_loop_winds_around_axis(loop);
     return result;
 }

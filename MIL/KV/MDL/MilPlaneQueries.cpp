@@ -24,19 +24,19 @@ MDLFace FaceAt(mil_com_list& list, int i) {
 }
 
 int FaceType(const MDLFace& face) {
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     bool recognised = false;
     if (mil_face_query_surface_type(face, &type, &recognised).status != MIL_OK)
-        return 7;
+        return MIL_SURFACE_UNDETERMINED;
     return type;
 }
 
-// The host's own surface kind, without recognition (7 when unknown).
+// The host's own surface kind, without recognition (MIL_SURFACE_UNDETERMINED when unknown).
 int HostSurfaceType(const MDLFace& face) {
     const mil_surface_result surface = face.GetSurface();
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     if (surface.status != MIL_OK || surface.value == nullptr || surface.value.GetType(&type).status != MIL_OK)
-        return 7;
+        return MIL_SURFACE_UNDETERMINED;
     return type;
 }
 
@@ -144,23 +144,23 @@ bool mil_plane_line_intersection(const mil_plane& plane, const mil_vector& direc
 
 bool mil_faces_same_surface(const MDLFace& a, const MDLFace& b) {
     const int ta = FaceType(a), tb = FaceType(b);
-    if (ta == 7 || tb == 7)
+    if (ta == MIL_SURFACE_UNDETERMINED || tb == MIL_SURFACE_UNDETERMINED)
         return false;
-    if (ta == 4)
+    if (ta == MIL_SURFACE_FREE_FORM)
         return mil_faces_on_same_surface(a, b);
-    if (tb == 4)
+    if (tb == MIL_SURFACE_FREE_FORM)
         return mil_faces_on_same_surface(b, a);
     if (ta != tb)
         return false;
     switch (ta) {
-    case 0:
+    case MIL_SURFACE_PLANE:
         return SamePlane(a, b);
-    case 1:
-    case 2:
-    case 3:
+    case MIL_SURFACE_CONE:
+    case MIL_SURFACE_SPHERE:
+    case MIL_SURFACE_TORUS:
         return mil_faces_same_geometry(a, b);
-    case 5:
-    case 6:
+    case MIL_SURFACE_EXTRUSION:
+    case MIL_SURFACE_REVOLUTION:
         // The host answers no axis for these kinds: the point-by-point test decides alone.
         return mil_faces_on_same_surface(a, b);
     default:
@@ -195,7 +195,7 @@ bool mil_loop_opposite_face_distance(MDLLoop loop, double* distance) {
     if (own == nullptr || opposite == nullptr || own.GetSurface().value == nullptr ||
         opposite.GetSurface().value == nullptr)
         return false;
-    if (FaceType(own) != 0 || FaceType(opposite) != 0)
+    if (FaceType(own) != MIL_SURFACE_PLANE || FaceType(opposite) != MIL_SURFACE_PLANE)
         return false;
     const mil_vector_result normal = mil_face_plane_normal(own);
     mil_vector pa{}, pb{};
@@ -216,7 +216,8 @@ bool mil_get_body_faces_normal_to(MDLBody body, const mil_vector& direction, mil
     for (int i = 0; i < all.GetCount(); ++i) {
         const MDLFace face = FaceAt(all, i);
         const int host = HostSurfaceType(face);
-        if (host != 0 && !(host == 4 && FaceType(face) == 0))
+        if (host != MIL_SURFACE_PLANE &&
+            !(host == MIL_SURFACE_FREE_FORM && FaceType(face) == MIL_SURFACE_PLANE))
             continue;
         if (Facing(face, d))
             faces->AddUnique(face.Get());
@@ -231,7 +232,7 @@ void mil_get_body_axis_planar_faces(const MDLBody& body, mil_com_list* x, mil_co
     mil_com_list* lists[3] = {x, y, z};
     for (int i = 0; i < all.GetCount(); ++i) {
         const MDLFace face = FaceAt(all, i);
-        if (HostSurfaceType(face) != 0)
+        if (HostSurfaceType(face) != MIL_SURFACE_PLANE)
             continue;
         for (int k = 0; k < 3; ++k) {
             if (!lists[k] || !Facing(face, *axes[k]))
@@ -269,7 +270,7 @@ MDLFace& mil_get_closest_parallel_face(MDLFace* out, const MDLBody& body, const 
     double best = 0.0;
     for (int i = 0; i < all.GetCount(); ++i) {
         const MDLFace candidate = FaceAt(all, i);
-        if (HostSurfaceType(candidate) != 0 || !Facing(candidate, normal.value))
+        if (HostSurfaceType(candidate) != MIL_SURFACE_PLANE || !Facing(candidate, normal.value))
             continue;
         mil_vector p{};
         if (!LoopStart(mil_get_face_outer_loop(candidate), &p))
@@ -302,7 +303,7 @@ void mil_get_extreme_faces_along(MDLBody body, MDLFace* low, MDLFace* high, cons
     for (int i = 0; i < all.GetCount(); ++i) {
         const MDLFace face = FaceAt(all, i);
         mil_vector p{};
-        if (FaceType(face) != 0 || !LoopStart(mil_face_query_first_loop(face), &p))
+        if (FaceType(face) != MIL_SURFACE_PLANE || !LoopStart(mil_face_query_first_loop(face), &p))
             continue;
         const mil_vector_result normal = mil_face_normal_at(face, p);
         if (normal.status == MIL_OK && mil_vector_parallel_sense(&normal.value, &d) != 0)
@@ -383,7 +384,7 @@ double mil_get_wall_height(const MDLFace& a, const MDLFace& b, int mode, bool mi
         sense = kind == 0 || kind == 2 ? true : (kind == 1 || kind == 3 ? false : minimum);
     if (!((mode == 0 && kind == 1) || (mode == 1 && kind == 0)) || partner == nullptr)
         return 0.0;
-    if (FaceType(b) == 0 && mil_face_edge_count(b).value <= 2)
+    if (FaceType(b) == MIL_SURFACE_PLANE && mil_face_edge_count(b).value <= 2)
         return 0.0;
 
     const mil_vector_result normal = mil_face_plane_normal(a);

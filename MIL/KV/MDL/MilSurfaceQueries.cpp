@@ -14,11 +14,11 @@ mil_bool_result mil_surface_param_at(const MDLSurface& surface, const mil_vector
 }
 
 int mil_surface_type_from_host(int kind) {
-    if (kind >= 0 && kind <= 3)
+    if (kind >= MIL_SURFACE_PLANE && kind <= MIL_SURFACE_TORUS)
         return kind;
-    if (kind >= 4 && kind <= 6)
-        return 4;
-    return 5;
+    if (kind >= MIL_SURFACE_FREE_FORM && kind <= MIL_SURFACE_REVOLUTION)
+        return MIL_SURFACE_CLASS_FREE_FORM;
+    return MIL_SURFACE_CLASS_UNKNOWN;
 }
 
 MDLEntity mil_surface_get_entity(const MDLSurface& surface) {

@@ -6,6 +6,18 @@
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MDLSurface.h"
 
+/// The coarse classes of mil_surface_kind the layer's users compare: the analytic kinds keep their
+/// values and the three free-form kinds share one.
+enum mil_surface_class : int {
+    MIL_SURFACE_CLASS_PLANE = MIL_SURFACE_PLANE,
+    MIL_SURFACE_CLASS_CONE = MIL_SURFACE_CONE,
+    MIL_SURFACE_CLASS_SPHERE = MIL_SURFACE_SPHERE,
+    MIL_SURFACE_CLASS_TORUS = MIL_SURFACE_TORUS,
+    MIL_SURFACE_CLASS_FREE_FORM = 4,
+    /// No surface, or a kind that is not determined.
+    MIL_SURFACE_CLASS_UNKNOWN = 5,
+};
+
 /// Point and unit normal of the surface at (u, v); the method's record.
 mil_bool_result mil_surface_point_normal_at(const MDLSurface& surface, double u, double v, mil_vector* point,
                                             mil_vector* normal);
@@ -42,7 +54,7 @@ mil_bool_result mil_surface_curvatures_at(const MDLSurface& surface, double u, d
 /// leaves the parameters at (0, 0)).
 mil_bool_result mil_surface_normal_at_point(const MDLSurface& surface, const mil_vector& point,
                                             mil_vector* normal);
-/// The MIL surface kind.
+/// The surface's mil_surface_kind.
 mil_bool_result mil_surface_identity(const MDLSurface& surface, int* kind);
 /// The normal curvature along direction at point: k1 (d . e1)^2 + k2 (d . e2)^2 from the principal
 /// curvatures and directions (direction not normalised); value 0 with the method's failure status.
@@ -55,5 +67,5 @@ mil_bool_result mil_surface_closest_point(const MDLSurface& surface, const mil_v
 /// Point and unit normal at (u, v); true when the evaluation succeeded.
 bool mil_surface_point_unit_normal(const MDLSurface& surface, double u, double v, mil_vector* point,
                                    mil_vector* normal);
-/// The coarse class of a MIL surface kind: 0-3 kept, 4-6 become 4, anything else 5.
+/// The mil_surface_class of a mil_surface_kind.
 int mil_surface_type_from_host(int kind);

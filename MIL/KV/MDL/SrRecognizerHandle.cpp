@@ -272,7 +272,7 @@ private:
 } // namespace
 
 mil_bool_result mil_face_query_planar_type(const MDLFace& face, int* type, bool* from_record) {
-    *type = 7;
+    *type = MIL_SURFACE_UNDETERMINED;
     *from_record = false;
     mil_bool_result result{MIL_OK, false};
     const mil_surface_result surface = face.GetSurface();
@@ -282,12 +282,12 @@ mil_bool_result mil_face_query_planar_type(const MDLFace& face, int* type, bool*
     }
     const mil_bool_result kind = surface.value.GetType(type);
     if (kind.status != MIL_OK) {
-        *type = 7;
+        *type = MIL_SURFACE_UNDETERMINED;
         result.status = kind.status;
         return result;
     }
     result.value = true;
-    if (*type != 4)
+    if (*type != MIL_SURFACE_FREE_FORM)
         return result;
     *from_record = true;
 
@@ -318,7 +318,7 @@ mil_bool_result mil_face_query_planar_type(const MDLFace& face, int* type, bool*
         mil_vector unit{};
         mil_vector_unit(&unit, &normal);
         record = std::make_unique<CSimGeomPlanarSurface>(&point, &unit);
-        *type = 0;
+        *type = MIL_SURFACE_PLANE;
     }
     mil_face_set_geom_record(entity.value, SrSurfaceRecordText(record.get(), true).c_str());
     handle.Release();

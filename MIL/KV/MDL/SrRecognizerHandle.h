@@ -73,7 +73,7 @@ private:
     const SrAppSurface* surface_;
 };
 
-/// The face's MIL surface type where free-form faces are tested for planes only (type 0 or 4),
+/// The face's mil_surface_kind where free-form faces are tested for planes only (plane or free form),
 /// the verdict cached on the face ("101 ..." or "100"); from_record is set for a free-form face.
 /// A record of a known code answers without sampling; any other record is replaced.
 mil_bool_result mil_face_query_planar_type(const MDLFace& face, int* type, bool* from_record);

@@ -113,7 +113,7 @@ TEST(ModelerDistances, InsideFlagLeavesTheHoleOutAndExtremePointsComeFromTheMesh
     delete[] us;
     delete[] vs;
 
-    const MDLFace side = FirstOfKind(Cylinder(), 1); // r 0.01 about z
+    const MDLFace side = FirstOfKind(Cylinder(), MIL_SURFACE_CONE); // r 0.01 about z
     mil_vector point{-1, -1, -1};
     ASSERT_TRUE(MIL_MODELER::GetFaceExtremePointAlong(side, {1, 0, 0}, &point));
     EXPECT_NEAR(point.x, 0.01, 1e-4);

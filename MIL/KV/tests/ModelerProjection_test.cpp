@@ -82,7 +82,7 @@ TEST(ModelerProjection, FaceSplitIntoTwoLeavesTheBodyNullWithTheListsFilled) {
 }
 
 TEST(ModelerProjection, CoEdgeChainsAndCorners) {
-    const MDLFace side = FirstOfKind(Block(), 0);
+    const MDLFace side = FirstOfKind(Block(), MIL_SURFACE_PLANE);
     const std::vector<MDLCoEdge> loop = OuterCoEdges(side);
     ASSERT_EQ(loop.size(), 4u);
     mil_vector points[5] = {};

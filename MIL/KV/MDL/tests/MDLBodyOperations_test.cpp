@@ -138,7 +138,7 @@ TEST(MDLBodyOperations, SplitByPlaneNeedsTheProcessModeler) {
 TEST(MDLBodyOperations, DeleteFacesByMarkersHealsTheBodyAfterTheTrial) {
     mil_set_attribute_prefix("MDLBodyOperations_");
     MDLBody body = FilletedBlock();
-    std::vector<MDLFace> rounds = FacesOfKind(body, 1);
+    std::vector<MDLFace> rounds = FacesOfKind(body, MIL_SURFACE_CONE);
     ASSERT_EQ(rounds.size(), 1u);
     mil_com_list faces;
     faces.Add(rounds[0].Get());

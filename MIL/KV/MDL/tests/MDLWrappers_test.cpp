@@ -150,7 +150,7 @@ TEST(MDLWrappers, ConeAxisPointsAwayFromTheApexCylinderAxisAsTheHostGivesIt) {
     for (const MDLBody* body : {&frustum, &shaft}) {
         for (const MDLFace& face : Faces(*body)) {
             const MDLSurface surface = face.GetSurface().value;
-            if (KindOf(face) != 1)
+            if (KindOf(face) != MIL_SURFACE_CONE)
                 continue;
             mil_vector origin, axis;
             double radius = -1, half_angle = -1;
@@ -203,7 +203,7 @@ TEST(MDLWrappers, OrientationOptionClearNegatesNormalsButNotPoints) {
     // A cylinder is no plane: status 3, no report, outputs untouched.
     const std::vector<MDLFace> ring = Faces(Ring());
     for (const MDLFace& face : ring) {
-        if (KindOf(face) != 1)
+        if (KindOf(face) != MIL_SURFACE_CONE)
             continue;
         FailureTexts reports;
         mil_vector r = kUntouched, n = kUntouched;
@@ -215,7 +215,7 @@ TEST(MDLWrappers, OrientationOptionClearNegatesNormalsButNotPoints) {
 
 TEST(MDLWrappers, LoopCountIsTheHostsEdgeCountIsTheLists) {
     for (const MDLFace& face : Faces(Ring())) {
-        if (KindOf(face) != 1)
+        if (KindOf(face) != MIL_SURFACE_CONE)
             continue;
         mil_com_list loops, edges;
         loops.Add(face.Get());
@@ -377,7 +377,7 @@ TEST(MDLWrappers, RevolvingALoopTakesAtMostAFullTurnAndNothingForNoAngle) {
 TEST(MDLWrappers, SurfacePeriodicityAndIsoCurves) {
     MDLSurface cylinder, plane;
     for (const MDLFace& face : Faces(Ring()))
-        (KindOf(face) == 1 ? cylinder : plane) = face.GetSurface().value;
+        (KindOf(face) == MIL_SURFACE_CONE ? cylinder : plane) = face.GetSurface().value;
     EXPECT_TRUE(cylinder.IsPeriodic_U());
     EXPECT_FALSE(cylinder.IsPeriodic_V());
     EXPECT_FALSE(plane.IsPeriodic_U());

@@ -70,13 +70,13 @@ MDLBody Extruded(const kv::host::builder::Sketch& sketch, double depth);
 
 /// The body's faces in its order.
 std::vector<MDLFace> Faces(const MDLBody& body);
-/// The faces of kind (MIL surface kind).
+/// The faces of the mil_surface_kind.
 std::vector<MDLFace> FacesOfKind(const MDLBody& body, int kind);
 /// The first face through the point (within 1e-9); null when none.
 MDLFace FaceAt(const MDLBody& body, double x, double y, double z);
-/// The surface kind (MIL) of each face.
+/// The mil_surface_kind of each face.
 int KindOf(const MDLFace& face);
-/// The body's first face of the MIL surface kind; null when it has none.
+/// The body's first face of the mil_surface_kind; null when it has none.
 MDLFace FirstOfKind(const MDLBody& body, int kind);
 
 /// Expects every component of v within tol of expected's.

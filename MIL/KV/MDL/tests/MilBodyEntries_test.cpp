@@ -217,7 +217,7 @@ TEST_F(MilBodyEntries, RaysFromAboveHitTheTopFaceNearestTheReference) {
 TEST_F(MilBodyEntries, APrismFromAFaceWithAHoleKeepsTheHole) {
     MDLBody plate = PlateWithHole();
     MDLFace top;
-    for (const MDLFace& face : FacesOfKind(plate, 0)) {
+    for (const MDLFace& face : FacesOfKind(plate, MIL_SURFACE_PLANE)) {
         mil_com_list loops;
         if (face.GetAllLoops(&loops).value == 2)
             top = face;

@@ -61,7 +61,8 @@ TEST(EdgeChains, UnorderedEdgesOfALoopAreChainedAroundTheirMiddleEdge) {
 
 TEST(EdgeChains, ClosedChainsOfOneAndTwoEdges) {
     // The cylinder's end circle, and the two edges of a half disk's cap.
-    mil_com_list circle = LoopEdges(FirstOfKind(Revolved({{0, 0}, {0.01, 0}, {0.01, 0.02}, {0, 0.02}}), 0));
+    mil_com_list circle =
+        LoopEdges(FirstOfKind(Revolved({{0, 0}, {0.01, 0}, {0.01, 0.02}, {0, 0.02}}), MIL_SURFACE_PLANE));
     ASSERT_EQ(circle.GetCount(), 1);
     bool closed = false;
     EXPECT_TRUE(mil_edges_form_chain(circle, &closed, false));
@@ -69,7 +70,7 @@ TEST(EdgeChains, ClosedChainsOfOneAndTwoEdges) {
 
     mil_com_list lens;
     for (const MDLFace& f : Faces(sr_test::HalfDiskPlate()))
-        if (KindOf(f) == 0 && LoopEdges(f).GetCount() == 2)
+        if (KindOf(f) == MIL_SURFACE_PLANE && LoopEdges(f).GetCount() == 2)
             lens = LoopEdges(f);
     ASSERT_EQ(lens.GetCount(), 2);
     closed = false;
@@ -172,7 +173,7 @@ TEST(CurveEntries, ATransformedCopyMovesWhileTheCurveStays) {
 }
 
 TEST(SurfaceEntries, NormalCurvatureAlongAndAcrossACylinderAndNoPlanePointOnIt) {
-    const MDLFace face = FirstOfKind(Revolved({{0, 0}, {2, 0}, {2, 1}, {0, 1}}), 1);
+    const MDLFace face = FirstOfKind(Revolved({{0, 0}, {2, 0}, {2, 1}, {0, 1}}), MIL_SURFACE_CONE);
     ASSERT_NE(face, nullptr);
     const MDLSurface surface = face.GetSurface().value;
     const mil_vector point{2, 0.5, 0};
@@ -184,8 +185,8 @@ TEST(SurfaceEntries, NormalCurvatureAlongAndAcrossACylinderAndNoPlanePointOnIt) 
     const mil_vector_result root = mil_surface_plane_point(surface);
     EXPECT_EQ(root.status, MIL_WRONG_GEOMETRY);
     EXPECT_TRUE(mil_vector_is_zero(&root.value));
-    EXPECT_EQ(mil_surface_type_from_host(6), 4);
-    EXPECT_EQ(mil_surface_type_from_host(7), 5);
+    EXPECT_EQ(mil_surface_type_from_host(MIL_SURFACE_REVOLUTION), MIL_SURFACE_CLASS_FREE_FORM);
+    EXPECT_EQ(mil_surface_type_from_host(MIL_SURFACE_UNDETERMINED), MIL_SURFACE_CLASS_UNKNOWN);
 }
 
 } // namespace

@@ -47,7 +47,7 @@ TEST(FaceGeometry, GeometryPassRecordsCylinderSphereTorusAndConeFaces) {
     FRBODYREF reference(body.Get());
     Hold(&reference, {body, Torus(), Frustum()});
     reference.ComputeFaceGeometry();
-    int seen[7] = {};
+    int seen[MIL_SURFACE_UNDETERMINED] = {};
     for (const fr_face_geom& g : Records(reference)) {
         SCOPED_TRACE(g.kind);
         EXPECT_EQ(g.filled, 1);
@@ -55,7 +55,7 @@ TEST(FaceGeometry, GeometryPassRecordsCylinderSphereTorusAndConeFaces) {
         EXPECT_EQ(g.group, -1);
         ++seen[g.kind];
         switch (g.kind) {
-        case 1:
+        case MIL_SURFACE_CONE:
             if (g.half_angle != 0.0) { // the frustum's cone keeps no axis line or radius
                 EXPECT_NEAR(g.half_angle, std::atan(0.5), kQueryTol);
                 EXPECT_EQ(g.radius, -1.0);
@@ -66,12 +66,12 @@ TEST(FaceGeometry, GeometryPassRecordsCylinderSphereTorusAndConeFaces) {
             EXPECT_TRUE(AlongY(g.axis));
             EXPECT_TRUE(OnYAxis(g.point));
             break;
-        case 2:
+        case MIL_SURFACE_SPHERE:
             EXPECT_NEAR(g.radius, 0.01, kQueryTol);
             EXPECT_NEAR(g.point.y, 0.03, kQueryTol);
             EXPECT_TRUE(OnYAxis(g.point));
             break;
-        case 3:
+        case MIL_SURFACE_TORUS:
             EXPECT_NEAR(g.radius, 0.005, kQueryTol);
             EXPECT_NEAR(g.other_radius, 0.02, kQueryTol);
             EXPECT_NEAR(g.point.y, 0.01, kQueryTol);
@@ -84,10 +84,10 @@ TEST(FaceGeometry, GeometryPassRecordsCylinderSphereTorusAndConeFaces) {
             break;
         }
     }
-    EXPECT_EQ(seen[1], 2);
-    EXPECT_EQ(seen[2], 1);
-    EXPECT_EQ(seen[3], 1);
-    EXPECT_EQ(seen[6], 1);
+    EXPECT_EQ(seen[MIL_SURFACE_CONE], 2);
+    EXPECT_EQ(seen[MIL_SURFACE_SPHERE], 1);
+    EXPECT_EQ(seen[MIL_SURFACE_TORUS], 1);
+    EXPECT_EQ(seen[MIL_SURFACE_REVOLUTION], 1);
 }
 
 TEST(FaceGeometry, CoaxialCylinderFacesOfOneRadiusShareAGroup) {
@@ -100,7 +100,7 @@ TEST(FaceGeometry, CoaxialCylinderFacesOfOneRadiusShareAGroup) {
     EXPECT_EQ(counter, 7);
     int outer = 0, groove = 0;
     for (const fr_face_geom& g : Records(reference)) {
-        if (g.kind != 1) {
+        if (g.kind != MIL_SURFACE_CONE) {
             EXPECT_EQ(g.group, -1);
             continue;
         }
@@ -116,16 +116,16 @@ TEST(FaceGeometry, SameGeometryOfFacePairs) {
     // Shaft faces in order: bottom, then up the profile; ring: bottom, outer, top, inner.
     std::vector<MDLFace> cylinders, shaft_planes;
     for (const MDLFace& face : Faces(GroovedShaft()))
-        (KindOf(face) == 1 ? cylinders : shaft_planes).push_back(face);
+        (KindOf(face) == MIL_SURFACE_CONE ? cylinders : shaft_planes).push_back(face);
     std::vector<MDLFace> ring_planes;
     for (const MDLFace& face : Faces(Ring()))
-        if (KindOf(face) == 0)
+        if (KindOf(face) == MIL_SURFACE_PLANE)
             ring_planes.push_back(face);
     MDLFace bulge, sphere;
     for (const MDLFace& face : Faces(CylinderBulgeSphere())) {
-        if (KindOf(face) == 6)
+        if (KindOf(face) == MIL_SURFACE_REVOLUTION)
             bulge = face;
-        if (KindOf(face) == 2)
+        if (KindOf(face) == MIL_SURFACE_SPHERE)
             sphere = face;
     }
     ASSERT_EQ(cylinders.size(), 5u);
@@ -181,7 +181,7 @@ TEST(FaceGeometry, ParameterQueriesAnswerTheirTypeOnlyAndPlanesFaceOut) {
             mil_face_geometry(face, &type, &recognised, &point, &normal, &first, &second);
         ASSERT_EQ(geometry.status, MIL_OK);
         EXPECT_TRUE(geometry.value);
-        EXPECT_EQ(type, 0);
+        EXPECT_EQ(type, MIL_SURFACE_PLANE);
         EXPECT_FALSE(recognised);
         // Every face normal points out of the block, whichever way its plane runs.
         mil_vector out;
@@ -206,7 +206,7 @@ TEST(FaceGeometry, ParameterQueriesAnswerTheirTypeOnlyAndPlanesFaceOut) {
     const mil_bool_result none =
         mil_face_geometry(MDLFace(), &type, &recognised, &point, &direction, &first, &second);
     EXPECT_EQ(none.status, MIL_NULL_ENTITY);
-    EXPECT_EQ(type, 7);
+    EXPECT_EQ(type, MIL_SURFACE_UNDETERMINED);
 }
 
 } // namespace

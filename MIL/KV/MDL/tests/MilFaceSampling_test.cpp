@@ -25,7 +25,7 @@ struct Boundary {
 };
 
 TEST(MilFaceSampling, CylinderAboutItsAxisGivesItsRadiusPlusTheFlatnessBound) {
-    const MDLFace face = FirstOfKind(Cylinder(), 1); // r 0.01, z 0 to 0.02
+    const MDLFace face = FirstOfKind(Cylinder(), MIL_SURFACE_CONE); // r 0.01, z 0 to 0.02
     ASSERT_TRUE(face != nullptr);
     double distance = -1, pair[2] = {-1, -1};
     ASSERT_TRUE(mil_face_axis_max_distance(face, kOrigin, kUp, &distance, pair));
@@ -46,7 +46,7 @@ TEST(MilFaceSampling, CylinderAboutItsAxisGivesItsRadiusPlusTheFlatnessBound) {
 }
 
 TEST(MilFaceSampling, SegmentBeyondTheFaceAndZeroDirectionGiveFalse) {
-    const MDLFace face = FirstOfKind(Cylinder(), 1);
+    const MDLFace face = FirstOfKind(Cylinder(), MIL_SURFACE_CONE);
     const mil_vector a{0, 0, 0.05}, b{0, 0, 0.06};
     double distance = -1, pair[2], bins[4], positions[4];
     int grid = 32;
@@ -64,7 +64,7 @@ TEST(MilFaceSampling, SegmentBeyondTheFaceAndZeroDirectionGiveFalse) {
 }
 
 TEST(MilFaceSampling, ProfileFillsEveryBinOrFails) {
-    const MDLFace face = FirstOfKind(Cylinder(), 1);
+    const MDLFace face = FirstOfKind(Cylinder(), MIL_SURFACE_CONE);
     const mil_vector a{0, 0, 0}, b{0, 0, 0.02};
     double bins[40], positions[40];
     ASSERT_TRUE(mil_face_axis_distance_profile(face, kOrigin, kUp, a, b, false, 32, 4, bins, positions));
@@ -80,7 +80,7 @@ TEST(MilFaceSampling, ProfileFillsEveryBinOrFails) {
 
 TEST(MilFaceSampling, BoundaryPolygonsAndTheInsideTest) {
     // A block face: four lines and the closing point.
-    const MDLFace side = FirstOfKind(Block(), 0);
+    const MDLFace side = FirstOfKind(Block(), MIL_SURFACE_PLANE);
     Boundary square;
     mil_face_uv_boundary(side, &square.u, &square.v, &square.n);
     EXPECT_EQ(square.n, 5);
@@ -139,7 +139,7 @@ TEST(MilFaceSampling, InsideFlagWithHolesSkipsPointsInTheHole) {
 }
 
 TEST(MilFaceSampling, ZeroWidthBoxSamplesOneLineAndStops) {
-    const MDLFace face = FirstOfKind(Cylinder(), 1);
+    const MDLFace face = FirstOfKind(Cylinder(), MIL_SURFACE_CONE);
     double bounds[4];
     ASSERT_EQ(face.GetUVBounds(bounds).status, MIL_OK);
     const double line[4] = {bounds[0], bounds[0], bounds[2], bounds[3]};

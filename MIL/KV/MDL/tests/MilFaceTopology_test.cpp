@@ -38,7 +38,7 @@ TEST(MilFaceExtents, AxisExtentsOfCylinderConeAndFrustum) {
                           {"cone", Cone(), 0.0, 0.01, 0.02}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        const MDLFace face = FirstOfKind(c.body, 1);
+        const MDLFace face = FirstOfKind(c.body, MIL_SURFACE_CONE);
         ASSERT_TRUE(face != nullptr);
         mil_vector a{}, b{};
         double ra = -1, rb = -1;
@@ -61,7 +61,7 @@ TEST(MilFaceExtents, AxisExtentsOfCylinderConeAndFrustum) {
 TEST(MilFaceExtents, WrongKindAndSphericalCapRims) {
     // A cap of the sphere r 0.01 about the origin above y 0.006: rim radius 0.008, pole at y 0.01.
     const MDLBody cap = Revolved({{0, 0.006}, {0.008, 0.006, true, 0, 0}, {0, 0.01}});
-    const MDLFace sphere = FirstOfKind(cap, 2);
+    const MDLFace sphere = FirstOfKind(cap, MIL_SURFACE_SPHERE);
     ASSERT_TRUE(sphere != nullptr);
     mil_vector a{}, b{};
     double ra = -1, rb = -1;
@@ -87,7 +87,7 @@ TEST(MilFaceExtents, WrongKindAndSphericalCapRims) {
 }
 
 TEST(MilFaceExtents, TorusRadiusRange) {
-    const MDLFace torus = FirstOfKind(Torus(), 3);
+    const MDLFace torus = FirstOfKind(Torus(), MIL_SURFACE_TORUS);
     ASSERT_TRUE(torus != nullptr);
     mil_vector low{}, high{};
     double rmin = 1.0, rmax = 0.0;
@@ -100,7 +100,7 @@ TEST(MilFaceExtents, TorusRadiusRange) {
 
 TEST(MilFaceExtents, RevolveQueriesRefuseOtherKindsAndShortCounts) {
     // A revolved arc is a torus: the surface-of-revolution queries leave it to the torus ones.
-    const MDLFace bulge = FirstOfKind(CylinderBulgeSphere(), 6);
+    const MDLFace bulge = FirstOfKind(CylinderBulgeSphere(), MIL_SURFACE_REVOLUTION);
     ASSERT_TRUE(bulge != nullptr);
     mil_vector a{}, b{};
     double ra = -1.0, rb = -1.0;
@@ -111,8 +111,9 @@ TEST(MilFaceExtents, RevolveQueriesRefuseOtherKindsAndShortCounts) {
     mil_vector low{}, high{};
     double rmin = 1.0, rmax = 0.0;
     EXPECT_FALSE(mil_face_revolve_radius_range(bulge, &low, &rmin, &high, &rmax, 1, 9).value);
-    EXPECT_FALSE(
-        mil_face_revolve_radius_range(FirstOfKind(Frustum(), 1), &low, &rmin, &high, &rmax, 9, 9).value);
+    EXPECT_FALSE(mil_face_revolve_radius_range(FirstOfKind(Frustum(), MIL_SURFACE_CONE), &low, &rmin, &high,
+                                               &rmax, 9, 9)
+                     .value);
     EXPECT_EQ(rmin, 1.0);
     EXPECT_EQ(rmax, 0.0);
 }
@@ -122,7 +123,7 @@ TEST(MilFaceExtents, RevolveExtentAndRadiusRangeOfAnEllipticRing) {
     // torus. Its reach along the axis is y -0.01 to 0.01, about radius 0.02 there; its material
     // lies between radii 0.015 and 0.025.
     const MDLBody ring = sr_test::EllipticRing();
-    const MDLFace face = FirstOfKind(ring, 6);
+    const MDLFace face = FirstOfKind(ring, MIL_SURFACE_REVOLUTION);
     ASSERT_TRUE(face != nullptr);
     mil_vector a{}, b{};
     double ra = -1.0, rb = -1.0;
@@ -191,7 +192,7 @@ TEST(MilFaceTopology, PlateWithHoleLoopsAndPrefilledLists) {
     EXPECT_EQ(mil_get_face_adjacent_faces(top, &all, &beside_outer, &beside_inner), 5);
     EXPECT_EQ(beside_outer.GetCount(), 4);
     ASSERT_EQ(beside_inner.GetCount(), 1);
-    EXPECT_EQ(KindOf(MDLFace(static_cast<IFace2*>(beside_inner.GetAt(0)))), 1);
+    EXPECT_EQ(KindOf(MDLFace(static_cast<IFace2*>(beside_inner.GetAt(0)))), MIL_SURFACE_CONE);
     mil_com_list neighbours;
     neighbours.Add(top.Get());
     EXPECT_EQ(mil_face_adjacent_faces(top, &neighbours).value, 6);
@@ -208,7 +209,7 @@ TEST(MilFaceTopology, PlateWithHoleLoopsAndPrefilledLists) {
 }
 
 TEST(MilFaceTopology, FacesSharingTwoEdges) {
-    const std::vector<MDLFace> halves = FacesOfKind(SplitCylinder(), 1);
+    const std::vector<MDLFace> halves = FacesOfKind(SplitCylinder(), MIL_SURFACE_CONE);
     ASSERT_EQ(halves.size(), 2u);
     const MDLFace& a = halves[0];
     const MDLFace& b = halves[1];
@@ -236,7 +237,7 @@ TEST(MilFaceTopology, FacesSharingTwoEdges) {
 }
 
 TEST(MilFaceTopology, ConeApexLoop) {
-    const MDLFace cone = FirstOfKind(Cone(), 1);
+    const MDLFace cone = FirstOfKind(Cone(), MIL_SURFACE_CONE);
     ASSERT_TRUE(cone != nullptr);
     mil_com_list loops;
     mil_get_face_valid_loops(cone, &loops);
@@ -249,11 +250,11 @@ TEST(MilFaceTopology, ConeApexLoop) {
     EXPECT_TRUE(mil_loop_is_vertex_loop(apex_loop).value);
     EXPECT_FALSE(mil_loop_is_vertex_loop(base_loop).value);
     // The base disk lies across the base loop, whichever loop comes first.
-    const MDLFace disk = FirstOfKind(Cone(), 0);
+    const MDLFace disk = FirstOfKind(Cone(), MIL_SURFACE_PLANE);
     EXPECT_TRUE(mil_get_face_closest_coedge(cone, {0.02, 0, 0}) != nullptr);
     EXPECT_FALSE(mil_faces_touch(cone, disk, false)); // different bodies
     const MDLBody body = Cone();
-    const MDLFace side = FirstOfKind(body, 1), bottom = FirstOfKind(body, 0);
+    const MDLFace side = FirstOfKind(body, MIL_SURFACE_CONE), bottom = FirstOfKind(body, MIL_SURFACE_PLANE);
     EXPECT_TRUE(mil_face_first_shared_coedge(side, bottom) != nullptr);
     bool convex = false;
     EXPECT_TRUE(mil_get_common_edge_convexity(side, bottom, &convex));

@@ -30,7 +30,7 @@ MDLSurface SurfaceOf(const MDLFace& face) {
 
 // The plate's top face (z 0.005).
 MDLFace PlateTop(const MDLBody& plate) {
-    for (const MDLFace& face : mdl_test::FacesOfKind(plate, 0)) {
+    for (const MDLFace& face : mdl_test::FacesOfKind(plate, MIL_SURFACE_PLANE)) {
         const mil_box box = face.GetBox().value;
         if (box.z.low > 0.004)
             return face;
@@ -147,7 +147,9 @@ TEST(MilGeometryQueries, PackedArraysOfHostFaces) {
     const int length = static_cast<int>(kv::com::SafeArrayCount(V_ARRAY(&data)));
     VariantClear(&data);
     EXPECT_EQ(mil_get_face_packed_tail_value(top, &elements), length);
-    EXPECT_EQ(mil_get_face_packed_block_value(mdl_test::FirstOfKind(mdl_test::Cylinder(), 1), nullptr), 4);
+    EXPECT_EQ(mil_get_face_packed_block_value(mdl_test::FirstOfKind(mdl_test::Cylinder(), MIL_SURFACE_CONE),
+                                              nullptr),
+              4);
     EXPECT_TRUE(mil_discard_face_packed_array(top));
     EXPECT_EQ(mil_get_face_packed_block_value(MDLFace(), nullptr), 0);
     EXPECT_FALSE(mil_discard_face_packed_array(MDLFace()));
@@ -188,8 +190,8 @@ TEST(MilGeometryQueries, PackedArrayIndicesOutsideTheCopyAnswerZero) {
 }
 
 TEST(MilGeometryQueries, PublicCodesOfHostAndSplineFaces) {
-    EXPECT_EQ(mil_get_surface_type(MDLSurface()), 5);
-    EXPECT_EQ(mil_get_face_surface_type(MDLFace()), 5);
+    EXPECT_EQ(mil_get_surface_type(MDLSurface()), MIL_SURFACE_CLASS_UNKNOWN);
+    EXPECT_EQ(mil_get_face_surface_type(MDLFace()), MIL_SURFACE_CLASS_UNKNOWN);
     const MDLBody cylinder = mdl_test::Cylinder();
     for (const MDLFace& face : Faces(cylinder)) {
         const int kind = mdl_test::KindOf(face);
@@ -211,7 +213,7 @@ TEST(MilGeometryQueries, PublicCodesOfHostAndSplineFaces) {
         double first = 0, second = 0;
         EXPECT_TRUE(
             mil_get_face_analytic_params(face, &code, &from_record, &point, &normal, &first, &second));
-        EXPECT_EQ(code, 0);
+        EXPECT_EQ(code, MIL_SURFACE_CLASS_PLANE);
         EXPECT_TRUE(from_record);
         EXPECT_NEAR(mil_vector_length(&normal), 1.0, 1e-9);
     }
@@ -314,7 +316,7 @@ TEST(MilGeometryQueries, FaceBsplineDataAndLargestBody) {
 namespace {
 
 TEST(MilGeometryQueries, ValueFormsOfExtentsEntitiesAndRevolvedLoops) {
-    const MDLFace cone = mdl_test::FirstOfKind(mdl_test::Frustum(), 1);
+    const MDLFace cone = mdl_test::FirstOfKind(mdl_test::Frustum(), MIL_SURFACE_CONE);
     mil_vector first{}, second{};
     double r1 = -1, r2 = -1;
     ASSERT_TRUE(mil_get_face_cone_axis_extent(cone, &first, &second, &r1, &r2));

@@ -59,18 +59,19 @@ MDLBody ConeFrustum(double r0, double y0, double half_angle, double height) {
 }
 
 TEST(MilFacesSameSurface, CylindersConesAndPlanes) {
-    const MDLFace cylinder = FirstOfKind(Cylinder(10.0), 1);
-    const MDLFace close = FirstOfKind(Cylinder(10.00005), 1);
-    const MDLFace apart = FirstOfKind(Cylinder(10.001), 1);
+    const MDLFace cylinder = FirstOfKind(Cylinder(10.0), MIL_SURFACE_CONE);
+    const MDLFace close = FirstOfKind(Cylinder(10.00005), MIL_SURFACE_CONE);
+    const MDLFace apart = FirstOfKind(Cylinder(10.001), MIL_SURFACE_CONE);
     EXPECT_TRUE(mil_faces_same_surface(cylinder, close));
     EXPECT_FALSE(mil_faces_same_surface(cylinder, apart));
 
     // Two frusta 0.05 apart along one cone's axis lie on it only when their radii differ by
     // 0.05 tan(h).
     const double h = 0.3;
-    const MDLFace low = FirstOfKind(ConeFrustum(0.03, 0.0, h, 0.01), 1);
-    const MDLFace high = FirstOfKind(ConeFrustum(0.03 - 0.05 * std::tan(h), 0.05, h, 0.01), 1);
-    const MDLFace wide = FirstOfKind(ConeFrustum(0.03 - 0.05 * std::tan(h) + 0.002, 0.05, h, 0.01), 1);
+    const MDLFace low = FirstOfKind(ConeFrustum(0.03, 0.0, h, 0.01), MIL_SURFACE_CONE);
+    const MDLFace high = FirstOfKind(ConeFrustum(0.03 - 0.05 * std::tan(h), 0.05, h, 0.01), MIL_SURFACE_CONE);
+    const MDLFace wide =
+        FirstOfKind(ConeFrustum(0.03 - 0.05 * std::tan(h) + 0.002, 0.05, h, 0.01), MIL_SURFACE_CONE);
     ASSERT_TRUE(low != nullptr && high != nullptr && wide != nullptr);
     EXPECT_TRUE(mil_faces_same_surface(low, high));
     EXPECT_FALSE(mil_faces_same_surface(low, wide));
@@ -127,7 +128,7 @@ TEST(MilLoopOppositeFace, PocketOpeningGivesItsDepth) {
     ASSERT_TRUE(mil_loop_opposite_face_distance(mil_get_face_outer_loop(wall), &depth));
     EXPECT_NEAR(depth, 0.01, 1e-9);
     // A cylinder's side: its end circle leads across the cap back to the curved side.
-    const MDLFace side = FirstOfKind(Cylinder(), 1);
+    const MDLFace side = FirstOfKind(Cylinder(), MIL_SURFACE_CONE);
     ASSERT_TRUE(side != nullptr);
     EXPECT_FALSE(mil_loop_opposite_face_distance(mil_get_face_outer_loop(side), &depth));
 }
@@ -182,7 +183,7 @@ TEST(MilWallHeight, BossAbovePlateAndBlockSides) {
     // The boss (r 0.005, z 0.005 to 0.01) meets the plate's top in a concave edge.
     const MDLBody plate = PlateWithBoss();
     const MDLFace top = FaceAt(plate, 0.015, 0.015, 0.005);
-    const MDLFace boss = FirstOfKind(plate, 1);
+    const MDLFace boss = FirstOfKind(plate, MIL_SURFACE_CONE);
     ASSERT_TRUE(top != nullptr && boss != nullptr);
     EXPECT_NEAR(mil_get_wall_height(top, boss, 0, false), 0.005, 1e-9);
     EXPECT_EQ(mil_get_wall_height(top, boss, 1, false), 0.0); // not a convex edge

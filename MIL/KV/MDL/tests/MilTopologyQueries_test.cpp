@@ -280,7 +280,7 @@ TEST(MilTopology, CoedgeOrderAndEndsTurnWithTheOrientationOption) {
 
 TEST(MilTopology, LoopsOfCylindersAndCones) {
     // End circles of a cylinder are outer by winding, whatever the host says of the second.
-    const std::vector<MDLFace> walls = FacesOfKind(Cylinder(), 1);
+    const std::vector<MDLFace> walls = FacesOfKind(Cylinder(), MIL_SURFACE_CONE);
     ASSERT_EQ(walls.size(), 1u);
     const std::vector<MDLLoop> ends = Loops(walls[0]);
     ASSERT_EQ(ends.size(), 2u);
@@ -298,7 +298,7 @@ TEST(MilTopology, LoopsOfCylindersAndCones) {
 
     // A hole in the wall turns back on itself: it does not wind around the axis.
     int holes = 0, circles = 0;
-    for (const MDLFace& wall : FacesOfKind(DrilledCylinder(), 1)) {
+    for (const MDLFace& wall : FacesOfKind(DrilledCylinder(), MIL_SURFACE_CONE)) {
         double radius = 0;
         mil_face_cone_params(wall, nullptr, &radius, nullptr, nullptr);
         if (std::fabs(radius - 0.01) > 1e-9)
@@ -313,7 +313,7 @@ TEST(MilTopology, LoopsOfCylindersAndCones) {
     EXPECT_EQ(circles, 2);
 
     // A cone: its base circle comes first, its apex is a vertex loop of its own, outer, kept.
-    const std::vector<MDLFace> cones = FacesOfKind(Cone(), 1);
+    const std::vector<MDLFace> cones = FacesOfKind(Cone(), MIL_SURFACE_CONE);
     ASSERT_EQ(cones.size(), 1u);
     const MDLLoop first = mil_face_query_first_loop(cones[0]);
     ASSERT_TRUE(first != nullptr);
@@ -350,7 +350,7 @@ TEST(MilTopology, PlateLoopsCoedgesAndNeighbours) {
     EXPECT_EQ(mil_face_coedges(top, &coedges).value, 5);
     EXPECT_EQ(mil_face_outer_loop_edges(top, &edges).value, 4);
     EXPECT_EQ(mil_face_loop_neighbours(top, inner, &neighbours).value, 1);
-    EXPECT_EQ(KindOf(MDLFace(static_cast<IFace2*>(neighbours.GetAt(0)))), 1);
+    EXPECT_EQ(KindOf(MDLFace(static_cast<IFace2*>(neighbours.GetAt(0)))), MIL_SURFACE_CONE);
     mil_com_list around;
     ASSERT_TRUE(mil_loop_adjacent_faces(mil_get_face_outer_loop(top), &around).value);
     EXPECT_EQ(around.GetCount(), 4);
@@ -428,11 +428,11 @@ TEST(MilTopology, FaceNormalsSamePlaneAndSameGeometry) {
     EXPECT_FALSE(mil_faces_coplanar(top, MDLFace()));
 
     // A split cylinder's halves lie on one cylinder; radii 2e-4 apart do not.
-    const std::vector<MDLFace> halves = FacesOfKind(SplitCylinder(), 1);
+    const std::vector<MDLFace> halves = FacesOfKind(SplitCylinder(), MIL_SURFACE_CONE);
     ASSERT_EQ(halves.size(), 2u);
     EXPECT_TRUE(mil_faces_same_geometry(halves[0], halves[1]));
-    EXPECT_FALSE(mil_faces_same_geometry(halves[0], FacesOfKind(Cylinder(0.0102), 1)[0]));
-    EXPECT_TRUE(mil_faces_same_geometry(halves[0], FacesOfKind(Cylinder(0.01), 1)[0]));
+    EXPECT_FALSE(mil_faces_same_geometry(halves[0], FacesOfKind(Cylinder(0.0102), MIL_SURFACE_CONE)[0]));
+    EXPECT_TRUE(mil_faces_same_geometry(halves[0], FacesOfKind(Cylinder(0.01), MIL_SURFACE_CONE)[0]));
 
     // Interior points lie inside the face, also for a face with a hole.
     for (const MDLFace& face : {top, FaceAt(PlateWithHole(), 0.01, 0.01, 0.005)}) {
@@ -458,12 +458,12 @@ TEST(MilTopology, SplineFacesAnswerTheShapeTheirRecordNames) {
     ASSERT_TRUE(block != nullptr);
     const mil_vector centre{0, 0, 0.015};
     for (const MDLFace& face : Faces(block)) {
-        EXPECT_EQ(KindOf(face), 4);
+        EXPECT_EQ(KindOf(face), MIL_SURFACE_FREE_FORM);
         EXPECT_TRUE(Record(face).empty());
-        int type = 7;
+        int type = MIL_SURFACE_UNDETERMINED;
         bool recognised = false;
         ASSERT_TRUE(mil_face_query_surface_type(face, &type, &recognised).value);
-        EXPECT_EQ(type, 0);
+        EXPECT_EQ(type, MIL_SURFACE_PLANE);
         EXPECT_TRUE(recognised);
         EXPECT_EQ(ParseRecordType(Record(face).c_str()), SR_SURFACE_PLANE);
         mil_vector root, normal, out;
@@ -473,10 +473,10 @@ TEST(MilTopology, SplineFacesAnswerTheShapeTheirRecordNames) {
     }
     const MDLFace face = Faces(block)[0];
     mil_face_set_geom_record(face.GetEntity().value, "102 0 0 0 0 0 1 0.5 0 0");
-    int type = 7;
+    int type = MIL_SURFACE_UNDETERMINED;
     bool recognised = false;
     mil_face_query_surface_type(face, &type, &recognised);
-    EXPECT_EQ(type, 1);
+    EXPECT_EQ(type, MIL_SURFACE_CONE);
     double radius = 0, half_angle = 7;
     ASSERT_TRUE(mil_face_cone_params(face, nullptr, &radius, &half_angle, nullptr).value);
     EXPECT_EQ(radius, 0.5);
@@ -485,19 +485,19 @@ TEST(MilTopology, SplineFacesAnswerTheShapeTheirRecordNames) {
     // bare analysed verdict the free-form type.
     mil_face_set_geom_record(face.GetEntity().value, "7 0 0 0 0 0 1");
     mil_face_query_surface_type(face, &type, &recognised);
-    EXPECT_EQ(type, 6);
+    EXPECT_EQ(type, MIL_SURFACE_REVOLUTION);
     EXPECT_TRUE(recognised);
     mil_face_set_geom_record(face.GetEntity().value, "100");
     mil_face_query_surface_type(face, &type, &recognised);
-    EXPECT_EQ(type, 4);
+    EXPECT_EQ(type, MIL_SURFACE_FREE_FORM);
 
     // A spline cylinder answers its cylinder from the record: the split halves are one surface.
     const std::vector<MDLFace> halves = Faces(sr_test::SplineCopy(SplitCylinder()));
     std::vector<MDLFace> walls;
     for (const MDLFace& half : halves) {
-        int t = 7;
+        int t = MIL_SURFACE_UNDETERMINED;
         mil_face_query_surface_type(half, &t, &recognised);
-        if (t == 1)
+        if (t == MIL_SURFACE_CONE)
             walls.push_back(half);
     }
     ASSERT_EQ(walls.size(), 2u);
@@ -589,7 +589,7 @@ TEST(MilTopology, PlanarFaceExtrudedWithItsHoleIsASolidWithAThroughHole) {
     ASSERT_TRUE(solid.GetMassProperties(nullptr, values).value);
     EXPECT_NEAR(values[0], (0.04 * 0.04 - kPi * 0.005 * 0.005) * 0.01, 1e-10);
     // The hole runs through: a cylinder face from the bottom to the top.
-    const std::vector<MDLFace> walls = FacesOfKind(solid, 1);
+    const std::vector<MDLFace> walls = FacesOfKind(solid, MIL_SURFACE_CONE);
     ASSERT_EQ(walls.size(), 1u);
     EXPECT_NEAR(walls[0].GetBox().value.z.low, 0.005, 1e-9);
     EXPECT_NEAR(walls[0].GetBox().value.z.high, 0.015, 1e-9);
@@ -597,7 +597,8 @@ TEST(MilTopology, PlanarFaceExtrudedWithItsHoleIsASolidWithAThroughHole) {
     // Only an outer loop: the solid of that loop. Not planar, or no direction: nothing.
     ASSERT_TRUE(mil_extrude_planar_face(FaceAt(Block(), 0, 0, 0.03), {0, 0, 1}, 0.01, &solid));
     EXPECT_NEAR(solid.GetBox().value.z.high, 0.04, 1e-9);
-    EXPECT_FALSE(mil_extrude_planar_face(FacesOfKind(Cylinder(), 1)[0], {0, 0, 1}, 0.01, &solid));
+    EXPECT_FALSE(
+        mil_extrude_planar_face(FacesOfKind(Cylinder(), MIL_SURFACE_CONE)[0], {0, 0, 1}, 0.01, &solid));
     EXPECT_TRUE(solid == nullptr);
     EXPECT_FALSE(mil_extrude_planar_face(top, mil_zero_vector, 0.01, &solid));
 }
@@ -606,7 +607,7 @@ TEST(MilTopology, SurfaceDerivativesAndCurvatures) {
     // The sphere of radius 0.01: both principal curvatures 1 / r in size.
     MDLSurface sphere;
     for (const MDLFace& face : Faces(CylinderBulgeSphere()))
-        if (KindOf(face) == 2)
+        if (KindOf(face) == MIL_SURFACE_SPHERE)
             sphere = face.GetSurface().value;
     ASSERT_TRUE(sphere != nullptr);
     double k1 = 0, k2 = 0;

@@ -116,7 +116,7 @@ protected:
 };
 
 TEST_F(SrGrid, PlanarPatchHasOneNormalAndNoCurvature) {
-    Patch plane(mdl_test::Block(), 0);
+    Patch plane(mdl_test::Block(), MIL_SURFACE_PLANE);
     SrSampleGrid& grid = plane.Grid();
     ASSERT_EQ(grid.rows * grid.columns, 100);
     EXPECT_EQ(grid.order, 2);
@@ -135,7 +135,7 @@ TEST_F(SrGrid, PlanarPatchHasOneNormalAndNoCurvature) {
 }
 
 TEST_F(SrGrid, CylinderSectionsAreCirclesAndItsNormalsAUnitCircle) {
-    Patch cylinder(mdl_test::Cylinder(), 1);
+    Patch cylinder(mdl_test::Cylinder(), MIL_SURFACE_CONE);
     SrSampleGrid& grid = cylinder.Grid();
     const int s = grid.StraightDirection();
     for (int i = 0; i < grid.LineCount(s); ++i) {
@@ -154,7 +154,7 @@ TEST_F(SrGrid, CylinderSectionsAreCirclesAndItsNormalsAUnitCircle) {
 }
 
 TEST_F(SrGrid, PatchReachingAPoleHasADegenerateLine) {
-    Patch sphere(mdl_test::CylinderBulgeSphere(), 2);
+    Patch sphere(mdl_test::CylinderBulgeSphere(), MIL_SURFACE_SPHERE);
     SrSampleGrid& grid = sphere.Grid();
     int degenerate = 0;
     for (int direction : {0, 1})
@@ -226,7 +226,7 @@ TEST_F(SrGrid, PointFitsTiesAndRadiusLimit) {
 }
 
 TEST_F(SrGrid, PlanePatch) {
-    Patch plane(mdl_test::Block(), 0);
+    Patch plane(mdl_test::Block(), MIL_SURFACE_PLANE);
     SrPlaneResult result;
     ASSERT_TRUE(plane.recognizer->IsPlane(&result));
     const SrGridNode& middle = plane.Grid().Node(5, 5);
@@ -239,7 +239,7 @@ TEST_F(SrGrid, PlanePatch) {
 }
 
 TEST_F(SrGrid, CylinderPatch) {
-    Patch cylinder(mdl_test::Cylinder(), 1);
+    Patch cylinder(mdl_test::Cylinder(), MIL_SURFACE_CONE);
     SrRecognizer& r = *cylinder.recognizer;
     EXPECT_FALSE(r.IsPlane());
     SrExtrusionResult extrusion;
@@ -258,7 +258,7 @@ TEST_F(SrGrid, CylinderPatch) {
 }
 
 TEST_F(SrGrid, ConePatchGivesItsHalfAngleAndAnAxisFromTheApexSide) {
-    Patch cone(mdl_test::Cone(), 1);
+    Patch cone(mdl_test::Cone(), MIL_SURFACE_CONE);
     SrConeResult result;
     ASSERT_TRUE(cone.recognizer->IsCone(&result));
     EXPECT_NEAR(result.half_angle, std::atan(0.5), 1e-7);
@@ -268,7 +268,7 @@ TEST_F(SrGrid, ConePatchGivesItsHalfAngleAndAnAxisFromTheApexSide) {
 }
 
 TEST_F(SrGrid, SpherePatch) {
-    Patch sphere(mdl_test::CylinderBulgeSphere(), 2);
+    Patch sphere(mdl_test::CylinderBulgeSphere(), MIL_SURFACE_SPHERE);
     SrRecognizer& r = *sphere.recognizer;
     SrRevolutionResult revolution;
     ASSERT_TRUE(r.IsRevolution(&revolution));
@@ -284,7 +284,7 @@ TEST_F(SrGrid, SpherePatch) {
 }
 
 TEST_F(SrGrid, TorusPatchGivesTheProfileCentreDistance) {
-    Patch torus(mdl_test::Torus(), 3);
+    Patch torus(mdl_test::Torus(), MIL_SURFACE_TORUS);
     SrTorusResult result;
     ASSERT_TRUE(torus.recognizer->IsTorus(&result));
     EXPECT_NEAR(result.major_radius, 0.02, 1e-8);
@@ -294,7 +294,7 @@ TEST_F(SrGrid, TorusPatchGivesTheProfileCentreDistance) {
 }
 
 TEST_F(SrGrid, ExtrusionsOfAnEllipse) {
-    Patch straight(sr_test::EllipticPrism(0.0), 5);
+    Patch straight(sr_test::EllipticPrism(0.0), MIL_SURFACE_EXTRUSION);
     SrExtrusionResult result;
     ASSERT_TRUE(straight.recognizer->IsExtrusion(&result));
     EXPECT_NEAR(result.half_angle, 0.0, 1e-9);
@@ -316,7 +316,7 @@ TEST_F(SrGrid, ExtrusionsOfAnEllipse) {
 
 TEST_F(SrGrid, FacadeAnswersZeroWhenATestHolds) {
     MDLBody copy;
-    const MDLSurface surface = sr_test::SplineSurfaceOfKind(mdl_test::Cone(), 1, &copy);
+    const MDLSurface surface = sr_test::SplineSurfaceOfKind(mdl_test::Cone(), MIL_SURFACE_CONE, &copy);
     const SrAppSurface adapter(surface);
     SrRecognizerHandle handle(&adapter);
     EXPECT_EQ(handle.IsCone(), 1); // not built yet

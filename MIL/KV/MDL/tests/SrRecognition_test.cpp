@@ -85,7 +85,7 @@ TEST(SrRecogniseFace, SplinePlanesGiveTheOriginalPlanes) {
     const std::vector<FacePair> pairs = Pairs(mdl_test::Block());
     ASSERT_EQ(pairs.size(), 6u);
     for (const FacePair& p : pairs) {
-        ASSERT_EQ(KindOf(p.spline), 4);
+        ASSERT_EQ(KindOf(p.spline), MIL_SURFACE_FREE_FORM);
         int code = 0;
         const auto record = Recognise(p.spline, &code);
         ASSERT_EQ(code, SR_SURFACE_PLANE);
@@ -105,7 +105,7 @@ TEST(SrRecogniseFace, SplinePlanesGiveTheOriginalPlanes) {
 }
 
 TEST(SrRecogniseFace, SplineCylinderGivesItsAxisAndRadius) {
-    const FacePair p = PairOfKind(Revolved({{0, 0}, {0.01, 0}, {0.01, 0.02}, {0, 0.02}}), 1);
+    const FacePair p = PairOfKind(Revolved({{0, 0}, {0.01, 0}, {0.01, 0.02}, {0, 0.02}}), MIL_SURFACE_CONE);
     ASSERT_NE(p.spline, nullptr);
     int code = 0;
     const auto record = Recognise(p.spline, &code);
@@ -134,7 +134,7 @@ TEST(SrRecogniseFace, SplineConeAxisPointsAwayFromTheApexWhicheverWayItRuns) {
     mil_vector corner[2];
     for (const bool reversed : {false, true}) {
         SCOPED_TRACE(reversed ? "reversed profile" : "profile");
-        const FacePair p = PairOfKind(Cone(reversed), 1);
+        const FacePair p = PairOfKind(Cone(reversed), MIL_SURFACE_CONE);
         ASSERT_NE(p.spline, nullptr);
         int code = 0;
         const auto record = Recognise(p.spline, &code);
@@ -161,7 +161,7 @@ TEST(SrRecogniseFace, SplineConeAxisPointsAwayFromTheApexWhicheverWayItRuns) {
 }
 
 TEST(SrRecogniseFace, SplineSphereGivesItsCentreAndRadius) {
-    const FacePair p = PairOfKind(Revolved({{0, -0.01, true, 0, 0}, {0, 0.01}}), 2);
+    const FacePair p = PairOfKind(Revolved({{0, -0.01, true, 0, 0}, {0, 0.01}}), MIL_SURFACE_SPHERE);
     ASSERT_NE(p.spline, nullptr);
     int code = 0;
     const auto record = Recognise(p.spline, &code);
@@ -212,7 +212,7 @@ TEST(SrRecogniseFace, SplineToriGiveTheirRadiiAndTheInnerPartANegativeMajorRadiu
 
 TEST(SrRecogniseFace, RadiiBeyondTheLimitAreRefused) {
     const FacePair cylinder =
-        PairOfKind(Revolved({{1999.99, 0}, {2000, 0}, {2000, 0.01}, {1999.99, 0.01}}), 1);
+        PairOfKind(Revolved({{1999.99, 0}, {2000, 0}, {2000, 0.01}, {1999.99, 0.01}}), MIL_SURFACE_CONE);
     ASSERT_NE(cylinder.spline, nullptr);
     mil_vector a, b, c;
     unsigned char sense = 0;
@@ -221,7 +221,7 @@ TEST(SrRecogniseFace, RadiiBeyondTheLimitAreRefused) {
     EXPECT_EQ(SrRecogniseFace(cylinder.spline, 1, &record, true), SR_SURFACE_NONE);
     EXPECT_EQ(record, nullptr);
 
-    const FacePair sphere = PairOfKind(Revolved({{0, -1000.5, true, 0, 0}, {0, 1000.5}}), 2);
+    const FacePair sphere = PairOfKind(Revolved({{0, -1000.5, true, 0, 0}, {0, 1000.5}}), MIL_SURFACE_SPHERE);
     ASSERT_NE(sphere.spline, nullptr);
     double radius = 0.0;
     EXPECT_FALSE(SrIsSphericalFace(sphere.spline, &a, &radius, &sense, true));

@@ -16,8 +16,8 @@ using namespace mdl_test;
 const double kSampleTol = 1e-9;
 
 TEST(SrSampling, ExtrusionFoundAcrossPlanarSectionsOnly) {
-    const MDLFace cylinder = FirstOfKind(GroovedShaft(), 1);
-    const MDLFace torus = FirstOfKind(Torus(), 3);
+    const MDLFace cylinder = FirstOfKind(GroovedShaft(), MIL_SURFACE_CONE);
+    const MDLFace torus = FirstOfKind(Torus(), MIL_SURFACE_TORUS);
     ASSERT_TRUE(cylinder != nullptr && torus != nullptr);
     mil_vector normal{7, 7, 7};
     double angle = 7;
@@ -30,7 +30,8 @@ TEST(SrSampling, ExtrusionFoundAcrossPlanarSectionsOnly) {
 }
 
 TEST(SrSampling, RevolutionFoundOnTorusAndCylinderNotOnPlane) {
-    for (const MDLFace& face : {FirstOfKind(Torus(), 3), FirstOfKind(GroovedShaft(), 1)}) {
+    for (const MDLFace& face :
+         {FirstOfKind(Torus(), MIL_SURFACE_TORUS), FirstOfKind(GroovedShaft(), MIL_SURFACE_CONE)}) {
         mil_vector axis, point;
         ASSERT_TRUE(SrRecogniseRevolutionBySampling(face, 10, 10, &axis, &point));
         EXPECT_NEAR(std::fabs(axis.y), 1.0, 1e-6);
@@ -46,7 +47,7 @@ TEST(SrSampling, RevolutionFoundOnTorusAndCylinderNotOnPlane) {
         static_cast<CSimGeomRevolvedSurface*>(record)->GetParams(&recorded_axis, &recorded_point);
         EXPECT_NEAR(recorded_axis.y, axis.y, kSampleTol);
     }
-    const MDLFace plane = FirstOfKind(Block(), 0);
+    const MDLFace plane = FirstOfKind(Block(), MIL_SURFACE_PLANE);
     mil_vector axis{7, 7, 7}, point;
     EXPECT_FALSE(SrRecogniseRevolutionBySampling(plane, 10, 10, &axis, &point));
     EXPECT_EQ(axis.x, 7.0);
@@ -57,7 +58,7 @@ TEST(SrSampling, RevolutionFoundOnTorusAndCylinderNotOnPlane) {
 }
 
 TEST(SrSampling, OffsetPointsLieOffTheSurfaceAlongItsNormal) {
-    const MDLFace cylinder = FirstOfKind(GroovedShaft(), 1);
+    const MDLFace cylinder = FirstOfKind(GroovedShaft(), MIL_SURFACE_CONE);
     mil_par_box box;
     ASSERT_TRUE(mil_face_uv_box(cylinder, &box));
     std::vector<mil_vector> points;
