@@ -72,7 +72,7 @@ double cos_between(const mil_vector& a, const mil_vector& b) {
 
 mil_bool_result convexity_at(const MDLCoEdge& coedge, At where, unsigned* kind, double* angle) {
     mil_bool_result result{MIL_OK, false};
-    *kind = 8;
+    *kind = MIL_CONVEXITY_UNCLASSIFIED;
     *angle = 0.0;
     const mil_coedge_result partner = coedge.GetPartner();
     if (partner.status != MIL_OK) {
@@ -351,19 +351,23 @@ mil_bool_result mil_coedge_convexity(const MDLCoEdge& coedge, double a, double b
     const double t = kCurvatureTol, mean = (ka + kb) / 2.0;
     bool tangent_faces = false;
     if (y < -threshold) {
-        *kind = 1;
+        *kind = MIL_CONVEXITY_CONCAVE;
     } else if (y > threshold) {
-        *kind = 0;
+        *kind = MIL_CONVEXITY_CONVEX;
     } else if (x > 0.0) {
         tangent_faces = true;
         if ((ka > t && kb > -t) || (ka > -t && kb > t))
-            *kind = 2;
+            *kind = MIL_CONVEXITY_SMOOTH_CONVEX;
         else if ((kb < -t && ka < t) || (kb < t && ka < -t))
-            *kind = 3;
+            *kind = MIL_CONVEXITY_SMOOTH_CONCAVE;
         else
-            *kind = mean > t ? 2 : (mean < -t ? 3 : 4);
+            *kind = mean > t    ? MIL_CONVEXITY_SMOOTH_CONVEX
+                    : mean < -t ? MIL_CONVEXITY_SMOOTH_CONCAVE
+                                : MIL_CONVEXITY_SMOOTH_FLAT;
     } else {
-        *kind = mean > t ? 6 : (mean < -t ? 5 : 7);
+        *kind = mean > t    ? MIL_CONVEXITY_FOLDED_CONVEX
+                : mean < -t ? MIL_CONVEXITY_FOLDED_CONCAVE
+                            : MIL_CONVEXITY_FOLDED_FLAT;
     }
     *angle = 0.0;
     if (!tangent_faces) {
@@ -390,26 +394,26 @@ mil_bool_result mil_coedge_end_convexity(const MDLCoEdge& coedge, unsigned* kind
 
 mil_bool_result mil_coedge_vertex_has_kind1_edge(const MDLCoEdge& coedge, int flag, int* answer) {
     mil_bool_result result{MIL_OK, false};
-    *answer = 4;
+    *answer = MIL_VERTEX_NOT_EXAMINED;
     const MDLEdge edge = coedge.GetEdge().value;
     if (edge == nullptr)
         return result;
     const MDLVertex vertex = flag == 0 ? edge.GetStartVertex().value : edge.GetEndVertex().value;
     if (vertex == nullptr)
         return result;
-    *answer = 0;
+    *answer = MIL_VERTEX_NO_CONCAVE_EDGE;
     result.value = true;
     mil_com_list edges;
     vertex.GetEdges(&edges);
-    for (int i = 0; i < edges.GetCount() && *answer == 0; ++i) {
+    for (int i = 0; i < edges.GetCount() && *answer == MIL_VERTEX_NO_CONCAVE_EDGE; ++i) {
         mil_com_list coedges;
         MDLEdge(static_cast<IEdge*>(edges.GetAt(i))).GetAllCoEdges(&coedges);
         for (int j = 0; j < coedges.GetCount(); ++j) {
-            unsigned kind = 8;
+            unsigned kind = MIL_CONVEXITY_UNCLASSIFIED;
             double angle = 0.0;
             mil_coedge_mid_convexity(MDLCoEdge(static_cast<ICoEdge*>(coedges.GetAt(j))), &kind, &angle);
-            if (kind == 1) {
-                *answer = 1;
+            if (kind == MIL_CONVEXITY_CONCAVE) {
+                *answer = MIL_VERTEX_HAS_CONCAVE_EDGE;
                 break;
             }
         }

@@ -1,12 +1,5 @@
 // Flat entry points over one coedge holder: parameters, points, tangents and face normals in the
 // coedge's own sense, its neighbours, and the convexity of its edge at a point.
-//
-// Convexity kinds, with Nc and Np the face normals of the coedge and of its partner at the point,
-// T the coedge's tangent, y = (Nc x Np) . T and x = cos(Nc, Np):
-//   0 y above the threshold, 1 y below minus it (angle atan2(y, x) in [0, 2 pi));
-//   2, 3, 4 y within it and x > 0: the faces bend one way, the other, undecided (angle 0);
-//   5, 6, 7 y within it and x <= 0: mean curvature below, above, within the curvature tolerance
-//   (angle atan2(y, x)); 8 no partner (angle 0).
 #pragma once
 
 #include "MIL/KV/MDL/MDLCoEdge.h"
@@ -15,6 +8,35 @@
 #include "MIL/KV/MDL/MDLFace.h"
 #include "MIL/KV/MDL/MDLLoop.h"
 #include "MIL/KV/MDL/MDLVertex.h"
+
+/// How the two faces of an edge meet at a point, with Nc and Np the face normals of the coedge and
+/// of its partner there, T the coedge's tangent, y = (Nc x Np) . T and x = cos(Nc, Np). The angle
+/// that goes with a kind is atan2(y, x) in [0, 2 pi), or 0 where the kind says so.
+enum mil_convexity_kind : unsigned {
+    /// y above the threshold.
+    MIL_CONVEXITY_CONVEX = 0,
+    /// y below minus the threshold.
+    MIL_CONVEXITY_CONCAVE = 1,
+    /// y within the threshold and x > 0 (tangent faces, angle 0): the curvatures bend the faces
+    /// one way, the other, or neither.
+    MIL_CONVEXITY_SMOOTH_CONVEX = 2,
+    MIL_CONVEXITY_SMOOTH_CONCAVE = 3,
+    MIL_CONVEXITY_SMOOTH_FLAT = 4,
+    /// y within the threshold and x at most 0 (the faces fold back): the mean curvature below
+    /// minus the curvature tolerance, above it, or within it.
+    MIL_CONVEXITY_FOLDED_CONCAVE = 5,
+    MIL_CONVEXITY_FOLDED_CONVEX = 6,
+    MIL_CONVEXITY_FOLDED_FLAT = 7,
+    /// No partner: the edge has one face (angle 0).
+    MIL_CONVEXITY_UNCLASSIFIED = 8,
+};
+
+/// The answers of mil_coedge_vertex_has_kind1_edge.
+enum mil_vertex_concave_answer : int {
+    MIL_VERTEX_NO_CONCAVE_EDGE = 0,
+    MIL_VERTEX_HAS_CONCAVE_EDGE = 1,
+    MIL_VERTEX_NOT_EXAMINED = 4,
+};
 
 /// Parameters and points where the coedge starts and ends; each output may be null.
 mil_bool_result mil_coedge_start_end_params(const MDLCoEdge& coedge, double* start, double* end,
@@ -64,13 +86,15 @@ void mil_coedge_curve(const MDLCoEdge& coedge, MDLCurve* out);
 /// With *flag 0, whether both coedges lie in one loop; with a non-zero flag, false.
 mil_bool_result mil_coedge_same_loop(const MDLCoEdge& coedge, const MDLCoEdge& other,
                                      const unsigned char* flag);
-/// The convexity kind and angle at parameter a of the coedge and b of its partner.
+/// The mil_convexity_kind and angle at parameter a of the coedge and b of its partner.
 mil_bool_result mil_coedge_convexity(const MDLCoEdge& coedge, double a, double b, unsigned* kind,
                                      double* angle);
-/// The convexity at the coedge's start, middle or end; kind 8 and false without a partner.
+/// The convexity at the coedge's start, middle or end; MIL_CONVEXITY_UNCLASSIFIED and false
+/// without a partner.
 mil_bool_result mil_coedge_start_convexity(const MDLCoEdge& coedge, unsigned* kind, double* angle);
 mil_bool_result mil_coedge_mid_convexity(const MDLCoEdge& coedge, unsigned* kind, double* angle);
 mil_bool_result mil_coedge_end_convexity(const MDLCoEdge& coedge, unsigned* kind, double* angle);
 /// Whether an edge at the start (flag 0) or end (flag 1) vertex of the coedge's edge has mid
-/// convexity kind 1: *answer 1 yes, 0 no, 4 when the vertex could not be examined (then false).
+/// convexity MIL_CONVEXITY_CONCAVE, as a mil_vertex_concave_answer (MIL_VERTEX_NOT_EXAMINED, then
+/// false, when the vertex could not be examined).
 mil_bool_result mil_coedge_vertex_has_kind1_edge(const MDLCoEdge& coedge, int flag, int* answer);

@@ -506,7 +506,7 @@ namespace {
 using ConvexityQuery = mil_bool_result (*)(const MDLCoEdge&, unsigned*, double*);
 
 unsigned ConvexityKind(ConvexityQuery query, const MDLCoEdge& coedge, double* angle) {
-    unsigned kind = 0;
+    unsigned kind = MIL_CONVEXITY_UNCLASSIFIED;
     double value = 0.0;
     query(coedge, &kind, &value);
     if (angle)
@@ -533,7 +533,7 @@ unsigned mil_coedge_mid_convexity_kind2(const MDLCoEdge& coedge, double* angle) 
 }
 
 int mil_coedge_vertex_kind(const MDLCoEdge& coedge, int flag) {
-    int answer = 0;
+    int answer = MIL_VERTEX_NOT_EXAMINED;
     mil_coedge_vertex_has_kind1_edge(coedge, flag, &answer);
     return answer;
 }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "MIL/KV/MDL/MDLResults.h"
+#include "MIL/KV/MDL/MilCoEdgeQueries.h"
 
 class mil_com_list;
 struct mil_interval;
@@ -85,13 +86,14 @@ MDLEdge mil_coedge_edge(const MDLCoEdge& coedge);
 double mil_coedge_edge_length(const MDLCoEdge& coedge);
 /// The length of the edge's curve from parameter 0 to t; 0 on failure.
 double mil_coedge_length_to(const MDLCoEdge& coedge, double t);
+/// The mil_convexity_kind at the coedge's start, middle or end.
 unsigned mil_coedge_start_convexity_kind(const MDLCoEdge& coedge, double* angle = nullptr);
 unsigned mil_coedge_mid_convexity_kind(const MDLCoEdge& coedge, double* angle = nullptr);
 unsigned mil_coedge_end_convexity_kind(const MDLCoEdge& coedge, double* angle = nullptr);
 /// The mid convexity kind with its angle written to angle when given (the second form of the
 /// layer's callers).
 unsigned mil_coedge_mid_convexity_kind2(const MDLCoEdge& coedge, double* angle = nullptr);
-/// The answer of mil_coedge_vertex_has_kind1_edge.
+/// The mil_vertex_concave_answer of mil_coedge_vertex_has_kind1_edge.
 int mil_coedge_vertex_kind(const MDLCoEdge& coedge, int flag);
 /// The flag of mil_coedge_same_loop.
 bool mil_coedge_same_loop_flag(const MDLCoEdge& coedge, const MDLCoEdge& other, const unsigned char* flag);

@@ -205,7 +205,7 @@ void mil_face_inner_loops_by_convexity(const MDLFace& face, mil_com_list* list) 
         const MDLLoop loop(static_cast<ILoop*>(loops.GetAt(i)));
         if (mil_loop_is_outer(loop).value)
             continue;
-        if (mil_coedge_mid_convexity_kind(mil_loop_first_coedge(loop)) == 1)
+        if (mil_coedge_mid_convexity_kind(mil_loop_first_coedge(loop)) == MIL_CONVEXITY_CONCAVE)
             list->AddUnique(loop.Get());
     }
 }

@@ -66,7 +66,7 @@ mil_int_result mil_face_loop_lists(const MDLFace& face, mil_com_list* outer, mil
 mil_int_result mil_get_face_loop_lists(const MDLFace& face, mil_com_list* outer, mil_com_list* inner);
 /// The number of loops neither degenerate nor outer.
 mil_int_result mil_face_inner_loops(const MDLFace& face);
-/// Adds each inner loop whose first coedge has mid convexity kind 1.
+/// Adds each inner loop whose first coedge has mid convexity MIL_CONVEXITY_CONCAVE.
 void mil_face_inner_loops_by_convexity(const MDLFace& face, mil_com_list* list);
 /// Adds the coedges of the outer loops, then of the inner loops (each once); the value is the
 /// list's count.

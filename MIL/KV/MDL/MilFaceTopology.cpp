@@ -408,12 +408,12 @@ bool mil_get_common_edge_convexity(const MDLFace& a, const MDLFace& b, bool* con
     if (shared == nullptr)
         return false;
     switch (mil_coedge_mid_convexity_kind(shared)) {
-    case 0:
-    case 2:
+    case MIL_CONVEXITY_CONVEX:
+    case MIL_CONVEXITY_SMOOTH_CONVEX:
         *convex = true;
         break;
-    case 1:
-    case 3:
+    case MIL_CONVEXITY_CONCAVE:
+    case MIL_CONVEXITY_SMOOTH_CONCAVE:
         *convex = false;
         break;
     default:

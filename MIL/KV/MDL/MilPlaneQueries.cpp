@@ -374,15 +374,21 @@ double mil_get_wall_height(const MDLFace& a, const MDLFace& b, int mode, bool mi
     const MDLCoEdge e = mil_face_first_shared_coedge(a, b);
     if (e == nullptr)
         return 0.0;
-    unsigned kind = 8;
+    unsigned kind = MIL_CONVEXITY_UNCLASSIFIED;
     double angle = 0.0;
     mil_coedge_mid_convexity(e, &kind, &angle);
-    const double h = (kind == 1 ? angle - mil_pi : kind == 0 ? angle + mil_pi : angle) / mil_pi;
+    const double h = (kind == MIL_CONVEXITY_CONCAVE  ? angle - mil_pi
+                      : kind == MIL_CONVEXITY_CONVEX ? angle + mil_pi
+                                                     : angle) /
+                     mil_pi;
     const MDLCoEdge partner = e.GetPartner().value;
     bool sense = minimum;
     if (partner != nullptr && partner.GetLoop().value.GetFace().value == b)
-        sense = kind == 0 || kind == 2 ? true : (kind == 1 || kind == 3 ? false : minimum);
-    if (!((mode == 0 && kind == 1) || (mode == 1 && kind == 0)) || partner == nullptr)
+        sense = kind == MIL_CONVEXITY_CONVEX || kind == MIL_CONVEXITY_SMOOTH_CONVEX     ? true
+                : kind == MIL_CONVEXITY_CONCAVE || kind == MIL_CONVEXITY_SMOOTH_CONCAVE ? false
+                                                                                        : minimum;
+    if (!((mode == 0 && kind == MIL_CONVEXITY_CONCAVE) || (mode == 1 && kind == MIL_CONVEXITY_CONVEX)) ||
+        partner == nullptr)
         return 0.0;
     if (FaceType(b) == MIL_SURFACE_PLANE && mil_face_edge_count(b).value <= 2)
         return 0.0;

@@ -357,7 +357,7 @@ TEST(MilTopology, PlateLoopsCoedgesAndNeighbours) {
     const mil_box box = mil_loop_box(mil_get_face_outer_loop(top)).value;
     EXPECT_NEAR(box.x.low, -0.02, 1e-9);
     EXPECT_NEAR(box.y.high, 0.02, 1e-9);
-    // The rim of a hole is convex; the foot of a boss is concave (kind 1).
+    // The rim of a hole is convex; the foot of a boss is concave.
     mil_com_list concave;
     mil_face_inner_loops_by_convexity(top, &concave);
     EXPECT_EQ(concave.GetCount(), 0);
@@ -376,14 +376,26 @@ TEST(MilTopology, ConvexityKindsOfBlockFilletKnifeAndSheetEdges) {
         double angle;
     } cases[] = {
         // The block's edge between top and side, seen from either face.
-        {"convex block edge", CoEdgeNear(FaceAt(block, 0, 0, 0.03), {0.005, 0, 0.03}), {0}, kPi / 2},
+        {"convex block edge",
+         CoEdgeNear(FaceAt(block, 0, 0, 0.03), {0.005, 0, 0.03}),
+         {MIL_CONVEXITY_CONVEX},
+         kPi / 2},
         {"concave step edge",
          CoEdgeNear(FaceAt(step, 0.015, 0.01, 0.005), {0.01, 0.01, 0.005}),
-         {1},
+         {MIL_CONVEXITY_CONCAVE},
          3 * kPi / 2},
-        {"fillet tangent edge", CoEdgeNear(FaceAt(filleted, 0, 0, 0.01), {0.007, 0, 0.01}), {2, 3, 4}, 0.0},
-        {"knife edge", CoEdgeNear(FaceAt(knife, 0.01, 0, 0.005), {0, 0, 0.005}), {5, 6, 7}, -1.0},
-        {"laminar sheet edge", CoEdgeNear(Faces(sheet)[0], {0.005, 0, 0.03}), {8}, 0.0},
+        {"fillet tangent edge",
+         CoEdgeNear(FaceAt(filleted, 0, 0, 0.01), {0.007, 0, 0.01}),
+         {MIL_CONVEXITY_SMOOTH_CONVEX, MIL_CONVEXITY_SMOOTH_CONCAVE, MIL_CONVEXITY_SMOOTH_FLAT},
+         0.0},
+        {"knife edge",
+         CoEdgeNear(FaceAt(knife, 0.01, 0, 0.005), {0, 0, 0.005}),
+         {MIL_CONVEXITY_FOLDED_CONCAVE, MIL_CONVEXITY_FOLDED_CONVEX, MIL_CONVEXITY_FOLDED_FLAT},
+         -1.0},
+        {"laminar sheet edge",
+         CoEdgeNear(Faces(sheet)[0], {0.005, 0, 0.03}),
+         {MIL_CONVEXITY_UNCLASSIFIED},
+         0.0},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -392,7 +404,7 @@ TEST(MilTopology, ConvexityKindsOfBlockFilletKnifeAndSheetEdges) {
         double angle = -5;
         const mil_bool_result r = mil_coedge_mid_convexity(c.coedge, &kind, &angle);
         EXPECT_EQ(r.status, MIL_OK);
-        EXPECT_EQ(r.value, kind != 8);
+        EXPECT_EQ(r.value, kind != MIL_CONVEXITY_UNCLASSIFIED);
         EXPECT_NE(std::find(c.kinds.begin(), c.kinds.end(), kind), c.kinds.end()) << kind;
         if (c.angle >= 0) {
             EXPECT_NEAR(angle, c.angle, 1e-6);
@@ -411,7 +423,7 @@ TEST(MilTopology, ConvexityKindsOfBlockFilletKnifeAndSheetEdges) {
     unsigned kind = 99;
     double angle = 0;
     mil_coedge_start_convexity(mil_coedge_partner(edge), &kind, &angle);
-    EXPECT_EQ(kind, 0u);
+    EXPECT_EQ(kind, MIL_CONVEXITY_CONVEX);
 }
 
 TEST(MilTopology, FaceNormalsSamePlaneAndSameGeometry) {
