@@ -545,14 +545,14 @@ bool mil_coedge_same_loop_flag(const MDLCoEdge& coedge, const MDLCoEdge& other, 
 int mil_coedge_recognised_kind(const MDLCoEdge& coedge, mil_vector* centre, mil_vector* axis) {
     mil_edge_result edge = coedge.GetEdge();
     if (edge.status != MIL_OK)
-        return 8;
+        return MIL_CURVE_UNKNOWN;
     SrSetTolerance(0.001, 0);
     CSimGeomCurve* made = nullptr;
     const int code = SrRecogniseEdgeCurve(edge.value, 1, &made);
     std::unique_ptr<CSimGeomCurve> record(made);
     switch (code) {
     case SR_CURVE_LINE:
-        return 0;
+        return MIL_CURVE_LINE;
     case SR_CURVE_CIRCLE:
         if (auto* circle = dynamic_cast<CSimGeomCircularCurve*>(record.get())) {
             mil_vector c, r, n, a, b, m;
@@ -562,11 +562,11 @@ int mil_coedge_recognised_kind(const MDLCoEdge& coedge, mil_vector* centre, mil_
             if (axis)
                 *axis = n;
         }
-        return 1;
+        return MIL_CURVE_CIRCLE;
     case SR_CURVE_ELLIPSE:
-        return 2;
+        return MIL_CURVE_ELLIPSE;
     default:
-        return 8;
+        return MIL_CURVE_UNKNOWN;
     }
 }
 
@@ -586,8 +586,8 @@ bool Chord(const MDLCoEdge& coedge, mil_vector* unit) {
 } // namespace
 
 bool mil_coedges_parallel_lines(const MDLCoEdge& a, const MDLCoEdge& b) {
-    if (mil_coedge_recognised_kind(a, nullptr, nullptr) != 0 ||
-        mil_coedge_recognised_kind(b, nullptr, nullptr) != 0)
+    if (mil_coedge_recognised_kind(a, nullptr, nullptr) != MIL_CURVE_LINE ||
+        mil_coedge_recognised_kind(b, nullptr, nullptr) != MIL_CURVE_LINE)
         return false;
     mil_vector u, v;
     return Chord(a, &u) && Chord(b, &v) && mil_vector_parallel_sense(&u, &v) != 0;

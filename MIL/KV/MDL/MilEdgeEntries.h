@@ -97,8 +97,8 @@ unsigned mil_coedge_mid_convexity_kind2(const MDLCoEdge& coedge, double* angle =
 int mil_coedge_vertex_kind(const MDLCoEdge& coedge, int flag);
 /// The flag of mil_coedge_same_loop.
 bool mil_coedge_same_loop_flag(const MDLCoEdge& coedge, const MDLCoEdge& other, const unsigned char* flag);
-/// The shape the recognition (tolerance 0.001) finds for the coedge's edge: 0 line, 1 circle
-/// (centre and axis written), 2 ellipse, 8 anything else.
+/// The mil_curve_kind of the shape the recognition (tolerance 0.001) finds for the coedge's edge:
+/// a line, a circle (centre and axis written), an ellipse, or MIL_CURVE_UNKNOWN for anything else.
 int mil_coedge_recognised_kind(const MDLCoEdge& coedge, mil_vector* centre, mil_vector* axis);
 /// True when both recognise as lines whose start-to-end directions are parallel either way.
 bool mil_coedges_parallel_lines(const MDLCoEdge& a, const MDLCoEdge& b);

@@ -149,7 +149,7 @@ TEST_F(MilEdgeEntries, TangentNeighboursAndParallelLines) {
     EXPECT_EQ(neighbours.GetCount(), 2);
     MDLCoEdge onArc = arc.GetFirstCoEdge().value;
     mil_vector centre = {7, 7, 7}, axis = {7, 7, 7};
-    EXPECT_EQ(mil_coedge_recognised_kind(onArc, &centre, &axis), 1);
+    EXPECT_EQ(mil_coedge_recognised_kind(onArc, &centre, &axis), MIL_CURVE_CIRCLE);
     EXPECT_NEAR(std::abs(axis.y), 1.0, 1e-6);
 
     MDLBody block = Block();
