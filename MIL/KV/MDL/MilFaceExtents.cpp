@@ -150,7 +150,7 @@ Analytic RevolveTyped(const MDLFace& face) {
     if (a.status != MIL_OK || a.type != MIL_SURFACE_REVOLUTION)
         return a;
     char* text = mil_face_get_geom_record(face.GetEntity().value);
-    const bool fromRecord = text && ParseRecordType(text) % 100 == SR_SURFACE_REVOLUTION &&
+    const bool fromRecord = text && ParseRecordType(text) % SR_FINAL_CODE_OFFSET == SR_SURFACE_REVOLUTION &&
                             ParseRevolvedRecord(text, &a.point, &a.direction) != 0;
     std::free(text);
     if (fromRecord && mil_vector_length(&a.direction) >= mil_norm_tol)

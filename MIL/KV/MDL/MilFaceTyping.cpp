@@ -46,28 +46,28 @@ bool grid_recognise(const MDLSurface& surface, int* type, std::unique_ptr<CSimGe
     mil_vector point{}, vector{};
     double radius = 0.0, other = 0.0;
     const unsigned char sense = 1;
-    if (handle.GetPlane(&point, &vector) == 0) {
+    if (handle.GetPlane(&point, &vector) == SR_TEST_HOLDS) {
         const mil_vector normal = unit(vector);
         *record = std::make_unique<CSimGeomPlanarSurface>(&point, &normal);
         *type = MIL_SURFACE_PLANE;
-    } else if (handle.GetCone(&point, &vector, &radius, &other, nullptr) == 0) {
+    } else if (handle.GetCone(&point, &vector, &radius, &other, nullptr) == SR_TEST_HOLDS) {
         const mil_vector axis = unit(vector);
         const mil_vector across = radius_vector(axis, radius);
         const double sine = std::sin(other), cosine = std::cos(other);
         *record = std::make_unique<CSimGeomConicalSurface>(&point, &across, &axis, &sine, &cosine, &sense);
         *type = MIL_SURFACE_CONE;
-    } else if (handle.GetSphere(&point, &radius) == 0) {
+    } else if (handle.GetSphere(&point, &radius) == SR_TEST_HOLDS) {
         *record = std::make_unique<CSimGeomSphericalSurface>(&point, &radius, &sense);
         *type = MIL_SURFACE_SPHERE;
-    } else if (handle.GetTorus(&point, &vector, &radius, &other) == 0) {
+    } else if (handle.GetTorus(&point, &vector, &radius, &other) == SR_TEST_HOLDS) {
         const mil_vector axis = unit(vector);
         *record = std::make_unique<CSimGeomToroidalSurface>(&point, &axis, &radius, &other, &sense);
         *type = MIL_SURFACE_TORUS;
-    } else if (handle.GetRevolution(&point, &vector, nullptr, nullptr, nullptr) == 0) {
+    } else if (handle.GetRevolution(&point, &vector, nullptr, nullptr, nullptr) == SR_TEST_HOLDS) {
         const mil_vector axis = unit(vector);
         *record = std::make_unique<CSimGeomRevolvedSurface>(&axis, &point);
         *type = MIL_SURFACE_REVOLUTION;
-    } else if (handle.GetExtrusion(&vector, &other, nullptr, nullptr, nullptr, nullptr) == 0) {
+    } else if (handle.GetExtrusion(&vector, &other, nullptr, nullptr, nullptr, nullptr) == SR_TEST_HOLDS) {
         const mil_vector direction = unit(vector);
         *record = std::make_unique<CSimGeomExtrudeSurface>(&direction, other);
         *type = MIL_SURFACE_EXTRUSION;

@@ -355,12 +355,12 @@ namespace {
 int sign_class(const SrValueList& values) {
     double mean = 0.0;
     if (values.AllNearMean(tight(), &mean) && std::fabs(mean) < kFlat)
-        return 0;
+        return SR_CURVATURE_FLAT;
     if (values.AllAtLeast(tight()))
-        return 1;
+        return SR_CURVATURE_NOT_NEGATIVE;
     if (values.AllAtMost(tight()))
-        return 2;
-    return -1;
+        return SR_CURVATURE_NOT_POSITIVE;
+    return SR_CURVATURE_MIXED;
 }
 
 } // namespace
@@ -379,16 +379,16 @@ bool SrRecognizer::CurvatureSignClass(SrSignClass* out) {
     }
     out->along1 = sign_class(along1);
     out->along2 = sign_class(along2);
-    if (out->along1 == 0 && out->along2 == 0)
-        out->combined = 0;
-    else if (out->along1 == 0 || out->along2 == 0)
-        out->combined = 1;
-    else if (out->along1 == -1 || out->along2 == -1)
-        out->combined = -1;
+    if (out->along1 == SR_CURVATURE_FLAT && out->along2 == SR_CURVATURE_FLAT)
+        out->combined = SR_CURVATURE_PAIR_FLAT;
+    else if (out->along1 == SR_CURVATURE_FLAT || out->along2 == SR_CURVATURE_FLAT)
+        out->combined = SR_CURVATURE_PAIR_ONE_FLAT;
+    else if (out->along1 == SR_CURVATURE_MIXED || out->along2 == SR_CURVATURE_MIXED)
+        out->combined = SR_CURVATURE_PAIR_MIXED;
     else if (out->along1 == out->along2)
-        out->combined = 2;
+        out->combined = SR_CURVATURE_PAIR_ALIKE;
     else
-        out->combined = 3;
+        out->combined = SR_CURVATURE_PAIR_OPPOSITE;
     return true;
 }
 

@@ -76,12 +76,31 @@ struct SrProportionResult {
     unsigned char normals_in_planes = 0;
 };
 
-/// Classes of the parameter-line curvatures: 0 flat, 1 not negative, 2 not positive, -1 mixed; the
-/// combined class 0 both flat, 1 one flat, -1 either mixed, 2 both alike, 3 otherwise.
+/// The sign of the curvatures along one family of parameter lines.
+enum SrCurvatureSign : int {
+    SR_CURVATURE_MIXED = -1,
+    SR_CURVATURE_FLAT = 0,
+    SR_CURVATURE_NOT_NEGATIVE = 1,
+    SR_CURVATURE_NOT_POSITIVE = 2,
+};
+
+/// The signs of both families together.
+enum SrCurvatureSignPair : int {
+    /// Either family mixed.
+    SR_CURVATURE_PAIR_MIXED = -1,
+    SR_CURVATURE_PAIR_FLAT = 0,
+    SR_CURVATURE_PAIR_ONE_FLAT = 1,
+    /// Both not negative, or both not positive.
+    SR_CURVATURE_PAIR_ALIKE = 2,
+    SR_CURVATURE_PAIR_OPPOSITE = 3,
+};
+
+/// Classes of the parameter-line curvatures: an SrCurvatureSign per family and their
+/// SrCurvatureSignPair.
 struct SrSignClass {
-    int along1 = -1;
-    int along2 = -1;
-    int combined = -1;
+    int along1 = SR_CURVATURE_MIXED;
+    int along2 = SR_CURVATURE_MIXED;
+    int combined = SR_CURVATURE_PAIR_MIXED;
 };
 
 /// The knot-profile record of the facade (never filled: the test answers false).

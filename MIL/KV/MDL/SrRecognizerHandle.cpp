@@ -23,12 +23,12 @@ int SrRecognizerHandle::Build() {
     try {
         grid.reset(SrBuildSampleGrid(surface_));
     } catch (const std::exception&) {
-        return 1;
+        return SR_TEST_FAILS;
     }
     recognizer_.reset(new (std::nothrow) SrRecognizer(grid.get()));
     if (recognizer_)
         grid.release(); // the recognizer owns it
-    return 0;
+    return SR_TEST_HOLDS;
 }
 
 void SrRecognizerHandle::Release() {
@@ -37,11 +37,11 @@ void SrRecognizerHandle::Release() {
 
 template <typename Test> int SrRecognizerHandle::Answer(Test test) {
     if (!recognizer_)
-        return 1;
+        return SR_TEST_FAILS;
     try {
-        return test(*recognizer_) ? 0 : 1;
+        return test(*recognizer_) ? SR_TEST_HOLDS : SR_TEST_FAILS;
     } catch (...) {
-        return 1;
+        return SR_TEST_FAILS;
     }
 }
 
@@ -97,7 +97,7 @@ template <typename T, typename U> void put(T* out, U value) {
 int SrRecognizerHandle::GetPlane(mil_vector* point, mil_vector* normal) {
     SrPlaneResult result;
     const int answer = Answer([&](SrRecognizer& r) { return r.IsPlane(&result); });
-    if (answer == 0) {
+    if (answer == SR_TEST_HOLDS) {
         *point = result.point;
         *normal = result.normal;
     }
@@ -108,7 +108,7 @@ int SrRecognizerHandle::GetExtrusion(mil_vector* direction, double* half_angle, 
                                      double* profile_parameter, int* spare, int* planar_profile) {
     SrExtrusionResult result;
     const int answer = Answer([&](SrRecognizer& r) { return r.IsExtrusion(&result); });
-    if (answer == 0) {
+    if (answer == SR_TEST_HOLDS) {
         *direction = result.direction;
         put(half_angle, result.half_angle);
         put(profile_direction, result.profile.direction);
@@ -123,7 +123,7 @@ int SrRecognizerHandle::GetCone(mil_vector* centre, mil_vector* axis, double* ra
                                 int* spare) {
     SrConeResult result;
     const int answer = Answer([&](SrRecognizer& r) { return r.IsCone(&result); });
-    if (answer == 0) {
+    if (answer == SR_TEST_HOLDS) {
         *centre = result.centre;
         *axis = result.axis;
         put(radius, result.radius);
@@ -136,7 +136,7 @@ int SrRecognizerHandle::GetCone(mil_vector* centre, mil_vector* axis, double* ra
 int SrRecognizerHandle::GetCylinder(mil_vector* centre, mil_vector* axis, double* radius) {
     SrCylinderResult result;
     const int answer = Answer([&](SrRecognizer& r) { return r.IsCylinder(&result); });
-    if (answer == 0) {
+    if (answer == SR_TEST_HOLDS) {
         *centre = result.centre;
         *axis = result.axis;
         put(radius, result.radius);
@@ -149,7 +149,7 @@ int SrRecognizerHandle::GetRevolution(mil_vector* axis_point, mil_vector* axis_d
                                       int* meridian_profile) {
     SrRevolutionResult result;
     const int answer = Answer([&](SrRecognizer& r) { return r.IsRevolution(&result); });
-    if (answer == 0) {
+    if (answer == SR_TEST_HOLDS) {
         *axis_point = result.axis_point;
         *axis_direction = result.axis_direction;
         put(profile_direction, result.profile.direction);
@@ -163,7 +163,7 @@ int SrRecognizerHandle::GetTorus(mil_vector* centre, mil_vector* axis, double* m
                                  double* minor_radius) {
     SrTorusResult result;
     const int answer = Answer([&](SrRecognizer& r) { return r.IsTorus(&result); });
-    if (answer == 0) {
+    if (answer == SR_TEST_HOLDS) {
         *centre = result.centre;
         *axis = result.axis;
         put(major_radius, result.major_radius);
@@ -175,7 +175,7 @@ int SrRecognizerHandle::GetTorus(mil_vector* centre, mil_vector* axis, double* m
 int SrRecognizerHandle::GetSphere(mil_vector* centre, double* radius) {
     SrSphereResult result;
     const int answer = Answer([&](SrRecognizer& r) { return r.IsSphere(&result); });
-    if (answer == 0) {
+    if (answer == SR_TEST_HOLDS) {
         *centre = result.centre;
         put(radius, result.radius);
     }
@@ -188,7 +188,7 @@ int SrRecognizerHandle::GetCurvatureProportion(int* first_direction, double* fir
                                                int* normals_in_planes, int* constant_ratio) {
     SrProportionResult result;
     const int answer = Answer([&](SrRecognizer& r) { return r.IsCurvatureProportional(&result); });
-    if (answer == 0) {
+    if (answer == SR_TEST_HOLDS) {
         put(first_direction, result.first.direction);
         put(first_parameter, result.first.parameter);
         put(second_direction, result.second.direction);
@@ -204,7 +204,7 @@ int SrRecognizerHandle::GetCurvatureProportion(int* first_direction, double* fir
 int SrRecognizerHandle::GetProportionalProfileRadius(double* radius) {
     double value = -1.0;
     const int answer = Answer([&](SrRecognizer& r) { return r.ProportionalProfileRadius(&value); });
-    if (answer == 0)
+    if (answer == SR_TEST_HOLDS)
         put(radius, value);
     return answer;
 }
@@ -213,7 +213,7 @@ int SrRecognizerHandle::GetProportionalEndLines(int* first_direction, double* fi
                                                 int* second_direction, double* second_parameter) {
     SrGridLineRef first, second;
     const int answer = Answer([&](SrRecognizer& r) { return r.ProportionalEndLines(&first, &second); });
-    if (answer == 0) {
+    if (answer == SR_TEST_HOLDS) {
         put(first_direction, first.direction);
         put(first_parameter, first.parameter);
         put(second_direction, second.direction);
@@ -228,7 +228,7 @@ int SrRecognizerHandle::GetSplineKnotProfile(int* first, int* second, int* third
     const int answer = Answer([&](SrRecognizer& r) { return r.SplineKnotProfile(&record); });
     // The record's own array goes whatever the caller asked for.
     const std::unique_ptr<double[]> owned(record.values);
-    if (answer == 0) {
+    if (answer == SR_TEST_HOLDS) {
         put(first, record.first);
         put(second, record.second);
         put(third, record.third);
@@ -245,7 +245,7 @@ int SrRecognizerHandle::GetSplineKnotProfile(int* first, int* second, int* third
 int SrRecognizerHandle::GetCurvatureSignClass(int* along1, int* along2, int* combined) {
     SrSignClass result;
     const int answer = Answer([&](SrRecognizer& r) { return r.CurvatureSignClass(&result); });
-    if (answer == 0) {
+    if (answer == SR_TEST_HOLDS) {
         put(along1, result.along1);
         put(along2, result.along2);
         put(combined, result.combined);
@@ -306,13 +306,13 @@ mil_bool_result mil_face_query_planar_type(const MDLFace& face, int* type, bool*
     const SrAppSurface adapter(surface.value);
     SrRecognizerHandle handle(&adapter);
     handle.Build();
-    int plane = 1;
+    int plane = SR_TEST_FAILS;
     {
         const TightFactorScope loose(0.001);
         plane = handle.IsPlane();
     }
     std::unique_ptr<CSimGeomPlanarSurface> record;
-    if (plane == 0) {
+    if (plane == SR_TEST_HOLDS) {
         mil_vector point{}, normal{};
         handle.GetPlane(&point, &normal);
         mil_vector unit{};

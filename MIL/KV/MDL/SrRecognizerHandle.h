@@ -1,7 +1,6 @@
 // The face typing's handle on the grid recogniser: it owns one recogniser over one surface
-// adapter, offers one call per test (0 when the test holds, 1 when it does not, when there is no
-// recogniser or when the test throws) and one call per test that copies its result out to plain
-// variables. Also the plane-only typing of free-form faces with its cached verdict.
+// adapter, offers one call per test (an SrHandleAnswer) and one call per test that copies its
+// result out to plain variables. Also the plane-only typing of free-form faces with its cached verdict.
 #pragma once
 
 #include "MIL/KV/MDL/MDLFace.h"
@@ -12,6 +11,13 @@
 
 class SrRecognizer;
 
+/// The answers of the handle's calls.
+enum SrHandleAnswer : int {
+    SR_TEST_HOLDS = 0,
+    /// The test does not hold, there is no recogniser, or the test threw.
+    SR_TEST_FAILS = 1,
+};
+
 class SrRecognizerHandle {
 public:
     /// surface must outlive the handle.
@@ -20,7 +26,8 @@ public:
     SrRecognizerHandle(const SrRecognizerHandle&) = delete;
     SrRecognizerHandle& operator=(const SrRecognizerHandle&) = delete;
 
-    /// Samples the surface and makes the recogniser: 0; 1 when sampling throws (nothing kept).
+    /// Samples the surface and makes the recogniser: SR_TEST_HOLDS; SR_TEST_FAILS when sampling
+    /// throws (nothing kept).
     int Build();
     /// Frees the recogniser; never throws.
     void Release();
@@ -39,7 +46,8 @@ public:
     int IsGaussianFlat();
     int HasSplineKnotProfile();
 
-    // Result calls: outputs written only when the answer is 0; null scalar outputs are skipped.
+    // Result calls: outputs written only when the answer is SR_TEST_HOLDS; null scalar outputs are
+    // skipped.
     int GetPlane(mil_vector* point, mil_vector* normal);
     /// Direction, half angle, profile line (direction flag, parameter), spare and planar-profile flags.
     int GetExtrusion(mil_vector* direction, double* half_angle, int* profile_direction,

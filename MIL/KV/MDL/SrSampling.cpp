@@ -214,8 +214,8 @@ bool SrRecogniseRevolutionBySampling(const MDLFace& face, int columns, int rows,
 int SrRecogniseRevolvedFace(const MDLFace& face, bool want_record, CSimGeomSurface** record) {
     mil_vector axis, point;
     if (!SrRecogniseRevolutionBySampling(face, kSamplingGridSize, kSamplingGridSize, &axis, &point))
-        return 0;
+        return SR_SURFACE_NONE;
     if (want_record && record)
         *record = new CSimGeomRevolvedSurface(&axis, &point);
-    return 7;
+    return SR_SURFACE_REVOLUTION;
 }

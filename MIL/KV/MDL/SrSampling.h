@@ -19,6 +19,6 @@ bool SrRecogniseExtrusionBySampling(const MDLFace& face, mil_vector* section_nor
 /// and a point on it (both zero when no row or column holds more than two distinct points).
 bool SrRecogniseRevolutionBySampling(const MDLFace& face, int columns, int rows, mil_vector* axis_direction,
                                      mil_vector* axis_point);
-/// 7 when the face is a surface of revolution (with a new record in *record when want_record is
-/// set; the caller owns it), else 0.
+/// SR_SURFACE_REVOLUTION when the face is a surface of revolution (with a new record in *record
+/// when want_record is set; the caller owns it), else SR_SURFACE_NONE.
 int SrRecogniseRevolvedFace(const MDLFace& face, bool want_record, CSimGeomSurface** record);

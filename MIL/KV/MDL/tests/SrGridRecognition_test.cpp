@@ -319,23 +319,24 @@ TEST_F(SrGrid, FacadeAnswersZeroWhenATestHolds) {
     const MDLSurface surface = sr_test::SplineSurfaceOfKind(mdl_test::Cone(), MIL_SURFACE_CONE, &copy);
     const SrAppSurface adapter(surface);
     SrRecognizerHandle handle(&adapter);
-    EXPECT_EQ(handle.IsCone(), 1); // not built yet
-    ASSERT_EQ(handle.Build(), 0);
-    EXPECT_EQ(handle.IsPlane(), 1);
-    EXPECT_EQ(handle.IsCone(), 0);
+    EXPECT_EQ(handle.IsCone(), SR_TEST_FAILS); // not built yet
+    ASSERT_EQ(handle.Build(), SR_TEST_HOLDS);
+    EXPECT_EQ(handle.IsPlane(), SR_TEST_FAILS);
+    EXPECT_EQ(handle.IsCone(), SR_TEST_HOLDS);
     mil_vector centre{}, axis{};
     double half = -1.0;
-    EXPECT_EQ(handle.GetCone(&centre, &axis, nullptr, &half, nullptr), 0);
+    EXPECT_EQ(handle.GetCone(&centre, &axis, nullptr, &half, nullptr), SR_TEST_HOLDS);
     EXPECT_NEAR(half, std::atan(0.5), 1e-7);
     mil_vector point{7, 7, 7}, normal{};
-    EXPECT_EQ(handle.GetPlane(&point, &normal), 1);
+    EXPECT_EQ(handle.GetPlane(&point, &normal), SR_TEST_FAILS);
     EXPECT_EQ(point.x, 7); // untouched when the test fails
     int counts[4] = {9, 9, 9, 9};
-    EXPECT_EQ(handle.GetSplineKnotProfile(&counts[0], &counts[1], &counts[2], &counts[3], nullptr), 1);
+    EXPECT_EQ(handle.GetSplineKnotProfile(&counts[0], &counts[1], &counts[2], &counts[3], nullptr),
+              SR_TEST_FAILS);
     int classes[3] = {};
-    EXPECT_EQ(handle.GetCurvatureSignClass(&classes[0], &classes[1], &classes[2]), 0);
+    EXPECT_EQ(handle.GetCurvatureSignClass(&classes[0], &classes[1], &classes[2]), SR_TEST_HOLDS);
     handle.Release();
-    EXPECT_EQ(handle.IsCone(), 1);
+    EXPECT_EQ(handle.IsCone(), SR_TEST_FAILS);
 }
 
 } // namespace

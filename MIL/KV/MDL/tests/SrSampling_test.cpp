@@ -39,7 +39,7 @@ TEST(SrSampling, RevolutionFoundOnTorusAndCylinderNotOnPlane) {
         EXPECT_NEAR(point.z, 0.0, 1e-6);
 
         CSimGeomSurface* record = nullptr;
-        ASSERT_EQ(SrRecogniseRevolvedFace(face, true, &record), 7);
+        ASSERT_EQ(SrRecogniseRevolvedFace(face, true, &record), SR_SURFACE_REVOLUTION);
         std::unique_ptr<CSimGeomSurface> owned(record);
         ASSERT_NE(record, nullptr);
         EXPECT_EQ(record->GetType(), SR_SURFACE_REVOLUTION);
@@ -53,7 +53,7 @@ TEST(SrSampling, RevolutionFoundOnTorusAndCylinderNotOnPlane) {
     EXPECT_EQ(axis.x, 7.0);
     EXPECT_FALSE(SrRecogniseRevolutionBySampling(plane, 1, 10, &axis, &point));
     CSimGeomSurface* record = nullptr;
-    EXPECT_EQ(SrRecogniseRevolvedFace(plane, true, &record), 0);
+    EXPECT_EQ(SrRecogniseRevolvedFace(plane, true, &record), SR_SURFACE_NONE);
     EXPECT_EQ(record, nullptr);
 }
 
