@@ -248,7 +248,7 @@ bool MIL_MODELER::BuildPolygonGeometry(int n, const mil_vector* points, const mi
         const mil_vector& q = points[(i + 1) % n];
         ICurve* curve = nullptr;
         switch (kinds[i]) {
-        case 0: {
+        case MIL_SEGMENT_LINE: {
             const mil_vector d = Minus(q, p);
             if (WithinBox(d, 1e-8))
                 ok = false;
@@ -256,7 +256,7 @@ bool MIL_MODELER::BuildPolygonGeometry(int n, const mil_vector* points, const mi
                 first->CreateLine(mil_vector_data(&p), mil_vector_data(&d), &curve);
             break;
         }
-        case 1: {
+        case MIL_SEGMENT_ARC: {
             mil_vector axis;
             if (axes) {
                 axis = axes[i];
@@ -273,7 +273,7 @@ bool MIL_MODELER::BuildPolygonGeometry(int n, const mil_vector* points, const mi
                              mil_vector_data(&p), mil_vector_data(&q), &curve);
             break;
         }
-        case 5:
+        case MIL_SEGMENT_BSPLINE:
             if (spline_headers && spline_knots && spline_controls)
                 first->CreateBsplineCurve(spline_headers[i], spline_knots[i], spline_controls[i], &curve);
             else

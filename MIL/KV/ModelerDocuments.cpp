@@ -454,24 +454,24 @@ unsigned short MIL_MODELER::GetArcDirection(const MDLEdge& edge) {
     mil_vector start{}, end{}, centre{}, axis{}, middle{}, closest{};
     double radius = 0.0, parameter = 0.0;
     if (edge == nullptr || !edge.GetCurveParams(&t0, &t1, &start, &end).value)
-        return 0;
+        return MIL_ARC_DIRECTION_UNKNOWN;
     const MDLCurve curve = edge.GetCurve().value;
     if (curve == nullptr || !curve.GetCircleParams(&centre, &axis, &radius).value ||
         !edge.GetParamInfo(t0 + (t1 - t0) / 2.0, &middle, nullptr).value ||
         !edge.GetClosestPointOn(middle, &closest, &parameter).value)
-        return 0;
+        return MIL_ARC_DIRECTION_UNKNOWN;
     if (std::fabs(middle.x - closest.x) > kZeroTolerance &&
         std::fabs(middle.y - closest.y) > kZeroTolerance &&
         std::fabs(middle.z - closest.z) > kZeroTolerance &&
         !edge.GetParamInfo(t0 - (t1 - t0) / 2.0, &middle, nullptr).value)
-        return 0;
+        return MIL_ARC_DIRECTION_UNKNOWN;
     mil_vector chord, to_middle, w, u, cross, side;
     mil_vector_unit(&w, mil_vector_subtract(&chord, &end, &start));
     mil_vector_unit(&u, mil_vector_subtract(&to_middle, &middle, &start));
     mil_vector_unit(&side, mil_vector_cross(&cross, &w, &u));
     const bool up = std::fabs(side.x) < kZeroTolerance && std::fabs(side.y) < kZeroTolerance &&
                     std::fabs(side.z - 1.0) < kZeroTolerance;
-    return up ? 1 : 0xffff;
+    return up ? MIL_ARC_COUNTER_CLOCKWISE : MIL_ARC_CLOCKWISE;
 }
 
 int MIL_MODELER::GetDocumentTransform(double data[16], IUnknown* document) {

@@ -23,6 +23,25 @@ class mil_com_list;
 class mil_list;
 struct ITessellation;
 
+/// The side of its chord an arc edge bulges to (MIL_MODELER::GetArcDirection).
+enum mil_arc_direction : unsigned short {
+    /// The edge is no arc, or a host call failed.
+    MIL_ARC_DIRECTION_UNKNOWN = 0,
+    /// The turn from the chord (start to end) to the arc's middle is counter-clockwise about +z.
+    MIL_ARC_COUNTER_CLOCKWISE = 1,
+    /// Any other turn: -1 in the host's 16-bit signed form.
+    MIL_ARC_CLOCKWISE = 0xffff,
+};
+
+/// The kinds of segment of a polygon sheet's chain (MIL_MODELER::BuildPolygonGeometry).
+enum mil_segment_kind : int {
+    MIL_SEGMENT_LINE = 0,
+    /// An arc about the segment's centre with the segment's radius.
+    MIL_SEGMENT_ARC = 1,
+    /// A B-spline from the segment's header, knots and control values.
+    MIL_SEGMENT_BSPLINE = 5,
+};
+
 /// Topology tables of a two-faced polygon sheet (n >= 2): 2n + 5 entities, 4n + 4 relations.
 bool mil_sheet_topology_polygon(int n, int* types, int* parents, int* children, int* senses);
 /// The tables of a sheet bounded by one closed curve: 6 entities, 6 relations. Always true.
@@ -171,7 +190,7 @@ public:
     /// Draws the edge into the document's open sketch: a line, a circle, an arc or a spline
     /// through 21 points of the edge.
     static void SketchEdge(const MDLEdge& edge, IUnknown* document);
-    /// 1 or 0xffff (-1): which side of its chord the edge's arc bulges to, about +z; 0 on failure.
+    /// The mil_arc_direction of the edge's arc.
     static unsigned short GetArcDirection(const MDLEdge& edge);
     /// The document's transform in the host's 16 values; 1 when the document gave one.
     static int GetDocumentTransform(double data[16], IUnknown* document);
@@ -232,9 +251,9 @@ public:
 
     // ---- planar sheets from chains (MilSheets.cpp) ----
     // A chain of n pieces: curve i runs from chain point i to chain point i + 1 (0 after the last).
-    /// The geometry of a two-faced polygon sheet: the plane pair, one curve per piece (segment
-    /// kinds 0 line, 1 arc about centres[i] with radii[i], 5 B-spline from the three arrays; the
-    /// caller releases the curves) and the points as 3n doubles.
+    /// The geometry of a two-faced polygon sheet: the plane pair, one curve per piece (by its
+    /// mil_segment_kind: an arc about centres[i] with radii[i], a B-spline from the three
+    /// arrays; the caller releases the curves) and the points as 3n doubles.
     bool BuildPolygonGeometry(int n, const mil_vector* points, const mil_vector& normal, const int* kinds,
                               const double* radii, const mil_vector* centres, MDLSurface* surfaces,
                               ICurve** curves, double* point_array, double* const* spline_headers,

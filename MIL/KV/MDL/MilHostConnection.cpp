@@ -287,7 +287,7 @@ bool mil_doc_bodies(mil_com_list* list, int kind) {
         kv::ComPtr<IPartDoc> part;
         if (g_document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part)) != S_OK || !part)
             return false;
-        if (part->GetBodies(-1, kind == 1 ? -1 : 0, &bodies) != S_OK)
+        if (part->GetBodies(-1, kind == MIL_DOC_BODIES_VISIBLE ? -1 : 0, &bodies) != S_OK)
             return false;
     }
     int count = 0;
@@ -298,7 +298,7 @@ bool mil_doc_bodies(mil_com_list* list, int kind) {
         if (!object || object->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body)) != S_OK)
             continue;
         VARIANT_BOOL marked = 0;
-        if (kind != 2 || body->get_Marked(&marked) != S_OK || marked == 0)
+        if (kind != MIL_DOC_BODIES_UNMARKED || body->get_Marked(&marked) != S_OK || marked == 0)
             list->Add(body.Get());
     }
     return true;

@@ -83,8 +83,16 @@ unsigned char mil_exchange_flag(unsigned char value);
 bool mil_transform_from_host(IMathTransform* host, mil_transform* out);
 
 // ---- document operations on the process document ----
-/// Adds the bodies of the process document: kind 0 all, 1 visible ones only, 2 all but the
-/// marked ones; false without a document.
+/// Which bodies of the process document mil_doc_bodies adds.
+enum mil_doc_body_selection : int {
+    MIL_DOC_BODIES_ALL = 0,
+    MIL_DOC_BODIES_VISIBLE = 1,
+    /// All but the marked ones.
+    MIL_DOC_BODIES_UNMARKED = 2,
+};
+
+/// Adds the bodies of the process document that kind (a mil_doc_body_selection) selects; false
+/// without a document.
 bool mil_doc_bodies(mil_com_list* list, int kind);
 /// Sets (or clears) the marked flag of every body of the list; false without a document.
 bool mil_bodies_set_flag(mil_com_list* list, bool flag);

@@ -203,7 +203,7 @@ TEST(ModelerDocuments, EdgesDrawnOnTheFrontPlane) {
     EXPECT_NEAR(arcs[12] + sense * rx, middle.y, 1e-9);
     // GetArcDirection names the side of the chord the middle lies on: for an arc up to half a
     // circle that is the opposite of its turn.
-    EXPECT_EQ(MIL_MODELER::GetArcDirection(half) == 1 ? 1.0 : -1.0, -sense);
+    EXPECT_EQ(MIL_MODELER::GetArcDirection(half) == MIL_ARC_COUNTER_CLOCKWISE ? 1.0 : -1.0, -sense);
     const std::vector<double> splines = Values(sketch.Get(), &ISketch::GetSplines);
     ASSERT_EQ(splines.size(), 21u * 16u);
     EXPECT_EQ(splines[5], 21.0);
@@ -213,10 +213,11 @@ TEST(ModelerDocuments, ArcDirectionFollowsTheSideOfTheChord) {
     const MDLEdge half = EdgeWhere(SplitCylinder(), OnFloor);
     ASSERT_TRUE(half != nullptr);
     const unsigned short direction = MIL_MODELER::GetArcDirection(half);
-    EXPECT_TRUE(direction == 1 || direction == 0xffff);
-    EXPECT_EQ(MIL_MODELER::GetArcDirection(MDLEdge()), 0);
+    EXPECT_TRUE(direction == MIL_ARC_COUNTER_CLOCKWISE || direction == MIL_ARC_CLOCKWISE);
+    EXPECT_EQ(MIL_MODELER::GetArcDirection(MDLEdge()), MIL_ARC_DIRECTION_UNKNOWN);
     // A straight edge has no circle: the query fails.
-    EXPECT_EQ(MIL_MODELER::GetArcDirection(EdgeWhere(Block(), [](const MDLEdge&) { return true; })), 0);
+    EXPECT_EQ(MIL_MODELER::GetArcDirection(EdgeWhere(Block(), [](const MDLEdge&) { return true; })),
+              MIL_ARC_DIRECTION_UNKNOWN);
 }
 
 TEST(ModelerDocuments, TolerancesOfEntities) {
@@ -368,7 +369,7 @@ TEST(ModelerDocuments, BodyThroughATemporaryFeatureOutlivesTheFeature) {
     ASSERT_TRUE(MIL_MODELER::GetBodyThroughFeature(Block(), &body, -1));
     ASSERT_TRUE(body != nullptr);
     mil_com_list left;
-    ASSERT_TRUE(mil_doc_bodies(&left, 0));
+    ASSERT_TRUE(mil_doc_bodies(&left, MIL_DOC_BODIES_ALL));
     EXPECT_EQ(left.GetCount(), 0); // the temporary feature is gone with its body
     double values[9] = {};
     ASSERT_TRUE(body.GetMassProperties(nullptr, values).value);

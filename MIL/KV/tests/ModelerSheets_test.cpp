@@ -131,12 +131,12 @@ TEST(ModelerSheets, ChainsOfLinesAndCirclesMakeSheetsOneLineDoesNot) {
 
     // The polygon front end: two lines and an arc bulging out of the square's side.
     const std::vector<mil_vector> square = {{0, 0, 0}, {0.01, 0, 0}, {0.01, 0.01, 0}, {0, 0.01, 0}};
-    const int kinds[4] = {0, 0, 0, 0};
+    const int kinds[4] = {MIL_SEGMENT_LINE, MIL_SEGMENT_LINE, MIL_SEGMENT_LINE, MIL_SEGMENT_LINE};
     pm.modeler.CreateSheetFromPolygon(&sheet, 4, square.data(), up, kinds, nullptr, nullptr, true, nullptr,
                                       nullptr, nullptr, nullptr);
     ASSERT_NE(sheet.Get(), nullptr);
     EXPECT_NEAR(Area(sheet), 1e-4, 1e-12);
-    const int bad[4] = {0, 0, 3, 0};
+    const int bad[4] = {MIL_SEGMENT_LINE, MIL_SEGMENT_LINE, 3, MIL_SEGMENT_LINE}; // 3 is no segment kind
     pm.modeler.CreateSheetFromPolygon(&sheet, 4, square.data(), up, bad, nullptr, nullptr, true, nullptr,
                                       nullptr, nullptr, nullptr);
     EXPECT_EQ(sheet.Get(), nullptr);

@@ -189,7 +189,7 @@ TEST(MilHostConnection, TheUnloadCleanUpLetsGoOfEverythingTheLayerKeeps) {
 
 TEST(MilHostConnection, DocumentOperationsNeedTheProcessDocument) {
     mil_com_list list;
-    EXPECT_FALSE(mil_doc_bodies(&list, 0));
+    EXPECT_FALSE(mil_doc_bodies(&list, MIL_DOC_BODIES_ALL));
     EXPECT_FALSE(mil_bodies_set_flag(&list, true));
     EXPECT_EQ(mil_doc_kind(), 0);
     EXPECT_EQ(mil_exchange_flag(1), 0);
@@ -256,7 +256,7 @@ TEST(MilHostConnection, ABodyBecomesAFeatureOfTheProcessPart) {
     features.Add(feature);
     feature->Release();
     mil_com_list bodies;
-    EXPECT_TRUE(mil_doc_bodies(&bodies, 0));
+    EXPECT_TRUE(mil_doc_bodies(&bodies, MIL_DOC_BODIES_ALL));
     EXPECT_EQ(bodies.GetCount(), 1);
     // The feature's own body, or with flag 1 a temporary copy of it.
     MDLBody own, copy;
@@ -269,7 +269,7 @@ TEST(MilHostConnection, ABodyBecomesAFeatureOfTheProcessPart) {
     EXPECT_TRUE(copy == nullptr);
     EXPECT_TRUE(mil_bodies_set_flag(&bodies, true));
     mil_com_list unmarked;
-    EXPECT_TRUE(mil_doc_bodies(&unmarked, 2));
+    EXPECT_TRUE(mil_doc_bodies(&unmarked, MIL_DOC_BODIES_UNMARKED));
     EXPECT_EQ(unmarked.GetCount(), 0);
     EXPECT_FALSE(mil_body_to_feature(MDLBody(), &feature));
 }
