@@ -60,7 +60,7 @@ TEST(SimGeomRecord, TextsReadBackBitExact) {
     EXPECT_TRUE(SameBits(a.x, axis.x) && SameBits(a.y, axis.y) && SameBits(a.z, axis.z)) << text;
     EXPECT_TRUE(SameBits(r1, major) && SameBits(r2, minor));
     EXPECT_TRUE(s);
-    EXPECT_EQ(ParseRecordType(text.c_str()), 4);
+    EXPECT_EQ(ParseRecordType(text.c_str()), SR_SURFACE_TORUS);
 }
 
 TEST(SimGeomRecord, CylinderAndRevolutionTextLayouts) {
@@ -165,7 +165,7 @@ TEST(SimGeomRecord, CurveTexts) {
                             "0.0000000000000000 0.0000000000000000 1.0000000000000000");
     const CSimGeomEllipticalCurve ellipse(&centre, &rv, &n, 0.5, &start, &end, &end);
     EXPECT_EQ(TextOf(ellipse).substr(0, 2), "3 ");
-    EXPECT_EQ(ellipse.GetType(), 3);
+    EXPECT_EQ(ellipse.GetType(), SR_CURVE_ELLIPSE);
     EXPECT_TRUE(ellipse.IsType(SR_CURVE_ELLIPSE));
 }
 
