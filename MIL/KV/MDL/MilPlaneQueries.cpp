@@ -387,7 +387,8 @@ double mil_get_wall_height(const MDLFace& a, const MDLFace& b, int mode, bool mi
         sense = kind == MIL_CONVEXITY_CONVEX || kind == MIL_CONVEXITY_SMOOTH_CONVEX     ? true
                 : kind == MIL_CONVEXITY_CONCAVE || kind == MIL_CONVEXITY_SMOOTH_CONCAVE ? false
                                                                                         : minimum;
-    if (!((mode == 0 && kind == MIL_CONVEXITY_CONCAVE) || (mode == 1 && kind == MIL_CONVEXITY_CONVEX)) ||
+    if (!((mode == MIL_WALL_ON_CONCAVE_EDGE && kind == MIL_CONVEXITY_CONCAVE) ||
+          (mode == MIL_WALL_ON_CONVEX_EDGE && kind == MIL_CONVEXITY_CONVEX)) ||
         partner == nullptr)
         return 0.0;
     if (FaceType(b) == MIL_SURFACE_PLANE && mil_face_edge_count(b).value <= 2)

@@ -52,8 +52,14 @@ MDLFace& mil_get_closest_parallel_face(MDLFace* out, const MDLBody& body, const 
 /// The body's planar faces square to direction furthest along it (high) and against it (low);
 /// both stay null when the body has none.
 void mil_get_extreme_faces_along(MDLBody body, MDLFace* low, MDLFace* high, const mil_vector& direction);
+/// The common edge a wall stands on for mil_get_wall_height.
+enum mil_wall_edge_mode : int {
+    MIL_WALL_ON_CONCAVE_EDGE = 0,
+    MIL_WALL_ON_CONVEX_EDGE = 1,
+};
+
 /// The height of wall face b above (or below) planar face a, measured from their first common
-/// coedge along a's normal: mode 0 for a concave common edge, 1 for a convex one; the smallest
+/// coedge along a's normal, for the common edge of the mil_wall_edge_mode mode; the smallest
 /// height with minimum, else the largest. 0 for every case it does not handle (no common coedge,
 /// the other bend, a planar wall of at most two edges).
 double mil_get_wall_height(const MDLFace& a, const MDLFace& b, int mode, bool minimum);

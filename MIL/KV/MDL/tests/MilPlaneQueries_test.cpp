@@ -185,19 +185,20 @@ TEST(MilWallHeight, BossAbovePlateAndBlockSides) {
     const MDLFace top = FaceAt(plate, 0.015, 0.015, 0.005);
     const MDLFace boss = FirstOfKind(plate, MIL_SURFACE_CONE);
     ASSERT_TRUE(top != nullptr && boss != nullptr);
-    EXPECT_NEAR(mil_get_wall_height(top, boss, 0, false), 0.005, 1e-9);
-    EXPECT_EQ(mil_get_wall_height(top, boss, 1, false), 0.0); // not a convex edge
+    EXPECT_NEAR(mil_get_wall_height(top, boss, MIL_WALL_ON_CONCAVE_EDGE, false), 0.005, 1e-9);
+    EXPECT_EQ(mil_get_wall_height(top, boss, MIL_WALL_ON_CONVEX_EDGE, false), 0.0); // not a convex edge
 
     // A block's side stands on its bottom at a convex edge, the block's height above it.
     const MDLBody block = BlockAt(0, 0, 0.03, 0.01, 0.02, 0.03);
     const MDLFace bottom = FaceAt(block, 0.001, 0.001, 0.0);
     const MDLFace side = FaceAt(block, 0.005, 0.001, 0.01);
     ASSERT_TRUE(bottom != nullptr && side != nullptr);
-    EXPECT_NEAR(mil_get_wall_height(bottom, side, 1, false), 0.03, 1e-9);
-    EXPECT_NEAR(mil_get_wall_height(bottom, side, 1, true), 0.03, 1e-9);
-    EXPECT_EQ(mil_get_wall_height(bottom, side, 0, false), 0.0);
+    EXPECT_NEAR(mil_get_wall_height(bottom, side, MIL_WALL_ON_CONVEX_EDGE, false), 0.03, 1e-9);
+    EXPECT_NEAR(mil_get_wall_height(bottom, side, MIL_WALL_ON_CONVEX_EDGE, true), 0.03, 1e-9);
+    EXPECT_EQ(mil_get_wall_height(bottom, side, MIL_WALL_ON_CONCAVE_EDGE, false), 0.0);
     // Faces that do not meet.
-    EXPECT_EQ(mil_get_wall_height(bottom, FaceAt(block, 0.001, 0.001, 0.03), 1, false), 0.0);
+    EXPECT_EQ(mil_get_wall_height(bottom, FaceAt(block, 0.001, 0.001, 0.03), MIL_WALL_ON_CONVEX_EDGE, false),
+              0.0);
 }
 
 } // namespace
