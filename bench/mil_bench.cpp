@@ -55,13 +55,13 @@ Counts Type(const MDLBody& body, FaceTyping typing = mil_face_query_surface_type
     Counts c;
     const Clock::time_point start = Clock::now();
     for (MDLFace face = body.GetFirstFace().value; face != nullptr; face = face.GetNext().value) {
-        int type = 7;
+        int type = MIL_SURFACE_UNDETERMINED;
         bool recognised = false;
         typing(face, &type, &recognised);
         ++c.faces;
-        if (type == 0)
+        if (type == MIL_SURFACE_PLANE)
             ++c.planes;
-        else if (type == 1)
+        else if (type == MIL_SURFACE_CONE)
             ++c.cones;
         else
             ++c.other;
@@ -71,8 +71,8 @@ Counts Type(const MDLBody& body, FaceTyping typing = mil_face_query_surface_type
     body.GetAllEdges(&edges);
     for (int i = 0; i < edges.GetCount(); ++i) {
         const int kind = mil_get_edge_curve_type(MDLEdge(static_cast<IEdge*>(edges.GetAt(i))));
-        c.lines += kind == 0;
-        c.circles += kind == 1;
+        c.lines += kind == MIL_CURVE_LINE;
+        c.circles += kind == MIL_CURVE_CIRCLE;
     }
     return c;
 }

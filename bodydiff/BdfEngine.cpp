@@ -147,10 +147,11 @@ bool SampleOutlineBox(const MDLFace& face, mil_box* box) {
     const int loops = mil_face_valid_loop_count(face).value;
     if (loops == 0)
         return false;
-    int code = 7;
+    int code = MIL_SURFACE_UNDETERMINED;
     bool fromRecord = false;
     mil_get_face_surface_type_checked(face, &code, &fromRecord);
-    if (code == 2 || code == 3 || code == 5 || (code == 4 && loops == 1))
+    if (code == MIL_SURFACE_SPHERE || code == MIL_SURFACE_TORUS || code == MIL_SURFACE_EXTRUSION ||
+        (code == MIL_SURFACE_FREE_FORM && loops == 1))
         return false;
     std::vector<MDLLoop> outer, inner;
     LoopLists(face, &outer, &inner);
@@ -244,8 +245,8 @@ template <class Record>
 Record ParamsOf(const MDLFace& face, const BDiffSurfParams* record, SurfClass surfaceClass) {
     if (const auto* found = dynamic_cast<const Record*>(record))
         return *found;
-    std::unique_ptr<BDiffSurfParams> made(
-        MakeSurfParams(face, surfaceClass, mil_get_surface_type(mil_get_face_surface(face)) == 4));
+    std::unique_ptr<BDiffSurfParams> made(MakeSurfParams(
+        face, surfaceClass, mil_get_surface_type(mil_get_face_surface(face)) == MIL_SURFACE_FREE_FORM));
     if (const auto* found = dynamic_cast<const Record*>(made.get()))
         return *found;
     return Record();
@@ -294,7 +295,7 @@ std::vector<MDLCoEdge> OuterInnerCoedges(const MDLFace& face) {
 
 SurfClass SurfaceClass(const MDLFace& face, bool* recognised) {
     int code = mil_get_surface_type(mil_get_face_surface(face));
-    const bool freeForm = code == 4;
+    const bool freeForm = code == MIL_SURFACE_FREE_FORM;
     if (freeForm)
         code = mil_get_face_surface_type(face);
     if (recognised)
@@ -1252,7 +1253,7 @@ std::vector<MDLCoEdge> FaceDiffTol::LoopCoedges(const MDLLoop& loop) const {
 
 int FaceDiffTol::ResolvedCurveType(const MDLEdge& edge) const {
     const int type = CurveType(edge);
-    if (type == 4) {
+    if (type == MIL_CURVE_BSPLINE) {
         const int recognised = mil_get_edge_curve_type(edge);
         if (recognised != MIL_CURVE_UNKNOWN)
             return recognised;

@@ -11,6 +11,7 @@
 #include "MIL/KV/MDL/MDLEdge.h"
 #include "MIL/KV/MDL/MDLFace.h"
 #include "MIL/KV/MDL/MDLLoop.h"
+#include "MIL/KV/MDL/MilSurfaceQueries.h"
 #include "MIL/MilBox.h"
 #include "MIL/MilVector.h"
 
@@ -40,8 +41,15 @@ struct BDiffTorParams : BDiffSurfParams {
     mil_vector axis{};
 };
 
-/// The surface class of a face; the first five are the host's surface-type codes.
-enum class SurfClass : int { Plane = 0, Cone = 1, Sphere = 2, Torus = 3, FreeForm = 4, Other = 5 };
+/// The surface class of a face: MIL's surface classes, plane to free-form and the rest.
+enum class SurfClass : int {
+    Plane = MIL_SURFACE_CLASS_PLANE,
+    Cone = MIL_SURFACE_CLASS_CONE,
+    Sphere = MIL_SURFACE_CLASS_SPHERE,
+    Torus = MIL_SURFACE_CLASS_TORUS,
+    FreeForm = MIL_SURFACE_CLASS_FREE_FORM,
+    Other = MIL_SURFACE_CLASS_UNKNOWN,
+};
 /// The classes the candidate search sorts faces into (plane to free-form).
 inline constexpr int kMatchedClassCount = 5;
 

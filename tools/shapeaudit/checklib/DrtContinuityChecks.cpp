@@ -11,8 +11,6 @@
 namespace {
 
 constexpr double kBreakTolerance = 1e-9;
-constexpr int kFreeFormSurface = 4;
-constexpr int kBsplineCurve = 4;
 
 /// True when the polygon Q turns at the point the knot at index j passes through.
 bool BreaksAt(const std::function<mil_vector(int)>& q, int count, int j, int order) {
@@ -83,7 +81,7 @@ void DiscontFaceWalk(DrtStatus* status, const std::vector<MDLFace>& faces, DrtDi
         const MDLSurface surface = face.GetSurface().value;
         if (!DrtNotify(pre, face.Get()))
             return drt::SetError(status, Drt_ERROR_user_abort);
-        if (mil_get_surface_type(surface) != kFreeFormSurface)
+        if (mil_get_surface_type(surface) != MIL_SURFACE_FREE_FORM)
             continue;
         DrtDiscontinuousFace* record = nullptr;
         int uc0 = 0, ub = 0, vc0 = 0, vb = 0;
