@@ -1278,6 +1278,21 @@ public:
     }
 
 private:
+    /// The arguments of one call, last first as DISPPARAMS wants them, owned by the call: a
+    /// member may write its answer into a slot handed to it by value (a VARIANT* parameter, as
+    /// the dispatch tables pass one), and what it left there goes with the call. A slot handed
+    /// over by reference points at a variable, which keeps the answer.
+    struct CallSlots {
+        std::vector<VARIANT> values;
+        CallSlots() = default;
+        CallSlots(const CallSlots&) = delete;
+        CallSlots& operator=(const CallSlots&) = delete;
+        ~CallSlots() {
+            for (VARIANT& value : values)
+                VariantClear(&value);
+        }
+    };
+
     struct Variable {
         Value value;
         VARTYPE type = VT_VARIANT;
@@ -2011,9 +2026,12 @@ private:
         std::vector<Value> args;
         for (std::size_t i = 1; i < expr.parts.size(); ++i)
             args.push_back(EvaluateFor(target, expr.parts[i]));
-        std::vector<VARIANT> raw;
-        for (auto arg = args.rbegin(); arg != args.rend(); ++arg)
+        CallSlots slots;
+        std::vector<VARIANT>& raw = slots.values;
+        for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
             raw.push_back(arg->v);
+            VariantInit(&arg->v);
+        }
         DISPPARAMS params{raw.empty() ? nullptr : raw.data(), nullptr, UINT(raw.size()), 0};
         Value result;
         constexpr UINT kNoArgument = UINT(-1); ///< a member that blames no argument leaves this
@@ -2031,6 +2049,7 @@ private:
                                                              : variables_.end();
             if (found == variables_.end() || found->second.readOnly)
                 break;
+            VariantClear(&raw[argError]);
             raw[argError].vt = VT_BYREF | VT_VARIANT;
             raw[argError].pvarVal = &found->second.value.v;
             answered.push_back(&found->second);

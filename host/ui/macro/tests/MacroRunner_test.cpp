@@ -24,7 +24,10 @@ using kv::host::RunMacroText;
 /// A scriptable object that records every member call as "Name(arg,arg)" in a shared log.
 /// Members: Echo(x) answers x; Add(a, b) answers a + b; Child answers another test object;
 /// Value is a read/write property; Fail answers E_FAIL; GetAddInObject(name) answers the child
-/// for "Utilities.UtilitiesApp" only; FlagA (1) and FlagB (4) are named constants.
+/// for "Utilities.UtilitiesApp" only; FlagA (1) and FlagB (4) are named constants. Fill(x) writes
+/// an array of two texts into the slot it is handed, as a VARIANT* parameter of the dispatch
+/// tables takes a value (and fails when x was "fail"); FillOut(x) refuses anything but a
+/// reference, as a typed out parameter does, and writes the array through it.
 class TestObject : public IDispatch {
 public:
     TestObject(std::vector<std::string>& log, std::string name) : log_(log), name_(std::move(name)) {
@@ -70,7 +73,7 @@ public:
         return DISP_E_UNKNOWNNAME;
     }
     HRESULT Invoke(DISPID id, REFIID, LCID, WORD flags, DISPPARAMS* params, VARIANT* result, EXCEPINFO*,
-                   UINT*) override {
+                   UINT* argError) override {
         std::string call = name_ + "." + kv::ToUtf8(kMembers[id - 1]);
         if (flags & DISPATCH_PROPERTYPUT)
             call += "=";
@@ -144,6 +147,28 @@ public:
             result->bstrVal = SysAllocString(text.c_str());
             return S_OK;
         }
+        case 10:   // fill
+        case 11: { // fillout
+            if (params->cArgs != 1)
+                return DISP_E_BADPARAMCOUNT;
+            VARIANT& arg = params->rgvarg[0];
+            const bool byReference = arg.vt == (VT_BYREF | VT_VARIANT);
+            if (id == 11 && !byReference) {
+                *argError = 0;
+                return DISP_E_TYPEMISMATCH;
+            }
+            VARIANT* target = byReference ? arg.pvarVal : &arg;
+            const bool fail = target->vt == VT_BSTR && std::wstring(target->bstrVal) == L"fail";
+            VariantClear(target);
+            target->vt = VT_ARRAY | VT_BSTR;
+            target->parray = SafeArrayCreateVector(VT_BSTR, 0, 2);
+            for (LONG i = 0; i < 2; ++i) {
+                BSTR text = SysAllocString(i == 0 ? L"a" : L"b");
+                SafeArrayPutElement(target->parray, &i, text);
+                SysFreeString(text);
+            }
+            return fail ? E_FAIL : S_OK;
+        }
         }
         return DISP_E_MEMBERNOTFOUND;
     }
@@ -154,7 +179,8 @@ private:
         --Live();
     }
     static constexpr const wchar_t* kMembers[] = {L"echo",           L"add",   L"child", L"value", L"fail",
-                                                  L"getaddinobject", L"flaga", L"flagb", L"sum"};
+                                                  L"getaddinobject", L"flaga", L"flagb", L"sum",   L"fill",
+                                                  L"fillout"};
     std::vector<std::string>& log_;
     std::string name_;
     VARIANT value_{};
@@ -264,6 +290,30 @@ TEST_F(Macro, PlaysWhatEveryJournalWriterEmits) {
         MacroResult result = RunMacroText(c.macro, app, &out);
         EXPECT_TRUE(result.ok) << kv::ToUtf8(c.macro) << ": " << result.line << ": " << result.message;
         EXPECT_EQ(c.printed, out.str()) << kv::ToUtf8(c.macro);
+    }
+}
+
+TEST_F(Macro, WhatAMemberWritesIntoItsArgumentsIsFreed) {
+    // Bend Sequence's GenerateDrawing answers its drawings into the slot of a variable handed by
+    // value; a member that takes only a reference writes into the variable itself.
+    const struct {
+        const wchar_t* macro;
+        bool ok;
+        std::string printed;
+    } cases[] = {
+        {L"Dim drawings As Variant\nkvApp.Fill(drawings)\nDebug.Print 1", true, "1\n"},
+        {L"kvApp.Fill(\"old text\")\nkvApp.Fill(kvApp.Echo(\"x\"))", true, ""},
+        {L"kvApp.Fill(\"fail\")", false, ""},
+        {L"Dim drawings As Variant\nkvApp.FillOut(drawings)\nDebug.Print drawings(0), drawings(1)", true,
+         "a b\n"},
+    };
+    for (const auto& c : cases) {
+        const std::ptrdiff_t textsBefore = kv::com::LiveBstrCount();
+        std::ostringstream out;
+        MacroResult result = RunMacroText(c.macro, app, &out);
+        EXPECT_EQ(result.ok, c.ok) << kv::ToUtf8(c.macro) << ": " << result.line << ": " << result.message;
+        EXPECT_EQ(c.printed, out.str()) << kv::ToUtf8(c.macro);
+        EXPECT_EQ(kv::com::LiveBstrCount(), textsBefore) << kv::ToUtf8(c.macro);
     }
 }
 
