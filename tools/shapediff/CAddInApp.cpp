@@ -35,7 +35,9 @@ int IntOf(CSettingsKey* key, const wchar_t* name) {
 
 } // namespace
 
-CAddInApp::CAddInApp(IKelvane* host) : m_pendingHost(host) {}
+CAddInApp::CAddInApp(IKelvane* host) {
+    m_pendingHost.Attach(host);
+}
 
 CAddInApp::~CAddInApp() {
     DeleteTaskPaneViewForResultDlg();
