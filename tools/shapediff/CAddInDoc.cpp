@@ -245,8 +245,13 @@ void CAddInDoc::AddFace(DNFpArray<dngdfKvFace*>& list, std::unique_ptr<dngdfKvFa
 }
 
 void CAddInDoc::ClearResults() {
-    if (IsAssembly() || HasNoBodies())
+    // An assembly is compared through a part of its bodies, yet holds the other-only results
+    // itself: those go whatever the document; only the colours are a part's own.
+    if (IsAssembly() || HasNoBodies()) {
+        DeleteBodies(m_bMinusABodies);
+        DeleteBodies(m_bMinusACopies);
         return;
+    }
     ColorFaces(false);
     ColorSubtractBodies(false);
     m_resultFeatures.clear();
