@@ -226,8 +226,8 @@ void CAddInDoc::GetMassProperties(double centre[3], double& volume, double& area
 double GetBodiesVolume(mil_list& bodies) {
     dnResLoader resources;
     double volume = 0.0;
-    while (bodies.GetCount() > 0) {
-        auto* body = static_cast<IBody2*>(bodies.Pop());
+    for (int i = 0; i < bodies.GetCount(); ++i) {
+        auto* body = static_cast<IBody2*>(bodies.GetAt(i));
         if (!body)
             continue;
         double values[12] = {};

@@ -180,7 +180,8 @@ private:
     CString m_givenPath;
 };
 
-/// The sum of the volumes (m³) of the bodies of `bodies`, which is emptied.
+/// The sum of the volumes (m³) of the bodies of `bodies`; the list and its references stay the
+/// caller's.
 KV_EXPORT_CLASS double GetBodiesVolume(mil_list& bodies);
 /// Saves the assembly of `assembly` as a temporary part and opens it as the part to compare.
 KV_EXPORT_CLASS void MakePartFromAssembly(CAddInDoc* assembly);

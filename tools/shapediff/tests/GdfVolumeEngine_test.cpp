@@ -3,12 +3,14 @@
 #include "tools/shapediff/GdfVolumeEngine.h"
 
 #include "MIL/KV/MDL/MilHostConnection.h"
+#include "MIL/MilComList.h"
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/model/Application.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/Activity.h"
+#include "tools/shapediff/CAddInDoc.h"
 
 #include <gtest/gtest.h>
 
@@ -295,6 +297,22 @@ TEST_F(GdfVolumeEngineTest, ScaleFactorLiftsTinyPartsAndKeepsTheirVolumes) {
     ASSERT_EQ(RunBodyOperation(a, b, kGdfSubtract, context_, &out, &goOn), kGdfOperationDone);
     ASSERT_EQ(out.size(), 1u);
     EXPECT_NEAR(BodyVolume(out.front().Get()), 0.001 * 0.001 * 0.00001, 1e-15);
+}
+
+TEST_F(GdfVolumeEngineTest, TheVolumeOfAResultListLeavesTheListAndItsReferences) {
+    // The report reads the volumes of the comparison's result lists, which the comparison then
+    // still shows, saves and finally releases.
+    const kv::ComPtr<IBody2> blocks[] = {Block(0.02, 0.01, 0.01), Block(0.01, 0.01, 0.01)};
+    mil_com_list results;
+    for (const kv::ComPtr<IBody2>& block : blocks)
+        results.Add(block.Get());
+    EXPECT_NEAR(GetBodiesVolume(results) * 1e6, 3.0, 1e-9); // cm³
+    EXPECT_EQ(results.GetCount(), 2);
+    results.ReleaseAll();
+    for (const kv::ComPtr<IBody2>& block : blocks) {
+        EXPECT_EQ(block.Get()->AddRef(), 2u) << "the holder here and this call's";
+        block.Get()->Release();
+    }
 }
 
 } // namespace
