@@ -7,6 +7,12 @@ targets=(platform_win32_tests framework_package_tests host_files_bad_input_test 
 [ -f thickness/CMakeLists.txt ] && targets+=(thickness_tests)
 # The feature wrappers on missing definitions, missing other records and refused selection access.
 [ -f featurewrappers/CMakeLists.txt ] && targets+=(featurewrappers_tests)
+# The tools' test programs that run clean under the sanitizer (Bend Sequence's end-to-end cases
+# play macros in the build's kelvane, which is built here with them).
+for t in bomdiff filterpick notereplace shapeaudit shapediff wallgauge bendorder; do
+  if [ -f tools/$t/CMakeLists.txt ]; then targets+=("${t}_tests"); fi
+done
+[ -f tools/shapeaudit/checklib/CMakeLists.txt ] && targets+=(shapeaudit_checklib_tests)
 # The report folders' file-system cases (links in and around reports, pages that cannot be
 # written, index files over the listing's cap), each program with the filter of those cases.
 filtered=("pageframework_report_tests:ReportWriter.*" "reportdesk_tests:RepositoryMgrTest.*")
@@ -17,7 +23,9 @@ export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_O
 options=(-DKV_SANITIZE=address)
 [ "${CI:-}" = true ] && options+=(-DKV_DEBUG_INFO=OFF)
 [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja "${options[@]}" >/dev/null
-cmake --build build-asan -j "$(nproc)" --target "${targets[@]}" fuzz_targets
+helpers=(fuzz_targets)
+[ -f tools/bendorder/CMakeLists.txt ] && helpers+=(kelvane)
+cmake --build build-asan -j "$(nproc)" --target "${targets[@]}" "${helpers[@]}"
 for t in "${targets[@]}"; do
   filter='*'
   for f in "${filtered[@]}"; do [ "${f%%:*}" = "$t" ] && filter="${f#*:}"; done
