@@ -334,9 +334,7 @@ dnfdfDiffSet::dnfdfDiffSet(dnfdfDoc* doc1, dnfdfDoc* doc2) : m_doc1(doc1), m_doc
 
 dnfdfDiffSet::~dnfdfDiffSet() {
     ClearDiffData();
-    for (int i = 0; i < m_collectors.GetSize(); ++i)
-        delete dnAt(m_collectors, i);
-    m_collectors.RemoveAll();
+    m_collectors.clear();
     if (g_pFDFApp) {
         g_pFDFApp->SetActive(false);
         if (dnkvAdminInterface* admin = g_pFDFApp->GetAdminInterface())
@@ -353,11 +351,10 @@ bool dnfdfDiffSet::PerformFeatureDiff() {
     for (dnfdfDoc* doc : {m_doc1, m_doc2})
         if (doc)
             doc->RecordRollbackPosition();
-    dnRuleList rules;
-    CreateStandardRules(rules);
+    const dnOwnedRules rules = CreateStandardRules();
+    const dnRuleList ruleList = RuleListOf(rules);
     for (int type : kComparisonOrder)
-        PerformDiff(static_cast<dnfdfFeatType_e>(type), rules);
-    DeleteRules(rules);
+        PerformDiff(static_cast<dnfdfFeatType_e>(type), ruleList);
     for (dnfdfDoc* doc : {m_doc1, m_doc2})
         if (doc) {
             doc->RestoreRollbackPosition();
@@ -379,7 +376,10 @@ int dnfdfDiffSet::PerformDiff(dnfdfFeatType_e type, const dnRuleList& rules) {
     if (list1.GetSize() == 0 && list2.GetSize() == 0)
         return 0;
     dnfdfEngine engine;
-    const int result = engine.BuildScoreMatrix(list1, list2, rules, m_collectors);
+    dnCollectorList scored;
+    const int result = engine.BuildScoreMatrix(list1, list2, rules, scored);
+    for (std::unique_ptr<dnDiffCollector>& collector : TakeCollectors(scored))
+        m_collectors.push_back(std::move(collector));
     if (result == 0) {
         engine.ResolveMatches();
         if (m_doc1) {
@@ -462,9 +462,9 @@ void dnfdfDiffSet::SyncroniseViews(CKvGraphicsView* view) {
 }
 
 dnDiffCollector* dnfdfDiffSet::GetDiffCollector(const modFeature* feature) const {
-    for (int i = 0; i < m_collectors.GetSize(); ++i)
-        if (dnAt(m_collectors, i)->Involves(feature))
-            return dnAt(m_collectors, i);
+    for (const std::unique_ptr<dnDiffCollector>& collector : m_collectors)
+        if (collector->Involves(feature))
+            return collector.get();
     return nullptr;
 }
 

@@ -42,7 +42,7 @@ public:
     void SetDoViewSynch(bool sync) { m_viewSync = sync; }
     dnVoziRadoResultDlg* GetResultDlg() const { return m_resultDlg; }
     void SetResultDlg(dnVoziRadoResultDlg* pane) { m_resultDlg = pane; }
-    const dnCollectorList& GetCollectors() const { return m_collectors; }
+    const dnOwnedCollectors& GetCollectors() const { return m_collectors; }
 
     // ---- the report (written in dnfdfDiffSetReport.cpp) ----
     /// Writes the whole report of the comparison.
@@ -68,7 +68,7 @@ private:
 
     dnfdfDoc* m_doc1;
     dnfdfDoc* m_doc2;
-    dnCollectorList m_collectors;
+    dnOwnedCollectors m_collectors;
     bool m_keepColours = false;
     bool m_viewSync = true;
     VARIANT_BOOL m_savedToggle77 = 0;

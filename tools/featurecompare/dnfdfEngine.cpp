@@ -50,18 +50,30 @@ double dnApperanceRule::Evaluate(modFeature* first, modFeature* second, dnDiffCo
     return m_weight * first->CompareAppearance(second, RowsOf(collector));
 }
 
-void CreateStandardRules(dnRuleList& rules) {
-    rules.Add(new dnNameRule(0.6, 1));
-    rules.Add(new dnParaRule(0.2, 0));
-    rules.Add(new dnGeometryRule(0.1, 0));
-    rules.Add(new dnSuppStateRule(0.05, 0));
-    rules.Add(new dnApperanceRule(0.05, 0));
+dnOwnedRules CreateStandardRules() {
+    dnOwnedRules rules;
+    rules.push_back(std::make_unique<dnNameRule>(0.6, 1));
+    rules.push_back(std::make_unique<dnParaRule>(0.2, 0));
+    rules.push_back(std::make_unique<dnGeometryRule>(0.1, 0));
+    rules.push_back(std::make_unique<dnSuppStateRule>(0.05, 0));
+    rules.push_back(std::make_unique<dnApperanceRule>(0.05, 0));
+    return rules;
 }
 
-void DeleteRules(dnRuleList& rules) {
-    for (int i = 0; i < rules.GetSize(); ++i)
-        delete dnAt(rules, i);
-    rules.RemoveAll();
+dnRuleList RuleListOf(const dnOwnedRules& rules) {
+    dnRuleList list;
+    for (const std::unique_ptr<dnRule>& rule : rules)
+        list.Add(rule.get());
+    return list;
+}
+
+dnOwnedCollectors TakeCollectors(dnCollectorList& scored) {
+    dnOwnedCollectors owned;
+    owned.reserve(size_t(scored.GetSize()));
+    for (int i = 0; i < scored.GetSize(); ++i)
+        owned.emplace_back(dnAt(scored, i));
+    scored.RemoveAll();
+    return owned;
 }
 
 dnfdfEngine::dnfdfEngine() = default;

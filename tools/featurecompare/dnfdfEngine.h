@@ -2,6 +2,7 @@
 // engine that matches the features of one type of two parts one to one.
 #pragma once
 
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -36,6 +37,11 @@ public:
 };
 
 using dnCollectorList = DNFpArray<dnDiffCollector*>;
+/// The collectors a comparison keeps, each its one owner.
+using dnOwnedCollectors = std::vector<std::unique_ptr<dnDiffCollector>>;
+
+/// Takes over, in order, the collectors an engine appended to `scored`, which is left empty.
+dnOwnedCollectors TakeCollectors(dnCollectorList& scored);
 
 /// A weighted match rule; never owns the features or the collector.
 class KV_EXPORT_CLASS dnRule {
@@ -77,11 +83,14 @@ public:
 };
 
 using dnRuleList = DNFpArray<dnRule*>;
+/// The rules a run makes, each its one owner; the engine is handed them as a dnRuleList.
+using dnOwnedRules = std::vector<std::unique_ptr<dnRule>>;
 
-/// Appends the five rules in their order: name 0.6 (mandatory), parameters 0.2, geometry 0.1,
-/// suppression 0.05, appearance 0.05. The caller deletes them with DeleteRules.
-void CreateStandardRules(dnRuleList& rules);
-void DeleteRules(dnRuleList& rules);
+/// The five rules in their order: name 0.6 (mandatory), parameters 0.2, geometry 0.1,
+/// suppression 0.05, appearance 0.05.
+dnOwnedRules CreateStandardRules();
+/// The rule list an engine takes of `rules`, in their order; `rules` keep them.
+dnRuleList RuleListOf(const dnOwnedRules& rules);
 
 /// One scored pair of the matrix.
 struct dnScoreCell {

@@ -38,8 +38,7 @@ std::multiset<std::wstring> Names(const dnFeatureList& list) {
 /// The value texts "part 1 / part 2" of every difference row kept for `feature`'s pairs.
 std::set<std::wstring> RowTexts(const dnfdfDiffSet& set) {
     std::set<std::wstring> texts;
-    for (int i = 0; i < set.GetCollectors().GetSize(); ++i) {
-        dnDiffCollector* collector = dnAt(set.GetCollectors(), i);
+    for (const std::unique_ptr<dnDiffCollector>& collector : set.GetCollectors()) {
         for (int r = 0; r < collector->GetRows()->GetSize(); ++r) {
             dnCompareInfo* row = dnAt(*collector->GetRows(), r);
             CString first, second;

@@ -194,11 +194,12 @@ TEST(FeatureEngine, MatchesTheCasesOfItsTable) {
         dnFeatureList list1, list2;
         auto records1 = Make(c.part1, list1);
         auto records2 = Make(c.part2, list2);
-        dnRuleList rules;
-        CreateStandardRules(rules);
-        dnCollectorList collectors;
+        const dnOwnedRules rules = CreateStandardRules();
+        dnCollectorList scored;
         dnfdfEngine engine;
-        ASSERT_EQ(engine.BuildScoreMatrix(list1, list2, rules, collectors), 0);
+        const int built = engine.BuildScoreMatrix(list1, list2, RuleListOf(rules), scored);
+        const dnOwnedCollectors collectors = TakeCollectors(scored);
+        ASSERT_EQ(built, 0);
         engine.ResolveMatches();
         auto same = c.same, modified = c.modified;
         std::sort(same.begin(), same.end());
@@ -207,19 +208,15 @@ TEST(FeatureEngine, MatchesTheCasesOfItsTable) {
         EXPECT_EQ(PairsOf(engine.m_modified1, engine.m_modified2, records1, records2), modified);
         EXPECT_EQ(IndexesOf(engine.m_unique1, records1), c.unique1);
         EXPECT_EQ(IndexesOf(engine.m_unique2, records2), c.unique2);
-        EXPECT_EQ(collectors.GetSize(), c.collectors);
+        EXPECT_EQ(int(collectors.size()), c.collectors);
         for (size_t i = 0; i < records1.size(); ++i) {
             int named = 0;
             for (const RecordShape& other : c.part2)
                 named += records1[i]->GetName().CompareNoCase(other.name) == 0 ? 1 : 0;
             EXPECT_EQ(records1[i]->referenceComparisons, named) << "part 1 feature " << i;
         }
-        for (int i = 0; i < collectors.GetSize(); ++i) {
-            EXPECT_GT(dnAt(collectors, i)->GetRows()->GetSize(), 0)
-                << "a kept pair carries its difference rows";
-            delete dnAt(collectors, i);
-        }
-        DeleteRules(rules);
+        for (const std::unique_ptr<dnDiffCollector>& collector : collectors)
+            EXPECT_GT(collector->GetRows()->GetSize(), 0) << "a kept pair carries its difference rows";
     }
 }
 
@@ -229,18 +226,16 @@ TEST(FeatureEngine, ScoresEqualPairsOneAndOtherParametersBetweenPointSixAndOne) 
     list1.Add(&a);
     for (FakeRecord* record : {&same, &other, &renamed})
         list2.Add(record);
-    dnRuleList rules;
-    CreateStandardRules(rules);
-    dnCollectorList collectors;
+    const dnOwnedRules rules = CreateStandardRules();
+    dnCollectorList scored;
     dnfdfEngine engine;
-    ASSERT_EQ(engine.BuildScoreMatrix(list1, list2, rules, collectors), 0);
+    const int built = engine.BuildScoreMatrix(list1, list2, RuleListOf(rules), scored);
+    const dnOwnedCollectors collectors = TakeCollectors(scored);
+    ASSERT_EQ(built, 0);
     EXPECT_NEAR(engine.GetScore(0, 0), 1.0, 1e-9);
     EXPECT_GE(engine.GetScore(0, 1), 0.6 - 1e-9);
     EXPECT_LT(engine.GetScore(0, 1), 1.0);
     EXPECT_EQ(engine.GetScore(0, 2), 0.0);
-    for (int i = 0; i < collectors.GetSize(); ++i)
-        delete dnAt(collectors, i);
-    DeleteRules(rules);
 }
 
 TEST(FeatureEngine, OnlyAMandatoryNameRuleFirstLeavesPairsOfOtherNamesUnscored) {
@@ -248,27 +243,34 @@ TEST(FeatureEngine, OnlyAMandatoryNameRuleFirstLeavesPairsOfOtherNamesUnscored) 
     dnFeatureList list1, list2;
     list1.Add(&a);
     list2.Add(&renamed);
+    struct Rule {
+        bool name;
+        double weight;
+        int mandatory;
+    };
     struct Case {
         const char* what;
-        std::vector<dnRule*> rules;
+        std::vector<Rule> rules;
         double score;
     } cases[] = {
-        {"mandatory name rule first", {new dnNameRule(0.6, 1), new dnParaRule(0.4, 0)}, 0.0},
-        {"optional name rule", {new dnNameRule(0.6, 0), new dnParaRule(0.4, 0)}, 0.4},
-        {"parameters alone", {new dnParaRule(1.0, 0)}, 1.0},
-        {"mandatory name rule second", {new dnParaRule(0.4, 0), new dnNameRule(0.6, 1)}, 0.0},
+        {"mandatory name rule first", {{true, 0.6, 1}, {false, 0.4, 0}}, 0.0},
+        {"optional name rule", {{true, 0.6, 0}, {false, 0.4, 0}}, 0.4},
+        {"parameters alone", {{false, 1.0, 0}}, 1.0},
+        {"mandatory name rule second", {{false, 0.4, 0}, {true, 0.6, 1}}, 0.0},
     };
-    for (Case& c : cases) {
-        dnRuleList rules;
-        for (dnRule* rule : c.rules)
-            rules.Add(rule);
-        dnCollectorList collectors;
+    for (const Case& c : cases) {
+        dnOwnedRules rules;
+        for (const Rule& rule : c.rules)
+            if (rule.name)
+                rules.push_back(std::make_unique<dnNameRule>(rule.weight, rule.mandatory));
+            else
+                rules.push_back(std::make_unique<dnParaRule>(rule.weight, rule.mandatory));
+        dnCollectorList scored;
         dnfdfEngine engine;
-        ASSERT_EQ(engine.BuildScoreMatrix(list1, list2, rules, collectors), 0);
+        const int built = engine.BuildScoreMatrix(list1, list2, RuleListOf(rules), scored);
+        const dnOwnedCollectors collectors = TakeCollectors(scored);
+        ASSERT_EQ(built, 0);
         EXPECT_NEAR(engine.GetScore(0, 0), c.score, 1e-9) << c.what;
-        for (int i = 0; i < collectors.GetSize(); ++i)
-            delete dnAt(collectors, i);
-        DeleteRules(rules);
     }
 }
 
