@@ -16,6 +16,8 @@ done
 # The report folders' file-system cases (links in and around reports, pages that cannot be
 # written, index files over the listing's cap), each program with the filter of those cases.
 filtered=("pageframework_report_tests:ReportWriter.*" "reportdesk_tests:RepositoryMgrTest.*")
+# The Compare Features result pane: its tree nodes outlive neither the pane nor its window.
+filtered+=("featurecompare_tests:FeatureComparePane.*")
 for f in "${filtered[@]}"; do targets+=("${f%%:*}"); done
 # The geometry kernel keeps some allocations for the life of the process: only our own leaks count.
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"

@@ -154,10 +154,8 @@ dnVoziRadoResultDlg::dnVoziRadoResultDlg(dnfdfDiffSet* set, CWnd* parent)
 }
 
 dnVoziRadoResultDlg::~dnVoziRadoResultDlg() {
-    if (m_Tree1.GetSafeHwnd())
-        DeleteTreeNodes(m_Tree1);
-    if (m_Tree2.GetSafeHwnd())
-        DeleteTreeNodes(m_Tree2);
+    DeleteTreeNodes(m_Tree1);
+    DeleteTreeNodes(m_Tree2);
     // Destroyed here, while this class's PostNcDestroy still runs and frees the list.
     if (GetSafeHwnd())
         DestroyWindow();
@@ -304,13 +302,16 @@ int dnVoziRadoResultDlg::FeatTypeImageIndex(int type) {
 
 // ---- tree building ----
 
-HTREEITEM dnVoziRadoResultDlg::InsertNode(dnTreeNode* node, const CString& text, HTREEITEM parent,
-                                          CTreeCtrl& tree, int image) {
+HTREEITEM dnVoziRadoResultDlg::InsertNode(std::unique_ptr<dnTreeNode> node, const CString& text,
+                                          HTREEITEM parent, CTreeCtrl& tree, int image) {
     const HTREEITEM under = parent ? parent : TVI_ROOT;
     const HTREEITEM item = image >= 0 ? tree.InsertItem(text, image, image, under, TVI_LAST)
                                       : tree.InsertItem(text, under, TVI_LAST);
+    if (!item)
+        return nullptr;
     node->m_hItem = item;
-    tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(node));
+    tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(node.get()));
+    NodesOf(tree).push_back(std::move(node));
     return item;
 }
 
@@ -327,50 +328,45 @@ void dnVoziRadoResultDlg::Link(HTREEITEM item1, HTREEITEM item2) {
 
 HTREEITEM dnVoziRadoResultDlg::NewGroupNode(const CString& text, HTREEITEM parent, CTreeCtrl& tree,
                                             int image) {
-    return InsertNode(new dnTreeNode(nullptr, nullptr), text, parent, tree, image == 0 ? -1 : image);
+    return InsertNode(std::make_unique<dnTreeNode>(nullptr, nullptr), text, parent, tree,
+                      image == 0 ? -1 : image);
 }
 
-HTREEITEM dnVoziRadoResultDlg::InsertFeatureNode(dnTreeNode* node, int state, const CString& text,
-                                                 HTREEITEM parent, CTreeCtrl& tree) {
+HTREEITEM dnVoziRadoResultDlg::InsertFeatureNode(std::unique_ptr<dnTreeNode> node, int state,
+                                                 const CString& text, HTREEITEM parent, CTreeCtrl& tree) {
     node->m_nState = state;
     modFeature* feature = node->m_pFeature;
-    return InsertNode(node, text.IsEmpty() && feature ? feature->GetName() : text, parent, tree,
+    return InsertNode(std::move(node), text.IsEmpty() && feature ? feature->GetName() : text, parent, tree,
                       feature ? FeatTypeImageIndex(feature->GetFeatType()) : -1);
 }
 
 HTREEITEM dnVoziRadoResultDlg::NewFeatNode(modFeature* feature, const CString& text, HTREEITEM parent,
                                            CTreeCtrl& tree) {
-    return InsertFeatureNode(new dnTreeNode(feature, nullptr), kNodeUnique, text, parent, tree);
+    return InsertFeatureNode(std::make_unique<dnTreeNode>(feature, nullptr), kNodeUnique, text, parent, tree);
 }
 
 HTREEITEM dnVoziRadoResultDlg::NewModifiedFeatNode(modFeature* feature, const CString& text, HTREEITEM parent,
                                                    CTreeCtrl& tree) {
-    return InsertFeatureNode(new dnModifiedFeatNode(feature, nullptr), kNodeModified, text, parent, tree);
+    return InsertFeatureNode(std::make_unique<dnModifiedFeatNode>(feature, nullptr), kNodeModified, text,
+                             parent, tree);
 }
 
 HTREEITEM dnVoziRadoResultDlg::NewUnCmpGroupNode(const CString& text, CTreeCtrl& tree, int image) {
-    return InsertNode(new dnUnCmpFeatNode(nullptr, nullptr), text, nullptr, tree, image == 0 ? -1 : image);
+    return InsertNode(std::make_unique<dnUnCmpFeatNode>(nullptr, nullptr), text, nullptr, tree,
+                      image == 0 ? -1 : image);
 }
 
 HTREEITEM dnVoziRadoResultDlg::NewUnCmpFeatNode(modFeature* feature, const CString& text, HTREEITEM parent,
                                                 CTreeCtrl& tree) {
-    return InsertFeatureNode(new dnUnCmpFeatNode(feature, nullptr), kNodeNotCompared, text, parent, tree);
+    return InsertFeatureNode(std::make_unique<dnUnCmpFeatNode>(feature, nullptr), kNodeNotCompared, text,
+                             parent, tree);
 }
 
 void dnVoziRadoResultDlg::DeleteTreeNodes(CTreeCtrl& tree) {
-    // Depth first from the top: every item's node goes before the items themselves.
-    std::vector<HTREEITEM> pending;
-    for (HTREEITEM item = tree.GetRootItem(); item; item = tree.GetNextSiblingItem(item))
-        pending.push_back(item);
-    while (!pending.empty()) {
-        const HTREEITEM item = pending.back();
-        pending.pop_back();
-        for (HTREEITEM child = tree.GetChildItem(item); child; child = tree.GetNextSiblingItem(child))
-            pending.push_back(child);
-        delete NodeOf(tree, item);
-        tree.SetItemData(item, 0);
-    }
-    tree.DeleteAllItems();
+    // The items go first: what the tree tells while it empties may still read their nodes.
+    if (tree.GetSafeHwnd())
+        tree.DeleteAllItems();
+    NodesOf(tree).clear();
     if (&tree == &m_Tree1)
         m_pLastNode1 = nullptr;
     else

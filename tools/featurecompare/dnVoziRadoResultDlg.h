@@ -11,6 +11,7 @@
 #include <functional>
 #include <memory>
 #include <utility>
+#include <vector>
 
 class dnfdfDiffSet;
 class dnfdfDoc;
@@ -104,6 +105,10 @@ public:
     /// Copies the scroll position of the tree on `side` to the other tree.
     void MirrorScroll(int side);
 
+    /// Each tree's nodes, which its items' data point at; declared before the trees so that they
+    /// outlive the trees' windows.
+    std::vector<std::unique_ptr<dnTreeNode>> m_Nodes1;
+    std::vector<std::unique_ptr<dnTreeNode>> m_Nodes2;
     dnTreeCtrl m_Tree1;
     dnTreeCtrl m_Tree2;
     int m_bListShown = 1;
@@ -157,12 +162,17 @@ private:
     /// Empties the journal's statement list and puts this run's opening statements in it.
     void CollectMacroStatements();
     void SetLabels();
-    HTREEITEM InsertNode(dnTreeNode* node, const CString& text, HTREEITEM parent, CTreeCtrl& tree, int image);
+    /// An item of `tree` for `node`, which the tree's node list takes over.
+    HTREEITEM InsertNode(std::unique_ptr<dnTreeNode> node, const CString& text, HTREEITEM parent,
+                         CTreeCtrl& tree, int image);
     /// A feature's item: its state, its text (the record's name when empty) and its type icon.
-    HTREEITEM InsertFeatureNode(dnTreeNode* node, int state, const CString& text, HTREEITEM parent,
-                                CTreeCtrl& tree);
+    HTREEITEM InsertFeatureNode(std::unique_ptr<dnTreeNode> node, int state, const CString& text,
+                                HTREEITEM parent, CTreeCtrl& tree);
     void Link(HTREEITEM item1, HTREEITEM item2);
     static dnTreeNode* NodeOf(CTreeCtrl& tree, HTREEITEM item);
     CTreeCtrl& TreeOf(int side) { return side == 1 ? m_Tree1 : m_Tree2; }
+    std::vector<std::unique_ptr<dnTreeNode>>& NodesOf(const CTreeCtrl& tree) {
+        return &tree == &m_Tree1 ? m_Nodes1 : m_Nodes2;
+    }
     dnfdfDoc* DocOf(int side) const;
 };
