@@ -48,14 +48,11 @@ modBreakCorner::modBreakCorner(IFeature* feature, IModelDoc* document) : modFeat
 modKvBreakCorner::modKvBreakCorner(modFeature* record) : modKvFeature(record) {
     if (!record || !record->hostFeature)
         return;
-    m_data = static_cast<IBreakCornerData*>(QueryDefinition(record, IID_IBreakCornerData));
+    m_data.Attach(static_cast<IBreakCornerData*>(QueryDefinition(record, IID_IBreakCornerData)));
     ReadParams();
 }
 
-modKvBreakCorner::~modKvBreakCorner() {
-    if (m_data)
-        m_data->Release();
-}
+modKvBreakCorner::~modKvBreakCorner() = default;
 
 void modKvBreakCorner::SetFallbackValues() {
     entityCount.value = 0;
@@ -124,7 +121,7 @@ double modKvBreakCorner::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvBreakCorner::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvBreakCorner* theirs = CornerOf(other);
-    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+    const modReferenceGate gate(*this, theirs, m_data.Get(), theirs ? theirs->m_data.Get() : nullptr, 0.0,
                                 modReferenceGate::Order::OtherFirst);
     if (!gate.open)
         return gate.score;

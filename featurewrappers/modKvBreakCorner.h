@@ -38,7 +38,7 @@ public:
 private:
     void SetFallbackValues();
 
-    IBreakCornerData* m_data = nullptr;
+    kv::ComPtr<IBreakCornerData> m_data;
 };
 
 /// The break corner record (feature type 57).

@@ -32,20 +32,20 @@ bool modKvCircularPattern::ReadParams() {
         return false;
     skippedInstances.value.RemoveAll();
     skippedText.value.Empty();
-    ReadSeedCounts(m_data, *this);
-    flagA.value = ReadFlag(m_data, &ICircularPatternData::get_EqualSpacing, flagA.value);
-    flagB.value = ReadFlag(m_data, &ICircularPatternData::get_ReverseDirection, flagB.value);
-    flagC.value = ReadFlag(m_data, &ICircularPatternData::get_GeometryPattern, flagC.value);
-    flagD.value = ReadFlag(m_data, &ICircularPatternData::get_VaryInstance, flagD.value);
+    ReadSeedCounts(m_data.Get(), *this);
+    flagA.value = ReadFlag(m_data.Get(), &ICircularPatternData::get_EqualSpacing, flagA.value);
+    flagB.value = ReadFlag(m_data.Get(), &ICircularPatternData::get_ReverseDirection, flagB.value);
+    flagC.value = ReadFlag(m_data.Get(), &ICircularPatternData::get_GeometryPattern, flagC.value);
+    flagD.value = ReadFlag(m_data.Get(), &ICircularPatternData::get_VaryInstance, flagD.value);
     LONG type = axisType.value;
     m_data->get_AxisType(&type);
     axisType.value = type;
     LONG count = instanceCount.value;
     m_data->get_InstanceCount(&count);
     instanceCount.value = count;
-    ReadSkippedInstances(m_data, skippedInstances.value);
+    ReadSkippedInstances(m_data.Get(), skippedInstances.value);
     m_data->get_Spacing(&spacing.value);
-    ReadSeedFeatures(m_data, *this);
+    ReadSeedFeatures(m_data.Get(), *this);
     skippedText.value = SkippedInstancesText(skippedInstances.value, 1, false);
     return true;
 }
@@ -69,8 +69,7 @@ bool modKvCircularPattern::WriteParams() {
     // The applied feature hands out a new definition; later writes go through it.
     if (auto* fresh =
             static_cast<ICircularPatternData*>(QueryDefinition(featureRecord, IID_ICircularPatternData))) {
-        m_data->Release();
-        m_data = fresh;
+        m_data.Attach(fresh);
     }
     return applied;
 }
@@ -111,8 +110,8 @@ double modKvCircularPattern::CompareParams(modFeature* other, dnCompareList* lis
 double modKvCircularPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvCircularPattern* theirs = CircularOf(other);
     return CompareSeedReferences(
-        *this, theirs, m_data, theirs ? theirs->m_data : nullptr, {kMsgSeedFaceCount, kMsgSeedFaceRow, false},
-        1, [&] { return CompareAxis(theirs, list); }, list);
+        *this, theirs, m_data.Get(), theirs ? theirs->m_data.Get() : nullptr,
+        {kMsgSeedFaceCount, kMsgSeedFaceRow, false}, 1, [&] { return CompareAxis(theirs, list); }, list);
 }
 
 double modKvCircularPattern::CompareAxis(modKvCircularPattern* other, dnCompareList* list) {

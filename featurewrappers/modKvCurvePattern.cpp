@@ -112,11 +112,11 @@ bool modKvCurveDrivenPattern::ReadParams() {
         return false;
     skippedInstances.value.RemoveAll();
     skippedText.value.Empty();
-    ReadSeedCounts(m_data, *this);
-    ReadSeedFeatures(m_data, *this);
-    optionA.value = ReadFlag(m_data, &ICurvePatternData::get_OptionA, optionA.value);
-    optionB.value = ReadFlag(m_data, &ICurvePatternData::get_OptionB, optionB.value);
-    ReadSkippedInstances(m_data, skippedInstances.value);
+    ReadSeedCounts(m_data.Get(), *this);
+    ReadSeedFeatures(m_data.Get(), *this);
+    optionA.value = ReadFlag(m_data.Get(), &ICurvePatternData::get_OptionA, optionA.value);
+    optionB.value = ReadFlag(m_data.Get(), &ICurvePatternData::get_OptionB, optionB.value);
+    ReadSkippedInstances(m_data.Get(), skippedInstances.value);
     ReadDirection(m_data, kCurveDir1, dir1Option, dir1Count, dir1EqualSpacing, dir1Spacing);
     LONG mode = firstMode.value;
     m_data->get_CurveMethod(&mode);
@@ -124,11 +124,11 @@ bool modKvCurveDrivenPattern::ReadParams() {
     mode = secondMode.value;
     m_data->get_AlignmentMethod(&mode);
     secondMode.value = mode;
-    hasDir2.value = ReadFlag(m_data, &ICurvePatternData::get_HasDirection2, hasDir2.value);
+    hasDir2.value = ReadFlag(m_data.Get(), &ICurvePatternData::get_HasDirection2, hasDir2.value);
     if (hasDir2.value) {
         ReadDirection(m_data, kCurveDir2, dir2Option, dir2Count, dir2EqualSpacing, dir2Spacing);
         dir2ExtraOption.value =
-            ReadFlag(m_data, &ICurvePatternData::get_Direction2Extra, dir2ExtraOption.value);
+            ReadFlag(m_data.Get(), &ICurvePatternData::get_Direction2Extra, dir2ExtraOption.value);
     }
     skippedText.value = SkippedInstancesText(skippedInstances.value, dir2Count.value, true);
     return true;
@@ -222,14 +222,14 @@ double modKvCurveDrivenPattern::CompareParams(modFeature* other, dnCompareList* 
 
 double modKvCurveDrivenPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvCurveDrivenPattern* theirs = CurveOf(other);
-    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+    const modReferenceGate gate(*this, theirs, m_data.Get(), theirs ? theirs->m_data.Get() : nullptr, 0.0,
                                 modReferenceGate::Order::FlaggedFirst, modReferenceGate::Refused::GoesOn);
     if (!gate.open)
         return gate.score;
     const bool granted = gate.granted;
     double compared = 0;
     double equal = 0;
-    CompareSeedGeometry(m_data, theirs->m_data, *this, *theirs, granted,
+    CompareSeedGeometry(m_data.Get(), theirs->m_data.Get(), *this, *theirs, granted,
                         {kMsgCurveSeedFaceCount, kMsgCurveSeedFaceRow, false}, list, &compared, &equal);
     compared += 1;
     equal += CompareExtra(other, list, 1);

@@ -66,14 +66,11 @@ modDome::modDome(IFeature* feature, IModelDoc* document) : modFeatureOf(feature,
 }
 
 modKvDome::modKvDome(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<IDomeData*>(QueryDefinition(record, IID_IDomeData));
+    m_data.Attach(static_cast<IDomeData*>(QueryDefinition(record, IID_IDomeData)));
     ReadParams();
 }
 
-modKvDome::~modKvDome() {
-    if (m_data)
-        m_data->Release();
-}
+modKvDome::~modKvDome() = default;
 
 bool modKvDome::ReadParams() {
     if (!m_data)

@@ -44,7 +44,7 @@ private:
     bool CompareOtherReferences(modKvDome* other, dnCompareList* list);
     double CompareDomeFaces(modKvDome* other, dnCompareList* list);
 
-    IDomeData* m_data = nullptr;
+    kv::ComPtr<IDomeData> m_data;
 };
 
 /// The dome record (feature type 19).

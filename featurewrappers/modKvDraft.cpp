@@ -68,14 +68,11 @@ modDraft::modDraft(IFeature* feature, IModelDoc* document) : modFeatureOf(featur
 }
 
 modKvDraft::modKvDraft(modFeature* record) : modKvFeature(record) {
-    m_data = static_cast<IDraftData*>(QueryDefinition(record, IID_IDraftData));
+    m_data.Attach(static_cast<IDraftData*>(QueryDefinition(record, IID_IDraftData)));
     ReadParams();
 }
 
-modKvDraft::~modKvDraft() {
-    if (m_data)
-        m_data->Release();
-}
+modKvDraft::~modKvDraft() = default;
 
 bool modKvDraft::ReadParams() {
     if (!m_data)
@@ -152,7 +149,7 @@ double modKvDraft::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvDraft* theirs = DraftOf(other);
     const bool neutral = theirs && draftType.value == kNeutral && theirs->draftType.value == kNeutral;
     const bool parting = theirs && IsPartingType(draftType.value) && IsPartingType(theirs->draftType.value);
-    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+    const modReferenceGate gate(*this, theirs, m_data.Get(), theirs ? theirs->m_data.Get() : nullptr, 0.0,
                                 modReferenceGate::Order::OtherFirst, modReferenceGate::Refused::Ends,
                                 neutral || parting);
     if (!gate.open)

@@ -55,7 +55,7 @@ private:
     void CompareNeutral(modKvDraft* other, dnCompareList* list, double* compared, double* equal);
     void ComparePartingLines(modKvDraft* other, dnCompareList* list, double* compared, double* equal);
 
-    IDraftData* m_data = nullptr;
+    kv::ComPtr<IDraftData> m_data;
 };
 
 /// The draft record (feature type 6).

@@ -56,14 +56,11 @@ struct modKvExtrude::Direction {
 };
 
 modKvExtrude::modKvExtrude(modFeature* record) : modKvFeature(record) {
-    definition = static_cast<IExtrudeData*>(QueryDefinition(record, IID_IExtrudeData));
+    definition.Attach(static_cast<IExtrudeData*>(QueryDefinition(record, IID_IExtrudeData)));
     modKvExtrude::ReadParams();
 }
 
 modKvExtrude::~modKvExtrude() {
-    if (definition)
-        definition->Release();
-    definition = nullptr;
     if (profileSketch.value)
         profileSketch.value->Release();
 }

@@ -71,7 +71,7 @@ public:
     void CompareFirstDirection(modKvExtrude* other, double* compared, double* equal, dnCompareList* list);
     void CompareSecondDirection(modKvExtrude* other, double* compared, double* equal, dnCompareList* list);
 
-    IExtrudeData* definition = nullptr;
+    kv::ComPtr<IExtrudeData> definition;
 
     modParam<bool> secondDirection{false};
     modParam<bool> option29{false};

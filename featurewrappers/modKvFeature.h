@@ -5,6 +5,7 @@
 
 #include "featurewrappers/modFeature.h"
 #include "featurewrappers/modParamCompare.h"
+#include "platform/com/ComPtr.h"
 
 struct IFace2;
 struct IFeatureData;
@@ -151,14 +152,11 @@ public:
 /// `iid`) when the object is made, null without one, and released when the object goes.
 template <class Data> class modKvDefinitionOf : public modKvFeature {
 protected:
-    modKvDefinitionOf(modFeature* record, REFIID iid)
-        : modKvFeature(record), m_data(static_cast<Data*>(QueryDefinition(record, iid))) {}
-    ~modKvDefinitionOf() override {
-        if (m_data)
-            m_data->Release();
+    modKvDefinitionOf(modFeature* record, REFIID iid) : modKvFeature(record) {
+        m_data.Attach(static_cast<Data*>(QueryDefinition(record, iid)));
     }
 
-    Data* m_data = nullptr;
+    kv::ComPtr<Data> m_data;
 };
 
 /// Re-reads the record's colour, own-appearance flag and light values into `wrapper`.

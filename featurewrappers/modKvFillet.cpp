@@ -47,10 +47,7 @@ modKvFillet::modKvFillet(modFeature* record) : modKvFeature(record) {
     ReadFrom(m_data);
 }
 
-modKvFillet::~modKvFillet() {
-    if (m_data)
-        m_data->Release();
-}
+modKvFillet::~modKvFillet() = default;
 
 void modKvFillet::SetFallbackValues() {
     filletType.value = 0;

@@ -53,7 +53,7 @@ private:
     void SetFallbackValues();
     bool ReadFrom(IFilletData* data);
 
-    IFilletData* m_data = nullptr;
+    kv::ComPtr<IFilletData> m_data;
 };
 
 /// The fillet record (feature type 2).

@@ -54,15 +54,12 @@ modHole::modHole(IFeature* feature, IModelDoc* document) : modFeatureOf(feature,
 }
 
 modKvHole::modKvHole(modFeature* record) : modKvFeature(record) {
-    definition = static_cast<ISimpleHoleData*>(QueryDefinition(record, IID_ISimpleHoleData));
+    definition.Attach(static_cast<ISimpleHoleData*>(QueryDefinition(record, IID_ISimpleHoleData)));
     if (definition)
         ReadParams();
 }
 
-modKvHole::~modKvHole() {
-    if (definition)
-        definition->Release();
-}
+modKvHole::~modKvHole() = default;
 
 bool modKvHole::ReadParams() {
     if (!definition) {

@@ -39,7 +39,7 @@ public:
     void SetParams(modParam<double> newDiameter, modParam<double> newDepth, modParam<double> newAngle,
                    modParam<bool> newAngleOption, modParam<bool> newAngleFlag, modParam<int> newEndCondition);
 
-    ISimpleHoleData* definition = nullptr;
+    kv::ComPtr<ISimpleHoleData> definition;
     modParam<double> depth{0.0};
     modParam<double> diameter{0.0};
     modParam<double> angle{0.0};

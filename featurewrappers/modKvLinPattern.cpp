@@ -62,23 +62,23 @@ bool modKvLinearPattern::ReadParams() {
         return false;
     skippedInstances.value.RemoveAll();
     skippedText.value.Empty();
-    ReadSeedCounts(m_data, *this);
-    ReadSeedFeatures(m_data, *this);
-    flagA.value = ReadFlag(m_data, &ILinearPatternData::get_GeometryPattern, flagA.value);
-    flagB.value = ReadFlag(m_data, &ILinearPatternData::get_VaryInstance, flagB.value);
-    ReadSkippedInstances(m_data, skippedInstances.value);
+    ReadSeedCounts(m_data.Get(), *this);
+    ReadSeedFeatures(m_data.Get(), *this);
+    flagA.value = ReadFlag(m_data.Get(), &ILinearPatternData::get_GeometryPattern, flagA.value);
+    flagB.value = ReadFlag(m_data.Get(), &ILinearPatternData::get_VaryInstance, flagB.value);
+    ReadSkippedInstances(m_data.Get(), skippedInstances.value);
     LONG type = -1;
     m_data->get_DirectionType(kLinearDir1, &type);
     dir1Reference.value = ReferenceText(type, dir1Reference.value);
     ReadDirection(m_data, kLinearDir1, dir1Count, dir1Flag, dir1Spacing);
     type = -1;
     m_data->get_DirectionType(kLinearDir2, &type);
-    hasDir2.value = ReadFlag(m_data, &ILinearPatternData::get_HasDirection2, hasDir2.value);
+    hasDir2.value = ReadFlag(m_data.Get(), &ILinearPatternData::get_HasDirection2, hasDir2.value);
     if (hasDir2.value) {
         dir2Reference.value = ReferenceText(type, dir2Reference.value);
         ReadDirection(m_data, kLinearDir2, dir2Count, dir2Flag, dir2Spacing);
         dir2PatternOption.value =
-            ReadFlag(m_data, &ILinearPatternData::get_SeedOnlyInDirection2, dir2PatternOption.value);
+            ReadFlag(m_data.Get(), &ILinearPatternData::get_SeedOnlyInDirection2, dir2PatternOption.value);
     }
     skippedText.value = SkippedInstancesText(skippedInstances.value, dir2Count.value, true);
     return true;
@@ -166,8 +166,9 @@ double modKvLinearPattern::CompareParams(modFeature* other, dnCompareList* list)
 double modKvLinearPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvLinearPattern* theirs = LinearOf(other);
     return CompareSeedReferences(
-        *this, theirs, m_data, theirs ? theirs->m_data : nullptr, {kMsgSeedFaceCount, kMsgSeedFaceRow, false},
-        1, [&] { return CompareDirections(theirs, list); }, list);
+        *this, theirs, m_data.Get(), theirs ? theirs->m_data.Get() : nullptr,
+        {kMsgSeedFaceCount, kMsgSeedFaceRow, false}, 1, [&] { return CompareDirections(theirs, list); },
+        list);
 }
 
 double modKvLinearPattern::CompareDirections(modKvLinearPattern* other, dnCompareList* list) {

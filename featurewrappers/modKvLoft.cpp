@@ -62,15 +62,11 @@ CString BeforeAt(const CString& text) {
 } // namespace
 
 modKvLoft::modKvLoft(modFeature* record) : modKvFeature(record) {
-    definition = static_cast<ILoftData*>(QueryDefinition(record, IID_ILoftData));
+    definition.Attach(static_cast<ILoftData*>(QueryDefinition(record, IID_ILoftData)));
     modKvLoft::ReadParams();
 }
 
-modKvLoft::~modKvLoft() {
-    if (definition)
-        definition->Release();
-    definition = nullptr;
-}
+modKvLoft::~modKvLoft() = default;
 
 bool modKvLoft::ReadParams() {
     ILoftData* d = definition;
@@ -180,7 +176,7 @@ bool modKvLoft::GuidesAllowClosing() {
     if (!access.Granted())
         return true;
     std::vector<kv::ComPtr<IDispatch>> guides =
-        ReadEntityList(definition, &ILoftData::GetGuideCurves, guideCurveCount.value);
+        ReadEntityList(definition.Get(), &ILoftData::GetGuideCurves, guideCurveCount.value);
     for (size_t i = 0; i < guides.size(); ++i) {
         const LONG type = static_cast<int>(i) < guideCurveKinds.value.GetSize()
                               ? *guideCurveKinds.value.ElementAt(static_cast<int>(i))
@@ -354,17 +350,18 @@ double modKvLoft::CompareReferences(modFeature* other, dnCompareList* list) {
 void modKvLoft::CompareProfiles(modKvLoft* o, dnCompareList* list, double* c, double* e) {
     if (!definition || !o->definition)
         return;
-    CompareEntityPairs(ReadEntityList(definition, &ILoftData::GetProfiles, profileCount.value),
-                       ReadEntityList(o->definition, &ILoftData::GetProfiles, o->profileCount.value),
+    CompareEntityPairs(ReadEntityList(definition.Get(), &ILoftData::GetProfiles, profileCount.value),
+                       ReadEntityList(o->definition.Get(), &ILoftData::GetProfiles, o->profileCount.value),
                        kMsgLoftProfile, true, list, c, e);
 }
 
 void modKvLoft::CompareGuides(modKvLoft* o, dnCompareList* list, double* c, double* e) {
     if (!definition || !o->definition)
         return;
-    CompareEntityPairs(ReadEntityList(definition, &ILoftData::GetGuideCurves, guideCurveCount.value),
-                       ReadEntityList(o->definition, &ILoftData::GetGuideCurves, o->guideCurveCount.value),
-                       kMsgLoftGuide, false, list, c, e);
+    CompareEntityPairs(
+        ReadEntityList(definition.Get(), &ILoftData::GetGuideCurves, guideCurveCount.value),
+        ReadEntityList(o->definition.Get(), &ILoftData::GetGuideCurves, o->guideCurveCount.value),
+        kMsgLoftGuide, false, list, c, e);
 }
 
 void modKvLoft::CompareConstraintReference(modKvLoft* o, bool start, dnCompareList* list, double* c,
@@ -447,5 +444,5 @@ void modKvLoft::CompareBodyOptions(modKvLoft* o, dnCompareList* list, double* c,
     const bool allSet = isBoss.value && o->isBoss.value && bossOption.value && o->bossOption.value;
     if ((!noneBoss && !allSet) || !BothPartsHoldSeveralBodies(GetDocument(), o->GetDocument()))
         return;
-    CompareBodyScopes(definition, o->definition, list, c, e);
+    CompareBodyScopes(definition.Get(), o->definition.Get(), list, c, e);
 }

@@ -69,7 +69,7 @@ public:
     /// definition refuses access).
     bool GuidesAllowClosing();
 
-    ILoftData* definition = nullptr;
+    kv::ComPtr<ILoftData> definition;
     modParam<bool> isBoss{true};
     modParam<bool> isThin{false};
     /// The host feature's own flag; when set on either side the multi-body options are not compared.

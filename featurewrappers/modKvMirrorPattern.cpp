@@ -55,7 +55,7 @@ bool modKvMirrorPattern::ReadParams() {
         mirrorKindText.value = GetMessageText(197);
     else if (kind == kMirrorPlane)
         mirrorKindText.value = GetMessageText(198);
-    ReadSeedFeatures(m_data, *this);
+    ReadSeedFeatures(m_data.Get(), *this);
     return true;
 }
 
@@ -91,7 +91,7 @@ double modKvMirrorPattern::CompareParams(modFeature* other, dnCompareList* list)
 
 double modKvMirrorPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvMirrorPattern* theirs = MirrorOf(other);
-    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+    const modReferenceGate gate(*this, theirs, m_data.Get(), theirs ? theirs->m_data.Get() : nullptr, 0.0,
                                 modReferenceGate::Order::FlaggedFirst, modReferenceGate::Refused::GoesOn);
     if (!gate.open)
         return gate.score;

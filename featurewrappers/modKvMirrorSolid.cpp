@@ -72,7 +72,7 @@ double modKvMirrorSolid::CompareParams(modFeature* other, dnCompareList* list) {
 
 double modKvMirrorSolid::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvMirrorSolid* theirs = MirrorSolidOf(other);
-    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+    const modReferenceGate gate(*this, theirs, m_data.Get(), theirs ? theirs->m_data.Get() : nullptr, 0.0,
                                 modReferenceGate::Order::FlaggedFirst, modReferenceGate::Refused::GoesOn);
     if (!gate.open)
         return gate.score;

@@ -38,14 +38,11 @@ kv::ComPtr<IDispatch> ReadAxis(IRevolveData* d, LONG* kind) {
 } // namespace
 
 modKvRevolve::modKvRevolve(modFeature* record) : modKvFeature(record) {
-    definition = static_cast<IRevolveData*>(QueryDefinition(record, IID_IRevolveData));
+    definition.Attach(static_cast<IRevolveData*>(QueryDefinition(record, IID_IRevolveData)));
     modKvRevolve::ReadParams();
 }
 
 modKvRevolve::~modKvRevolve() {
-    if (definition)
-        definition->Release();
-    definition = nullptr;
     if (profileSketch.value)
         profileSketch.value->Release();
     profileSketch.value = nullptr;
@@ -244,5 +241,5 @@ void modKvRevolve::CompareBodyOptions(modKvRevolve* o, dnCompareList* list, doub
     if (!mineAccess.Granted() || !theirAccess.Granted() ||
         !BothPartsHoldSeveralBodies(GetDocument(), o->GetDocument()))
         return;
-    CompareBodyScopes(definition, o->definition, list, c, e);
+    CompareBodyScopes(definition.Get(), o->definition.Get(), list, c, e);
 }

@@ -42,7 +42,7 @@ public:
     void CompareAxis(modKvRevolve* other, dnCompareList* list, double* compared, double* equal);
     void CompareBodyOptions(modKvRevolve* other, dnCompareList* list, double* compared, double* equal);
 
-    IRevolveData* definition = nullptr;
+    kv::ComPtr<IRevolveData> definition;
     /// 0 one direction, 1 mid plane, 2 two directions.
     modParam<int> revolveType{0};
     modParam<bool> flag71{true};

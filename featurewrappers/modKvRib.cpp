@@ -26,15 +26,11 @@ modRib::modRib(IFeature* feature, IModelDoc* document) : modFeatureOf(feature, d
 }
 
 modKvRib::modKvRib(modFeature* record) : modKvFeature(record) {
-    definition = static_cast<IRibData*>(QueryDefinition(record, IID_IRibData));
+    definition.Attach(static_cast<IRibData*>(QueryDefinition(record, IID_IRibData)));
     modKvRib::ReadParams();
 }
 
-modKvRib::~modKvRib() {
-    if (definition)
-        definition->Release();
-    definition = nullptr;
-}
+modKvRib::~modKvRib() = default;
 
 bool modKvRib::ReadParams() {
     IRibData* d = definition;

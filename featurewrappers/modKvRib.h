@@ -27,7 +27,7 @@ public:
     double CompareParams(modFeature* other, dnCompareList* list) override;
     void CopyParams(modFeature* source) override;
 
-    IRibData* definition = nullptr;
+    kv::ComPtr<IRibData> definition;
     modParam<bool> angleFlag{false};
     modParam<bool> angleOption{true};
     modParam<bool> flag81{false};

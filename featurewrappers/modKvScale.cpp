@@ -33,15 +33,13 @@ modScale::modScale(IFeature* feature, IModelDoc* document) : modFeatureOf(featur
 modKvScale::modKvScale(modFeature* record) : modKvFeature(record) {
     if (!record || !record->hostFeature)
         return;
-    m_data = static_cast<IScaleData*>(QueryDefinition(record, IID_IScaleData));
+    m_data.Attach(static_cast<IScaleData*>(QueryDefinition(record, IID_IScaleData)));
     ReadParams();
 }
 
 modKvScale::~modKvScale() {
     if (reference.value)
         reference.value->Release();
-    if (m_data)
-        m_data->Release();
 }
 
 void modKvScale::SetFallbackValues() {

@@ -39,7 +39,7 @@ public:
 private:
     void SetFallbackValues();
 
-    IScaleData* m_data = nullptr;
+    kv::ComPtr<IScaleData> m_data;
 };
 
 /// The scale record (feature type 44).

@@ -30,15 +30,13 @@ modShell::modShell(IFeature* feature, IModelDoc* document) : modFeatureOf(featur
 modKvShell::modKvShell(modFeature* record) : modKvFeature(record) {
     if (!record || !record->hostFeature)
         return;
-    m_data = static_cast<IShellData*>(QueryDefinition(record, IID_IShellData));
+    m_data.Attach(static_cast<IShellData*>(QueryDefinition(record, IID_IShellData)));
     ReadParams();
 }
 
 modKvShell::~modKvShell() {
     ClearDoubleParamList(faceThicknesses);
     ClearFaceLists();
-    if (m_data)
-        m_data->Release();
 }
 
 void modKvShell::SetFallbackValues() {
@@ -188,7 +186,7 @@ double modKvShell::CompareReferences(modFeature* other, dnCompareList* list) {
         theirs && removedFaceCount.value > 0 && removedFaceCount.value == theirs->removedFaceCount.value;
     const bool multiple = theirs && multiThicknessCount.value > 0 &&
                           multiThicknessCount.value == theirs->multiThicknessCount.value;
-    const modReferenceGate gate(*this, theirs, m_data, theirs ? theirs->m_data : nullptr, 0.0,
+    const modReferenceGate gate(*this, theirs, m_data.Get(), theirs ? theirs->m_data.Get() : nullptr, 0.0,
                                 modReferenceGate::Order::OtherFirst, modReferenceGate::Refused::Ends,
                                 removed || multiple);
     if (!gate.open)

@@ -49,7 +49,7 @@ private:
     void FetchMultiThicknessFaces();
     void ClearFaceLists();
 
-    IShellData* m_data = nullptr;
+    kv::ComPtr<IShellData> m_data;
 };
 
 /// The shell record (feature type 20).

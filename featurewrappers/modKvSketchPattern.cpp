@@ -98,7 +98,7 @@ modKvSketchPattern::modKvSketchPattern(modFeature* record) : modKvPatternOf(reco
 bool modKvSketchPattern::ReadParams() {
     if (!m_data)
         return false;
-    ReadSeedCounts(m_data, *this);
+    ReadSeedCounts(m_data.Get(), *this);
     sketchCount.value = 0;
     kv::ComPtr<ISketch> sketch;
     sketch.Attach(FindDrivingSketch(featureRecord ? featureRecord->hostFeature : nullptr));
@@ -116,7 +116,7 @@ bool modKvSketchPattern::ReadParams() {
     LONG kind = referenceKind.value;
     m_data->get_ReferenceKind(&kind);
     referenceKind.value = kind;
-    ReadSeedFeatures(m_data, *this);
+    ReadSeedFeatures(m_data.Get(), *this);
     return true;
 }
 
@@ -150,8 +150,8 @@ double modKvSketchPattern::CompareParams(modFeature* other, dnCompareList* list)
 double modKvSketchPattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvSketchPattern* theirs = SketchPatternOf(other);
     return CompareSeedReferences(
-        *this, theirs, m_data, theirs ? theirs->m_data : nullptr, {kMsgSeedFaceCount, kMsgSeedFaceRow, true},
-        3,
+        *this, theirs, m_data.Get(), theirs ? theirs->m_data.Get() : nullptr,
+        {kMsgSeedFaceCount, kMsgSeedFaceRow, true}, 3,
         [&] {
             return CompareSketch(theirs, list) + CompareReference(theirs, list) + ComparePoint(theirs, list);
         },
@@ -174,9 +174,10 @@ double modKvSketchPattern::CompareSketch(modKvSketchPattern* other, dnCompareLis
 }
 
 double modKvSketchPattern::CompareReference(modKvSketchPattern* other, dnCompareList* list) {
-    return ComparePatternReferences({referenceMode, referenceKind, ReferenceOf(m_data)},
-                                    {other->referenceMode, other->referenceKind, ReferenceOf(other->m_data)},
-                                    kMsgSketchPatternGroup, list);
+    return ComparePatternReferences(
+        {referenceMode, referenceKind, ReferenceOf(m_data.Get())},
+        {other->referenceMode, other->referenceKind, ReferenceOf(other->m_data.Get())},
+        kMsgSketchPatternGroup, list);
 }
 
 double modKvSketchPattern::ComparePoint(modKvSketchPattern* other, dnCompareList* list) {

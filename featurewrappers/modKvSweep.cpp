@@ -29,7 +29,7 @@ bool HasTwist(short orientation) {
 } // namespace
 
 modKvSweep::modKvSweep(modFeature* record) : modKvFeature(record) {
-    definition = static_cast<ISweepData*>(QueryDefinition(record, IID_ISweepData));
+    definition.Attach(static_cast<ISweepData*>(QueryDefinition(record, IID_ISweepData)));
     LONG state = -1;
     if (definition)
         definition->get_ReadState(&state);
@@ -38,9 +38,6 @@ modKvSweep::modKvSweep(modFeature* record) : modKvFeature(record) {
 }
 
 modKvSweep::~modKvSweep() {
-    if (definition)
-        definition->Release();
-    definition = nullptr;
     if (profileSketch.value)
         profileSketch.value->Release();
     profileSketch.value = nullptr;
@@ -233,9 +230,10 @@ void modKvSweep::ComparePath(modKvSweep* o, dnCompareList* list, double* c, doub
 }
 
 void modKvSweep::CompareGuides(modKvSweep* o, dnCompareList* list, double* c, double* e) {
-    CompareEntityPairs(ReadEntityList(definition, &ISweepData::GetGuideCurves, guideCurveCount.value),
-                       ReadEntityList(o->definition, &ISweepData::GetGuideCurves, o->guideCurveCount.value),
-                       kMsgSweepGuide, false, list, c, e);
+    CompareEntityPairs(
+        ReadEntityList(definition.Get(), &ISweepData::GetGuideCurves, guideCurveCount.value),
+        ReadEntityList(o->definition.Get(), &ISweepData::GetGuideCurves, o->guideCurveCount.value),
+        kMsgSweepGuide, false, list, c, e);
 }
 
 void modKvSweep::CompareConstraintReference(modKvSweep* o, int which, dnCompareList* list, double* c,
@@ -279,5 +277,5 @@ void modKvSweep::CompareBodyOptions(modKvSweep* o, dnCompareList* list, double* 
     const bool allSet = isBoss.value && o->isBoss.value && bossOption.value && o->bossOption.value;
     if ((!noneBoss && !allSet) || !BothPartsHoldSeveralBodies(GetDocument(), o->GetDocument()))
         return;
-    CompareBodyScopes(definition, o->definition, list, c, e);
+    CompareBodyScopes(definition.Get(), o->definition.Get(), list, c, e);
 }

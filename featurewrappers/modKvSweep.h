@@ -56,7 +56,7 @@ public:
                                     double* equal);
     void CompareBodyOptions(modKvSweep* other, dnCompareList* list, double* compared, double* equal);
 
-    ISweepData* definition = nullptr;
+    kv::ComPtr<ISweepData> definition;
     /// One reference held while the wrapper lives.
     modParam<ISketch*> profileSketch{nullptr};
     modParam<short> guideCurveCount{0};

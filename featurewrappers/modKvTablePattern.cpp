@@ -43,7 +43,7 @@ void modKvTablePattern::ClearPositions() {
 bool modKvTablePattern::ReadParams() {
     if (!m_data)
         return false;
-    ReadSeedCounts(m_data, *this);
+    ReadSeedCounts(m_data.Get(), *this);
     VARIANT_BOOL flag = option.value ? 1 : 0;
     m_data->get_GeometryPattern(&flag);
     option.value = flag != 0;
@@ -56,7 +56,7 @@ bool modKvTablePattern::ReadParams() {
     referenceKind.value = kind;
     VARIANT array;
     VariantInit(&array);
-    ReadSeedFeatures(m_data, *this);
+    ReadSeedFeatures(m_data.Get(), *this);
     LONG coordinates = 0;
     m_data->GetCoordinates(&coordinates, &array);
     VariantClear(&array);
@@ -96,8 +96,8 @@ double modKvTablePattern::CompareParams(modFeature* other, dnCompareList* list) 
 double modKvTablePattern::CompareReferences(modFeature* other, dnCompareList* list) {
     modKvTablePattern* theirs = TablePatternOf(other);
     return CompareSeedReferences(
-        *this, theirs, m_data, theirs ? theirs->m_data : nullptr, {kMsgSeedFaceCount, kMsgSeedFaceRow, true},
-        3,
+        *this, theirs, m_data.Get(), theirs ? theirs->m_data.Get() : nullptr,
+        {kMsgSeedFaceCount, kMsgSeedFaceRow, true}, 3,
         [&] {
             return CompareReferencePoint(theirs, list) + CompareReference(theirs, list) +
                    ComparePositions(theirs, list);
@@ -119,9 +119,10 @@ double modKvTablePattern::CompareReferencePoint(modKvTablePattern* other, dnComp
 }
 
 double modKvTablePattern::CompareReference(modKvTablePattern* other, dnCompareList* list) {
-    return ComparePatternReferences({referenceMode, referenceKind, ReferenceOf(m_data)},
-                                    {other->referenceMode, other->referenceKind, ReferenceOf(other->m_data)},
-                                    kMsgTablePatternGroup, list);
+    return ComparePatternReferences(
+        {referenceMode, referenceKind, ReferenceOf(m_data.Get())},
+        {other->referenceMode, other->referenceKind, ReferenceOf(other->m_data.Get())}, kMsgTablePatternGroup,
+        list);
 }
 
 void modKvTablePattern::ReadPositions() {

@@ -91,7 +91,7 @@ double GetWzdHoleDiameter(const modKvWzdHole* hole) {
 modKvWzdHole::modKvWzdHole(modFeature* record) : modKvFeature(record) {
     for (int i = 0; i < kWzdHoleValueCount; ++i)
         holeValues.Add(new modParam<double>(0.0));
-    definition = static_cast<IWizardHoleData*>(QueryDefinition(record, IID_IWizardHoleData));
+    definition.Attach(static_cast<IWizardHoleData*>(QueryDefinition(record, IID_IWizardHoleData)));
     if (definition)
         ReadParams();
 }
@@ -100,8 +100,6 @@ modKvWzdHole::~modKvWzdHole() {
     for (int i = 0; i < holeValues.GetSize(); ++i)
         delete *holeValues.ElementAt(i);
     holeValues.RemoveAll();
-    if (definition)
-        definition->Release();
 }
 
 modParam<double>* modKvWzdHole::ValueOf(const CString& name) const {

@@ -43,7 +43,7 @@ public:
     /// The value of parameter `name` of this hole's type; null when the type lacks it.
     modParam<double>* ValueOf(const CString& name) const;
 
-    IWizardHoleData* definition = nullptr;
+    kv::ComPtr<IWizardHoleData> definition;
     modParam<int> holeType{0};
     modParam<int> endCondition{0};
     modParam<CString> text1;
