@@ -34,6 +34,9 @@
 #include "tools/featurebrush/painters/modKvfptSweepLoft.h"
 #include "tools/featurebrush/painters/modKvfptWzdHole.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 constexpr UINT kStrProgressTitle = 4;
@@ -43,6 +46,19 @@ constexpr UINT kStrPaintBlocked = 520;
 constexpr UINT kStrSourceBlocked = 592;
 
 using PainterMaker = modfptFeature* (*)(IFeature*, IModelDoc*);
+
+/// Takes painter `index` out of `list`, which the caller keeps below the count.
+std::unique_ptr<modfptFeature> TakeSlot(dnOwningArray<modfptFeature>& list, int index) {
+    std::unique_ptr<modfptFeature> taken(*list.ElementAt(index));
+    list.RemoveAt(index);
+    return taken;
+}
+
+/// Painter `index` of `list`, which the caller keeps below the count; the array gives its slots
+/// only to callers that may change them, and reading one changes nothing.
+modfptFeature* SlotOf(const dnOwningArray<modfptFeature>& list, int index) {
+    return *const_cast<dnOwningArray<modfptFeature>&>(list).ElementAt(index);
+}
 
 template <class P> modfptFeature* Make(IFeature* feature, IModelDoc* document) {
     return new P(feature, document);
@@ -145,12 +161,9 @@ dnfptSet::~dnfptSet() {
 void dnfptSet::ClearPainters() {
     delete source;
     source = nullptr;
-    for (int i = 0; i < targets.GetSize(); ++i)
-        delete *targets.ElementAt(i);
-    for (int i = 0; i < targetCopies.GetSize(); ++i)
-        delete *targetCopies.ElementAt(i);
-    targets.RemoveAll();
-    targetCopies.RemoveAll();
+    for (dnOwningArray<modfptFeature>* list : {&targets, &targetCopies})
+        while (list->GetSize() > 0)
+            TakeSlot(*list, list->GetSize() - 1);
 }
 
 modfptFeature* dnfptSet::GetPainter(int list, int index) const {
@@ -158,10 +171,10 @@ modfptFeature* dnfptSet::GetPainter(int list, int index) const {
     case dnKvFptSource:
         return source;
     case dnKvFptCurrentTarget:
-        return index >= 0 && index < targets.GetSize() ? *targets.ElementAt(index) : nullptr;
+        return index >= 0 && index < targets.GetSize() ? SlotOf(targets, index) : nullptr;
     case dnKvFptNewTarget:
         return index >= 0 && index < targetCopies.GetSize() && index < targets.GetSize()
-                   ? *targetCopies.ElementAt(index)
+                   ? SlotOf(targetCopies, index)
                    : nullptr;
     default:
         return nullptr;
@@ -513,15 +526,14 @@ modfptFeature* dnfptKvSet::AddTarget(IFeature* hostFeature, IModelDoc* document)
     CreatePainter(hostFeature, document, &target);
     if (!target)
         return nullptr;
+    std::unique_ptr<modfptFeature> held(target);
     modfptFeature* copy = nullptr;
     CreatePainter(hostFeature, document, &copy);
     // A target without its copy would pair with another feature's copy: refuse it.
-    if (!copy) {
-        delete target;
+    if (!copy)
         return nullptr;
-    }
-    targets.Add(target);
-    targetCopies.Add(copy);
+    targets.AddIfNotNull(std::move(held));
+    targetCopies.AddIfNotNull(std::unique_ptr<modfptFeature>(copy));
     ApplyToTarget(targets.GetSize() - 1);
     return target;
 }
@@ -539,12 +551,9 @@ void dnfptKvSet::FillTargetList() {
 void dnfptKvSet::DeleteTarget(int index) {
     if (index < 0 || index >= targets.GetSize())
         return;
-    delete *targets.ElementAt(index);
-    targets.RemoveAt(index);
-    if (index < targetCopies.GetSize()) {
-        delete *targetCopies.ElementAt(index);
-        targetCopies.RemoveAt(index);
-    }
+    TakeSlot(targets, index);
+    if (index < targetCopies.GetSize())
+        TakeSlot(targetCopies, index);
 }
 
 void dnfptKvSet::RemoveTarget(int index, bool updateDialog) {
@@ -661,7 +670,9 @@ void dnfptKvSet::Paint(int paintAppearance) {
                 failed = true;
                 dnfptShowText(Formatted(kStrCommitFailed, copy->GetDisplayName()));
                 modfptFeature* target = *targets.ElementAt(i);
-                delete copy;
+                // The failed copy goes before its replacement is made.
+                std::unique_ptr<modfptFeature> failedCopy(std::exchange(*targetCopies.ElementAt(i), nullptr));
+                failedCopy.reset();
                 modfptFeature* fresh = nullptr;
                 CreatePainter(target->feature ? target->feature->hostFeature : nullptr,
                               target->feature ? target->feature->document : nullptr, &fresh);

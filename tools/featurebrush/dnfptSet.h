@@ -9,6 +9,7 @@
 // modKvfptSheetMetal.h and modKvfptFlanges.h.
 #pragma once
 
+#include "frameworkbase/dnOwningArray.h"
 #include "tools/featurebrush/modKvfptFeature.h"
 
 #include <memory>
@@ -64,8 +65,8 @@ public:
 
     CFeatureBrushCtlCtrl* control = nullptr;
     modfptFeature* source = nullptr;
-    DNFpArray<modfptFeature*> targets;
-    DNFpArray<modfptFeature*> targetCopies;
+    dnOwningArray<modfptFeature> targets;
+    dnOwningArray<modfptFeature> targetCopies;
     std::unique_ptr<dnMacrokvDimObject> journalVariable;
     std::unique_ptr<dnfptkvCmdFeaturePaint> journalCommand;
     std::unique_ptr<dnMacrokvCommentObject> journalComment;

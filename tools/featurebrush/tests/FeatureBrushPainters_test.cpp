@@ -1246,8 +1246,8 @@ TEST(FeatureBrushAdapters, AFeatureWithoutAnAllowanceRecordPaintsTheRestAndWrite
         delete flange->bendAllowance.value;
         flange->bendAllowance.value = nullptr;
     }
-    set.targets.Add(target);
-    set.targetCopies.Add(copy);
+    set.targets.AddIfNotNull(std::unique_ptr<modfptFeature>(target));
+    set.targetCopies.AddIfNotNull(std::unique_ptr<modfptFeature>(copy));
     ASSERT_TRUE(set.ApplyToTarget(0));
     for (int id : {787, 788, 789, 790})
         EXPECT_FALSE(copy->FindParam(id)->HasValue()) << id;
