@@ -6,6 +6,7 @@
 #include "framework/app/dnContextHelp.h"
 #include "framework/controls/CProgressWnd.h"
 #include "framework/settings/CSettingsKey.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/api/IKelvane.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/builder/PartBuilder.h"
@@ -74,10 +75,7 @@ protected:
         pane_.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 700, nullptr, nullptr);
     }
     void TearDown() override {
-        if (control_) {
-            control_->InternalRelease();
-            control_ = nullptr;
-        }
+        control_.reset();
         if (dnfptKvApp* app = g_pFPTApp) {
             g_pFPTApp = nullptr;
             app->OnAppDestroyNotify();
@@ -91,10 +89,10 @@ protected:
 
     /// A control in the pane, connected to the host.
     CFeatureBrushCtlCtrl* Connect() {
-        control_ = new CFeatureBrushCtlCtrl;
+        control_.reset(new CFeatureBrushCtlCtrl);
         control_->CreateControlWindow(pane_.m_hWnd, CRect(0, 0, 380, 680));
         EXPECT_EQ(control_->ConnectToDadiVuvid(static_cast<IDispatch*>(host_.Get())), VARIANT_TRUE);
-        return control_;
+        return control_.get();
     }
     kv::ComPtr<IModelDoc2> Open(const DocumentData& data, const std::string& name) {
         const fs::path path = folder_ / name;
@@ -119,19 +117,19 @@ protected:
     fs::path folder_;
     kv::ComPtr<Application> host_;
     CWnd pane_;
-    CFeatureBrushCtlCtrl* control_ = nullptr;
+    dnCmdTargetPtr<CFeatureBrushCtlCtrl> control_;
     HMODULE loader_ = nullptr;
 };
 
 constexpr IID kControlEvents = {0xFDA7D1E4, 0x4BB7, 0x4464, {0xB5, 0x18, 0x60, 0xC6, 0x66, 0x44, 0xAF, 0xE4}};
 
 TEST_F(FeatureBrushTool, TheControlStartsOnceAndEscapeEndsItEveryTime) {
-    auto* plain = new CFeatureBrushCtlCtrl;
+    dnCmdTargetPtr<CFeatureBrushCtlCtrl> plain(new CFeatureBrushCtlCtrl);
     kv::ComPtr<IDispatch> notHost(plain->GetIDispatch(FALSE));
     EXPECT_EQ(plain->ConnectToDadiVuvid(notHost.Get()), VARIANT_FALSE);
     EXPECT_EQ(g_pFPTApp, nullptr);
     notHost = nullptr;
-    plain->InternalRelease();
+    plain.reset();
 
     CFeatureBrushCtlCtrl* control = Connect();
     ASSERT_NE(g_pFPTApp, nullptr);
@@ -150,9 +148,10 @@ TEST_F(FeatureBrushTool, TheControlStartsOnceAndEscapeEndsItEveryTime) {
         << "the status text without a source";
     EXPECT_TRUE(GetAdmin()->GetToolRunning(kFptToolId));
 
-    auto* sink = new kv::com::testing::RecordingSink(kControlEvents);
+    kv::ComPtr<kv::com::testing::RecordingSink> sink;
+    sink.Attach(new kv::com::testing::RecordingSink(kControlEvents));
     DWORD cookie = 0;
-    ASSERT_TRUE(AfxConnectionAdvise(control->GetIDispatch(FALSE), kControlEvents, sink, TRUE, &cookie));
+    ASSERT_TRUE(AfxConnectionAdvise(control->GetIDispatch(FALSE), kControlEvents, sink.Get(), TRUE, &cookie));
     kv::wnd::Key(control->GetSafeHwnd(), VK_ESCAPE);
     EXPECT_EQ(sink->calls, std::vector<std::string>{"1()"});
     EXPECT_EQ(Set(), nullptr);
@@ -160,8 +159,7 @@ TEST_F(FeatureBrushTool, TheControlStartsOnceAndEscapeEndsItEveryTime) {
     EXPECT_FALSE(GetAdmin()->GetToolRunning(kFptToolId));
     control->EndTool();
     EXPECT_EQ((std::vector<std::string>{"1()", "1()"}), sink->calls) << "a second close fires again";
-    AfxConnectionUnadvise(control->GetIDispatch(FALSE), kControlEvents, sink, TRUE, cookie);
-    sink->Release();
+    AfxConnectionUnadvise(control->GetIDispatch(FALSE), kControlEvents, sink.Get(), TRUE, cookie);
 }
 
 TEST_F(FeatureBrushTool, HelpOpensTheTopicOfTheHelpFileInTheLanguageFolder) {
@@ -375,8 +373,7 @@ TEST_F(FeatureBrushPaint, AnExtrusionTargetGetsTheAppearanceOnlyWhenTheOptionIsO
         EXPECT_EQ(recorded, appearance) << "a line only for a paint the host took";
         // The control that started the application ends it with its last reference.
         control_->EndTool();
-        control_->InternalRelease();
-        control_ = nullptr;
+        control_.reset();
         EXPECT_EQ(g_pFPTApp, nullptr);
         host_->CloseDocument(Text(L"block.kvlprt"));
         doc_ = nullptr;
@@ -402,16 +399,17 @@ TEST_F(FeatureBrushPaint, TheDialogFollowsTheSetAndACloseDuringAPaintEndsTheTool
     dialog->SelectTargetRow(0);
     Pick(doc_.Get(), L"Fillet3", false);
     ASSERT_EQ(Set()->GetTargetCount(), 1);
-    auto* sink = new kv::com::testing::RecordingSink(kControlEvents);
+    kv::ComPtr<kv::com::testing::RecordingSink> sink;
+    sink.Attach(new kv::com::testing::RecordingSink(kControlEvents));
     DWORD cookie = 0;
-    ASSERT_TRUE(AfxConnectionAdvise(control_->GetIDispatch(FALSE), kControlEvents, sink, TRUE, &cookie));
+    ASSERT_TRUE(
+        AfxConnectionAdvise(control_->GetIDispatch(FALSE), kControlEvents, sink.Get(), TRUE, &cookie));
     dialog->PostMessage(WM_COMMAND, IDCANCEL, 0);
     dialog->OnOK();
     EXPECT_EQ(sink->calls, std::vector<std::string>{"1()"}) << "the tool ended after the paint";
     EXPECT_EQ(Set(), nullptr);
     EXPECT_NEAR(SolidVolume(doc_.Get()), 1.193433187e-4, 1e-11) << "the paint went through";
-    AfxConnectionUnadvise(control_->GetIDispatch(FALSE), kControlEvents, sink, TRUE, cookie);
-    sink->Release();
+    AfxConnectionUnadvise(control_->GetIDispatch(FALSE), kControlEvents, sink.Get(), TRUE, cookie);
 }
 
 TEST(FeatureBrushJournal, ArgumentsTextAndProgressPercentages) {
@@ -507,8 +505,7 @@ TEST_F(FeatureBrushTool, TheSettingsKeyAndTheMessageMapAfterARun) {
     for (const auto& t : texts)
         EXPECT_EQ(g_pFPTApp->messageMap->GetText(t.message), CString(t.text)) << t.message;
     control->EndTool();
-    control_->InternalRelease();
-    control_ = nullptr;
+    control_.reset();
     ASSERT_EQ(g_pFPTApp, nullptr);
 
     const std::wstring key = std::wstring(kSettingsBasePath) + L"\\DadiVuvid";

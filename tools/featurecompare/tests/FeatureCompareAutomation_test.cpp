@@ -451,13 +451,13 @@ TEST_F(FeatureCompareAutomation, TheControlIsMadeByItsProgIdAndEscapeEndsTheRun)
     ASSERT_EQ(kv::com::CreateControl(L"FEATURECOMPARECTL.FeatureCompareCtlCtrl.34", pane.m_hWnd,
                                      CRect(0, 0, 300, 500), &control, &window),
               S_OK);
-    auto* sink = new kv::com::testing::RecordingSink(kControlEvents);
+    kv::ComPtr<kv::com::testing::RecordingSink> sink;
+    sink.Attach(new kv::com::testing::RecordingSink(kControlEvents));
     DWORD cookie = 0;
-    ASSERT_TRUE(AfxConnectionAdvise(control.Get(), kControlEvents, sink, TRUE, &cookie));
+    ASSERT_TRUE(AfxConnectionAdvise(control.Get(), kControlEvents, sink.Get(), TRUE, &cookie));
     kv::wnd::Key(window, VK_ESCAPE);
     EXPECT_EQ(sink->calls, std::vector<std::string>{"1()"}) << "Escape before StartVoziRado ends the run";
-    AfxConnectionUnadvise(control.Get(), kControlEvents, sink, TRUE, cookie);
-    sink->Release();
+    AfxConnectionUnadvise(control.Get(), kControlEvents, sink.Get(), TRUE, cookie);
     control = nullptr;
     pane.DestroyWindow();
     kv::wnd::ResetForTests();
