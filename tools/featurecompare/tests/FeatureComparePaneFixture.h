@@ -7,6 +7,7 @@
 #include "comparebase/dnfdfSettings.h"
 #include "framework/settings/CSettingsKey.h"
 #include "host/api/IFeature.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/window/CWnd.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
@@ -17,17 +18,16 @@ namespace featurecompare_test {
 
 /// Calls `visit(feature, name)` for every host feature of `doc`, in the feature tree's order.
 template <typename Visit> void ForEachFeature(IModelDoc2* doc, Visit visit) {
-    IFeature* feature = nullptr;
-    doc->FirstFeature(&feature);
+    kv::ComPtr<IFeature> feature;
+    doc->FirstFeature(feature.GetAddressOf());
     while (feature) {
         BSTR name = nullptr;
         feature->get_Name(&name);
-        visit(feature, std::wstring(name ? name : L""));
+        visit(feature.Get(), std::wstring(name ? name : L""));
         SysFreeString(name);
-        IFeature* next = nullptr;
-        feature->GetNextFeature(&next);
-        feature->Release();
-        feature = next;
+        kv::ComPtr<IFeature> next;
+        feature->GetNextFeature(next.GetAddressOf());
+        feature = std::move(next);
     }
 }
 

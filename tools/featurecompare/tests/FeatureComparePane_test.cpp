@@ -22,6 +22,7 @@
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 
+#include <memory>
 #include <vector>
 
 namespace featurecompare_test {
@@ -176,8 +177,9 @@ TEST_F(FeatureComparePane, TheTreesPairTheFeaturesRowByRowAndASelectionInTreeTwo
 }
 
 /// A difference record of two values of type T, with its kind.
-template <typename T> dnCompareInfo* Record(const wchar_t* caption, T first, T second, int kind) {
-    auto* record = new dnTplCompareInfo<T>(modParam<T>(first), modParam<T>(second));
+template <typename T>
+std::unique_ptr<dnCompareInfo> Record(const wchar_t* caption, T first, T second, int kind) {
+    auto record = std::make_unique<dnTplCompareInfo<T>>(modParam<T>(first), modParam<T>(second));
     record->name = caption;
     record->kind = kind;
     return record;
@@ -187,13 +189,16 @@ TEST_F(FeatureComparePane, DifferenceRowsFollowTheirKindsAndTheUserUnits) {
     ASSERT_TRUE(Start());
     // Feet and inches (code 5): a volume is shown in cubic inches (code 3).
     g_pFDFApp->GetCommonSettingsKey()->SetIntValue(L"LenUnit", 5);
+    std::vector<std::unique_ptr<dnCompareInfo>> owned;
+    owned.push_back(Record<double>(L"Depth", 0.0254, 0.0508, 1));
+    owned.push_back(Record<double>(L"Hidden", 1.0, 2.0, 4));
+    owned.push_back(Record<double>(L"Volume", 0.0254 * 0.0254 * 0.0254, 0.0, 5));
+    owned.push_back(Record<int>(L"Colour", RGB(255, 0, 0), RGB(0, 0, 255), 7));
+    owned.push_back(Record<double>(L"Zero", 0.0, 1.0, 11));
+    owned.push_back(Record<CString>(L"Name", CString(L"a"), CString(L""), 2));
     dnCompareList records;
-    records.Add(Record<double>(L"Depth", 0.0254, 0.0508, 1));
-    records.Add(Record<double>(L"Hidden", 1.0, 2.0, 4));
-    records.Add(Record<double>(L"Volume", 0.0254 * 0.0254 * 0.0254, 0.0, 5));
-    records.Add(Record<int>(L"Colour", RGB(255, 0, 0), RGB(0, 0, 255), 7));
-    records.Add(Record<double>(L"Zero", 0.0, 1.0, 11));
-    records.Add(Record<CString>(L"Name", CString(L"a"), CString(L""), 2));
+    for (const std::unique_ptr<dnCompareInfo>& record : owned)
+        records.Add(record.get());
     records.Add(nullptr);
 
     CWnd host;
@@ -241,7 +246,6 @@ TEST_F(FeatureComparePane, DifferenceRowsFollowTheirKindsAndTheUserUnits) {
     ASSERT_EQ(baseRows.size(), 4u);
     EXPECT_EQ(baseRows[2].substr(0, 7), L"Zero|-|");
     list.DeleteAllRows();
-    ClearCompareList(records);
     host.DestroyWindow();
 }
 
@@ -292,16 +296,15 @@ TEST_F(FeatureComparePane, TheOptionsSheetValidatesAndStoresItsPages) {
     // The embedded sheet has no units page: its defaults reset colours and report views only.
     g_pFDFApp->GetSettingsKey()->SetColorValue(L"NewFeatureColor", RGB(1, 2, 3));
     g_pFDFApp->GetSettingsKey()->SetStringValue(L"ViewIDList", L"1,");
-    CPropertySheet* embedded = CFDFOpenPartFilesDlg::GetOptionsSheet(&parent_);
+    const std::unique_ptr<CPropertySheet> embedded(CFDFOpenPartFilesDlg::GetOptionsSheet(&parent_));
     ASSERT_NE(embedded, nullptr);
     EXPECT_EQ(embedded->GetPageCount(), 2);
-    auto* options = static_cast<dnOptSheet*>(embedded);
+    auto* options = static_cast<dnOptSheet*>(embedded.get());
     options->OnDefaults();
     EXPECT_EQ(options->m_ReportPage.m_strViewList, L"7,9,8,");
     EXPECT_EQ(options->m_ColorPage.m_ColourList.GetItemData(0), 0xFFu);
     EXPECT_EQ(ReadCommonInt(L"LenUnitSigDigits"), 4) << "nothing stored before OK";
     embedded->DestroyWindow();
-    delete embedded;
 }
 
 TEST_F(FeatureComparePane, ThePartChoiceAnswersItsCodesAndOpensAnotherConfigurationAsACopy) {
