@@ -6,6 +6,8 @@
 // and the texts go without a unit object, the pages without settings.
 #pragma once
 
+#include <memory>
+
 class CSettingsKey;
 class dnViewNameMap;
 struct IKelvane;
@@ -16,9 +18,9 @@ class dnfdfAppHooks {
 public:
     /// Null while the application does not exist.
     virtual IKelvane* HostApp() const = 0;
-    /// New records the caller frees; null without the application or its common settings.
-    virtual dnLengthUnitOpt* LengthUnitOpt() const = 0;
-    virtual dnAngleUnitOpt* AngleUnitOpt() const = 0;
+    /// New records of the caller's own; null without the application or its common settings.
+    virtual std::unique_ptr<dnLengthUnitOpt> LengthUnitOpt() const = 0;
+    virtual std::unique_ptr<dnAngleUnitOpt> AngleUnitOpt() const = 0;
     /// The tool's own key and the key the comparison tools share; null without the application.
     virtual CSettingsKey* SettingsKey() const = 0;
     virtual CSettingsKey* CommonSettingsKey() const = 0;

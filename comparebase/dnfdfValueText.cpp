@@ -16,8 +16,7 @@ IKelvane* HostApp() {
 std::unique_ptr<dnKvLengthUnit> ConfiguredLengthUnit() {
     auto unit = std::make_unique<dnKvLengthUnit>(HostApp());
     if (const dnfdfAppHooks* app = dnfdfGetAppHooks()) {
-        std::unique_ptr<dnLengthUnitOpt> options(app->LengthUnitOpt());
-        if (options)
+        if (const std::unique_ptr<dnLengthUnitOpt> options = app->LengthUnitOpt())
             unit->ApplyLengthOptions(*options);
     }
     return unit;
@@ -38,8 +37,7 @@ CString LengthText(double value) {
 CString AngleText(double value) {
     dnKvAngleUnit unit(HostApp());
     if (const dnfdfAppHooks* app = dnfdfGetAppHooks()) {
-        std::unique_ptr<dnAngleUnitOpt> options(app->AngleUnitOpt());
-        if (options)
+        if (const std::unique_ptr<dnAngleUnitOpt> options = app->AngleUnitOpt())
             unit.ApplyAngleOptions(*options);
     }
     return unit.ValueToText(value, 1, 0);

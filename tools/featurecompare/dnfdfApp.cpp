@@ -32,11 +32,11 @@ namespace {
 class FdfAppHooks final : public dnfdfAppHooks {
 public:
     IKelvane* HostApp() const override { return g_pFDFApp ? g_pFDFApp->GetHostApp() : nullptr; }
-    dnLengthUnitOpt* LengthUnitOpt() const override {
-        return g_pFDFApp ? g_pFDFApp->GetLengthUnitOpt() : nullptr;
+    std::unique_ptr<dnLengthUnitOpt> LengthUnitOpt() const override {
+        return std::unique_ptr<dnLengthUnitOpt>(g_pFDFApp ? g_pFDFApp->GetLengthUnitOpt() : nullptr);
     }
-    dnAngleUnitOpt* AngleUnitOpt() const override {
-        return g_pFDFApp ? g_pFDFApp->GetAngleUnitOpt() : nullptr;
+    std::unique_ptr<dnAngleUnitOpt> AngleUnitOpt() const override {
+        return std::unique_ptr<dnAngleUnitOpt>(g_pFDFApp ? g_pFDFApp->GetAngleUnitOpt() : nullptr);
     }
     CSettingsKey* SettingsKey() const override { return g_pFDFApp ? g_pFDFApp->GetSettingsKey() : nullptr; }
     CSettingsKey* CommonSettingsKey() const override {
