@@ -44,22 +44,24 @@ LONG SelectedCount(IModelDoc2* model, ISelectionManager** manager) {
 
 } // namespace
 
+// Out of line: the owned members' types are complete only here.
+dnfptApp::dnfptApp() = default;
+
 dnfptApp::~dnfptApp() {
     delete paintSet;
     paintSet = nullptr;
-    delete journal;
-    journal = nullptr;
-    delete settings;
-    settings = nullptr;
+    journal.reset();
+    settings.reset();
 }
+
+dnfptKvApp::dnfptKvApp() = default;
 
 dnfptKvApp::~dnfptKvApp() {
     delete paintSet;
     paintSet = nullptr;
-    if (dnfrskvMsgMap == messageMap)
+    if (dnfrskvMsgMap == messageMap.get())
         dnfrskvMsgMap = nullptr;
-    delete messageMap;
-    messageMap = nullptr;
+    messageMap.reset();
     if (g_pFPTApp == this)
         g_pFPTApp = nullptr;
     if (dnResLoader::GetApplication() == this)
@@ -72,13 +74,13 @@ bool dnfptKvApp::Init(IKelvane* host) {
     dnResLoader::SetApplication(this);
     if (!LoadResourceLibrary())
         return false;
-    settings = new dnfptKvSettings();
+    settings = std::make_unique<dnfptKvSettings>();
     settings->LoadValues();
-    messageMap = new dnfptkvMsgMap();
+    messageMap = std::make_unique<dnfptkvMsgMap>();
     messageMap->Fill();
-    dnfrskvMsgMap = messageMap;
+    dnfrskvMsgMap = messageMap.get();
     InitParamLabelMaps();
-    journal = new JournalManager(this);
+    journal = std::make_unique<JournalManager>(this);
     AttachOpenDocs();
     initialised = true;
     return true;
@@ -116,13 +118,11 @@ int dnfptKvApp::OnAppDestroyNotify() {
     ClosePaintSet();
     if (settings) {
         settings->SaveValues();
-        delete settings;
-        settings = nullptr;
+        settings.reset();
     }
-    if (dnfrskvMsgMap == messageMap)
+    if (dnfrskvMsgMap == messageMap.get())
         dnfrskvMsgMap = nullptr;
-    delete messageMap;
-    messageMap = nullptr;
+    messageMap.reset();
     FreeResourceLibrary();
     return CKvApp::OnAppDestroyNotify();
 }

@@ -8,6 +8,8 @@
 #include "framework/docs/CKvPartDoc.h"
 #include "frameworkbase/DNFpArray.h"
 
+#include <memory>
+
 class CFeatureBrushCtlCtrl;
 class JournalManager;
 class dnfptKvSet;
@@ -25,7 +27,7 @@ inline constexpr UINT kFptStrSourceBlocked = 592;
 
 class dnfptApp : public CKvApp {
 public:
-    dnfptApp() = default;
+    dnfptApp();
     ~dnfptApp() override;
 
     /// Fills `features` with the features selected in the active part (counted references) and
@@ -34,13 +36,13 @@ public:
 
     BYTE paintSetOpen = 0;
     dnfptKvSet* paintSet = nullptr;
-    JournalManager* journal = nullptr;
-    dnfptKvSettings* settings = nullptr;
+    std::unique_ptr<JournalManager> journal;
+    std::unique_ptr<dnfptKvSettings> settings;
 };
 
 class dnfptKvApp : public dnfptApp {
 public:
-    dnfptKvApp() = default;
+    dnfptKvApp();
     ~dnfptKvApp() override;
 
     /// False when the language resource library is missing; nothing else is created then and
@@ -63,7 +65,7 @@ public:
     /// The full path of the language resource library.
     CString GetResourcePath() const;
 
-    dnfptkvMsgMap* messageMap = nullptr;
+    std::unique_ptr<dnfptkvMsgMap> messageMap;
 
 protected:
     long GetToolId() const override { return kFptToolId; }
