@@ -459,25 +459,20 @@ bool dnfptKvSet::SetSourceFromSelection(DNFpArray<IFeature*>& selection, IModelD
     dnfptBusy busy;
     if (selection.GetSize() == 0)
         return false;
-    IFeature* first = *selection.ElementAt(0);
-    auto consume = [&selection, first]() {
-        if (first)
-            first->Release();
-        selection.RemoveAt(0);
-    };
-    if (SameFeature(source, first, document)) {
-        consume();
+    // The first entry is consumed whatever comes of it: its reference is this call's now, and a
+    // new painter's record keeps the feature.
+    kv::ComPtr<IFeature> consumed;
+    consumed.Attach(*selection.ElementAt(0));
+    selection.RemoveAt(0);
+    IFeature* first = consumed.Get();
+    if (SameFeature(source, first, document))
         return false;
-    }
     if (!MayPaint(first)) {
         dnfptShowMessage(kStrSourceBlocked);
-        consume();
         return false;
     }
     modfptFeature* made = nullptr;
     CreatePainter(first, document, &made);
-    // The new painter's record keeps the feature; the selection's own reference goes.
-    consume();
     bool changed = false;
     if (made) {
         delete source;
@@ -496,26 +491,22 @@ modfptFeature* dnfptKvSet::AddTargetsFromSelection(DNFpArray<IFeature*>& selecti
     dnfptBusy busy;
     modfptFeature* result = nullptr;
     for (int s = 0; s < selection.GetSize(); ++s) {
-        IFeature* feature = *selection.ElementAt(s);
-        if (SameFeature(source, feature, document)) {
-            if (feature)
-                feature->Release();
+        // Every entry is consumed: its reference goes with this pass.
+        kv::ComPtr<IFeature> consumed;
+        consumed.Attach(*selection.ElementAt(s));
+        IFeature* feature = consumed.Get();
+        if (SameFeature(source, feature, document))
             continue;
-        }
         modfptFeature* existing = nullptr;
         for (int i = 0; i < targets.GetSize() && !existing; ++i)
             if (SameFeature(*targets.ElementAt(i), feature, document))
                 existing = *targets.ElementAt(i);
         if (existing) {
-            if (feature)
-                feature->Release();
             result = existing;
             continue;
         }
         if (modfptFeature* added = AddTarget(feature, document))
             result = added;
-        if (feature)
-            feature->Release();
     }
     selection.RemoveAll();
     return result;
