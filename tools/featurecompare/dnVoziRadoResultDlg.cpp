@@ -9,6 +9,7 @@
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/controls/dnvoziradoListCtrl.h"
 #include "framework/settings/CSettingsKey.h"
+#include "frameworkbase/dnScopedValue.h"
 #include "frameworkbase/dnSplitPath.h"
 #include "host/api/IFeature.h"
 #include "journal/JournalManager.h"
@@ -722,21 +723,22 @@ void dnVoziRadoResultDlg::OnShowWindow(BOOL show, UINT status) {
     }
     if (g_showing)
         return;
-    g_showing = true;
-    if (doc1 && doc2) {
-        for (dnfdfDoc* doc : {doc1, doc2})
-            if (IModelDoc2* host = doc->GetModelDoc2())
-                host->NotifyDocument();
-        if (CKvGraphicsView* view = doc1->FindChildByHostObject()) {
-            m_pDiffSet->SetDoViewSynch(true);
-            m_pDiffSet->SyncroniseViews(view);
+    {
+        const dnScopedValue<bool> showing(g_showing, true);
+        if (doc1 && doc2) {
+            for (dnfdfDoc* doc : {doc1, doc2})
+                if (IModelDoc2* host = doc->GetModelDoc2())
+                    host->NotifyDocument();
+            if (CKvGraphicsView* view = doc1->FindChildByHostObject()) {
+                m_pDiffSet->SetDoViewSynch(true);
+                m_pDiffSet->SyncroniseViews(view);
+            }
+            doc1->FindChildAndCheck();
+            doc2->FindChildAndCheck();
         }
-        doc1->FindChildAndCheck();
-        doc2->FindChildAndCheck();
+        if (g_pFDFApp)
+            g_pFDFApp->MinOtherThanDiffWindows();
     }
-    if (g_pFDFApp)
-        g_pFDFApp->MinOtherThanDiffWindows();
-    g_showing = false;
     if (m_Tree1.GetSelectedItem() || m_Tree2.GetSelectedItem()) {
         ReselectNodes();
     } else {

@@ -12,6 +12,7 @@
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvGraphicsView.h"
+#include "frameworkbase/dnScopedValue.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelView.h"
@@ -449,7 +450,7 @@ int dnfdfDiffSet::ClearDiffData() {
 void dnfdfDiffSet::SyncroniseViews(CKvGraphicsView* view) {
     if (!m_viewSync || g_synchronising || !view)
         return;
-    g_synchronising = true;
+    const dnScopedValue<bool> synchronising(g_synchronising, true);
     for (dnfdfDoc* doc : {m_doc1, m_doc2}) {
         if (!doc || doc == view->GetDocument())
             continue;
@@ -458,7 +459,6 @@ void dnfdfDiffSet::SyncroniseViews(CKvGraphicsView* view) {
         if (IModelDoc2* host = doc->GetModelDoc2())
             host->RedrawDocument();
     }
-    g_synchronising = false;
 }
 
 dnDiffCollector* dnfdfDiffSet::GetDiffCollector(const modFeature* feature) const {
