@@ -1,5 +1,6 @@
 #include "featurewrappers/modKvFeature.h"
 
+#include <memory>
 #include <vector>
 
 #include "featurewrappers/dnModelServices.h"
@@ -361,6 +362,20 @@ int modKvFeature::QueryHostFeatureState() {
     return state;
 }
 
+std::vector<kv::ComPtr<IFace2>> dnOwnFaces(modKvFeature* wrapper) {
+    std::vector<kv::ComPtr<IFace2>> held;
+    if (!wrapper)
+        return held;
+    int count = 0;
+    IFace2** faces = nullptr;
+    wrapper->GetOwnFaces(&count, &faces);
+    const std::unique_ptr<IFace2*[]> block(faces);
+    if (faces)
+        for (int f = 0; f < count; ++f)
+            held.emplace_back().Attach(faces[f]);
+    return held;
+}
+
 bool modKvFeature::GetOwnFaces(int* count, IFace2*** faces) {
     if (!count || !faces)
         return false;
@@ -624,19 +639,12 @@ double modKvFeature::CompareFaces(modFeature* other, dnCompareList* list) {
             list->Add(row);
         }
     } else if (countA != 0) {
-        int ownA = 0;
-        int ownB = 0;
-        IFace2** facesA = nullptr;
-        IFace2** facesB = nullptr;
-        GetOwnFaces(&ownA, &facesA);
-        theirs->GetOwnFaces(&ownB, &facesB);
-        result = CompareBodySets(ownA, facesA, ownB, facesB) ? 1.0 : 0.0;
-        for (int i = 0; i < ownA; ++i)
-            facesA[i]->Release();
-        for (int i = 0; i < ownB; ++i)
-            facesB[i]->Release();
-        delete[] facesA;
-        delete[] facesB;
+        const std::vector<kv::ComPtr<IFace2>> heldA = dnOwnFaces(this);
+        const std::vector<kv::ComPtr<IFace2>> heldB = dnOwnFaces(theirs);
+        std::vector<IFace2*> facesA(heldA.begin(), heldA.end());
+        std::vector<IFace2*> facesB(heldB.begin(), heldB.end());
+        result =
+            CompareBodySets(int(facesA.size()), facesA.data(), int(facesB.size()), facesB.data()) ? 1.0 : 0.0;
         if (result < 1.0 && list)
             AddDashRow(list, kMsgReferences, kMsgReferencesGroup);
     }

@@ -3,6 +3,8 @@
 // shared position, option and end-condition helpers of the subclasses.
 #pragma once
 
+#include <vector>
+
 #include "featurewrappers/modFeature.h"
 #include "featurewrappers/modParamCompare.h"
 #include "platform/com/ComPtr.h"
@@ -158,6 +160,10 @@ protected:
 
     kv::ComPtr<Data> m_data;
 };
+
+/// The faces `wrapper` counts as its own, in its order (null entries kept), their references and
+/// the array GetOwnFaces handed out taken over; none without a wrapper.
+std::vector<kv::ComPtr<IFace2>> dnOwnFaces(modKvFeature* wrapper);
 
 /// Re-reads the record's colour, own-appearance flag and light values into `wrapper`.
 void ReadFeatureAppearance(modKvFeature* wrapper, modFeature* record);

@@ -9,20 +9,6 @@
 #include "host/api/IFace.h"
 #include "platform/win32/FileSystem.h"
 
-std::vector<kv::ComPtr<IFace2>> dnOwnFaces(modKvFeature* wrapper) {
-    std::vector<kv::ComPtr<IFace2>> held;
-    if (!wrapper)
-        return held;
-    int count = 0;
-    IFace2** faces = nullptr;
-    wrapper->GetOwnFaces(&count, &faces);
-    const std::unique_ptr<IFace2*[]> block(faces);
-    if (faces)
-        for (int f = 0; f < count; ++f)
-            held.emplace_back().Attach(faces[f]);
-    return held;
-}
-
 void dnSavedAppearances::Clear() {
     features.clear();
     faces.clear();

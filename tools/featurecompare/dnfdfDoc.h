@@ -19,9 +19,6 @@ class modKvFeature;
 /// further values passed through unchanged.
 using dnAppearance = std::array<double, 9>;
 
-/// The faces `wrapper` counts as its own, in its order (null entries kept); none without a wrapper.
-std::vector<kv::ComPtr<IFace2>> dnOwnFaces(modKvFeature* wrapper);
-
 /// The appearances recorded before a comparison painted the features.
 struct dnSavedAppearances {
     std::map<IFeature*, dnAppearance> features;
