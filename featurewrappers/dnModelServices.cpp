@@ -9,6 +9,7 @@
 #include "bodydiff/BdfInterface.h"
 #include "host/api/IBody.h"
 #include "host/api/IEnumFaces.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 
 namespace {
@@ -43,36 +44,35 @@ uint32_t HighWord(double value) {
     return static_cast<uint32_t>(bits >> 32);
 }
 
-/// The faces of every body, each with one reference.
-std::vector<IFace2*> FacesOf(int count, IUnknown** bodies) {
-    std::vector<IFace2*> faces;
+/// The faces of every body.
+std::vector<kv::ComPtr<IFace2>> FacesOf(int count, IUnknown** bodies) {
+    std::vector<kv::ComPtr<IFace2>> faces;
     for (int i = 0; bodies && i < count; ++i) {
-        IBody* body = nullptr;
-        if (!bodies[i] || FAILED(bodies[i]->QueryInterface(IID_IBody, reinterpret_cast<void**>(&body))) ||
+        kv::ComPtr<IBody> body;
+        if (!bodies[i] ||
+            FAILED(bodies[i]->QueryInterface(IID_IBody, reinterpret_cast<void**>(body.GetAddressOf()))) ||
             !body)
             continue;
         LONG total = 0;
-        IEnumFaces* list = nullptr;
-        if (SUCCEEDED(body->GetFaceCount(&total)) && total > 0 && SUCCEEDED(body->EnumFaces(&list)) && list) {
+        kv::ComPtr<IEnumFaces> list;
+        if (SUCCEEDED(body->GetFaceCount(&total)) && total > 0 &&
+            SUCCEEDED(body->EnumFaces(list.GetAddressOf())) && list) {
             IFace2* face = nullptr;
             ULONG fetched = 0;
             while (list->Next(1, &face, &fetched) == S_OK && fetched == 1 && face)
-                faces.push_back(face);
-            list->Release();
+                faces.emplace_back().Attach(face);
         }
-        body->Release();
     }
     return faces;
 }
 
-int CompareFaceLists(std::vector<IFace2*>& a, std::vector<IFace2*>& b) {
-    const int result = a.size() != b.size() ? 0
-                                            : CompareBodySets(static_cast<int>(a.size()), a.data(),
-                                                              static_cast<int>(b.size()), b.data());
-    for (auto* list : {&a, &b})
-        for (IFace2* face : *list)
-            face->Release();
-    return result;
+int CompareFaceLists(const std::vector<kv::ComPtr<IFace2>>& a, const std::vector<kv::ComPtr<IFace2>>& b) {
+    if (a.size() != b.size())
+        return 0;
+    std::vector<IFace2*> facesA(a.begin(), a.end());
+    std::vector<IFace2*> facesB(b.begin(), b.end());
+    return CompareBodySets(static_cast<int>(facesA.size()), facesA.data(), static_cast<int>(facesB.size()),
+                           facesB.data());
 }
 
 /// 0 for arrays of different counts, else `compare` of plain copies of their elements.
@@ -122,9 +122,7 @@ int CompareBodyLists(const DNFpArray<IFace2*>& a, const DNFpArray<IFace2*>& b) {
 }
 
 int CompareBodyFaceSets(int countA, IUnknown** bodiesA, int countB, IUnknown** bodiesB) {
-    std::vector<IFace2*> a = FacesOf(countA, bodiesA);
-    std::vector<IFace2*> b = FacesOf(countB, bodiesB);
-    return CompareFaceLists(a, b);
+    return CompareFaceLists(FacesOf(countA, bodiesA), FacesOf(countB, bodiesB));
 }
 
 int CompareBodyArrays(const DNFpArray<IUnknown*>& a, const DNFpArray<IUnknown*>& b) {
@@ -136,16 +134,13 @@ int CompareBodyFaceSetsCounted(int countA, IUnknown** bodiesA, int countB, IUnkn
 }
 
 int CompareTwoBodies(IUnknown* a, IUnknown* b) {
-    IUnknown* bodies[2] = {nullptr, nullptr};
+    kv::ComPtr<IUnknown> held[2];
     IUnknown* given[2] = {a, b};
     for (int i = 0; i < 2; ++i)
         if (given[i])
-            given[i]->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&bodies[i]));
-    const int result = CompareBodyFaceSets(1, &bodies[0], 1, &bodies[1]);
-    for (IUnknown* body : bodies)
-        if (body)
-            body->Release();
-    return result;
+            given[i]->QueryInterface(IID_IBody2, reinterpret_cast<void**>(held[i].GetAddressOf()));
+    IUnknown* bodies[2] = {held[0].Get(), held[1].Get()};
+    return CompareBodyFaceSets(1, &bodies[0], 1, &bodies[1]);
 }
 
 int IsSamePoint(IVertex* a, IVertex* b) {
