@@ -188,28 +188,24 @@ VARIANT Doubles(const double* values, int count) {
 ISketch* GetFeatureSketch(IFeature* feature) {
     if (!feature)
         return nullptr;
-    IFeature* sub = nullptr;
-    feature->GetFirstSubFeature(&sub);
+    kv::ComPtr<IFeature> sub;
+    feature->GetFirstSubFeature(sub.GetAddressOf());
     while (sub) {
-        ISketch* sketch = nullptr;
         BSTR type = nullptr;
         sub->GetTypeName(&type);
         const std::wstring name = type ? type : L"";
         SysFreeString(type);
         if (name == L"ProfileFeature" || name == L"3DProfileFeature") {
-            IDispatch* specific = nullptr;
-            if (SUCCEEDED(sub->GetSpecificFeature(&specific)) && specific) {
+            kv::ComPtr<IDispatch> specific;
+            ISketch* sketch = nullptr;
+            if (SUCCEEDED(sub->GetSpecificFeature(specific.GetAddressOf())) && specific)
                 specific->QueryInterface(IID_ISketch, reinterpret_cast<void**>(&sketch));
-                specific->Release();
-            }
+            if (sketch)
+                return sketch;
         }
-        IFeature* next = nullptr;
-        if (!sketch)
-            sub->GetNextSubFeature(&next);
-        sub->Release();
-        if (sketch)
-            return sketch;
-        sub = next;
+        kv::ComPtr<IFeature> next;
+        sub->GetNextSubFeature(next.GetAddressOf());
+        sub = std::move(next);
     }
     return nullptr;
 }
@@ -220,14 +216,13 @@ IMathTransform* GetObjectTransform(ISketch* sketch, IMathUtility* utility, int i
     double values[16] = {};
     sketch->GetModelToSketchTransform(values);
     VARIANT data = Doubles(values, 16);
-    IMathTransform* transform = nullptr;
-    utility->CreateTransform(data, &transform);
+    kv::ComPtr<IMathTransform> transform;
+    utility->CreateTransform(data, transform.GetAddressOf());
     VariantClear(&data);
     if (!transform || inverse != 1)
-        return transform;
+        return transform.Detach();
     IMathTransform* inverted = nullptr;
     transform->Inverse(&inverted);
-    transform->Release();
     return inverted;
 }
 
@@ -237,25 +232,25 @@ namespace {
 IDispatch* TransformMath(ISketch* sketch, IDispatch* math, IMathUtility* utility, int inverse) {
     if (!sketch || !math || !utility)
         return nullptr;
-    IMathTransform* transform = GetObjectTransform(sketch, utility, inverse);
+    kv::ComPtr<IMathTransform> transform;
+    transform.Attach(GetObjectTransform(sketch, utility, inverse));
     if (!transform)
         return nullptr;
     IDispatch* result = nullptr;
-    IMathPoint* point = nullptr;
-    IMathVector* vector = nullptr;
-    if (SUCCEEDED(math->QueryInterface(IID_IMathPoint, reinterpret_cast<void**>(&point))) && point) {
+    kv::ComPtr<IMathPoint> point;
+    kv::ComPtr<IMathVector> vector;
+    if (SUCCEEDED(math->QueryInterface(IID_IMathPoint, reinterpret_cast<void**>(point.GetAddressOf()))) &&
+        point) {
         IMathPoint* moved = nullptr;
-        point->MultiplyTransform(transform, &moved);
+        point->MultiplyTransform(transform.Get(), &moved);
         result = moved;
-        point->Release();
-    } else if (SUCCEEDED(math->QueryInterface(IID_IMathVector, reinterpret_cast<void**>(&vector))) &&
+    } else if (SUCCEEDED(
+                   math->QueryInterface(IID_IMathVector, reinterpret_cast<void**>(vector.GetAddressOf()))) &&
                vector) {
         IMathVector* moved = nullptr;
-        vector->MultiplyTransform(transform, &moved);
+        vector->MultiplyTransform(transform.Get(), &moved);
         result = moved;
-        vector->Release();
     }
-    transform->Release();
     return result;
 }
 
@@ -276,20 +271,20 @@ void GetSketchPointPosition(ISketchPoint* point, IMathUtility* utility, double& 
     point->get_X(&local[0]);
     point->get_Y(&local[1]);
     point->get_Z(&local[2]);
-    ISketch* sketch = nullptr;
-    point->GetSketch(&sketch);
+    kv::ComPtr<ISketch> sketch;
+    point->GetSketch(sketch.GetAddressOf());
     if (!sketch)
         return;
     VARIANT data = Doubles(local, 3);
-    IMathPoint* math = nullptr;
-    utility->CreatePoint(data, &math);
+    kv::ComPtr<IMathPoint> math;
+    utility->CreatePoint(data, math.GetAddressOf());
     VariantClear(&data);
-    IDispatch* moved = math ? TransformByInverse(sketch, math, utility) : nullptr;
-    IMathPoint* model = nullptr;
-    if (moved) {
-        moved->QueryInterface(IID_IMathPoint, reinterpret_cast<void**>(&model));
-        moved->Release();
-    }
+    kv::ComPtr<IDispatch> moved;
+    if (math)
+        moved.Attach(TransformByInverse(sketch.Get(), math.Get(), utility));
+    kv::ComPtr<IMathPoint> model;
+    if (moved)
+        moved->QueryInterface(IID_IMathPoint, reinterpret_cast<void**>(model.GetAddressOf()));
     VARIANT values;
     VariantInit(&values);
     if (model && SUCCEEDED(model->get_ArrayData(&values)) && V_VT(&values) == (VT_ARRAY | VT_R8) &&
@@ -302,10 +297,6 @@ void GetSketchPointPosition(ISketchPoint* point, IMathUtility* utility, double& 
         z = coordinates[2];
     }
     VariantClear(&values);
-    for (IUnknown* held :
-         {static_cast<IUnknown*>(model), static_cast<IUnknown*>(math), static_cast<IUnknown*>(sketch)})
-        if (held)
-            held->Release();
 }
 
 IMathVector* MakeVectorBetween(const double* from, const double* to, IMathUtility* utility) {
