@@ -1,6 +1,7 @@
 #include "tools/featurebrush/CFeatureBrushCtlCtrl.h"
 
 #include "framework/app/dnResLoader.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
@@ -103,9 +104,8 @@ void CFeatureBrushCtlCtrl::Init() {
 
 void CFeatureBrushCtlCtrl::FireEndDadiVuvid() {
     // The loader releases this control from inside the event: keep it alive until we return.
-    InternalAddRef();
+    const dnCmdTargetPtr<CFeatureBrushCtlCtrl> alive = dnHoldCmdTarget(this);
     FireEvent(1);
-    InternalRelease();
 }
 
 void CFeatureBrushCtlCtrl::EndTool() {
