@@ -231,18 +231,59 @@ private:
 
 } // namespace
 
-bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, double out[12]) {
+namespace {
+
+/// The shape's area as OCCT's default surface integration sums it, face by face in the shape's
+/// order, taking the faces `known` holds from it; `known` is left holding this shape's faces.
+/// Nothing when a face has no surface: OCCT measures such a face from its mesh, if any.
+std::optional<double> AreaReusing(const TopoDS_Shape& shape, FaceAreas& known) {
+    FaceAreas now;
+    double area = 0.0;
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+        const TopoDS_Shape& face = it.Current();
+        double value = 0.0;
+        if (const double* found = now.Seek(face)) {
+            value = *found;
+        } else if (const double* kept = known.Seek(face)) {
+            value = *kept;
+        } else {
+            TopLoc_Location where;
+            if (BRep_Tool::Surface(TopoDS::Face(face), where).IsNull())
+                return std::nullopt;
+            // A face's area does not depend on the reference point of the integration, so the one
+            // integrated alone is the very term the whole shape's sum adds.
+            GProp_GProps props;
+            BRepGProp::SurfaceProperties(face, props);
+            value = props.Mass();
+        }
+        now.Bind(face, value);
+        area = area + value;
+    }
+    known.Exchange(now);
+    return area;
+}
+
+} // namespace
+
+bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, double out[12],
+                    FaceAreas* areas) {
     if (shape.IsNull())
         return false;
     try {
-        GProp_GProps surfaceProps;
-        if (accuracy > 0)
-            BRepGProp::SurfaceProperties(shape, surfaceProps, accuracy);
-        else
-            BRepGProp::SurfaceProperties(shape, surfaceProps);
+        std::optional<double> area;
+        if (areas && accuracy <= 0)
+            area = AreaReusing(shape, *areas);
+        if (!area) {
+            GProp_GProps surfaceProps;
+            if (accuracy > 0)
+                BRepGProp::SurfaceProperties(shape, surfaceProps, accuracy);
+            else
+                BRepGProp::SurfaceProperties(shape, surfaceProps);
+            area = surfaceProps.Mass();
+        }
         for (int i = 0; i < 12; ++i)
             out[i] = 0.0;
-        out[4] = surfaceProps.Mass();
+        out[4] = *area;
         bool solid = false;
         for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More() && !solid; it.Next())
             solid = true;

@@ -1,14 +1,23 @@
 // Measures of a body: mass properties, exact boxes and extreme points. Private to host/geometry.
 #pragma once
 
+#include <NCollection_DataMap.hxx>
+#include <TopTools_OrientedShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
 
 namespace kv::host {
 
+/// The area of each face (as oriented in its shape) of the last shape measured: a body keeps it so
+/// that measuring its next shape integrates only the faces that shape does not share with it.
+using FaceAreas = NCollection_DataMap<TopoDS_Shape, double, TopTools_OrientedShapeMapHasher>;
+
 /// [0..2] centre of mass, [3] volume, [4] surface area, [5] mass, [6..11] Ixx, Iyy, Izz, Ixy, Iyz,
 /// Izx at the centre of mass (products as the integrals of x·y dm …). Non-solids answer zeros but
-/// the area. `accuracy` ≤ 0 uses OCCT's default integration.
-bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, double out[12]);
+/// the area. `accuracy` ≤ 0 uses OCCT's default integration; then, with `areas`, the faces found
+/// there are not integrated again and `areas` is left holding this shape's faces. The answers are
+/// the same with or without it.
+bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, double out[12],
+                    FaceAreas* areas = nullptr);
 
 /// The centre of mass of the shape's solids and their principal axes of inertia, three unit
 /// vectors by increasing moment, each with its first non-zero coordinate positive; false when the

@@ -9,6 +9,7 @@
 #include "host/api/IFace.h"
 #include "host/api/ILoop.h"
 #include "host/api/IVertex.h"
+#include "host/geometry/BodyMeasures.h"
 #include "host/geometry/BrepTopology.h"
 #include "host/geometry/GeometryEntity.h"
 #include "platform/com/ComPtr.h"
@@ -255,6 +256,9 @@ private:
         bool solid;
     };
     std::optional<MassCache> mass_;
+    /// The face areas of the last shape measured, kept across shape changes: a regeneration that
+    /// changes a few faces of a large body integrates those few.
+    FaceAreas faceAreas_;
     std::mutex massMutex_;
     /// Per face index, made on first use; dropped when the shape changes.
     std::vector<KeptFace> keptFaces_;

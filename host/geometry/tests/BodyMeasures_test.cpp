@@ -2,8 +2,12 @@
 #include "host/geometry/BodyMeasures.h"
 #include "host/geometry/tests/Primitives.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
@@ -134,6 +138,31 @@ const ExtremeCase kExtremes[] = {
     {"ConeApex", test::ConeWithApex, {0, 0, 1}, {1, 2, 13}},
     {"FilletMiddle", test::FilletedBlock, {1, 1, 0}, {8 + 2 / std::sqrt(2.0), 18 + 2 / std::sqrt(2.0), 0}},
 };
+
+// A body measures its next shape from the faces the last one shares with it: each shape of a run
+// of edits, several sharing faces with the one before, some none, answers bit for bit what a first
+// measure of it answers.
+TEST(BodyMeasures, MeasuresReusingTheLastShapesFacesAnswerTheSameBits) {
+    const TopoDS_Shape plate = test::PerforatedPlate(3, 0);
+    const TopoDS_Shape bossed =
+        BRepAlgoAPI_Fuse(plate, BRepPrimAPI_MakeBox(gp_Pnt(2, 2, 10), 4, 4, 3).Shape());
+    const TopoDS_Shape twice =
+        BRepAlgoAPI_Fuse(bossed, BRepPrimAPI_MakeBox(gp_Pnt(22, 2, 10), 4, 4, 5).Shape());
+    const TopoDS_Shape drilled = BRepAlgoAPI_Cut(
+        twice, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(4, 4, -1), gp_Dir(0, 0, 1)), 1, 20).Shape());
+    gp_Trsf move;
+    move.SetTranslation(gp_Vec(100, 0, 0));
+    const TopoDS_Shape moved = drilled.Moved(TopLoc_Location(move));
+    FaceAreas areas;
+    for (const TopoDS_Shape& shape :
+         {plate, bossed, twice, drilled, drilled, moved, test::FilletedBlock(), test::Sheet(), bossed}) {
+        double fresh[12], reused[12];
+        ASSERT_TRUE(MassProperties(shape, 1.0, 0, fresh));
+        ASSERT_TRUE(MassProperties(shape, 1.0, 0, reused, &areas));
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(fresh[i], reused[i]) << i;
+    }
+}
 
 TEST(BodyMeasures, ExtremePointsAreExactWithTheTieRule) {
     for (const ExtremeCase& c : kExtremes) {
