@@ -5,15 +5,25 @@
 #include <BRepCheck_Shell.hxx>
 #include <BRepCheck_Solid.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_Vinert.hxx>
 #include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <NCollection_DataMap.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_MapOfShape.hxx>
+#include <TopTools_OrientedShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <gp.hxx>
 
+#include <cmath>
+#include <optional>
 #include <vector>
 
 namespace kv::host::builder {
@@ -126,11 +136,74 @@ bool IsValidShape(const TopoDS_Shape& shape) {
     return true;
 }
 
+/// Volumes below a cubic micrometre (in metres) are no material.
+constexpr double kNoMaterial = 1e-18;
+
+/// The volume each face (as oriented in its shape) bounds with the origin, kept for the same reason
+/// and on the same terms as the faces known valid.
+using FaceVolumes = NCollection_DataMap<TopoDS_Shape, double, TopTools_OrientedShapeMapHasher>;
+FaceVolumes& KnownFaceVolumes() {
+    thread_local FaceVolumes known;
+    return known;
+}
+
+/// The shape's volume as the sum of what its faces bound with the origin, integrated as the kernel
+/// integrates each face, with the sum of the terms' sizes; nothing where a face has no surface (the
+/// kernel measures such a face from its mesh).
+std::optional<std::pair<double, double>> VolumeByFaces(const TopoDS_Shape& shape) {
+    FaceVolumes& known = KnownFaceVolumes();
+    if (known.Extent() > kKnownFacesBound)
+        known.Clear();
+    double volume = 0.0, size = 0.0;
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(it.Current());
+        // As the kernel's volume: faces internal or external to their shell bound nothing.
+        if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED)
+            continue;
+        double term = 0.0;
+        if (const double* found = known.Seek(face)) {
+            term = *found;
+        } else {
+            TopLoc_Location where;
+            if (BRep_Tool::Surface(face, where).IsNull())
+                return std::nullopt;
+            BRepGProp_Face surface(face);
+            BRepGProp_Vinert integral;
+            integral.SetLocation(gp::Origin());
+            if (face.NbChildren() == 0) {
+                integral.Perform(surface);
+            } else {
+                BRepGProp_Domain domain(face);
+                integral.Perform(surface, domain);
+            }
+            term = integral.Mass();
+            known.Bind(face, term);
+        }
+        volume += term;
+        size += std::abs(term);
+    }
+    return std::make_pair(volume, size);
+}
+
+/// Whether the shape encloses material, integrating only the faces not met before: a feature's
+/// check then does not cost the whole body.
+bool EnclosesMaterial(const TopoDS_Shape& shape) {
+    // Summed about the origin rather than about the kernel's own point, the volume differs from
+    // the kernel's: the fixed-order integration of a curved face is exact for neither point (a
+    // plate with holes a few sizes from the origin shows a few thousandths of the terms' sizes).
+    // Only that close to the bound could the answers differ; within this wide share the kernel
+    // decides.
+    constexpr double kCloseShare = 0.1;
+    const std::optional<std::pair<double, double>> byFaces = VolumeByFaces(shape);
+    if (!byFaces || std::abs(byFaces->first - kNoMaterial) <= kCloseShare * byFaces->second)
+        return VolumeOf(shape) > kNoMaterial;
+    return byFaces->first > kNoMaterial;
+}
+
 } // namespace
 
 bool IsSoundSolid(const TopoDS_Shape& shape) {
-    // Volumes below a cubic micrometre (in metres) are no material.
-    return !shape.IsNull() && IsValidShape(shape) && VolumeOf(shape) > 1e-18;
+    return !shape.IsNull() && IsValidShape(shape) && EnclosesMaterial(shape);
 }
 
 double VolumeOf(const TopoDS_Shape& shape) {

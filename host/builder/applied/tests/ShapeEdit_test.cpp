@@ -1,5 +1,6 @@
 // The soundness check an applied feature's result passes: the same answer as the kernel's whole
-// analysis, also when the faces were checked before and only the shell around them is new.
+// analysis and volume, also when the faces were checked and measured before and only the shell
+// around them is new.
 #include "host/builder/applied/Fillet.h"
 #include "host/builder/applied/ShapeEdit.h"
 #include "host/builder/applied/tests/ShapeLookup.h"
@@ -53,6 +54,12 @@ TEST(ShapeEdit, SoundnessAnswersAsTheWholeAnalysisWhateverWasCheckedBefore) {
         {"same faces, one missing", Reassembled(box, 2, -1), false},
         {"same faces, one turned over", Reassembled(box, -1, 4), false},
         {"same faces again", Reassembled(box, -1, -1), true},
+        {"box inside out", box.Reversed(), false},
+        {"a tenth of a cubic micrometre", BRepPrimAPI_MakeBox(5e-7, 1e-6, 2e-7).Shape(), false},
+        {"two cubic micrometres far from the origin",
+         BRepPrimAPI_MakeBox(gp_Pnt(50, 50, 50), 1e-6, 1e-6, 2e-6).Shape(), true},
+        {"half a cubic micrometre far from the origin",
+         BRepPrimAPI_MakeBox(gp_Pnt(50, 50, 50), 1e-6, 1e-6, 0.5e-6).Shape(), false},
     };
     for (const Case& c : cases) {
         const bool whole = BRepCheck_Analyzer(c.shape).IsValid() && VolumeOf(c.shape) > 1e-18;
