@@ -27,7 +27,6 @@ dnPMPropPage::dnPMPropPage(IKelvane* application, const CString& title, long opt
 dnPMPropPage::~dnPMPropPage() {
     m_pPage = nullptr;
     ReleaseHandler();
-    ReleaseAuxInterface();
 }
 
 void dnPMPropPage::ReleaseHandler() {
@@ -75,10 +74,7 @@ void dnPMPropPage::CloseCancel() {
 }
 
 void dnPMPropPage::ReleaseAuxInterface() {
-    if (m_pAuxInterface) {
-        m_pAuxInterface->Release();
-        m_pAuxInterface = nullptr;
-    }
+    m_pAuxInterface = nullptr;
 }
 
 // ---- dnPMPropPageHandler ----

@@ -105,7 +105,8 @@ public:
 protected:
     kv::ComPtr<IPropertyManagerPage> m_pPage;
     dnCmdTargetPtr<dnPMPropPageHandler> m_pHandler;
-    IUnknown* m_pAuxInterface = nullptr;
+    /// The host's status element showing the page's title, held while the page lives.
+    kv::ComPtr<IUnknown> m_pAuxInterface;
     CString m_title;
     long m_options;
     double m_lengthIncrement = 0.01;

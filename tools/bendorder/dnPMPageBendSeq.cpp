@@ -138,10 +138,8 @@ dnPMPageBendSeq::dnPMPageBendSeq(IKelvane* application, dnBendSeqKvDoc* driver, 
         // The loader shows the page's title; the element it hands back lives as long as the page.
         IFrameElement* element = nullptr;
         g_pBendSeqApp->SetFrameElementText(&element, Res(kTitle));
-        if (element) {
-            ReleaseAuxInterface();
-            m_pAuxInterface = element;
-        }
+        if (element)
+            m_pAuxInterface.Attach(element);
     }
 }
 

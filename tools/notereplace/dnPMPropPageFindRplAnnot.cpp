@@ -214,10 +214,8 @@ void dnPMPropPageFindRplAnnot::ShowPage() {
         }
         IFrameElement* element = nullptr;
         g_pFraApp->SetFrameElementText(&element, text);
-        if (element) {
-            ReleaseAuxInterface();
-            m_pAuxInterface = element;
-        }
+        if (element)
+            m_pAuxInterface.Attach(element);
     }
 }
 

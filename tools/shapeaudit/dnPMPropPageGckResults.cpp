@@ -501,10 +501,8 @@ void dnPMPropPageGckResults::Show() {
         }
         IFrameElement* element = nullptr;
         g_pGCKApp->SetFrameElementText(&element, title);
-        if (element) {
-            ReleaseAuxInterface();
-            m_pAuxInterface = element;
-        }
+        if (element)
+            m_pAuxInterface.Attach(element);
     }
 }
 
