@@ -382,14 +382,6 @@ std::unique_ptr<CTreePanelCtlDispatch> dnMakeTreeControl(IUnknown* control) {
     return SUCCEEDED(hr) && dispatch ? std::make_unique<CTreePanelCtlDispatch>(dispatch) : nullptr;
 }
 
-CTreePanelCtlDispatch* dnWrapTreeControl(IUnknown* control) {
-    return dnMakeTreeControl(control).release();
-}
-
-CTreePanelCtlEventSink* dnConnectTreeEvents(CTreePanelCtlDispatch* tree, int* connected) {
-    return dnMakeTreeEvents(tree, connected).release();
-}
-
 std::unique_ptr<CTreePanelCtlEventSink> dnMakeTreeEvents(CTreePanelCtlDispatch* tree, int* connected) {
     *connected = 0;
     IID eventIid{};

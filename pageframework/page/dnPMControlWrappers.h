@@ -123,10 +123,6 @@ std::unique_ptr<CTreePanelCtlDispatch> dnMakeTreeControl(IUnknown* control);
 /// A new sink on the events of `tree`'s control; `*connected` 1 when it was connected. Null
 /// without a tree or control.
 std::unique_ptr<CTreePanelCtlEventSink> dnMakeTreeEvents(CTreePanelCtlDispatch* tree, int* connected);
-/// dnMakeTreeControl and dnMakeTreeEvents for pages that keep the result in a plain pointer and
-/// delete it themselves.
-CTreePanelCtlDispatch* dnWrapTreeControl(IUnknown* control);
-CTreePanelCtlEventSink* dnConnectTreeEvents(CTreePanelCtlDispatch* tree, int* connected);
 
 /// Hears the tree control's events through its own IDispatch.
 class CTreePanelCtlEventSink : public CCmdTarget {

@@ -560,7 +560,7 @@ void dnPMPageBendSeq::OnDrawingModeChanged() {
 
 int dnPMPageBendSeq::AttachTreeControl() {
     if (!m_tree)
-        m_tree.reset(dnWrapTreeControl(m_treeHolder.GetControl()));
+        m_tree = dnMakeTreeControl(m_treeHolder.GetControl());
     if (!m_tree)
         return 0;
     try {

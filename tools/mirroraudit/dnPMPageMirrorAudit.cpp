@@ -860,14 +860,14 @@ void dnPMPageMirrorAudit::OnDocumentRequest() {
 
 int dnPMPageMirrorAudit::CreateTreeDispatch() {
     if (!m_tree)
-        m_tree.reset(dnWrapTreeControl(m_treeHolder.GetControl()));
+        m_tree = dnMakeTreeControl(m_treeHolder.GetControl());
     return m_tree ? ConnectTreeEvents() : 0;
 }
 
 int dnPMPageMirrorAudit::ConnectTreeEvents() {
     int connected = 0;
     if (!m_sink)
-        m_sink.reset(dnConnectTreeEvents(m_tree.get(), &connected));
+        m_sink = dnMakeTreeEvents(m_tree.get(), &connected);
     return connected;
 }
 

@@ -698,7 +698,7 @@ void dnPMPropPageGckResults::SetResultsVisible(int visible) {
 }
 
 int dnPMPropPageGckResults::CreateResultsTree() {
-    m_tree.reset(dnWrapTreeControl(m_treeHolder.GetControl()));
+    m_tree = dnMakeTreeControl(m_treeHolder.GetControl());
     if (!m_tree)
         return 0;
     FillResultsTree();
@@ -707,7 +707,7 @@ int dnPMPropPageGckResults::CreateResultsTree() {
 
 int dnPMPropPageGckResults::ConnectTreeEvents() {
     int connected = 0;
-    m_sink.reset(dnConnectTreeEvents(m_tree.get(), &connected));
+    m_sink = dnMakeTreeEvents(m_tree.get(), &connected);
     return connected;
 }
 
