@@ -17,6 +17,8 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -213,8 +215,7 @@ void dntckRunController::BuildLibraryBody(dnBodyTriangles& tessellation, const s
         // A triangle owns its corners, so the face's records go as a whole; the heap keeps freed
         // pages, which the body's arrays never take, until it is asked to give them back.
         freedTriangles += record->GetSize();
-        delete record;
-        *tessellation.ElementAt(i) = nullptr;
+        std::unique_ptr<dnFaceTriangles>(std::exchange(*tessellation.ElementAt(i), nullptr));
         if (freedTriangles >= kTrimEveryTriangles) {
             malloc_trim(0);
             freedTriangles = 0;
