@@ -22,6 +22,9 @@
 #include "tools/bendorder/dnBendSeqJournal.h"
 #include "tools/bendorder/dnPMPageBendSeq.h"
 
+#include <memory>
+#include <utility>
+
 namespace {
 
 constexpr UINT kNoBodyMessage = 102;
@@ -103,11 +106,8 @@ dnBendSeqKvDoc::dnBendSeqKvDoc(IModelDoc* doc) : CKvModelDoc(doc) {
 dnBendSeqKvDoc::~dnBendSeqKvDoc() {
     // A run that goes while its page is open (the application ends, the document closes) closes
     // the page first: the host must not keep a page whose handler's library may be unloaded next.
-    if (dnPMPageBendSeq* page = m_page) {
-        m_page = nullptr;
+    if (const std::unique_ptr<dnPMPageBendSeq> page = std::move(m_page))
         page->CloseWithoutDriver();
-        delete page;
-    }
     m_collected.clear();
 }
 
@@ -210,8 +210,10 @@ long dnBendSeqKvDoc::Start(int silent) {
         return dnbs_code::kFlatPatternState;
     }
     if (!m_collected.empty()) {
-        if (interactive)
-            new dnPMPageBendSeq(host, this, ResText(kPageTitle), kPageOptions, 1);
+        if (interactive) {
+            m_page = std::make_unique<dnPMPageBendSeq>(host, this, ResText(kPageTitle), kPageOptions);
+            m_page->Open(1);
+        }
         return dnbs_code::kDone;
     }
     if (interactive)
@@ -428,11 +430,12 @@ int dnBendSeqKvDoc::GetBodyCount() const {
     return count;
 }
 
+std::unique_ptr<dnPMPageBendSeq> dnBendSeqKvDoc::TakePage() {
+    return std::move(m_page);
+}
+
 int dnBendSeqKvDoc::End() {
-    if (m_page) {
-        delete m_page;
-        m_page = nullptr;
-    }
+    m_page.reset();
     if (m_generateOnClose) {
         // The page's run is recorded as the automation calls that repeat it.
         dnBendSeqRecordRun(*this);

@@ -9,6 +9,7 @@
 #include "platform/com/ComPtr.h"
 #include "tools/bendorder/dnBendSeqFeatures.h"
 
+#include <memory>
 #include <vector>
 
 class dnPMPageBendSeq;
@@ -50,10 +51,10 @@ public:
     void AssignOutputPaths(int allInOne, const CString& folder, const CString& fileName);
     int AnyOutputFileExists() const;
     int GetBodyCount() const;
-    dnPMPageBendSeq* GetShownPage() const { return m_pageShown ? m_page : nullptr; }
-    /// The page of this run, which the run then owns (the page hands itself over as it is built).
-    void SetPage(dnPMPageBendSeq* page) { m_page = page; }
-    dnPMPageBendSeq* GetPage() const { return m_page; }
+    dnPMPageBendSeq* GetShownPage() const { return m_pageShown ? m_page.get() : nullptr; }
+    dnPMPageBendSeq* GetPage() const { return m_page.get(); }
+    /// Hands the run's page to the caller without closing it; the run then has none.
+    std::unique_ptr<dnPMPageBendSeq> TakePage();
     void Reset();
 
     // ---- the automation operations ----
@@ -102,7 +103,8 @@ private:
 
     std::vector<dnBendSeqPartInfo> m_collected;
     std::vector<dnBendSeqPartInfo> m_working;
-    dnPMPageBendSeq* m_page = nullptr;
+    /// The page of an interactive run, while it is open.
+    std::unique_ptr<dnPMPageBendSeq> m_page;
     unsigned m_counter = 0;
     std::vector<kv::ComPtr<IDrawingDoc>> m_drawings;
 };

@@ -100,7 +100,7 @@ END_INTERFACE_MAP()
 // ---- construction ----
 
 dnPMPageBendSeq::dnPMPageBendSeq(IKelvane* application, dnBendSeqKvDoc* driver, const CString& title,
-                                 long options, int show)
+                                 long options)
     : dnPMPropPage(application, title, options), m_driver(driver), m_messageGroup(kMessageGroup, Res(104), 8),
       m_message(kMessage, Res(105)), m_optionsGroup(kOptionsGroup, Res(106), 8),
       m_sheetFormatLabel(kSheetFormatLabel, Res(107)), m_sheetFormat(kSheetFormat, CString()),
@@ -112,9 +112,9 @@ dnPMPageBendSeq::dnPMPageBendSeq(IKelvane* application, dnBendSeqKvDoc* driver, 
       m_browseFolder(kBrowseFolder, L"...", Res(116)), m_fileListLabel(kFileListLabel, Res(140)),
       m_fileList(kFileList, CString()), m_orderGroup(kOrderGroup, Res(112), 8),
       m_treeHolder(kTree, CString()), m_moveUp(kMoveUp, Res(113), CString()),
-      m_moveDown(kMoveDown, Res(114), CString()) {
-    if (m_driver)
-        m_driver->SetPage(this);
+      m_moveDown(kMoveDown, Res(114), CString()) {}
+
+void dnPMPageBendSeq::Open(int show) {
     m_record = g_pBendSeqApp ? g_pBendSeqApp->GetSettingsRecord() : nullptr;
     InitOutputNames();
     m_bodyCount = m_driver ? m_driver->GetBodyCount() : 0;
@@ -144,8 +144,6 @@ dnPMPageBendSeq::dnPMPageBendSeq(IKelvane* application, dnBendSeqKvDoc* driver, 
 }
 
 dnPMPageBendSeq::~dnPMPageBendSeq() {
-    if (m_driver && m_driver->GetPage() == this)
-        m_driver->SetPage(nullptr);
     if (m_sink) {
         m_sink->Unadvise();
         m_sink->InternalRelease();

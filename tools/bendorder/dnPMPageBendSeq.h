@@ -59,10 +59,13 @@ public:
     static constexpr long kTagBody = 1;
     static constexpr long kTagBend = 0;
 
-    /// Builds the page for the driver's collected bodies; `show` non-zero shows it at once.
-    dnPMPageBendSeq(IKelvane* application, dnBendSeqKvDoc* driver, const CString& title, long options,
-                    int show);
+    /// The host page and the controls for the driver's run; the driver holds the page.
+    dnPMPageBendSeq(IKelvane* application, dnBendSeqKvDoc* driver, const CString& title, long options);
     ~dnPMPageBendSeq() override;
+    /// Fills the page for the driver's collected bodies; `show` non-zero shows it at once. The
+    /// driver holds the page first, since what the page does as it opens may reach it through the
+    /// driver.
+    void Open(int show);
 
     // ---- host notifications ----
     void ShowPage() override;

@@ -82,7 +82,9 @@ DocumentData Sheets(bool angle) {
 class BendOrderPageTest : public BendOrderHostTest {
 protected:
     void TearDown() override {
-        delete page_;
+        // A page still open goes before its run, without being closed.
+        if (page_)
+            driver_->TakePage().reset();
         page_ = nullptr;
         hostPageHeld_ = nullptr;
         doc_ = nullptr;
@@ -389,7 +391,7 @@ TEST_F(BendOrderPageTest, TheJournalOfARunThatSavedNothingDoesNotOverwrite) {
                   std::wstring::npos)
             << kv::ToUtf8(generate);
         driver_->m_generateOnClose = 0;
-        delete page_;
+        driver_->TakePage().reset();
         page_ = nullptr;
     }
 }
