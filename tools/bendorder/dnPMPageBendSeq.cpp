@@ -146,8 +146,7 @@ void dnPMPageBendSeq::Open(int show) {
 dnPMPageBendSeq::~dnPMPageBendSeq() {
     if (m_sink) {
         m_sink->Unadvise();
-        m_sink->InternalRelease();
-        m_sink = nullptr;
+        m_sink.reset();
     }
     m_tree.reset();
 }
@@ -578,7 +577,7 @@ int dnPMPageBendSeq::ConnectTreeEvents() {
             IID_IUnknown, reinterpret_cast<void**>(control.ReleaseAndGetAddressOf()))) ||
         !control)
         return 0;
-    m_sink = new dnBendSeqTreeSink(this, control);
+    m_sink.reset(new dnBendSeqTreeSink(this, control));
     return m_sink->Advise();
 }
 

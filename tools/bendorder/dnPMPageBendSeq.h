@@ -2,6 +2,7 @@
 // and the tree of parts, bodies and bends in which the user puts the bends in order.
 #pragma once
 
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "pageframework/page/dnPMControlWrappers.h"
 #include "pageframework/page/dnPMPageCtrl.h"
 #include "pageframework/page/dnPMPropPage.h"
@@ -171,7 +172,7 @@ private:
     dnPMPageBtnCtrl m_moveUp;
     dnPMPageBtnCtrl m_moveDown;
     std::unique_ptr<CTreePanelCtlDispatch> m_tree;
-    dnBendSeqTreeSink* m_sink = nullptr;
+    dnCmdTargetPtr<dnBendSeqTreeSink> m_sink;
     int m_nameValid = 1;
     CString m_sheetFormatPath;
     CString m_outputPath;
