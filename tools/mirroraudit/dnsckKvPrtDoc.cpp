@@ -182,8 +182,12 @@ int dnsckKvPrtDoc::CollectBodies() {
     m_itemCount = 0;
     DNFpArray<IBody2*> bodies;
     CollectPartObjects(bodies, -1, false);
-    for (int i = 0; i < bodies.GetSize(); ++i)
-        RecordBody(*bodies.ElementAt(i));
+    // The collected references are ours; the body states take their own.
+    for (int i = 0; i < bodies.GetSize(); ++i) {
+        kv::ComPtr<IBody2> body;
+        body.Attach(*bodies.ElementAt(i));
+        RecordBody(body.Get());
+    }
     m_severalBodies = m_bodyStates.size() >= 2 ? 1 : 0;
     return 0;
 }
