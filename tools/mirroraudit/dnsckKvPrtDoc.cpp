@@ -1,4 +1,5 @@
 #include "tools/mirroraudit/dnsckKvPrtDoc.h"
+#include "frameworkbase/dnTakeReferences.h"
 
 #include "framework/app/dnResLoader.h"
 #include "host/api/IBody.h"
@@ -183,11 +184,8 @@ int dnsckKvPrtDoc::CollectBodies() {
     DNFpArray<IBody2*> bodies;
     CollectPartObjects(bodies, -1, false);
     // The collected references are ours; the body states take their own.
-    for (int i = 0; i < bodies.GetSize(); ++i) {
-        kv::ComPtr<IBody2> body;
-        body.Attach(*bodies.ElementAt(i));
+    for (const kv::ComPtr<IBody2>& body : dnTakeReferences(bodies))
         RecordBody(body.Get());
-    }
     m_severalBodies = m_bodyStates.size() >= 2 ? 1 : 0;
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnUnits.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
 #include "host/api/IFrameElement.h"
@@ -15,7 +16,6 @@
 #include "tools/wallgauge/dntckApp.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckPageHolder.h"
-#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/dntckRenderer.h"
 #include "tools/wallgauge/dntckReport.h"
 #include "tools/wallgauge/dntckResolution.h"
@@ -93,7 +93,7 @@ dnPMPropPageThicknessChecker::dnPMPropPageThicknessChecker(dntckPageHolder* hold
     if (dntckKvDoc* session = Session()) {
         DNFpArray<IBody2*> bodies;
         session->CollectPartObjects(bodies, 0, false);
-        m_severalBodies = dntckTakeReferences(bodies).size() >= 2;
+        m_severalBodies = dnTakeReferences(bodies).size() >= 2;
     }
     if (m_selection)
         ApplyPreselection(m_selection.Get());

@@ -2,6 +2,7 @@
 // opened, the rules that keep the two boxes consistent, and the selection put back after a run
 // redraws. The page's own selection calls raise the host's selection events too; the guard keeps
 // them out of the handler.
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IBody.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
@@ -11,7 +12,6 @@
 #include "platform/com/ComPtr.h"
 #include "tools/wallgauge/dnPMPropPageThicknessChecker.h"
 #include "tools/wallgauge/dntckKvDoc.h"
-#include "tools/wallgauge/dntckReferences.h"
 
 #include <algorithm>
 #include <utility>
@@ -92,7 +92,7 @@ std::vector<kv::ComPtr<IBody2>> dnPMPropPageThicknessChecker::ReadBodyList() con
     if (m_severalBodies) {
         DNFpArray<IDispatch*> objects;
         m_bodyBox.GetSelectedObjects(objects);
-        for (const kv::ComPtr<IDispatch>& object : dntckTakeReferences(objects)) {
+        for (const kv::ComPtr<IDispatch>& object : dnTakeReferences(objects)) {
             kv::ComPtr<IBody2> body;
             if (object &&
                 SUCCEEDED(
@@ -105,7 +105,7 @@ std::vector<kv::ComPtr<IBody2>> dnPMPropPageThicknessChecker::ReadBodyList() con
     if (dntckKvDoc* session = Session()) {
         DNFpArray<IBody2*> solids;
         session->CollectPartEntities(solids);
-        bodies = dntckTakeReferences(solids);
+        bodies = dnTakeReferences(solids);
     }
     return bodies;
 }
@@ -114,7 +114,7 @@ std::vector<kv::ComPtr<IFace2>> dnPMPropPageThicknessChecker::ReadFaceList() {
     std::vector<kv::ComPtr<IFace2>> faces;
     DNFpArray<IDispatch*> objects;
     m_faceBox.GetSelectedObjects(objects);
-    for (const kv::ComPtr<IDispatch>& object : dntckTakeReferences(objects)) {
+    for (const kv::ComPtr<IDispatch>& object : dnTakeReferences(objects)) {
         kv::ComPtr<IFace2> face;
         if (object &&
             SUCCEEDED(object->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf()))) &&
@@ -170,7 +170,7 @@ void dnPMPropPageThicknessChecker::ApplyPreselection(ISelectionManager* selectio
     if (!bodySelected && m_severalBodies && session) {
         DNFpArray<IBody2*> solids;
         session->CollectPartEntities(solids);
-        const std::vector<kv::ComPtr<IBody2>> held = dntckTakeReferences(solids);
+        const std::vector<kv::ComPtr<IBody2>> held = dnTakeReferences(solids);
         if (held.size() == 1) {
             GuardScope guard(m_selectionGuard);
             SelectWithMark(held.front().Get(), kBodyMark);

@@ -3,6 +3,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/TessRecords.h"
 #include "frameworkbase/dnSplitPath.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IBody.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
@@ -19,7 +20,6 @@
 #include "tools/wallgauge/dntckKvgrView.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckProgress.h"
-#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/dntckRenderer.h"
 #include "tools/wallgauge/dntckRunController.h"
 #include "tools/wallgauge/dntckSceneLights.h"
@@ -213,7 +213,7 @@ void dntckKvDoc::CollectBodies() {
     ReleaseBodyMap();
     DNFpArray<IBody2*> bodies;
     CollectPartObjects(bodies, -1, false);
-    for (kv::ComPtr<IBody2>& body : dntckTakeReferences(bodies)) {
+    for (kv::ComPtr<IBody2>& body : dnTakeReferences(bodies)) {
         const bool visible = IsVisible(body.Get());
         m_bodyVisibility.emplace_back(std::move(body), visible);
     }

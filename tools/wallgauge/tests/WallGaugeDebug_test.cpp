@@ -1,4 +1,5 @@
 // Debug mode: the marker file in the diagnostics folder and the run tables written beside it.
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/app/Examples.h"
 #include "platform/mfc/window/Messages.h"
 #include "platform/ui/UiDriver.h"
@@ -13,7 +14,6 @@
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckParameters.h"
-#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/dntckResolution.h"
 #include "tools/wallgauge/dntckRunController.h"
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
@@ -55,7 +55,7 @@ protected:
         session->SetSilent(true);
         DNFpArray<IBody2*> listed;
         ASSERT_TRUE(session->CollectPartEntities(listed));
-        const std::vector<kv::ComPtr<IBody2>> bodies = dntckTakeReferences(listed);
+        const std::vector<kv::ComPtr<IBody2>> bodies = dnTakeReferences(listed);
         dntckParameters& params = *g_pTCKApp->GetParameters();
         params.Analysis_Type = 0;
         params.TargetThickness = 0.003;

@@ -2,6 +2,7 @@
 // installation folder, the calls the export makes on the real bridge (the connector stand-in
 // records them), the details and legend billboards, and what happens to an existing file when
 // the export cannot write.
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IBody.h"
 #include "host/app/Examples.h"
 #include "host/files/DocumentFile.h"
@@ -18,7 +19,6 @@
 #include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckParameters.h"
-#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/dntckRunController.h"
 #include "tools/wallgauge/dntckViewerBinding.h"
 #include "tools/wallgauge/dntckkvInterface.h"
@@ -342,7 +342,7 @@ TEST_F(WallGaugeScripted, AModelOfManyBodiesRunsOnceABodyIsNamed) {
     DNFpArray<IBody2*> listed;
     ASSERT_TRUE(ActiveSession()->CollectPartEntities(listed));
     EXPECT_EQ(18, listed.GetSize());
-    tool_->SetThicknessAnalysisBody(dntckTakeReferences(listed).front().Get(), &code);
+    tool_->SetThicknessAnalysisBody(dnTakeReferences(listed).front().Get(), &code);
     EXPECT_EQ(0, code);
     tool_->RunThinAnalysis2(1.0, 1, 1, nullptr, 0, 0, -1, &code);
     EXPECT_EQ(0, code);

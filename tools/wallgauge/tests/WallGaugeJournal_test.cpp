@@ -1,5 +1,6 @@
 // The macro lines of Thickness Analysis runs: their argument texts, the quoting of names and
 // paths, and what a session on the housing leaves in the host's journal.
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/app/Examples.h"
 #include "platform/base/Utf.h"
 #include "platform/testing/TestText.h"
@@ -9,7 +10,6 @@
 #include "tools/wallgauge/dntckKvJournalManager.h"
 #include "tools/wallgauge/dntckPageHolder.h"
 #include "tools/wallgauge/dntckParameters.h"
-#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/tests/WallGaugeFixture.h"
 
 #include <algorithm>
@@ -95,7 +95,7 @@ TEST_F(WallGaugeJournal, AHousingSessionRecordsTheInterfaceTheRunAndTheClose) {
     ASSERT_NE(nullptr, session);
     DNFpArray<IBody2*> listed;
     ASSERT_TRUE(session->CollectPartEntities(listed));
-    const std::vector<kv::ComPtr<IBody2>> bodies = dntckTakeReferences(listed);
+    const std::vector<kv::ComPtr<IBody2>> bodies = dnTakeReferences(listed);
     session->SetSilent(true);
     dntckParameters& params = *g_pTCKApp->GetParameters();
     params.Analysis_Type = 0;

@@ -1,6 +1,7 @@
 // Analysis runs on real bodies through the session and the run controller: the housing's walls,
 // its rim, the re-run rules and the statistics a script reads.
 #include "framework/docs/TessRecords.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
 #include "host/api/IModelView.h"
@@ -16,7 +17,6 @@
 #include "tools/wallgauge/dntckEntry.h"
 #include "tools/wallgauge/dntckKvDoc.h"
 #include "tools/wallgauge/dntckParameters.h"
-#include "tools/wallgauge/dntckReferences.h"
 #include "tools/wallgauge/dntckResolution.h"
 #include "tools/wallgauge/dntckRunController.h"
 #include "tools/wallgauge/tests/TubeBundle.h"
@@ -44,7 +44,7 @@ protected:
         ASSERT_NE(nullptr, session_);
         DNFpArray<IBody2*> listed;
         ASSERT_TRUE(session_->CollectPartEntities(listed));
-        body_ = dntckTakeReferences(listed).front();
+        body_ = dnTakeReferences(listed).front();
         session_->SetSilent(true);
     }
     void TearDown() override {
@@ -313,7 +313,7 @@ TEST_F(WallGaugeTest, AStepModelAnalysesToResultsWithAPositiveMinimum) {
     session->SetSilent(true);
     DNFpArray<IBody2*> listed;
     ASSERT_TRUE(session->CollectPartEntities(listed));
-    const std::vector<kv::ComPtr<IBody2>> bodies = dntckTakeReferences(listed);
+    const std::vector<kv::ComPtr<IBody2>> bodies = dnTakeReferences(listed);
     IBody2* body = bodies.front().Get();
     dntckParameters& params = *g_pTCKApp->GetParameters();
     const dntckResolutionEstimate estimate = dntckEstimateResolution(kResolution40, false);

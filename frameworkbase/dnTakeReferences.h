@@ -7,7 +7,7 @@
 #include "platform/com/ComPtr.h"
 
 /// Takes over the reference of every entry of `list`, in order, and empties it.
-template <class T> std::vector<kv::ComPtr<T>> dntckTakeReferences(DNFpArray<T*>& list) {
+template <class T> std::vector<kv::ComPtr<T>> dnTakeReferences(DNFpArray<T*>& list) {
     std::vector<kv::ComPtr<T>> held(static_cast<size_t>(list.GetSize()));
     for (int i = 0; i < list.GetSize(); ++i)
         held[static_cast<size_t>(i)].Attach(*list.ElementAt(i));
