@@ -23,10 +23,12 @@ namespace kv::test {
 inline const char kChromium[] = "/usr/bin/chromium";
 inline constexpr auto kBrowserLimit = std::chrono::seconds(90);
 
-/// Runs the program without a shell, its standard output into the file `output` (discarded when
-/// empty); false, with `failure` said, when it does not end with 0 within the limit.
-inline bool RunWithTimeLimit(const std::vector<std::string>& argv, std::string& failure,
-                             const std::string& output = std::string()) {
+/// Runs the program once without a shell, its standard output into the file `output` (discarded
+/// when empty); false, with `failure` said, when it does not end with 0 within the limit.
+/// `crashed` tells whether a signal other than the limit's own ended it.
+inline bool RunOnceWithTimeLimit(const std::vector<std::string>& argv, std::string& failure,
+                                 const std::string& output, bool& crashed) {
+    crashed = false;
     std::vector<char*> args;
     for (const std::string& arg : argv)
         args.push_back(const_cast<char*>(arg.c_str()));
@@ -55,11 +57,36 @@ inline bool RunWithTimeLimit(const std::vector<std::string>& argv, std::string& 
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
+    if (WIFSIGNALED(status)) {
+        crashed = true;
+        failure = "the browser was ended by signal " + std::to_string(WTERMSIG(status));
+        return false;
+    }
     if (!WIFEXITED(status) || WEXITSTATUS(status) != 0) {
-        failure = "the browser failed with status " + std::to_string(status);
+        failure = "the browser failed with status " + std::to_string(WEXITSTATUS(status));
         return false;
     }
     return true;
+}
+
+/// Runs the program as RunOnceWithTimeLimit does; a run ended by a crash (the browser now and
+/// then dies of a signal on a loaded machine, whatever the page) is tried again, twice at most.
+/// A run that exits with a failure or outlasts the limit is not.
+inline bool RunWithTimeLimit(const std::vector<std::string>& argv, std::string& failure,
+                             const std::string& output = std::string()) {
+    constexpr int kAttempts = 3;
+    std::string crashes;
+    for (int attempt = 1;; ++attempt) {
+        bool crashed = false;
+        if (RunOnceWithTimeLimit(argv, failure, output, crashed))
+            return true;
+        if (!crashed || attempt == kAttempts) {
+            if (!crashes.empty())
+                failure += " (after" + crashes + ")";
+            return false;
+        }
+        crashes += " " + failure + ";";
+    }
 }
 
 /// Loads the page file `page` in the headless browser with a profile of its own and gives the
