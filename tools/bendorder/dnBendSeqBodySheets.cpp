@@ -22,7 +22,6 @@ constexpr UINT kStepWord = 135;
 constexpr UINT kAddingStep = 143;
 constexpr long kStepConfigurationOptions = 64;
 constexpr long kSaveOptions = kv::host::save_option::kSilent;
-constexpr long kSaveAsOptions = 4;
 constexpr long kOpenOptions = kv::host::open_option::kSilent;
 constexpr long kPartType = kv::host::doc_type::kPart;
 constexpr long kDrawingType = kv::host::doc_type::kDrawing;
@@ -275,7 +274,8 @@ int dnBendSeqDrawingMaker::ReleaseMemory(IModelDoc2* model, const CString& confi
         model->Save(kSaveOptions, &errors, &warnings, &done);
     const CString drawingPath = ReleaseSavePath(drawing, body);
     if (drawing)
-        drawing->SaveAs(_bstr_t(drawingPath.GetString()), 0, kSaveAsOptions, &errors, &warnings, &done);
+        drawing->SaveAs(_bstr_t(drawingPath.GetString()), 0, kBendSeqDrawingSaveAsOptions, &errors, &warnings,
+                        &done);
     const CString modelPath = dnBendSeqDocPath(model);
     CloseByTitle(host, model);
     CloseByTitle(host, drawing);
@@ -305,7 +305,8 @@ void dnBendSeqDrawingMaker::ReopenAtBodyEnd(kv::ComPtr<IModelDoc2>& model, kv::C
     const CString drawingPath = ReleaseSavePath(drawing, body);
     if (drawing) {
         if (dnBendSeqDocPath(drawing).IsEmpty())
-            drawing->SaveAs(_bstr_t(drawingPath.GetString()), 0, kSaveAsOptions, &errors, &warnings, &done);
+            drawing->SaveAs(_bstr_t(drawingPath.GetString()), 0, kBendSeqDrawingSaveAsOptions, &errors,
+                            &warnings, &done);
         else
             drawing->Save(kSaveOptions, &errors, &warnings, &done);
     }

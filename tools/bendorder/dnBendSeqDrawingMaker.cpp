@@ -25,7 +25,6 @@ constexpr UINT kProgressTitle = 161;
 constexpr UINT kProgressCancel = 162;
 constexpr long kPaperSize = 12;
 constexpr long kTemplateCode = 12;
-constexpr long kSaveAsOptions = 4;
 /// The document preferences a drawing takes over from its part, in this order; two of them are
 /// on/off preferences.
 constexpr long kCopiedPreferences[] = {263, 47,  49,  48,  50,  62,  51,  52,  254,
@@ -223,8 +222,8 @@ bool dnBendSeqDrawingMaker::FinishDrawing(IDrawingDoc* drawing, const CString& p
         drawing->ForceRebuild(VARIANT_TRUE, &done);
         LONG errors = 0, warnings = 0;
         done = VARIANT_FALSE;
-        const HRESULT hr =
-            drawing->SaveAs(_bstr_t(path.GetString()), 0, kSaveAsOptions, &errors, &warnings, &done);
+        const HRESULT hr = drawing->SaveAs(_bstr_t(path.GetString()), 0, kBendSeqDrawingSaveAsOptions,
+                                           &errors, &warnings, &done);
         return SUCCEEDED(hr) && done != VARIANT_FALSE;
     }
     drawing->SetTitle(_bstr_t(dnSplitPath(path).GetFileTitle().GetString()));

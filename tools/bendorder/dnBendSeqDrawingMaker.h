@@ -42,6 +42,10 @@ inline constexpr long kBendSeqNoTemplate = 13012;
 /// A drawing the run was to save was not made or not saved; the other drawings are still made.
 inline constexpr long kBendSeqNotSaved = 13013;
 
+/// The save-as options of every drawing the run saves (its finish and its memory releases); the
+/// host's to interpret, passed as they stand.
+inline constexpr long kBendSeqDrawingSaveAsOptions = 4;
+
 class dnBendSeqDrawingMaker {
 public:
     /// `document` and `outputPath` are held for the run only. Unless `silent`, opens the progress
