@@ -15,6 +15,16 @@ template <class Tool> class dnToolAutomation : public CCmdTarget {
 public:
     ~dnToolAutomation() override { Forget(); }
 
+    /// The object's dispatch interface for a new client, the object made on first use. The first
+    /// client takes over the reference the object is born with and every later one gets one
+    /// added: the module's pointer counts none, so the object goes with its last client.
+    static IDispatch* DispatchForClient(Tool*& instance) {
+        if (instance)
+            return instance->GetIDispatch(TRUE);
+        instance = new Tool;
+        return instance->GetIDispatch(FALSE);
+    }
+
 protected:
     /// `instance` is the tool's module pointer to its object.
     explicit dnToolAutomation(Tool*& instance) : m_instance(instance) { EnableAutomation(); }

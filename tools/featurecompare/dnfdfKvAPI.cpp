@@ -187,6 +187,6 @@ HRESULT dnfdfGetToolObject1(IDispatch* application, IDispatch** object) {
         // The module's one application object: it lives on as g_pFDFApp.
         app.release();
     }
-    *object = dnfdfGetAutomationObject()->GetIDispatch(TRUE);
+    *object = dnfdfGetAutomationDispatch();
     return *object ? S_OK : E_FAIL;
 }

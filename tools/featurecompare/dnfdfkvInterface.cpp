@@ -296,10 +296,8 @@ LONG dnfdfkvInterface::Close() {
     return dnErrNone;
 }
 
-dnfdfkvInterface* dnfdfGetAutomationObject() {
-    if (!g_automation)
-        g_automation = new dnfdfkvInterface;
-    return g_automation;
+IDispatch* dnfdfGetAutomationDispatch() {
+    return dnfdfkvInterface::DispatchForClient(g_automation);
 }
 
 bool dnfdfHasAutomationObject() {

@@ -51,9 +51,10 @@ public:
     DECLARE_INTERFACE_MAP()
 };
 
-/// The module's one automation object, made on first use.
-dnfdfkvInterface* dnfdfGetAutomationObject();
-/// True while the module holds an automation object.
+/// The module's one automation object for a new client, made on first use: its dispatch interface
+/// with a reference the client gives back; the object lives while its clients hold it.
+IDispatch* dnfdfGetAutomationDispatch();
+/// True while the module has an automation object (while a client holds it).
 bool dnfdfHasAutomationObject();
 
 /// The comparison run of the automation object (also what CompareFeatures and CompareFeatures2

@@ -806,7 +806,7 @@ HRESULT dngdfGetToolObject2(IDispatch* application, IDispatch** object) {
             return E_FAIL;
         }
     }
-    *object = dngdfGetAutomationObject()->GetIDispatch(TRUE);
+    *object = dngdfGetAutomationDispatch();
     return *object ? S_OK : E_FAIL;
 }
 

@@ -119,10 +119,12 @@ LONG dngdfkvInterface::SaveCompareVolumeResults(LPCTSTR path) {
     return dngdfKvAPI::SilentSaveVolDiff(true, completed);
 }
 
-dngdfkvInterface* dngdfGetAutomationObject() {
-    if (!g_automation)
-        g_automation = new dngdfkvInterface;
-    return g_automation;
+IDispatch* dngdfGetAutomationDispatch() {
+    return dngdfkvInterface::DispatchForClient(g_automation);
+}
+
+bool dngdfHasAutomationObject() {
+    return g_automation != nullptr;
 }
 
 #define DN_AUTOMATION_SELF dngdfkvInterface

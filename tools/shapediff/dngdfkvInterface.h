@@ -61,8 +61,11 @@ public:
     DECLARE_INTERFACE_MAP()
 };
 
-/// The module's one automation object, made on first use.
-dngdfkvInterface* dngdfGetAutomationObject();
+/// The module's one automation object for a new client, made on first use: its dispatch interface
+/// with a reference the client gives back; the object lives while its clients hold it.
+IDispatch* dngdfGetAutomationDispatch();
+/// True while the module has an automation object (while a client holds it).
+bool dngdfHasAutomationObject();
 
 /// The recorded comparison of an interactive run:
 /// longstatus = kvUtilCompGeom.CompareGeometry2("…", "…", "…", "…", 2, 2, "…", False, True).

@@ -189,11 +189,19 @@ TEST_F(FeatureCompareAutomation, TheLightConfigurationIsComparedOnATemporaryCopy
     EXPECT_FALSE(fs::exists(copyPath)) << "the temporary copy is deleted at the end";
 }
 
-TEST_F(FeatureCompareAutomation, GetToolObjectTwiceGivesOneObject) {
+TEST_F(FeatureCompareAutomation, GetToolObjectTwiceGivesOneObjectThatLivesWhileAScriptHoldsIt) {
+    EXPECT_FALSE(dnfdfHasAutomationObject());
     kv::ComPtr<IDispatch> first, second;
     ASSERT_EQ(dnfdfGetToolObject1(host_.Get(), first.GetAddressOf()), S_OK);
     ASSERT_EQ(dnfdfGetToolObject1(host_.Get(), second.GetAddressOf()), S_OK);
     EXPECT_EQ(first.Get(), second.Get());
+    first = nullptr;
+    EXPECT_TRUE(dnfdfHasAutomationObject()) << "a script still holds it";
+    second = nullptr;
+    EXPECT_FALSE(dnfdfHasAutomationObject()) << "the last release frees it";
+    // The next request makes a new one.
+    ASSERT_EQ(dnfdfGetToolObject1(host_.Get(), first.GetAddressOf()), S_OK);
+    EXPECT_TRUE(dnfdfHasAutomationObject());
 }
 
 // ---- the recorded command ---------------------------------------------------------------------

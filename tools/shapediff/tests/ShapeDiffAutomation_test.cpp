@@ -89,6 +89,18 @@ protected:
     kv::ComPtr<ICompareGeometry> tool_;
 };
 
+TEST_F(ShapeDiffAutomation, GetToolObjectTwiceGivesOneObjectThatLivesWhileAScriptHoldsIt) {
+    EXPECT_FALSE(dngdfHasAutomationObject());
+    kv::ComPtr<IDispatch> first, second;
+    ASSERT_EQ(dngdfGetToolObject2(host_.Get(), first.GetAddressOf()), S_OK);
+    ASSERT_EQ(dngdfGetToolObject2(host_.Get(), second.GetAddressOf()), S_OK);
+    EXPECT_EQ(first.Get(), second.Get());
+    first = nullptr;
+    EXPECT_TRUE(dngdfHasAutomationObject()) << "a script still holds it";
+    second = nullptr;
+    EXPECT_FALSE(dngdfHasAutomationObject()) << "the last release frees it";
+}
+
 TEST_F(ShapeDiffAutomation, TheTolerancesAreMinusOneBeforeTheToolStartsAndStoredAfter) {
     EXPECT_EQ(dngdfGetPositionTol(), -1.0);
     EXPECT_EQ(dngdfGetAngularTol(), -1.0);
