@@ -3,9 +3,13 @@
 #include "platform/gdi/Drawing.h"
 #include "platform/mfc/window/CDC.h"
 #include "platform/mfc/window/Internal.h"
+#include "platform/mfc/window/WindowDriver.h"
 #include "platform/res/Resources.h"
 
 #include <algorithm>
+#include <iterator>
+#include <string>
+#include <string_view>
 
 KV_PLATFORM_CLASS(CToolTipCtrl, CWnd)
 
@@ -139,9 +143,14 @@ void CToolTipCtrl::Show(const Tool& tool, POINT cursor) {
     }
     RECT measured{0, 0, m_maxWidth > 0 ? m_maxWidth : 0x7FFF, 0};
     {
+        // The tip is as large as its text in the tip's own font (SetFont), else the system's.
         CClientDC dc(this);
+        CFont* font = GetFont();
+        CFont* previous = font ? dc.SelectObject(font) : nullptr;
         dc.DrawText(text, &measured,
                     DT_CALCRECT | DT_NOPREFIX | (m_maxWidth > 0 ? DT_WORDBREAK : DT_SINGLELINE));
+        if (previous)
+            dc.SelectObject(previous);
     }
     SetWindowText(text.GetString());
     SetWindowPos(nullptr, cursor.x, cursor.y + kBelowCursor, measured.right - measured.left + 2 * kTipMargin,
@@ -156,6 +165,20 @@ void CToolTipCtrl::Pop() {
     m_showing = false;
     if (m_hWnd && IsWindowVisible())
         ShowWindow(SW_HIDE);
+}
+
+CString CToolTipCtrl::ShownTipText(HWND window) {
+    // A pop-up's owner is the top-level window around the window it was made for.
+    for (HWND popup : kv::wnd::OwnedPopups(::GetAncestor(window, GA_ROOT))) {
+        WCHAR name[std::size(kTipClass)] = {};
+        ::GetClassNameW(popup, name, static_cast<int>(std::size(name)));
+        if (std::wstring_view(name) != std::wstring_view(kTipClass))
+            continue;
+        std::wstring text(std::size_t(::GetWindowTextLengthW(popup)) + 1, L'\0');
+        text.resize(std::size_t(::GetWindowTextW(popup, text.data(), int(text.size()))));
+        return CString(text.c_str());
+    }
+    return CString();
 }
 
 void CToolTipCtrl::RelayEvent(LPMSG msg) {

@@ -16,7 +16,8 @@
 /// (RelayEvent, from PreTranslateMessage): a move onto a tool shows the tip at once below the
 /// cursor (there is no hover delay here), a move off every tool, a button press or a key hides
 /// it. The text is the tool's own or, for LPSTR_TEXTCALLBACK, the parent's answer to
-/// TTN_NEEDTEXTW; it wraps at blanks to the maximum tip width when one is set.
+/// TTN_NEEDTEXTW; it wraps at blanks to the maximum tip width when one is set, measured in the
+/// tip's font (SetFont) when it has one.
 class CToolTipCtrl : public CWnd {
     DECLARE_DYNAMIC(CToolTipCtrl)
 
@@ -38,6 +39,9 @@ public:
     void RelayEvent(LPMSG msg);
     /// Hides the tip.
     void Pop();
+    /// The text of the tip that shows over the top-level window around `window` (a tip made for
+    /// any window in it), as the user reads it; empty when none shows.
+    static CString ShownTipText(HWND window);
 
 private:
     struct Tool {

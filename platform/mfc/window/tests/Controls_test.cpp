@@ -11,8 +11,10 @@
 #include "platform/mfc/window/CRichEditCtrl.h"
 #include "platform/mfc/window/CSliderCtrl.h"
 #include "platform/mfc/window/CSpinButtonCtrl.h"
+#include "platform/mfc/window/CStatic.h"
 #include "platform/mfc/window/CTabCtrl.h"
 #include "platform/mfc/window/CToolBar.h"
+#include "platform/mfc/window/CToolTipCtrl.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 #include "platform/mfc/window/Scrolling.h"
 #include "platform/mfc/window/WindowDriver.h"
@@ -554,6 +556,68 @@ TEST_F(ControlTest, SliderMovesReachTheSliderThroughItsParent) {
     EXPECT_TRUE(kv::wnd::MoveSlider(slider, 30));
     EXPECT_EQ(slider.GetPos(), 20);
     EXPECT_EQ(slider.codes, (std::vector<int>{TB_THUMBPOSITION, TB_ENDTRACK}));
+}
+
+/// A mouse move over `window` at (x, y) of its client area, as a parent relays it to its tip.
+void RelayMove(CToolTipCtrl& tip, CWnd& window, int x, int y) {
+    MSG move{window.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(x, y), 0, {}};
+    tip.RelayEvent(&move);
+}
+
+TEST_F(ControlTest, TipsShowTheTextOfTheToolUnderTheMouseWrappedAtTheMaximumWidthInTheTipsFont) {
+    CStatic label;
+    ASSERT_TRUE(label.Create(L"bracket", WS_CHILD | WS_VISIBLE, CRect(10, 10, 110, 30), &host_, 411));
+    CToolTipCtrl tip;
+    ASSERT_TRUE(tip.Create(&host_));
+    const wchar_t* kLong = L"the part's path and its configuration, long enough to wrap";
+    ASSERT_TRUE(tip.AddTool(&label, kLong));
+    // A rectangle of the host is a tool of its own (a tab item's).
+    const CRect item(200, 0, 218, 18);
+    ASSERT_TRUE(tip.AddTool(&host_, L"Features", &item, 2));
+    // What the user reads over the host.
+    const auto shown = [&] {
+        return std::wstring(CToolTipCtrl::ShownTipText(host_.GetSafeHwnd()).GetString());
+    };
+    const auto tipRect = [&] {
+        CRect rect;
+        tip.GetWindowRect(&rect);
+        return rect;
+    };
+
+    RelayMove(tip, label, 5, 5);
+    EXPECT_EQ(shown(), kLong);
+    const CRect oneLine = tipRect();
+    RelayMove(tip, host_, 205, 5);
+    EXPECT_EQ(shown(), L"Features");
+    RelayMove(tip, host_, 300, 200);
+    EXPECT_EQ(shown(), L"") << "off every tool";
+
+    EXPECT_EQ(tip.SetMaxTipWidth(120), -1);
+    RelayMove(tip, label, 5, 5);
+    const CRect wrapped = tipRect();
+    EXPECT_LT(wrapped.Width(), oneLine.Width());
+    EXPECT_GT(wrapped.Height(), oneLine.Height()) << "the text wraps onto more lines";
+
+    CFont large;
+    ASSERT_TRUE(large.CreatePointFont(160, L"Lucida Sans Unicode"));
+    tip.SetFont(&large);
+    RelayMove(tip, host_, 300, 200);
+    RelayMove(tip, label, 5, 5);
+    EXPECT_GT(tipRect().Height(), wrapped.Height()) << "measured in the tip's own font";
+
+    // The owner updates the text as what the tool shows changes; an empty text shows no tip.
+    tip.UpdateTipText(L"bracket-v2", &label);
+    RelayMove(tip, host_, 300, 200);
+    RelayMove(tip, label, 5, 5);
+    EXPECT_EQ(shown(), L"bracket-v2");
+    tip.UpdateTipText(L"", &label);
+    RelayMove(tip, host_, 300, 200);
+    RelayMove(tip, label, 5, 5);
+    EXPECT_EQ(shown(), L"");
+    tip.UpdateTipText(L"bracket-v2", &label);
+    tip.Activate(FALSE);
+    RelayMove(tip, label, 6, 6);
+    EXPECT_EQ(shown(), L"") << "an inactive control shows nothing";
 }
 
 TEST_F(ControlTest, PointFontsReachControlsAndDieWithTheirObject) {
