@@ -1108,10 +1108,9 @@ LRESULT CALLBACK CDialogOpenPartFiles::MessageHook(int code, WPARAM wParam, LPAR
     const bool keyboard = msg && msg->message >= WM_KEYDOWN && msg->message <= WM_SYSKEYUP;
     // The tool's own windows get their pre-translation (tool tips, dialog keys) before the host's
     // loop handles the message; a key they take goes no further.
-    if (code == HC_ACTION && wParam == PM_REMOVE && msg && control && control->GetSafeHwnd() &&
-        (keyboard || msg->message == WM_MOUSEMOVE) &&
-        (msg->hwnd == control->GetSafeHwnd() || ::IsChild(control->GetSafeHwnd(), msg->hwnd)) &&
-        CWnd::WalkPreTranslateTree(control->GetSafeHwnd(), msg) && keyboard)
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg && control &&
+        (keyboard || msg->message == WM_MOUSEMOVE) && dncodPreTranslateWithin(control->GetSafeHwnd(), msg) &&
+        keyboard)
         msg->message = WM_NULL;
     return ::CallNextHookEx(self, code, wParam, lParam);
 }

@@ -10,6 +10,7 @@
 #include "pageframework/report/dnRepWriter.h"
 #include "platform/mfc/CWaitCursor.h"
 #include "platform/mfc/window/DataExchange.h"
+#include "platform/mfc/window/Hooks.h"
 #include "tools/docsdiff/dncodApp.h"
 #include "tools/docsdiff/dncodComparison.h"
 #include "tools/docsdiff/dncodDefs.h"
@@ -24,7 +25,34 @@ namespace {
 
 constexpr UINT kDialogResizeFlags = 193;
 constexpr int kTabImages[] = {376, 377, 378, 379};
+/// The tab tips' texts, by page kind (tab image).
+constexpr UINT kTabTips[] = {2990, 2991, 2992, 2993};
 constexpr int kTabItemSize = 18;
+
+/// The results' message hook, one for the module, and the dialog that installed it: from that
+/// dialog's initialisation until its pages close or it goes.
+HHOOK g_resultsHook = nullptr;
+const dncodResultDlg* g_resultsHookOwner = nullptr;
+
+/// The host's loop does not pre-translate the tool's messages: each mouse move in the tool's
+/// control reaches its windows' pre-translation here, so the tab tips follow the mouse.
+LRESULT CALLBACK RelayMouseMoves(int code, WPARAM wParam, LPARAM lParam) {
+    AFX_MANAGE_STATE(AfxGetStaticModuleState());
+    auto* msg = reinterpret_cast<MSG*>(lParam);
+    CWnd* control = g_pCODApp ? g_pCODApp->GetCtrlWnd() : nullptr;
+    if (code == HC_ACTION && wParam == PM_REMOVE && msg && msg->message == WM_MOUSEMOVE && control)
+        dncodPreTranslateWithin(control->GetSafeHwnd(), msg);
+    return ::CallNextHookEx(g_resultsHook, code, wParam, lParam);
+}
+
+/// Removes the hook when `owner` installed it: a dialog going late takes no newer dialog's hook.
+void RemoveResultsHook(const dncodResultDlg* owner) {
+    if (!g_resultsHook || owner != g_resultsHookOwner)
+        return;
+    ::UnhookWindowsHookEx(g_resultsHook);
+    g_resultsHook = nullptr;
+    g_resultsHookOwner = nullptr;
+}
 
 dncodComparison* DialogRun() {
     return g_pCODApp ? g_pCODApp->GetComparison() : nullptr;
@@ -94,6 +122,7 @@ END_MESSAGE_MAP()
 dncodResultDlg::dncodResultDlg(CWnd* parent) : CResizeDialog(kTemplateId, parent, kDialogResizeFlags) {}
 
 dncodResultDlg::~dncodResultDlg() {
+    RemoveResultsHook(this);
     if (g_pMacroFile)
         g_pMacroFile->RemoveAll();
     m_pPropPage.reset();
@@ -108,7 +137,11 @@ BOOL dncodResultDlg::OnInitDialog() {
     const dnResLoader scope;
     CWaitCursor wait;
     CResizeDialog::OnInitDialog();
+    RemoveResultsHook(g_resultsHookOwner);
+    g_resultsHook = ::SetWindowsHookEx(WH_GETMESSAGE, RelayMouseMoves, nullptr, ::GetCurrentThreadId());
+    g_resultsHookOwner = this;
     ModifyStyleEx(0, WS_EX_CONTROLPARENT);
+    m_wndToolTip.Create(this);
     m_ImageList.Create(16, 16, ILC_COLOR32, 4, 4);
     for (int image : kTabImages)
         AddToolImage(m_ImageList, image);
@@ -125,6 +158,7 @@ BOOL dncodResultDlg::OnInitDialog() {
         m_arrPages[0]->EnableWindow(TRUE);
         m_arrPages[0]->ShowWindow(SW_SHOW);
     }
+    m_wndToolTip.Activate(TRUE);
     BuildJournal();
     return FALSE;
 }
@@ -196,6 +230,9 @@ void dncodResultDlg::AddTab(CDialog* page, int image, int templateId) {
         m_wndTab.DeleteItem(index);
         return;
     }
+    CRect itemRect;
+    if (m_wndToolTip.GetSafeHwnd() && m_wndTab.GetItemRect(index, &itemRect))
+        m_wndToolTip.AddTool(&m_wndTab, TabToolTip(image).GetString(), &itemRect, index + 1);
     page->ShowWindow(SW_HIDE);
     page->EnableWindow(FALSE);
 }
@@ -236,13 +273,17 @@ void dncodResultDlg::BuildJournal() {
     g_pMacroFile->AddObject(m_pCompareCmd.get());
 }
 
-CString dncodResultDlg::GetTabToolTip(int tab) const {
-    constexpr UINT kTabTips[] = {2990, 2991, 2992, 2993};
-    const int image = GetTabImage(tab);
+CString dncodResultDlg::TabToolTip(int image) {
     if (image < 0 || image >= static_cast<int>(std::size(kTabTips)))
         return CString();
     const dnResLoader scope;
     return dnLoadToolText(kTabTips[image]);
+}
+
+BOOL dncodResultDlg::PreTranslateMessage(MSG* msg) {
+    if (m_wndToolTip.GetSafeHwnd())
+        m_wndToolTip.RelayEvent(msg);
+    return CResizeDialog::PreTranslateMessage(msg);
 }
 
 CString dncodResultDlg::ToolTipText(UINT id) {
@@ -337,6 +378,9 @@ BOOL dncodResultDlg::ClosePages() {
     for (CDialog* page : pages)
         if (page && page->GetSafeHwnd() && page->SendMessage(WM_COMMAND, dncod::kCmdMayDiscard, 0) == 0)
             return FALSE;
+    // The tabs go, and the tips of their items with them.
+    for (size_t tab = 0; tab < m_arrPages.size(); ++tab)
+        m_wndToolTip.DelTool(&m_wndTab, tab + 1);
     m_wndTab.DeleteAllItems();
     if (m_pPropPage) {
         m_pPropPage->SendMessage(WM_COMMAND, dncod::kCmdClosePane, 0);
@@ -362,6 +406,7 @@ BOOL dncodResultDlg::ClosePages() {
                   [&] { m_pBomPane->SendMessage(WM_COMMAND, dncod::kCmdClosePane, 0); });
     m_pFeatPane = m_pGeomPane = m_pBomPane = nullptr;
     m_arrPages.clear();
+    RemoveResultsHook(this);
     return TRUE;
 }
 

@@ -10,6 +10,7 @@
 #include "framework/controls/CAlphaToolBar.h"
 #include "framework/controls/CResizeDialog.h"
 #include "platform/mfc/window/CTabCtrl.h"
+#include "platform/mfc/window/CToolTipCtrl.h"
 #include "platform/mfc/window/ImageList.h"
 
 class dnMacrokvCmdGetToolInterface;
@@ -60,8 +61,10 @@ public:
     /// The tool tip of a tool-bar button: the text of the button's command (Close, 2, takes
     /// text 8); empty for another id.
     static CString ToolTipText(UINT id);
-    /// The tool tip of tab `tab`: the name of its page's kind; empty for no tab.
-    CString GetTabToolTip(int tab) const;
+    /// The tool tip of a tab: the name of its page's kind (a PageImage); empty for another value.
+    static CString TabToolTip(int image);
+    /// Relays every message to the tab tips first.
+    BOOL PreTranslateMessage(MSG* msg) override;
 
     /// The report command: the report-name dialog, the property report, and each pane's section.
     void OnReport();
@@ -80,6 +83,8 @@ public:
     CDialog* m_pBomPane = nullptr;
     int m_nCurTab = 0;
     CImageList m_ImageList;
+    /// The tips of the tab items: one rectangle tool per tab, its id the tab index plus 1.
+    CToolTipCtrl m_wndToolTip;
     bool m_bSwitching = false;
 
     std::unique_ptr<dnMacrokvDimObject> m_pDimObject;

@@ -8,6 +8,7 @@
 #include "pageframework/report/dnRepWriter.h"
 #include "platform/gdi/Bitmaps.h"
 #include "platform/mfc/window/CDC.h"
+#include "platform/mfc/window/Hooks.h"
 #include "platform/mfc/window/WindowDriver.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
@@ -515,8 +516,26 @@ TEST_F(ResultDialogBench, APropertiesOnlyRunShowsOneTabAndClosesWithItsConsent) 
     ASSERT_NE(m_dialog->GetPropertiesPage(), nullptr);
     EXPECT_GT(m_dialog->GetPropertiesPage()->m_wndList.GetItemCount(), 0);
     const dnResLoader scope;
-    EXPECT_EQ(m_dialog->GetTabToolTip(0), dnLoadToolText(2990));
-    EXPECT_EQ(m_dialog->GetTabToolTip(1), CString());
+    // The mouse on the tab shows its page kind's name; off the tab strip the tip goes. The tool's
+    // message hook alone brings the moves to the tip, as the host's loop pre-translates nothing.
+    m_dialog->ShowWindow(SW_SHOW);
+    const auto shownTip = [&] { return CToolTipCtrl::ShownTipText(m_dialog->GetSafeHwnd()); };
+    CRect item;
+    ASSERT_TRUE(m_dialog->m_wndTab.GetItemRect(0, &item));
+    const auto hooked = [&](CWnd& window, CPoint point) {
+        MSG move{window.GetSafeHwnd(), WM_MOUSEMOVE, 0, MAKELPARAM(point.x, point.y), 0, {}};
+        kv::wnd::RunInputHooks(move);
+    };
+    hooked(m_dialog->m_wndTab, item.CenterPoint());
+    EXPECT_EQ(shownTip(), dnLoadToolText(2990));
+    EXPECT_FALSE(dnLoadToolText(2990).IsEmpty());
+    ASSERT_TRUE(kv::wnd::MoveMouse(m_dialog->GetPropertiesPage()->GetSafeHwnd(), CPoint(20, 20)));
+    EXPECT_EQ(shownTip(), CString()) << "a move onto the page hides it";
+    ASSERT_TRUE(kv::wnd::MoveMouse(m_dialog->m_wndTab.GetSafeHwnd(), item.CenterPoint()));
+    EXPECT_EQ(shownTip(), dnLoadToolText(2990));
+    ASSERT_TRUE(
+        kv::wnd::MoveMouse(m_dialog->m_wndTab.GetSafeHwnd(), CPoint(item.right + 30, item.CenterPoint().y)));
+    EXPECT_EQ(shownTip(), CString()) << "where a second tab would be";
     // The tool-bar tips: Close (2) reads text 8, the other commands their own texts.
     for (const auto& [id, text] : {std::pair{2u, 8u}, {9u, 9u}, {424u, 424u}, {446u, 446u}, {1091u, 1091u}}) {
         NMTTDISPINFOW tip{};
@@ -532,6 +551,9 @@ TEST_F(ResultDialogBench, APropertiesOnlyRunShowsOneTabAndClosesWithItsConsent) 
     EXPECT_EQ(m_dialog->SendMessage(WM_COMMAND, dncod::kCmdMayDiscard, 0), TRUE);
     EXPECT_EQ(m_dialog->GetPropertiesPage(), nullptr);
     EXPECT_EQ(m_dialog->m_wndTab.GetItemCount(), 0);
+    m_dialog->ShowWindow(SW_SHOW);
+    hooked(m_dialog->m_wndTab, item.CenterPoint());
+    EXPECT_EQ(shownTip(), CString()) << "the tabs, their tips and the hook went with the pages";
     EXPECT_EQ(m_dialog->SendMessage(WM_COMMAND, dncod::kCmdMayDiscard, 0), TRUE);
 }
 

@@ -1,7 +1,15 @@
 #include "tools/docsdiff/ui/dncodToolTips.h"
 
+#include "platform/mfc/window/CWnd.h"
+
 #include <cwchar>
 #include <iterator>
+
+bool dncodPreTranslateWithin(HWND control, MSG* msg) {
+    if (!control || !msg || !::IsWindow(control) || !(msg->hwnd == control || ::IsChild(control, msg->hwnd)))
+        return false;
+    return CWnd::WalkPreTranslateTree(control, msg) != FALSE;
+}
 
 bool dncodAnswerToolTip(LPARAM lParam, CString (*text)(UINT id), LRESULT* result) {
     const auto* header = reinterpret_cast<const NMHDR*>(lParam);
