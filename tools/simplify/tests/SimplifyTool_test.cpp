@@ -357,6 +357,65 @@ TEST_F(SimplifyToolTest, EachModeShowsItsPageASecondStartReusesTheWindowAndTheEn
     }
 }
 
+TEST_F(SimplifyToolTest, ThePagesTipsNameWhatTheirControlsDoAndTheSearchOptionsShowInTheTipFont) {
+    struct Case {
+        int mode;
+        int control;
+        UINT text;
+        const wchar_t* face; // the tip's font face, when it has a font of its own
+    };
+    const Case cases[] = {{dnfrsModeFind, CFindPage::kIdUnsuppressChildren, 3070, nullptr},
+                          {dnfrsModeFind, CFindPage::kIdCriteria, 3071, nullptr},
+                          {dnfrsModeFind, CFindPage::kIdPercentEdit, 110, nullptr},
+                          {dnfrsModeSimplify, CSimplifyPage::kIdSimplifyUnsuppressChildren, 3070, nullptr},
+                          {dnfrsModeSimplify, CSimplifyPage::kIdFactor, 3072, nullptr},
+                          {dnfrsModeSimplify, CSimplifyPage::kIdSizeOption, 3073, L"Lucida Sans Unicode"},
+                          {dnfrsModeSimplify, CSimplifyPage::kIdVolumeOption, 3074, L"Lucida Sans Unicode"}};
+    for (int mode : {dnfrsModeFind, dnfrsModeSimplify}) {
+        auto plate = OpenExample("plate.kvlprt");
+        ASSERT_TRUE(plate);
+        ASSERT_TRUE(Start());
+        ASSERT_NE(OpenSheet(mode), nullptr);
+        for (const Case& c : cases) {
+            if (c.mode != mode)
+                continue;
+            SCOPED_TRACE("control " + std::to_string(c.control));
+            const HWND item = Control(c.control);
+            ASSERT_NE(item, nullptr);
+            // The mouse rests on the control, over its page (a disabled control takes no mouse).
+            const HWND page = ::GetParent(item);
+            RECT rect{};
+            ::GetWindowRect(item, &rect);
+            POINT centre{(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+            ::ScreenToClient(page, &centre);
+            ASSERT_TRUE(kv::wnd::MoveMouse(page, centre));
+            EXPECT_EQ(CToolTipCtrl::ShownTipText(page), ToolText(c.text));
+            EXPECT_FALSE(ToolText(c.text).IsEmpty());
+            if (!c.face)
+                continue;
+            int shown = 0;
+            for (HWND popup : kv::wnd::OwnedPopups(::GetAncestor(page, GA_ROOT))) {
+                wchar_t name[32] = {};
+                ::GetClassNameW(popup, name, 32);
+                if (std::wstring(name) != L"tooltips_class32")
+                    continue;
+                LOGFONTW font{};
+                const auto handle = reinterpret_cast<HFONT>(::SendMessageW(popup, WM_GETFONT, 0, 0));
+                ASSERT_NE(handle, nullptr);
+                ASSERT_GT(::GetObjectW(handle, sizeof(font), &font), 0);
+                EXPECT_EQ(std::wstring(font.lfFaceName), c.face);
+                ++shown;
+            }
+            EXPECT_EQ(shown, 1);
+        }
+        g_pFRSSheet->DestroyWindow();
+        parent_.DestroyWindow();
+        g_pFRSApp->OnAppDestroyNotify();
+        plate = nullptr;
+        host_.Attach(new kv::host::Application);
+    }
+}
+
 TEST_F(SimplifyToolTest, AnActiveAssemblyStartsTheSimplifyPageWhateverTheMode) {
     ASSERT_TRUE(OpenExample("bracket-assembly.kvlasm"));
     ControlInPane control(host_.Get());

@@ -18,6 +18,7 @@
 #include "tools/simplify/shell/dnfrsSettings.h"
 #include "tools/simplify/ui/CMyPropertySheet.h"
 #include "tools/simplify/ui/MyTreeCtrl.h"
+#include "tools/simplify/ui/dnfrsPageTips.h"
 
 namespace {
 
@@ -34,6 +35,8 @@ constexpr UINT kIdsResetFirst = 194;
 constexpr UINT kIdsNoPart = 2706;
 constexpr UINT kIdsTipTitle = 107;
 constexpr UINT kIdsTipText = 108;
+constexpr UINT kIdsCriteriaTip = 3071;
+constexpr UINT kIdsPercentTip = 110;
 /// The host's selection type of a body feature.
 using kv::host::selection_type::kBodyFeatureType;
 
@@ -145,6 +148,10 @@ BOOL CFindPage::OnInitDialog() {
         m_includeUnsuppressed = m_sheet->m_includeUnsuppressed;
         m_sheet->GetResultTree().ResetResultTree();
     }
+    dnfrsCreatePageTips(m_toolTip, *this,
+                        {{kIdUnsuppressChildren, kIdsUnsuppressChildrenTip},
+                         {kIdCriteria, kIdsCriteriaTip},
+                         {kIdPercentEdit, kIdsPercentTip}});
     CheckRadioButton(kIdExact, kIdPercent, kIdExact);
     for (int id : {kIdPercent, kIdPercentEdit, kIdSpin})
         if (CWnd* control = GetDlgItem(id))
@@ -569,6 +576,12 @@ BOOL CFindPage::OnCommand(WPARAM wParam, LPARAM lParam) {
         }
     }
     return CResizeDialog::OnCommand(wParam, lParam);
+}
+
+BOOL CFindPage::PreTranslateMessage(MSG* msg) {
+    if (m_toolTip.GetSafeHwnd())
+        m_toolTip.RelayEvent(msg);
+    return CResizeDialog::PreTranslateMessage(msg);
 }
 
 BOOL CFindPage::OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) {

@@ -9,6 +9,7 @@
 #include "platform/mfc/window/CButton.h"
 #include "platform/mfc/window/CComboBox.h"
 #include "platform/mfc/window/CListBox.h"
+#include "platform/mfc/window/CToolTipCtrl.h"
 #include "tools/simplify/ui/dnfrsPageIds.h"
 
 struct IFeature;
@@ -62,6 +63,8 @@ protected:
     void DoDataExchange(CDataExchange* dx) override;
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL OnNotify(WPARAM wParam, LPARAM lParam, LRESULT* result) override;
+    /// Relays every message to the page's tips first.
+    BOOL PreTranslateMessage(MSG* msg) override;
     /// The result tree's popup menu when the point lies in the enabled tree.
     void OnContextMenu(CWnd* window, CPoint point);
 
@@ -94,4 +97,6 @@ private:
     bool m_replaceValuesSet = false;
     bool m_noModify = false;
     bool m_inTypeChange = false;
+    /// The tips of the unsuppress-children check, the criteria button and the percentage edit.
+    CToolTipCtrl m_toolTip;
 };

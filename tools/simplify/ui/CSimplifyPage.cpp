@@ -20,6 +20,9 @@
 #include "tools/simplify/shell/dnfrsSettings.h"
 #include "tools/simplify/ui/CMyPropertySheet.h"
 #include "tools/simplify/ui/MyTreeCtrl.h"
+#include "tools/simplify/ui/dnfrsPageTips.h"
+
+#include <cwchar>
 
 namespace {
 
@@ -31,6 +34,10 @@ constexpr UINT kIdsBadConfigurationName = 3065;
 constexpr UINT kIdsAssemblyNewConfiguration = 3051;
 constexpr UINT kIdsRoot = 106;
 constexpr UINT kIdsAllowSuppression = 3041;
+constexpr UINT kIdsFactorTip = 3072;
+constexpr UINT kIdsSizeOptionTip = 3073;
+constexpr UINT kIdsVolumeOptionTip = 3074;
+constexpr wchar_t kToolTipFace[] = L"Lucida Sans Unicode";
 /// Derived configurations deeper than this are not listed (a host loop cannot hang the page).
 constexpr int kMaxConfigurationDepth = 64;
 /// Add a configuration derived from the active one.
@@ -95,8 +102,28 @@ BOOL CSimplifyPage::OnInitDialog() {
             option->EnableWindow(FALSE);
         }
     }
+    CreateToolTips();
     UpdateData(FALSE);
     return TRUE;
+}
+
+void CSimplifyPage::CreateToolTips() {
+    dnfrsCreatePageTips(
+        m_toolTip, *this,
+        {{kIdSimplifyUnsuppressChildren, kIdsUnsuppressChildrenTip}, {kIdFactor, kIdsFactorTip}});
+    dnfrsCreatePageTips(m_optionToolTip, *this,
+                        {{kIdSizeOption, kIdsSizeOptionTip}, {kIdVolumeOption, kIdsVolumeOptionTip}});
+    // A page whose template names no font shows in the system's.
+    LOGFONTW description{};
+    CFont* font = GetFont();
+    const bool described =
+        font ? font->GetLogFont(&description) != 0
+             : ::GetObjectW(::GetStockObject(SYSTEM_FONT), sizeof(description), &description) > 0;
+    if (!described)
+        return;
+    wcscpy(description.lfFaceName, kToolTipFace);
+    if (m_toolTipFont.CreateFontIndirect(&description) && m_optionToolTip.GetSafeHwnd())
+        m_optionToolTip.SetFont(&m_toolTipFont);
 }
 
 void CSimplifyPage::FillKindList() {
@@ -573,6 +600,9 @@ void CSimplifyPage::OnEndLabelEdit(NMTVDISPINFOW* info, LRESULT* result) {
 }
 
 BOOL CSimplifyPage::PreTranslateMessage(MSG* msg) {
+    for (CToolTipCtrl* tip : {&m_toolTip, &m_optionToolTip})
+        if (tip->GetSafeHwnd())
+            tip->RelayEvent(msg);
     if (msg && msg->message == WM_KEYDOWN && m_configurationTree.GetSafeHwnd()) {
         CEdit* edit = m_configurationTree.GetEditControl();
         const bool forTree =

@@ -7,6 +7,7 @@
 #include "framework/controls/CCheckComboBox.h"
 #include "framework/controls/CResizeDialog.h"
 #include "platform/mfc/window/CButton.h"
+#include "platform/mfc/window/CToolTipCtrl.h"
 #include "platform/mfc/window/CTreeCtrl.h"
 #include "tools/simplify/ui/dnfrsPageIds.h"
 
@@ -85,6 +86,8 @@ private:
     bool ApplyInAssembly(bool unsuppress, bool all);
     bool CreateConfiguration();
     void RestoreAfterApply();
+    /// The page's two tool tips, the second in the tip font.
+    void CreateToolTips();
     void UpdateApplyButton();
     void ProposeConfigurationName();
     CKvModelDoc* Document() const;
@@ -109,4 +112,9 @@ private:
     /// The configuration name when label editing began, and whether a label is being edited.
     CString m_labelBefore;
     bool m_editingLabel = false;
+    /// The tips of the unsuppress-children check and the factor edit, and of the two search
+    /// options, which show in the tip font (the page's font in "Lucida Sans Unicode").
+    CToolTipCtrl m_toolTip;
+    CToolTipCtrl m_optionToolTip;
+    CFont m_toolTipFont;
 };
