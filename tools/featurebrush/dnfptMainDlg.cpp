@@ -138,6 +138,10 @@ BOOL dnfptMainDlg::OnInitDialog() {
         statusText.Invalidate();
         statusText.ShowWindow(SW_HIDE);
     }
+    if (toolTip.Create(this) && sourceList.GetSafeHwnd()) {
+        toolTip.AddTool(&sourceList, L"");
+        toolTip.Activate(TRUE);
+    }
     if (CWnd* bar = GetDlgItem(kProgressBar))
         bar->ShowWindow(SW_HIDE);
     return TRUE;
@@ -435,6 +439,14 @@ BOOL dnfptMainDlg::OnCommand(WPARAM wParam, LPARAM lParam) {
 }
 
 BOOL dnfptMainDlg::PreTranslateMessage(MSG* msg) {
+    // A source name the list cuts off reads in full in the tip over the list.
+    if (toolTip.GetSafeHwnd() && sourceList.GetSafeHwnd()) {
+        CString source;
+        if (sourceList.GetCount() > 0)
+            sourceList.GetText(0, source);
+        toolTip.UpdateTipText(source, &sourceList);
+        toolTip.RelayEvent(msg);
+    }
     // Escape never closes the dialog itself: it is the control's key, which ends the tool.
     if (msg && msg->message == WM_KEYDOWN && msg->wParam == VK_ESCAPE)
         return control ? control->PreTranslateMessage(msg) : TRUE;

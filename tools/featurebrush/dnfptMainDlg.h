@@ -5,6 +5,7 @@
 #include "framework/controls/dnColorListBox.h"
 #include "framework/controls/dnvoziradoListCtrl.h"
 #include "platform/mfc/window/CDialog.h"
+#include "platform/mfc/window/CToolTipCtrl.h"
 #include "tools/featurebrush/dnColorStatic.h"
 
 class CFeatureBrushCtlCtrl;
@@ -109,6 +110,8 @@ private:
     dnfptColorListBox targetList;
     dnvoziradoListCtrl paramList{3};
     dnColorStatic statusText;
+    /// The tip over the source list: the source row's whole text.
+    CToolTipCtrl toolTip;
     int activeList = 0;
     BYTE painting = 0;
     BYTE closeRequested = 0;

@@ -241,6 +241,27 @@ TEST_F(FeatureBrushTool, HostPicksBecomeSourceAndTargets) {
     EXPECT_TRUE(kv::ui::Errors().empty());
 }
 
+TEST_F(FeatureBrushTool, TheTipOverTheSourceListReadsTheWholeSourceRow) {
+    kv::ComPtr<IModelDoc2> doc = Open(FilletedBlock(), "block.kvlprt");
+    ASSERT_TRUE(doc);
+    CFeatureBrushCtlCtrl* control = Connect();
+    control->Init();
+    dnfptMainDlg* dialog = control->GetMainDialog();
+    ASSERT_NE(dialog, nullptr);
+    // What the user reads with the mouse resting on `window`.
+    const auto tipOver = [&](CWnd& window) {
+        EXPECT_TRUE(kv::wnd::MoveMouse(window.GetSafeHwnd(), CPoint(3, 3)));
+        return CToolTipCtrl::ShownTipText(dialog->GetSafeHwnd());
+    };
+    EXPECT_EQ(tipOver(dialog->SourceList()), CString()) << "an empty source row shows no tip";
+    ASSERT_TRUE(Pick(doc.Get(), L"Fillet8", false));
+    CString row;
+    dialog->SourceList().GetText(0, row);
+    ASSERT_NE(row.Find(L"Fillet8"), -1) << kv::ToUtf8(row.GetString());
+    EXPECT_EQ(tipOver(dialog->TargetList()), CString()) << "the target list has no tip";
+    EXPECT_EQ(tipOver(dialog->SourceList()), row);
+}
+
 /// The paint of the 8 mm fillet onto the 3 and 5 mm ones from the dialog.
 class FeatureBrushPaint : public FeatureBrushTool {
 protected:
