@@ -362,15 +362,22 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
         if (IsOperationError(error) && retryReady && context.modeler) {
             GdfBodyList retried;
             int retryError = error;
+            // The retry's last count of pieces stays on show while they are glued.
+            int shownPieces = 0;
+            GdfOperationContext retryContext = context;
+            retryContext.progress = [&context, &shownPieces](int done, int known) {
+                shownPieces = known;
+                return GoOn(context, done, known);
+            };
             try {
                 bool retriedAll = false;
                 {
                     const KernelBounds bounds(context);
-                    retriedAll = SplitAndRetry(code, retryTarget.Get(), retryTools, true, context, &retried,
-                                               goOn, &retryError);
+                    retriedAll = SplitAndRetry(code, retryTarget.Get(), retryTools, true, retryContext,
+                                               &retried, goOn, &retryError);
                 }
                 if (retriedAll) {
-                    MergePieces(&retried, context.density);
+                    MergePieces(&retried, context, shownPieces, goOn);
                     pieces = retried;
                     error = retried.empty() ? kGdfOperationEmpty : kGdfOperationDone;
                 } else if (retryError != -1) {
@@ -575,23 +582,34 @@ bool SplitAndRetry(long code, IBody2* target, const GdfBodyList& tools, bool who
     return true;
 }
 
-void MergePieces(GdfBodyList* bodies, double density) {
+void MergePieces(GdfBodyList* bodies, const GdfOperationContext& context, int shownPieces, bool* goOn) {
+    const double density = context.density;
     auto massValue = [density](IBody2* body) {
         double values[12] = {};
         if (FAILED(body->IGetMassProperties(density, values)))
             return 0.0;
         return values[4];
     };
+    // Gluing tries a union for every pair: with many pieces it can take longer than the retry did.
+    const KernelBounds bounds(context);
     for (size_t i = 0; i < bodies->size(); ++i) {
         for (size_t j = i + 1; j < bodies->size(); ++j) {
+            // Pieces left apart still hold the right material: a spent budget ends the gluing only.
+            if (BudgetSpent(context))
+                return;
+            if (!GoOn(context, shownPieces, shownPieces)) {
+                *goOn = false;
+                return;
+            }
             kv::ComPtr<IBody2> first = CopyBody((*bodies)[i].Get());
             kv::ComPtr<IBody2> second = CopyBody((*bodies)[j].Get());
             if (!first || !second)
                 continue;
             GdfBodyList united;
-            if (HostOperation(first.Get(), GdfBodyList{second}, kGdfUnite, 0.0, &united) !=
-                    kGdfOperationDone ||
-                united.size() != 1)
+            const int hostCode = HostOperation(first.Get(), GdfBodyList{second}, kGdfUnite, 0.0, &united);
+            if (EndedByBounds(hostCode, context, goOn))
+                return;
+            if (hostCode != kGdfOperationDone || united.size() != 1)
                 continue;
             LONG valid = 0;
             united.front()->Check(&valid);

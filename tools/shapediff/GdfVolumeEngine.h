@@ -183,8 +183,11 @@ struct GdfSplitSides {
 bool SplitByPlane(IBody2* target, const GdfBodyList& tools, IModeler* modeler, GdfSplitSides* sides);
 
 /// Glues result pieces that belong together: a union of two that gives one body that passes the
-/// check, or whose mass-property value [4] exceeds each piece's, replaces the two.
-void MergePieces(GdfBodyList* bodies, double density);
+/// check, or whose mass-property value [4] (at `context.density`) exceeds each piece's, replaces
+/// the two. Bounded as the retry is: a spent budget ends the gluing and leaves the pieces as they
+/// stand; the user's stop (Ctrl-C in a union, or `context.progress`, which keeps showing
+/// `shownPieces` of as many) also lowers goOn.
+void MergePieces(GdfBodyList* bodies, const GdfOperationContext& context, int shownPieces, bool* goOn);
 
 /// A host copy of the body, scaled by factor unless it is 1 within the epsilon; null on failure.
 kv::ComPtr<IBody2> CopyBody(IBody2* body, double factor = 1.0);

@@ -272,6 +272,48 @@ TEST_F(GdfVolumeEngineTest, TheUsersStopAndTheBudgetEndALongBooleanInsideTheKern
     EXPECT_LT(kv::host::BooleanProgressCalls() - from, wholeCalls / 2);
 }
 
+TEST_F(GdfVolumeEngineTest, GluingThePiecesOfARetryKeepsWithinTheBudgetAndTheUsersStop) {
+    // Two halves of a block, as a retry leaves them: glued unless the budget is spent or the user
+    // stops, when they stay as they are, which still holds the right material.
+    struct Case {
+        const char* name;
+        bool budgetSpent, ctrlC, progressStops;
+        size_t bodies;
+        bool goOn;
+    };
+    const Case cases[] = {
+        {"unbounded", false, false, false, 1, true},
+        {"a spent budget", true, false, false, 2, true},
+        {"Ctrl-C", false, true, false, 2, false},
+        {"the progress window's stop", false, false, true, 2, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const double right[9] = {0.015, 0.005, 0.01, 0, 0, 1, 0.01, 0.01, 0.01};
+        kv::ComPtr<IBody2> half;
+        modeler_->CreateBlockBody(right, &half);
+        GdfBodyList pieces{Block(0.01, 0.01, 0.01), half};
+        GdfBudget budget(0, 0);
+        budget.StartAfterFailure(0, 3);
+        context_.budget = c.budgetSpent ? &budget : nullptr;
+        int shown = -1;
+        context_.progress = [&](int done, int known) {
+            EXPECT_EQ(done, known);
+            shown = known;
+            return !c.progressStops;
+        };
+        if (c.ctrlC)
+            kv::ui::RequestStop();
+        bool goOn = true;
+        MergePieces(&pieces, context_, 2, &goOn);
+        kv::ui::ClearStopRequest();
+        EXPECT_EQ(pieces.size(), c.bodies);
+        EXPECT_EQ(goOn, c.goOn);
+        EXPECT_NEAR(Volume(pieces), 2.0, 1e-9);
+        EXPECT_EQ(shown, c.budgetSpent ? -1 : 2);
+    }
+}
+
 TEST_F(GdfVolumeEngineTest, ScaleFactorLiftsTinyPartsAndKeepsTheirVolumes) {
     struct Case {
         double x, y, z;
