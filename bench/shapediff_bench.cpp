@@ -15,6 +15,7 @@
 #include "host/api/IPartDoc.h"
 #include "host/files/DocumentFile.h"
 #include "host/geometry/GeometryFactory.h"
+#include "host/geometry/StepExport.h"
 #include "host/geometry/StepImport.h"
 #include "host/model/Application.h"
 #include "tools/shapediff/GdfVolumeEngine.h"
@@ -25,6 +26,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <unistd.h>
 #include <vector>
 
 namespace {
@@ -183,15 +185,19 @@ int SaveResults(IModeler* modeler, int grid, int every) {
 } // namespace
 
 constexpr const char* kUsage =
-    "usage: shapediff_bench [--repeats N] [--one-by-one] [--moved] [STEP-FILE]\n"
+    "usage: shapediff_bench [--repeats N] [--one-by-one] [--moved] [--pattern N] [--solids] [STEP-FILE]\n"
     "       shapediff_bench --save [GRID] [EVERY]\n"
     "  Times Compare Geometry's face comparison and its volume comparison (the Booleans, their retries\n"
     "  within the budget and the check of the results) on a plate of about a thousand faces against a\n"
     "  copy with three holes moved (or the STEP model against a copy with a hole through it; with\n"
     "  --moved, against a copy of itself moved by 0.1 mm), alternating N times (default 3) with one\n"
     "  kernel common of the same bodies; prints each time, the minimum and median and their ratios.\n"
-    "  --one-by-one also times the three operations run separately. With --save: a GRID x GRID plate\n"
-    "  (default 10) against a copy with every EVERY-th hole moved (default 3), its results saved as\n"
+    "  --one-by-one also times the three operations run separately. --pattern N makes the part N\n"
+    "  copies of the model side by side in one body (a STEP model only); --solids compares the parts\n"
+    "  as one body per solid, as a part holds them (the common stays one of the whole bodies). A\n"
+    "  common the kernel fails counts with the time it took to fail; the progress the comparison\n"
+    "  reports is counted, with its longest silence. With --save: a GRID x GRID plate (default 10)\n"
+    "  against a copy with every EVERY-th hole moved (default 3), its results saved as\n"
     "  body features; prints the save times.\n";
 
 namespace {
@@ -212,15 +218,70 @@ double Median(std::vector<double> values) {
 }
 
 /// The pair to compare: the plate or the STEP model, against its changed or moved copy.
-bool MakePair(IModeler* modeler, const char* step, bool moved, kv::ComPtr<IBody2>& a, kv::ComPtr<IBody2>& b) {
+/// `shapes` written to a STEP file and read back: as one body, or with `solids` one body per solid;
+/// empty on failure.
+GdfBodyList ReadBack(const std::vector<kv::host::GeometryShapePtr>& shapes, bool solids) {
+    const std::string written = (std::filesystem::temp_directory_path() /
+                                 ("shapediff_bench_pattern." + std::to_string(getpid()) + ".stp"))
+                                    .string();
+    std::string error;
+    std::vector<kv::host::GeometryShapePtr> read(1);
+    bool done = kv::host::ExportStep(shapes, written, &error);
+    done = done && (solids ? kv::host::ImportStepSolids(written, &read, &error)
+                           : kv::host::ImportStep(written, &read.front(), &error));
+    std::filesystem::remove(written);
+    if (!done) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return {};
+    }
+    GdfBodyList bodies;
+    for (const kv::host::GeometryShapePtr& shape : read) {
+        kv::ComPtr<IBody2> body;
+        body.Attach(kv::host::CreateTemporaryBody(shape, nullptr, L""));
+        bodies.push_back(body);
+    }
+    return bodies;
+}
+
+/// `count` copies of the model at `step` side by side along x, a tenth of its length apart, read
+/// back as one body the way a part of several solids imports; null on failure.
+kv::ComPtr<IBody2> Pattern(const char* step, int count) {
+    kv::host::GeometryShapePtr shape;
+    std::string error;
+    if (!kv::host::ImportStep(step, &shape, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        return {};
+    }
+    kv::ComPtr<IBody2> model;
+    model.Attach(kv::host::CreateTemporaryBody(shape, nullptr, L""));
+    if (count == 1)
+        return model;
+    double box[6] = {};
+    model->IGetBodyBox(box);
+    std::vector<kv::host::GeometryShapePtr> copies;
+    for (int i = 0; i < count; ++i) {
+        kv::ComPtr<IBody2> copy = CopyBody(model.Get());
+        const double shift[16] = {1, 0, 0, 0, 1, 0, 0, 0, 1, i * (box[3] - box[0]) * 1.1, 0, 0, 1, 0, 0, 0};
+        VARIANT_BOOL done = 0;
+        if (!copy || FAILED(copy->ISetXform(shift, &done)))
+            return {};
+        copies.push_back(kv::host::ShapeOfBody(copy.Get()));
+    }
+    const GdfBodyList read = ReadBack(copies, false);
+    return read.empty() ? kv::ComPtr<IBody2>() : read.front();
+}
+
+/// The bodies of the solids of `body`, one each, as the host holds a part of several solids.
+GdfBodyList Solids(IBody2* body) {
+    return ReadBack({kv::host::ShapeOfBody(body)}, true);
+}
+
+bool MakePair(IModeler* modeler, const char* step, bool moved, int pattern, kv::ComPtr<IBody2>& a,
+              kv::ComPtr<IBody2>& b) {
     if (step) {
-        kv::host::GeometryShapePtr shape;
-        std::string error;
-        if (!kv::host::ImportStep(step, &shape, &error)) {
-            std::fprintf(stderr, "%s\n", error.c_str());
+        a = Pattern(step, pattern);
+        if (!a)
             return false;
-        }
-        a.Attach(kv::host::CreateTemporaryBody(shape, nullptr, L""));
         if (!moved) {
             // A hole along z through the middle of the model's box.
             double box[6] = {};
@@ -284,13 +345,17 @@ int main(int argc, char** argv) {
     if (argc > 1 && std::string(argv[1]) == "--save")
         return SaveResults(modeler.Get(), argc > 2 ? std::atoi(argv[2]) : 10,
                            argc > 3 ? std::atoi(argv[3]) : 3);
-    int repeats = 3;
-    bool moved = false, oneByOne = false;
+    int repeats = 3, pattern = 1;
+    bool moved = false, oneByOne = false, solids = false;
     const char* step = nullptr;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--repeats" && i + 1 < argc)
             repeats = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--pattern" && i + 1 < argc)
+            pattern = std::max(1, std::atoi(argv[++i]));
+        else if (arg == "--solids")
+            solids = true;
         else if (arg == "--moved")
             moved = true;
         else if (arg == "--one-by-one")
@@ -299,7 +364,7 @@ int main(int argc, char** argv) {
             step = argv[i];
     }
     kv::ComPtr<IBody2> a, b;
-    if (!MakePair(modeler.Get(), step, moved, a, b)) {
+    if (!MakePair(modeler.Get(), step, moved, pattern, a, b)) {
         std::fprintf(stderr, "the pair could not be built\n");
         return 1;
     }
@@ -307,7 +372,12 @@ int main(int argc, char** argv) {
 
     GdfOperationContext context;
     context.modeler = modeler.Get();
-    const GdfBodyList listA{a}, listB{b};
+    // The comparison takes the parts' bodies: with --solids one per solid, as a part holds them.
+    const GdfBodyList listA = solids ? Solids(a.Get()) : GdfBodyList{a};
+    const GdfBodyList listB = solids ? Solids(b.Get()) : GdfBodyList{b};
+    if (listA.empty() || listB.empty())
+        return 1;
+    std::printf("bodies: A %zu, B %zu\n", listA.size(), listB.size());
     if (oneByOne) {
         GdfBodyList aMinusB, bMinusA, common;
         bool goOn = true;
@@ -321,32 +391,47 @@ int main(int argc, char** argv) {
     }
     // The volume comparison as the tool runs it (the Booleans, their retries within the budget and
     // the check of the results), alternating with one kernel common of the same bodies.
-    std::vector<double> runs, commons;
+    std::vector<double> runs, commons, silences;
+    bool commonFailed = false;
     for (int r = 0; r < repeats; ++r) {
-        const double commonSeconds = kv::host::TimeBooleanCommon(a.Get(), b.Get());
+        auto start = Clock::now();
+        double commonSeconds = kv::host::TimeBooleanCommon(a.Get(), b.Get());
+        const bool failed = commonSeconds < 0;
+        if (failed)
+            commonSeconds = Seconds(start); // what the kernel took to give up
+        commonFailed = commonFailed || failed;
         GdfBudget budget;
         context.budget = &budget;
-        const auto start = Clock::now();
-        const GdfVolumeRun run = RunVolumeComparison(listA, listB, context, {});
+        // What the user sees of the run: how often it reports progress, and its longest silence.
+        int reports = 0;
+        Clock::time_point last = Clock::now();
+        double silence = 0;
+        const auto report = [&] {
+            ++reports;
+            silence = std::max(silence, Seconds(last));
+            last = Clock::now();
+            return true;
+        };
+        context.progress = [&](int, int) { return report(); };
+        start = last = Clock::now();
+        const GdfVolumeRun run = RunVolumeComparison(listA, listB, context, [&](int) { return report(); });
         const double runSeconds = Seconds(start);
-        char common[32] = "failed";
-        if (commonSeconds >= 0)
-            std::snprintf(common, sizeof common, "%.3f s", commonSeconds);
+        silence = std::max(silence, Seconds(last));
         std::printf(
-            "repeat %d: one kernel common %s, volume comparison %.3f s (A-B %.3f cm3 [%d], B-A %.3f cm3 "
-            "[%d], A*B %.3f cm3 [%d]%s)\n",
-            r + 1, common, runSeconds, Volume(run.results[0]), run.codes[0], Volume(run.results[1]),
-            run.codes[1], Volume(run.results[2]), run.codes[2], run.inconsistent ? ", inconsistent" : "");
+            "repeat %d: one kernel common %s %.3f s, volume comparison %.3f s (A-B %.3f cm3 [%d], B-A "
+            "%.3f cm3 [%d], A*B %.3f cm3 [%d]%s), %d progress reports, longest silence %.3f s\n",
+            r + 1, failed ? "failed after" : "", commonSeconds, runSeconds, Volume(run.results[0]),
+            run.codes[0], Volume(run.results[1]), run.codes[1], Volume(run.results[2]), run.codes[2],
+            run.inconsistent ? ", inconsistent" : "", reports, silence);
         runs.push_back(runSeconds);
-        if (commonSeconds > 0)
-            commons.push_back(commonSeconds);
+        commons.push_back(commonSeconds);
+        silences.push_back(silence);
     }
     std::printf("volume comparison: min %.3f s, median %.3f s\n", Minimum(runs), Median(runs));
-    if (commons.empty()) {
-        std::printf("the kernel's common failed in every repeat\n");
-        return 0;
-    }
-    std::printf("one kernel common: min %.3f s, median %.3f s\n", Minimum(commons), Median(commons));
+    std::printf("one kernel common%s: min %.3f s, median %.3f s\n", commonFailed ? " (failed or not)" : "",
+                Minimum(commons), Median(commons));
+    std::printf("longest silence of the comparison: min %.3f s, median %.3f s\n", Minimum(silences),
+                Median(silences));
     std::printf("ratio, volume comparison / one common: min %.2f, median %.2f (goal at most %s)\n",
                 Minimum(runs) / Minimum(commons), Median(runs) / Median(commons), moved ? "3" : "1.2");
     return 0;
