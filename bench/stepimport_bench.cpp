@@ -36,7 +36,7 @@ using kv::bench::Clock;
 using kv::bench::Seconds;
 
 constexpr const char* kUsage =
-    "usage: stepimport_bench [--rounds N] [--held MB] [STEP folder]\n"
+    "usage: stepimport_bench [--rounds N] [--held MB] [--only kernel|host] [STEP folder]\n"
     "  Reads every .stp/.step file of the folder (default: the shared test models beside the source\n"
     "  tree) and a spline copy of each, written to a temporary folder, with the geometry kernel's\n"
     "  reader (read, transfer, one shape) and through the host's import, each followed by the\n"
@@ -45,7 +45,11 @@ constexpr const char* kUsage =
     "  Prints per model the faces and volume of each read, the minimum and median time of each\n"
     "  and the ratio of the host's import to the kernel's read (minimum and median). A model without\n"
     "  solids the host holds as one shape of its faces, whose volume (of an open set of faces) may\n"
-    "  differ from that of the kernel's shape.\n";
+    "  differ from that of the kernel's shape. --only runs one of the two reads, printing each\n"
+    "  round, for counting its instructions: under valgrind --tool=callgrind with\n"
+    "  --toggle-collect='*KernelRead*' or '*HostImport*', and for the host's reading child, whose\n"
+    "  process the host ends at its exit, --dump-after='*TransferStep*' (the child's counts are in\n"
+    "  its own numbered files).\n";
 
 constexpr int kDefaultRounds = 7;
 
@@ -129,15 +133,29 @@ double Median(std::vector<double> times) {
     return times[times.size() / 2];
 }
 
-void Compare(const std::string& path, const std::string& name, int rounds) {
+/// Which reads run: both, alternating, or one of them alone, for an instruction count of it.
+enum class Reads { kBoth, kKernel, kHost };
+
+void Compare(const std::string& path, const std::string& name, int rounds, Reads reads) {
     std::vector<double> kernel, host;
     Read k, h;
+    const bool kernelReads = reads != Reads::kHost, hostReads = reads != Reads::kKernel;
     // One read of each first: the kernel's tables and the file's pages are warm for both.
-    KernelRead(path);
-    HostImport(path);
+    if (kernelReads)
+        KernelRead(path);
+    if (hostReads)
+        HostImport(path);
     for (int round = 0; round < rounds; ++round) {
-        k = KernelRead(path);
-        h = HostImport(path);
+        if (kernelReads)
+            k = KernelRead(path);
+        if (hostReads)
+            h = HostImport(path);
+        if (!kernelReads || !hostReads) {
+            const Read& read = kernelReads ? k : h;
+            std::printf("%-36s %s read %5d faces, %.9g m3, %.2f ms\n", name.c_str(),
+                        kernelReads ? "kernel" : "host", read.faces, read.volume, read.seconds * 1e3);
+            continue;
+        }
         if (!k.ok || !h.ok) {
             std::printf("%-36s  failed (kernel %s, host %s)\n", name.c_str(), k.ok ? "read" : "failed",
                         h.ok ? "read" : "failed");
@@ -146,6 +164,8 @@ void Compare(const std::string& path, const std::string& name, int rounds) {
         kernel.push_back(k.seconds);
         host.push_back(h.seconds);
     }
+    if (kernel.empty())
+        return;
     const double kMin = *std::min_element(kernel.begin(), kernel.end());
     const double hMin = *std::min_element(host.begin(), host.end());
     const double kMedian = Median(kernel), hMedian = Median(host);
@@ -160,12 +180,18 @@ int main(int argc, char** argv) {
     if (kv::bench::AnswersHelp(argc, argv, kUsage))
         return 0;
     int rounds = kDefaultRounds;
+    Reads reads = Reads::kBoth;
     std::size_t heldMegabytes = 0;
     fs::path folder = KV_STEP_TESTDATA;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--rounds") == 0 && i + 1 < argc)
             rounds = std::max(1, std::atoi(argv[++i]));
-        else if (std::strcmp(argv[i], "--held") == 0 && i + 1 < argc)
+        else if (std::strcmp(argv[i], "--only") == 0 && i + 1 < argc) {
+            ++i;
+            reads = std::strcmp(argv[i], "kernel") == 0 ? Reads::kKernel
+                    : std::strcmp(argv[i], "host") == 0 ? Reads::kHost
+                                                        : Reads::kBoth;
+        } else if (std::strcmp(argv[i], "--held") == 0 && i + 1 < argc)
             heldMegabytes = std::size_t(std::max(0, std::atoi(argv[++i])));
         else
             folder = argv[i];
@@ -195,12 +221,12 @@ int main(int argc, char** argv) {
                 "volume (m3)", "host volume", "kern min", "kern med", "host min", "host med", "r min",
                 "r med");
     for (const fs::path& model : models) {
-        Compare(model.string(), model.filename().string(), rounds);
+        Compare(model.string(), model.filename().string(), rounds, reads);
         const std::string spline = WriteSplineCopy(model, temporary);
         if (spline.empty())
             std::printf("%-36s  no spline copy\n", ("spline " + model.filename().string()).c_str());
         else
-            Compare(spline, "spline " + model.filename().string(), rounds);
+            Compare(spline, "spline " + model.filename().string(), rounds, reads);
     }
     fs::remove_all(temporary, ec);
     return 0;
