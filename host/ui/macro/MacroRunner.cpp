@@ -203,6 +203,8 @@ struct Expr {
     /// Member: the object, then the arguments; Element: the index; Or, And, Concat, Is, Compare,
     /// Arithmetic: the two operands; Not, Negate: the operand; Function: the arguments.
     std::vector<Expr> parts;
+    /// Written in parentheses of its own: a variable so written is handed to a member by value.
+    bool enclosed = false;
 };
 
 /// The functions a macro may call by name, with the counts of arguments each takes.
@@ -548,6 +550,7 @@ private:
             // A value in parentheses, such as an array handed over by value: "Method((codes))".
             ++pos_;
             expr = Expression();
+            expr.enclosed = true;
             ExpectPunct(L')');
         } else {
             return Reference();
@@ -1337,6 +1340,38 @@ private:
         return element->vt == VT_BSTR && element->bstrVal ? SysStringLen(element->bstrVal) : 0;
     }
 
+    /// The variable a member argument hands over by reference, as Basic hands a variable written
+    /// alone, so that what the member answers into it lands in the variable; null for anything
+    /// else, which goes by value: an expression, a variable in parentheses of its own, a read-only
+    /// name, an array (a SAFEARRAY of its type), and a declared variable whose value is not of its
+    /// type.
+    Variable* ByReference(const Expr& argument) {
+        if (argument.kind != ExprKind::Variable || argument.enclosed)
+            return nullptr;
+        auto found = variables_.find(Lower(argument.name));
+        if (found == variables_.end())
+            return nullptr;
+        Variable& var = found->second;
+        if (var.readOnly || var.array || (var.type != VT_VARIANT && var.value.v.vt != var.type))
+            return nullptr;
+        return &var;
+    }
+
+    /// An argument slot pointing at `var`'s value: a Variant as a reference to a VARIANT, a
+    /// declared variable as a reference of its type, which keeps the type whatever the member does.
+    static VARIANT ReferenceTo(Variable& var) {
+        VARIANT reference;
+        VariantInit(&reference);
+        if (var.type == VT_VARIANT) {
+            reference.vt = VT_BYREF | VT_VARIANT;
+            reference.pvarVal = &var.value.v;
+        } else {
+            reference.vt = VARTYPE(VT_BYREF | var.type);
+            reference.byref = &var.value.v.llVal;
+        }
+        return reference;
+    }
+
     /// Counts again the text `var` holds after its value was replaced.
     void Account(Variable& var) {
         const std::size_t text = TextIn(var.value.v);
@@ -2024,44 +2059,32 @@ private:
         DISPID id = Lookup(target, expr.name);
         // Arguments are evaluated left to right; DISPPARAMS wants them last first.
         std::vector<Value> args;
-        for (std::size_t i = 1; i < expr.parts.size(); ++i)
-            args.push_back(EvaluateFor(target, expr.parts[i]));
+        std::vector<Variable*> answered; ///< the variables handed over by reference
+        for (std::size_t i = 1; i < expr.parts.size(); ++i) {
+            Variable* variable = ByReference(expr.parts[i]);
+            answered.push_back(variable);
+            args.push_back(variable ? Value() : EvaluateFor(target, expr.parts[i]));
+        }
         CallSlots slots;
         std::vector<VARIANT>& raw = slots.values;
-        for (auto arg = args.rbegin(); arg != args.rend(); ++arg) {
-            raw.push_back(arg->v);
-            VariantInit(&arg->v);
+        for (std::size_t i = args.size(); i-- > 0;) {
+            raw.push_back(answered[i] ? ReferenceTo(*answered[i]) : args[i].v);
+            VariantInit(&args[i].v);
         }
         DISPPARAMS params{raw.empty() ? nullptr : raw.data(), nullptr, UINT(raw.size()), 0};
         Value result;
         constexpr UINT kNoArgument = UINT(-1); ///< a member that blames no argument leaves this
         UINT argError = kNoArgument;
-        std::vector<Variable*> answered; ///< the variables handed over by reference
         CallError error;
         HRESULT hr = target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params,
                                     &result.v, &error.info, &argError);
-        // Basic hands a variable to an out parameter by reference: a variable refused by value is
-        // passed again as a reference to itself, so the callee's answer lands in it.
-        while (hr == DISP_E_TYPEMISMATCH && argError < raw.size() &&
-               raw[argError].vt != (VT_BYREF | VT_VARIANT)) {
-            const Expr& argument = expr.parts[raw.size() - argError];
-            auto found = argument.kind == ExprKind::Variable ? variables_.find(Lower(argument.name))
-                                                             : variables_.end();
-            if (found == variables_.end() || found->second.readOnly)
-                break;
-            VariantClear(&raw[argError]);
-            raw[argError].vt = VT_BYREF | VT_VARIANT;
-            raw[argError].pvarVal = &found->second.value.v;
-            answered.push_back(&found->second);
-            VariantClear(&result.v);
-            error.Clear();
-            argError = kNoArgument;
-            hr = target->Invoke(id, IID_NULL, 0, DISPATCH_METHOD | DISPATCH_PROPERTYGET, &params, &result.v,
-                                &error.info, &argError);
-        }
+        // An answer that points into an argument would outlive it in a variable.
+        if (result.v.vt & VT_BYREF)
+            VariantCopyInd(&result.v, &result.v);
         // What a member wrote into a variable counts towards the text the variables hold.
         for (Variable* variable : answered)
-            Account(*variable);
+            if (variable)
+                Account(*variable);
         if (FAILED(hr))
             throw RuntimeError{CallFailure(expr, hr, error, argError)};
         return result;

@@ -231,12 +231,17 @@ TEST_F(BendOrderEndToEndTest, TheExampleMacroDrawsTheChannelsFlatStateAndThreeSt
     std::stringstream text;
     text << std::ifstream(fs::path(KV_SOURCE_DIR) / "examples" / "bend-sequence.kvb").rdbuf();
     // The shipped macro as it is: it finds the channel beside itself and the sheet format in the
-    // installation, so it plays from another working folder.
-    std::ofstream(examples / "bend-sequence.kvb") << text.str();
+    // installation, so it plays from another working folder. Then what GenerateDrawing answered
+    // into the macro's variable: the drawing it made.
+    std::ofstream(examples / "bend-sequence.kvb")
+        << text.str() << "Set made = drawings(0)\nDebug.Print \"Drawing:\", made.GetPathName()\n";
     std::string output;
     ASSERT_EQ(Kelvane(folder_, "run examples/bend-sequence.kvb", output), 0) << output;
     EXPECT_NE(output.find("Init: 0"), std::string::npos) << output;
     EXPECT_NE(output.find("Bend Sequence: 0"), std::string::npos) << output;
+    EXPECT_NE(output.find("Drawing: " + fs::canonical(examples).string() + "/steps.kvldrw"),
+              std::string::npos)
+        << output;
 
     kv::ComPtr<IModelDoc2> steps;
     LONG errors = 0, warnings = 0;

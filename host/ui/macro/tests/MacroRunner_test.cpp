@@ -81,19 +81,23 @@ public:
         for (UINT i = params->cArgs; i-- > 0;) {
             VARIANT text;
             VariantInit(&text);
-            VARIANT& arg = params->rgvarg[i];
+            // Variables come by reference, as Basic hands them.
+            VARIANT arg;
+            VariantInit(&arg);
+            VariantCopyInd(&arg, &params->rgvarg[i]);
             if (arg.vt == VT_DISPATCH)
                 call += arg.pdispVal ? "object" : "Nothing";
             else if (SUCCEEDED(VariantChangeType(&text, &arg, VARIANT_ALPHABOOL, VT_BSTR)))
                 call += kv::ToUtf8(text.bstrVal ? text.bstrVal : L"");
             VariantClear(&text);
+            VariantClear(&arg);
             if (i > 0)
                 call += ",";
         }
         log_.push_back(call + ")");
         switch (id) {
         case 1: // echo
-            return VariantCopy(result, &params->rgvarg[0]);
+            return VariantCopyInd(result, &params->rgvarg[0]);
         case 2: { // add
             VARIANT a, b;
             VariantInit(&a);
@@ -111,7 +115,7 @@ public:
             return S_OK;
         case 4: // value
             if (flags & DISPATCH_PROPERTYPUT)
-                return VariantCopy(&value_, &params->rgvarg[0]);
+                return VariantCopyInd(&value_, &params->rgvarg[0]);
             return VariantCopy(result, &value_);
         case 5: // fail
             return E_FAIL;
@@ -293,19 +297,26 @@ TEST_F(Macro, PlaysWhatEveryJournalWriterEmits) {
     }
 }
 
-TEST_F(Macro, WhatAMemberWritesIntoItsArgumentsIsFreed) {
-    // Bend Sequence's GenerateDrawing answers its drawings into the slot of a variable handed by
-    // value; a member that takes only a reference writes into the variable itself.
+TEST_F(Macro, AVariableWrittenAloneTakesWhatTheMemberAnswersIntoIt) {
+    // A variable written alone is handed over by reference, as Basic hands it: Bend Sequence's
+    // GenerateDrawing answers its drawings into it. An expression, a variable in parentheses of its
+    // own and an array go by value, a declared Long as a reference to a Long: what the member
+    // writes into the call's own slot is freed.
     const struct {
         const wchar_t* macro;
         bool ok;
         std::string printed;
     } cases[] = {
-        {L"Dim drawings As Variant\nkvApp.Fill(drawings)\nDebug.Print 1", true, "1\n"},
+        {L"Dim drawings As Variant\nkvApp.Fill(drawings)\nDebug.Print drawings(0), drawings(1)", true,
+         "a b\n"},
+        {L"drawings = \"kept\"\nkvApp.Fill((drawings))\nDebug.Print drawings", true, "kept\n"},
+        {L"Dim n As Long\nn = 3\nkvApp.Fill(n)\nDebug.Print n", true, "3\n"},
         {L"kvApp.Fill(\"old text\")\nkvApp.Fill(kvApp.Echo(\"x\"))", true, ""},
         {L"kvApp.Fill(\"fail\")", false, ""},
+        {L"drawings = \"fail\"\nkvApp.Fill(drawings)", false, ""},
         {L"Dim drawings As Variant\nkvApp.FillOut(drawings)\nDebug.Print drawings(0), drawings(1)", true,
          "a b\n"},
+        {L"Dim a(1) As String\nkvApp.Fill(a)\nDebug.Print a(0) = \"\"", true, "True\n"},
     };
     for (const auto& c : cases) {
         const std::ptrdiff_t textsBefore = kv::com::LiveBstrCount();
