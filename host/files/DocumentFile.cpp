@@ -1791,6 +1791,20 @@ bool AddEntry(zipFile zip, const std::string& name, const std::string& bytes) {
     return zipCloseFileInZip(zip) == ZIP_OK && ok;
 }
 
+/// Why no file can be made at `target` when its folder is the cause, as the user is told; "" when
+/// the folder is there and may be written. Missing folders are never made here: a save names a
+/// folder that exists.
+std::string FolderProblem(const std::filesystem::path& target) {
+    const std::filesystem::path folder = target.has_parent_path() ? target.parent_path() : ".";
+    std::error_code error;
+    if (!std::filesystem::is_directory(folder, error))
+        return std::filesystem::exists(folder, error) ? folder.string() + " is not a folder"
+                                                      : "the folder " + folder.string() + " does not exist";
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return "the folder " + folder.string() + " cannot be written";
+    return "";
+}
+
 } // namespace
 
 bool ReadDocumentFile(const std::wstring& path, DocumentKind expected, DocumentData* data, FileError* error) {
@@ -1860,6 +1874,8 @@ bool WriteDocumentFile(const std::wstring& path, const DocumentData& data, FileE
     } catch (const std::exception& failure) {
         reason = failure.what();
     }
+    if (!ok && reason.empty())
+        reason = FolderProblem(target);
     if (!ok && reason.empty() && !kv::fs::IsReplaceableTarget(target.string()))
         reason = "it " + kv::ToUtf8(kv::fs::kNotRegularFileText);
     if (!ok)

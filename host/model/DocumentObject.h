@@ -544,7 +544,9 @@ private:
     void TakeBodies(std::vector<builder::BuiltBody> built);
     /// The property list of a configuration ("" = the file's own); null for an unknown one.
     std::vector<CustomProperty>* PropertyList(const std::wstring& configuration);
-    HRESULT WriteTo(const std::wstring& path, LONG* errors);
+    /// Writes the document's file at `path`; a failure sets `*errors` and describes itself as a
+    /// failure of `member` (the thread's error object).
+    HRESULT WriteTo(const std::wstring& path, LONG* errors, const wchar_t* member);
     /// Writes a part of one imported body per component body (SaveAs of an assembly to a part file).
     HRESULT SaveAssemblyAsPart(const std::wstring& target, LONG* errors, LONG* warnings, VARIANT_BOOL* saved);
 

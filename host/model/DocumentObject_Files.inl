@@ -2,6 +2,7 @@
 // document.
 // DocumentObject.cpp includes this part and instantiates it for the three kinds of document.
 #include "host/model/DocumentObject.h"
+#include "platform/com/ErrorInfo.h"
 
 namespace kv::host {
 
@@ -12,12 +13,14 @@ constexpr std::uintmax_t kMaxItemBytes = 256u << 20;
 
 } // namespace
 
-template <class Chain> HRESULT DocumentObject<Chain>::WriteTo(const std::wstring& path, LONG* errors) {
+template <class Chain>
+HRESULT DocumentObject<Chain>::WriteTo(const std::wstring& path, LONG* errors, const wchar_t* member) {
     FileError error;
     if (!WriteDocumentFile(path, Data(), &error)) {
         if (errors)
             *errors = error.code ? error.code : open_error::kGeneric;
-        return E_FAIL;
+        // The caller is told why (a folder that is missing or cannot be written), not only that.
+        return kv::com::ReportError(E_FAIL, member, error.message);
     }
     if (errors)
         *errors = 0;
@@ -36,7 +39,7 @@ HRESULT DocumentObject<Chain>::Save(LONG options, LONG* errors, LONG* warnings, 
             return this->Log("Save", E_FAIL, options);
         }
         FireDocumentEvent(event::kFileSavePre);
-        HRESULT hr = WriteTo(path_, errors);
+        HRESULT hr = WriteTo(path_, errors, L"Save");
         if (warnings)
             *warnings = 0;
         if (saved)
@@ -122,7 +125,7 @@ HRESULT DocumentObject<Chain>::SaveAs(BSTR path, LONG version, LONG options, LON
             return this->Log("SaveAs", open_ ? E_INVALIDARG : E_FAIL, path, version, options);
         }
         FireDocumentEvent(event::kFileSavePre);
-        HRESULT hr = WriteTo(target, errors);
+        HRESULT hr = WriteTo(target, errors, L"SaveAs");
         if (warnings)
             *warnings = 0;
         if (saved)
@@ -167,7 +170,7 @@ HRESULT DocumentObject<Chain>::SaveAssemblyAsPart(const std::wstring& target, LO
         *warnings = 0;
     if (saved)
         *saved = written ? 1 : 0;
-    return written ? S_OK : E_FAIL;
+    return written ? S_OK : kv::com::ReportError(E_FAIL, L"SaveAs", error.message);
 }
 
 template <class Chain> HRESULT DocumentObject<Chain>::GetItemCount(LONG* count) {

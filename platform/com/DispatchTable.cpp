@@ -2,6 +2,8 @@
 
 #include "platform/base/Utf.h"
 #include "platform/com/Bstr.h"
+#include "platform/com/ComPtr.h"
+#include "platform/com/ErrorInfo.h"
 
 #include <exception>
 #include <string>
@@ -68,6 +70,19 @@ HRESULT Coerce(VARIANT& arg, VARTYPE declared, VARIANT& slot) {
         return VariantCopyInd(&slot, &arg);
     HRESULT hr = VariantChangeType(&slot, &arg, 0, declared);
     return hr == DISP_E_OVERFLOW ? hr : (FAILED(hr) ? DISP_E_TYPEMISMATCH : S_OK);
+}
+
+/// Moves what a member that failed with `hr` left in the thread's error object into `exception`.
+void DescribeFailure(EXCEPINFO* exception, HRESULT hr) {
+    kv::ComPtr<IErrorInfo> info;
+    if (GetErrorInfo(0, &info) != S_OK || !exception)
+        return;
+    BSTR source = nullptr, description = nullptr;
+    info->GetSource(&source);
+    info->GetDescription(&description);
+    kv::com::FillException(exception, hr, source, description);
+    SysFreeString(source);
+    SysFreeString(description);
 }
 
 /// What a parameter of type `declared` takes, as a caller who gave the wrong thing is told.
@@ -209,11 +224,15 @@ HRESULT DispatchTable::Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* p
 
     VARIANT value;
     VariantInit(&value);
+    // Only what this member sets describes its failure, never what an earlier call left.
+    SetErrorInfo(0, nullptr);
     HRESULT hr = thunk(object, slots.Data(), &value);
     if (result && SUCCEEDED(hr))
         *result = value;
     else
         VariantClear(&value);
+    if (FAILED(hr))
+        DescribeFailure(exception, hr);
     return hr;
 }
 

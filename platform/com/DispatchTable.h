@@ -102,7 +102,9 @@ public:
     /// DISP_E_BADPARAMCOUNT, DISP_E_TYPEMISMATCH (with *argError = the rgvarg index),
     /// DISP_E_NONAMEDARGS and DISP_E_PARAMNOTFOUND as on Windows. A wrong count or a wrong argument
     /// is also described in `exception`, when given ("Add takes 2 arguments, 1 given", "argument 2
-    /// of Add takes a number"), for the caller to show; the caller frees its texts. Exceptions
+    /// of Add takes a number"), for the caller to show; the caller frees its texts. So is a member
+    /// that failed and set the thread's error object (SetErrorInfo, kv::com::ReportError): its
+    /// source and description, the member's own HRESULT answered as it is. Exceptions
     /// thrown by a member pass through; the IDispatch implementation catches them (see
     /// ExceptionToDispatchError).
     HRESULT Invoke(void* object, DISPID id, WORD flags, DISPPARAMS* params, VARIANT* result, UINT* argError,

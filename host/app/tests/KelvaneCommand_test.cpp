@@ -21,6 +21,7 @@
 #include <fstream>
 #include <sstream>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -130,6 +131,41 @@ TEST(Kelvane, AMemberCalledWronglySaysWhatItTakes) {
         EXPECT_EQ(run.code, exit_code::kMacroFailed) << c.statement;
         EXPECT_NE(run.error.find(std::string("wrong-call.kvb:2: ") + c.says), std::string::npos) << run.error;
     }
+}
+
+TEST(Kelvane, ASaveThatCannotWriteSaysWhichFolderIsInTheWay) {
+    std::wstring message;
+    ASSERT_TRUE(WriteExamples(Folder().wstring(), &message));
+    const fs::path part = Folder() / "bracket.kvlprt";
+    const fs::path locked = Folder() / "locked";
+    fs::create_directories(locked);
+    fs::permissions(locked, fs::perms::owner_read | fs::perms::owner_exec);
+    const struct {
+        fs::path target;
+        std::string says;
+        bool asRootToo; ///< root writes a folder whatever its permissions
+    } cases[] = {
+        {Folder() / "nowhere" / "deeper" / "b.kvlprt",
+         "the folder " + (Folder() / "nowhere" / "deeper").string() + " does not exist", true},
+        {part / "b.kvlprt", part.string() + " is not a folder", true},
+        {locked / "b.kvlprt", "the folder " + locked.string() + " cannot be written", false},
+    };
+    for (const auto& c : cases) {
+        if (!c.asRootToo && geteuid() == 0)
+            continue;
+        const fs::path macro = Folder() / "save.kvb";
+        std::ofstream(macro) << "Dim e As Long, w As Long\n"
+                             << "Set d = kvApp.OpenDocument(\"" << part.string() << "\", 1, 1, \"\", e, w)\n"
+                             << "saved = d.SaveAs(\"" << c.target.string() << "\", 0, 1, e, w)\n";
+        Outcome run = Kelvane({"run", macro.string()});
+        EXPECT_EQ(run.code, exit_code::kMacroFailed) << c.target;
+        EXPECT_NE(run.error.find("save.kvb:3: d.SaveAs: cannot write " + c.target.string() + ": " + c.says +
+                                 " (0x80004005)"),
+                  std::string::npos)
+            << run.error;
+    }
+    EXPECT_FALSE(fs::exists(Folder() / "nowhere")) << "a save makes no folder";
+    fs::permissions(locked, fs::perms::owner_all);
 }
 
 TEST(Kelvane, AMacroAsksForItsOwnFolderAndTheInstallationFolder) {
