@@ -41,16 +41,20 @@ CFilterPickCtlCtrl::CFilterPickCtlCtrl() {
 }
 
 CFilterPickCtlCtrl::~CFilterPickCtlCtrl() {
+    CloseMainDialog();
+    if (dnpslApp* app = g_pPSLApp) {
+        g_pPSLApp = nullptr;
+        app->OnAppDestroyNotify();
+        dnResLoader::SetApplication(nullptr);
+    }
+}
+
+void CFilterPickCtlCtrl::CloseMainDialog() {
     if (dnpslMainDlg* dialog = g_pPSLMainDialog) {
         g_pPSLMainDialog = nullptr;
         if (dialog->m_hWnd)
             dialog->DestroyWindow();
         delete dialog;
-    }
-    if (dnpslApp* app = g_pPSLApp) {
-        g_pPSLApp = nullptr;
-        app->OnAppDestroyNotify();
-        dnResLoader::SetApplication(nullptr);
     }
 }
 
@@ -72,8 +76,15 @@ VARIANT_BOOL CFilterPickCtlCtrl::StartVovozAvevuv() {
     if (!app)
         return VARIANT_FALSE;
     dnResLoader resources;
-    if (app->m_active)
+    const bool running = app->m_active != 0;
+    if (running)
         AfxMessageBox(ToolString(kAlreadyRunning), MB_OK | MB_ICONWARNING);
+    // The session still open keeps its dialog, its document block and its playback suspension:
+    // a second start shows that dialog again rather than making another over it.
+    if (dnpslMainDlg* open = g_pPSLMainDialog; running && open && open->m_hWnd) {
+        open->ShowWindow(SW_SHOW);
+        return VARIANT_TRUE;
+    }
     app->m_active = 1;
     dnpslKvDoc* doc = app->GetActivePslDoc();
     if (!doc && app->GetActiveDocType() == kv::host::doc_type::kPart) {
@@ -88,6 +99,7 @@ VARIANT_BOOL CFilterPickCtlCtrl::StartVovozAvevuv() {
     }
     if (dnkvAdminInterface* admin = app->GetAdminInterface())
         admin->SkipPlayBack(kToolId, app->GetHostApp());
+    CloseMainDialog();
     auto* dialog = new dnpslMainDlg(doc, this);
     dialog->m_onEnd = [this] { FireEndSession(); };
     g_pPSLMainDialog = dialog;

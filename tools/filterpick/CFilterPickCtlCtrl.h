@@ -35,13 +35,16 @@ public:
     /// host application.
     VARIANT_BOOL ConnectToUtils(IUnknown* host);
     /// Starts a session in the active part: TRUE when the main dialog is shown, FALSE when there
-    /// is no part to work on (the loader then closes the pane).
+    /// is no part to work on (the loader then closes the pane). While a session is open a start
+    /// warns and shows its dialog again; a dialog whose session ended goes before the next.
     VARIANT_BOOL StartVovozAvevuv();
     void AboutBox();
     /// Fires EndPSSession; the loader may destroy the control from inside the call.
     void FireEndSession();
 
 protected:
+    /// Destroys and deletes the module's main dialog, when there is one.
+    static void CloseMainDialog();
     void OnDraw(CDC* dc, const CRect& bounds, const CRect& invalid) override;
     BOOL PreTranslateMessage(MSG* msg) override;
     void OnActivate(UINT state, CWnd* other, BOOL minimized);

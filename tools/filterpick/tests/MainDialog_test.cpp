@@ -353,5 +353,44 @@ TEST_F(FilterPickTest, TheControlRefusesAnObjectThatIsNoHostAndEndsAStartWithout
     EXPECT_EQ(g_pPSLApp, nullptr) << "the control's end ends the application";
 }
 
+TEST_F(FilterPickTest, ASecondStartWarnsAndKeepsTheOpenSessionsDialog) {
+    ASSERT_TRUE(Open(Symmetric(), "symmetric.kvlprt"));
+    CWnd pane;
+    ASSERT_TRUE(
+        pane.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 700, nullptr, nullptr));
+    auto* control = new CFilterPickCtlCtrl;
+    control->CreateControlWindow(pane.m_hWnd, CRect(0, 0, 380, 680));
+    ASSERT_EQ(control->ConnectToUtils(host_.Get()), VARIANT_TRUE);
+    ASSERT_EQ(control->StartVovozAvevuv(), VARIANT_TRUE);
+    dnpslMainDlg* first = g_pPSLMainDialog;
+    ASSERT_TRUE(first && first->m_hWnd);
+    auto warnings = [] {
+        int count = 0;
+        for (const kv::ui::Request& request : kv::ui::Requests())
+            count += request.kind == kv::ui::Kind::MsgBox && (request.type & MB_ICONWARNING) ? 1 : 0;
+        return count;
+    };
+    EXPECT_EQ(warnings(), 0);
+
+    EXPECT_EQ(control->StartVovozAvevuv(), VARIANT_TRUE);
+    EXPECT_EQ(warnings(), 1) << "already running";
+    EXPECT_EQ(g_pPSLMainDialog, first) << "the open session keeps its dialog";
+    EXPECT_TRUE(first->m_hWnd);
+    EXPECT_EQ(g_pPSLApp->m_active, 1);
+
+    // Once the session ended, the next start makes a new dialog in place of the ended one.
+    first->OnCancel();
+    EXPECT_EQ(g_pPSLApp->m_active, 0);
+    EXPECT_EQ(control->StartVovozAvevuv(), VARIANT_TRUE);
+    EXPECT_EQ(warnings(), 1);
+    ASSERT_NE(g_pPSLMainDialog, nullptr);
+    EXPECT_GT(g_pPSLMainDialog->FilterList().GetCount(), 0) << "a new session lists its filters";
+    EXPECT_EQ(g_pPSLApp->m_active, 1);
+    g_pPSLMainDialog->OnCancel();
+    control->ExternalRelease();
+    EXPECT_EQ(g_pPSLMainDialog, nullptr);
+    pane.DestroyWindow();
+}
+
 } // namespace
 } // namespace filterpick_test
