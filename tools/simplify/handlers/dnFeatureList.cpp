@@ -170,7 +170,11 @@ int FindRootChildIndex(const CString& text) {
 
 dnFeatureList::dnFeatureList() = default;
 
-dnFeatureList::~dnFeatureList() = default;
+dnFeatureList::~dnFeatureList() {
+    // The list owns what it found, whoever ends it: its part document or a run of its own.
+    ClearFound();
+    ClearCandidates();
+}
 
 dnfrsPartDoc* dnFeatureList::CurrentDoc() {
     return dnfrsWorkingPartDoc();

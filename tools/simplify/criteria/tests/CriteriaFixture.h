@@ -120,7 +120,7 @@ public:
         } else {
             LONG errors = 0, warnings = 0;
             host->OpenDocument(kv::testing::Text(path.wstring()), 1, 1, kv::testing::Text(L""), &errors,
-                               &warnings, doc.GetAddressOf());
+                               &warnings, doc.ReleaseAndGetAddressOf());
         }
         ASSERT_TRUE(doc);
         app->AttachOpenDocs();

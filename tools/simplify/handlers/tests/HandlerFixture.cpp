@@ -22,18 +22,24 @@ void HandlerTest::TearDown() {
     CriteriaTest::TearDown();
 }
 
+void HandlerTest::ReplacePart() {
+    // A test may open a second part: the first one's wrapper goes with it.
+    delete part;
+    part = new dnfrsPartDoc(doc.Get());
+    part->AttachToApp(app);
+    dnfrsRun().partDoc = part;
+}
+
 bool HandlerTest::OpenExample(const wchar_t* name) {
     const std::filesystem::path path = std::filesystem::path(KV_EXAMPLES_DIR) / name;
     if (!std::filesystem::exists(path))
         return false;
     LONG errors = 0, warnings = 0;
     host->OpenDocument(kv::testing::Text(path.wstring()), 1, 1, kv::testing::Text(L""), &errors, &warnings,
-                       doc.GetAddressOf());
+                       doc.ReleaseAndGetAddressOf());
     if (!doc)
         return false;
-    part = new dnfrsPartDoc(doc.Get());
-    part->AttachToApp(app);
-    dnfrsRun().partDoc = part;
+    ReplacePart();
     return true;
 }
 
@@ -47,13 +53,11 @@ void HandlerTest::OpenBuilt(kv::host::DocumentData data, const std::wstring& nam
     ASSERT_TRUE(kv::host::WriteDocumentFile(path.wstring(), data, nullptr));
     LONG errors = 0, warnings = 0;
     host->OpenDocument(kv::testing::Text(path.wstring()), 1, 1, kv::testing::Text(L""), &errors, &warnings,
-                       doc.GetAddressOf());
+                       doc.ReleaseAndGetAddressOf());
     ASSERT_TRUE(doc);
     VARIANT_BOOL done = 0;
     doc->ForceRebuild(0, &done);
-    part = new dnfrsPartDoc(doc.Get());
-    part->AttachToApp(app);
-    dnfrsRun().partDoc = part;
+    ReplacePart();
 }
 
 namespace {

@@ -45,6 +45,8 @@ public:
     CTreeCtrl tree;
 
 private:
+    /// Makes `part` the tool's wrapper of `doc`, deleting the one before.
+    void ReplacePart();
     /// A part built from `data`, written beside the tool's part, opened and regenerated; null when
     /// it cannot be written or opened.
     kv::ComPtr<IModelDoc2> OpenReference(kv::host::DocumentData data, const std::wstring& name) const;
