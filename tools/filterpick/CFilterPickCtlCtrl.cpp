@@ -76,15 +76,10 @@ VARIANT_BOOL CFilterPickCtlCtrl::StartVovozAvevuv() {
     if (!app)
         return VARIANT_FALSE;
     dnResLoader resources;
-    const bool running = app->m_active != 0;
-    if (running)
+    // A start while a session runs warns, then starts as usual: the new dialog takes the place of
+    // the one still open, which goes first.
+    if (app->m_active)
         AfxMessageBox(ToolString(kAlreadyRunning), MB_OK | MB_ICONWARNING);
-    // The session still open keeps its dialog, its document block and its playback suspension:
-    // a second start shows that dialog again rather than making another over it.
-    if (dnpslMainDlg* open = g_pPSLMainDialog; running && open && open->m_hWnd) {
-        open->ShowWindow(SW_SHOW);
-        return VARIANT_TRUE;
-    }
     app->m_active = 1;
     dnpslKvDoc* doc = app->GetActivePslDoc();
     if (!doc && app->GetActiveDocType() == kv::host::doc_type::kPart) {

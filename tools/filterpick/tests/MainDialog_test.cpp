@@ -353,7 +353,7 @@ TEST_F(FilterPickTest, TheControlRefusesAnObjectThatIsNoHostAndEndsAStartWithout
     EXPECT_EQ(g_pPSLApp, nullptr) << "the control's end ends the application";
 }
 
-TEST_F(FilterPickTest, ASecondStartWarnsAndKeepsTheOpenSessionsDialog) {
+TEST_F(FilterPickTest, ASecondStartWarnsAndStartsAsUsualInPlaceOfTheOpenDialog) {
     ASSERT_TRUE(Open(Symmetric(), "symmetric.kvlprt"));
     CWnd pane;
     ASSERT_TRUE(
@@ -362,8 +362,8 @@ TEST_F(FilterPickTest, ASecondStartWarnsAndKeepsTheOpenSessionsDialog) {
     control->CreateControlWindow(pane.m_hWnd, CRect(0, 0, 380, 680));
     ASSERT_EQ(control->ConnectToUtils(host_.Get()), VARIANT_TRUE);
     ASSERT_EQ(control->StartVovozAvevuv(), VARIANT_TRUE);
-    dnpslMainDlg* first = g_pPSLMainDialog;
-    ASSERT_TRUE(first && first->m_hWnd);
+    const HWND first = g_pPSLMainDialog ? g_pPSLMainDialog->m_hWnd : nullptr;
+    ASSERT_TRUE(first);
     auto warnings = [] {
         int count = 0;
         for (const kv::ui::Request& request : kv::ui::Requests())
@@ -374,17 +374,18 @@ TEST_F(FilterPickTest, ASecondStartWarnsAndKeepsTheOpenSessionsDialog) {
 
     EXPECT_EQ(control->StartVovozAvevuv(), VARIANT_TRUE);
     EXPECT_EQ(warnings(), 1) << "already running";
-    EXPECT_EQ(g_pPSLMainDialog, first) << "the open session keeps its dialog";
-    EXPECT_TRUE(first->m_hWnd);
+    ASSERT_NE(g_pPSLMainDialog, nullptr);
+    EXPECT_NE(g_pPSLMainDialog->m_hWnd, first) << "a new session's dialog";
+    EXPECT_FALSE(::IsWindow(first)) << "the open dialog went first";
+    EXPECT_GT(g_pPSLMainDialog->FilterList().GetCount(), 0) << "the new session lists its filters";
     EXPECT_EQ(g_pPSLApp->m_active, 1);
 
-    // Once the session ended, the next start makes a new dialog in place of the ended one.
-    first->OnCancel();
+    // Once the session ended, the next start warns no more.
+    g_pPSLMainDialog->OnCancel();
     EXPECT_EQ(g_pPSLApp->m_active, 0);
     EXPECT_EQ(control->StartVovozAvevuv(), VARIANT_TRUE);
     EXPECT_EQ(warnings(), 1);
     ASSERT_NE(g_pPSLMainDialog, nullptr);
-    EXPECT_GT(g_pPSLMainDialog->FilterList().GetCount(), 0) << "a new session lists its filters";
     EXPECT_EQ(g_pPSLApp->m_active, 1);
     g_pPSLMainDialog->OnCancel();
     control->ExternalRelease();
