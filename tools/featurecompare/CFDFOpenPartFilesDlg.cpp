@@ -402,12 +402,8 @@ int CFDFOpenPartFilesDlg::RunFDF(int& status) {
             // This dialog is inside its own OK handler: it goes once the handler has returned.
             m_bRetired = true;
             PostMessage(kMsgRetire);
-            return dnErrNone;
         }
     }
-    // No control holds the pane of a silent run (Compare Documents shows it in a tab of its own):
-    // the application keeps it until the tool ends.
-    g_pFDFApp->KeepResultPane(std::unique_ptr<dnVoziRadoResultDlg>(pane));
     return dnErrNone;
 }
 

@@ -94,12 +94,6 @@ dnfdfApp::dnfdfApp() = default;
 
 dnfdfApp::~dnfdfApp() {
     DeleteTaskPaneViewForResultDlg();
-    // The kept panes show the comparisons: they go first, and no comparison points at them after.
-    for (const std::unique_ptr<dnfdfDiffSet>& set : m_diffSets)
-        for (const std::unique_ptr<dnVoziRadoResultDlg>& pane : m_keptPanes)
-            if (set->GetResultDlg() == pane.get())
-                set->SetResultDlg(nullptr);
-    m_keptPanes.clear();
     DeleteAllDiffSets();
     if (g_pFDFApp == this)
         g_pFDFApp = nullptr;
@@ -183,11 +177,6 @@ void dnfdfApp::DeleteDiffSet(dnfdfDiffSet* set) {
 void dnfdfApp::DeleteDiffSet() {
     DeleteDiffSet(m_currentDiffSet);
     m_currentDiffSet = nullptr;
-}
-
-void dnfdfApp::KeepResultPane(std::unique_ptr<dnVoziRadoResultDlg> pane) {
-    if (pane)
-        m_keptPanes.push_back(std::move(pane));
 }
 
 void dnfdfApp::DeleteAllDiffSets() {

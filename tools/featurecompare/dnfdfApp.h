@@ -13,7 +13,6 @@
 
 #include <list>
 #include <memory>
-#include <vector>
 
 class CWnd;
 class JournalManager;
@@ -23,7 +22,6 @@ class dnfdfKvSettings;
 class dnfdfKvCommonSettings;
 class dnfdfkvMsgMap;
 class CFeatureCompareCtlCtrl;
-class dnVoziRadoResultDlg;
 
 /// The tool's host-menu frame.
 class KV_EXPORT_CLASS dnfdfFrame : public dnfckvFrame {
@@ -67,9 +65,6 @@ public:
     /// Deletes the current comparison (when listed) and clears the current pointer.
     void DeleteDiffSet();
     void DeleteAllDiffSets();
-    /// Keeps the result pane of a run no control shows (a silent run's): it goes with the
-    /// application, before the comparisons.
-    void KeepResultPane(std::unique_ptr<dnVoziRadoResultDlg> pane);
     dnfdfDiffSet* FindDiffSetContaining(const dnfdfDoc* doc) const;
     int GetDiffSetCount() const { return int(m_diffSets.size()); }
     /// Appends the wrappers used by no comparison, in document order; the new count.
@@ -114,8 +109,6 @@ private:
     std::unique_ptr<dnfdfKvCommonSettings> m_commonSettings;
     /// In the order they were added.
     std::list<std::unique_ptr<dnfdfDiffSet>> m_diffSets;
-    /// The result panes no control holds, in the order they were made.
-    std::vector<std::unique_ptr<dnVoziRadoResultDlg>> m_keptPanes;
     dnfdfDiffSet* m_currentDiffSet = nullptr;
     std::unique_ptr<dnfdfkvMsgMap> m_msgMap;
     std::unique_ptr<JournalManager> m_journal;
