@@ -387,15 +387,17 @@ BOOL dncodResultDlg::ClosePages() {
         m_pPropPage->DestroyWindow();
         m_pPropPage.reset();
     }
-    // The other tools' panes belong to their tools, which delete them when they close. Their
-    // journal statements replay their comparisons: they are written with Compare Documents'
-    // skipped block closed, which is opened again for what the run does after them.
+    // The geometry and BOM panes belong to their tools, which delete them when they close; the
+    // features pane of a run without its control goes with its window. Their journal statements
+    // replay their comparisons: they are written with Compare Documents' skipped block closed,
+    // which is opened again for what the run does after them.
     for (CDialog* pane : {m_pFeatPane, m_pGeomPane, m_pBomPane})
         if (pane)
             GiveBackPane(pane);
     if (m_pFeatPane)
         InContext(&dncodApp::m_featureContext, [&] {
             OutsideSkippedBlock([&] { m_pFeatPane->SendMessage(WM_COMMAND, dncod::kCmdClosePane, 0); });
+            m_pFeatPane->DestroyWindow();
         });
     if (m_pGeomPane)
         InContext(&dncodApp::m_geometryContext, [&] {

@@ -394,15 +394,22 @@ int CFDFOpenPartFilesDlg::RunFDF(int& status) {
     auto* pane = new dnVoziRadoResultDlg(set, nullptr);
     set->SetResultDlg(pane);
     CWnd* parent = m_bSilent ? g_pFDFApp->GetParentWnd() : static_cast<CWnd*>(g_pFDFApp->GetCtrlWnd());
-    pane->CreatePane(parent);
-    if (!m_bSilent) {
-        pane->ShowWindow(SW_SHOW);
-        if (CFeatureCompareCtlCtrl* control = g_pFDFApp->GetCtrlWnd()) {
-            control->SetDialog(pane);
-            // This dialog is inside its own OK handler: it goes once the handler has returned.
-            m_bRetired = true;
-            PostMessage(kMsgRetire);
-        }
+    const BOOL created = pane->CreatePane(parent);
+    if (m_bSilent) {
+        // The caller shows the pane among its own windows and ends them as a whole: the pane
+        // goes with its window. One that could not be made has none to go with.
+        if (created)
+            pane->DeleteWithWindow();
+        else
+            delete pane;
+        return dnErrNone;
+    }
+    pane->ShowWindow(SW_SHOW);
+    if (CFeatureCompareCtlCtrl* control = g_pFDFApp->GetCtrlWnd()) {
+        control->SetDialog(pane);
+        // This dialog is inside its own OK handler: it goes once the handler has returned.
+        m_bRetired = true;
+        PostMessage(kMsgRetire);
     }
     return dnErrNone;
 }

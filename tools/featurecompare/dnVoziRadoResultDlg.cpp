@@ -157,7 +157,13 @@ dnVoziRadoResultDlg::dnVoziRadoResultDlg(dnfdfDiffSet* set, CWnd* parent)
 dnVoziRadoResultDlg::~dnVoziRadoResultDlg() {
     DeleteTreeNodes(m_Tree1);
     DeleteTreeNodes(m_Tree2);
-    // Destroyed here, while this class's PostNcDestroy still runs and frees the list.
+    if (m_pDiffSet && m_pDiffSet->GetResultDlg() == this)
+        m_pDiffSet->SetResultDlg(nullptr);
+    if (dnTreeNode::GetTreeCtrl() == &m_Tree1 || dnTreeNode::GetTreeCtrl() == &m_Tree2)
+        dnTreeNode::SetTreeCtrl(nullptr);
+    // Destroyed here, while this class's PostNcDestroy still runs and frees the list; the object
+    // is being deleted already.
+    m_bDeleteWithWindow = false;
     if (GetSafeHwnd())
         DestroyWindow();
     m_pMacroClose.reset();
@@ -171,6 +177,8 @@ dnVoziRadoResultDlg::~dnVoziRadoResultDlg() {
 void dnVoziRadoResultDlg::PostNcDestroy() {
     CResizeDialog::PostNcDestroy();
     m_pDiffList.reset();
+    if (m_bDeleteWithWindow)
+        delete this;
 }
 
 BOOL dnVoziRadoResultDlg::CreatePane(CWnd* parent) {
@@ -907,8 +915,12 @@ void dnVoziRadoResultDlg::ClosePane() {
         m_pDiffList->DeleteAllRows();
         m_pDiffList->DestroyWindow();
     }
-    if (m_pDiffSet)
+    if (m_pDiffSet) {
         m_pDiffSet->SetSaveFeatureColors(m_bKeepColours);
+        // Closed, the pane no longer shows the comparison, whichever of the two goes first.
+        if (m_pDiffSet->GetResultDlg() == this)
+            m_pDiffSet->SetResultDlg(nullptr);
+    }
     m_pDiffSet = nullptr;
     if (g_pFDFApp)
         g_pFDFApp->DeleteDiffSet();

@@ -77,6 +77,11 @@ public:
     void ReselectNodes();
     /// Ends the comparison and, interactively, the tool.
     void ClosePane();
+    /// The pane of a silent run, which no control holds (its caller shows it among its own
+    /// pages): the object goes when its window does, whoever destroys that.
+    void DeleteWithWindow() { m_bDeleteWithWindow = true; }
+    /// Forgets the comparison, which is going.
+    void ForgetDiffSet() { m_pDiffSet = nullptr; }
 
     void PopulateTrees();
     void FillTreesInFeatureOrder(HTREEITEM root1, HTREEITEM root2);
@@ -175,4 +180,6 @@ private:
         return &tree == &m_Tree1 ? m_Nodes1 : m_Nodes2;
     }
     dnfdfDoc* DocOf(int side) const;
+
+    bool m_bDeleteWithWindow = false;
 };

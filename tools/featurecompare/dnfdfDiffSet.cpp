@@ -21,6 +21,7 @@
 #include "platform/base/Utf.h"
 #include "platform/win32/FileSystem.h"
 #include "platform/win32/Registry.h"
+#include "tools/featurecompare/dnVoziRadoResultDlg.h"
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfKvAPI.h"
 #include "tools/featurecompare/dnfdfKvDoc.h"
@@ -334,6 +335,9 @@ dnfdfDiffSet::dnfdfDiffSet(dnfdfDoc* doc1, dnfdfDoc* doc2) : m_doc1(doc1), m_doc
 }
 
 dnfdfDiffSet::~dnfdfDiffSet() {
+    // A pane that outlives its comparison (its caller ends it later) shows nothing more of it.
+    if (m_resultDlg)
+        m_resultDlg->ForgetDiffSet();
     ClearDiffData();
     m_collectors.clear();
     if (g_pFDFApp) {

@@ -391,6 +391,28 @@ TEST_F(FeatureComparePane, NodeRelationsFollowTheTree) {
     tree.DestroyWindow();
 }
 
+TEST_F(FeatureComparePane, ASilentRunsPaneGoesWithItsWindowWhicheverOfItAndItsComparisonGoesFirst) {
+    // The caller that shows a silent run's pane ends it with its own windows: the comparison
+    // then forgets the pane, and a pane whose comparison went first shows nothing of it.
+    for (const bool comparisonFirst : {false, true}) {
+        SCOPED_TRACE(comparisonFirst ? "the comparison goes first" : "the window goes first");
+        dnVoziRadoResultDlg* pane = CompareBrackets();
+        ASSERT_NE(pane, nullptr);
+        dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
+        ASSERT_EQ(set->GetResultDlg(), pane);
+        if (comparisonFirst)
+            g_pFDFApp->DeleteDiffSet(set);
+        parent_.DestroyWindow();
+        if (!comparisonFirst) {
+            EXPECT_EQ(set->GetResultDlg(), nullptr) << "the pane went with its window";
+            g_pFDFApp->DeleteDiffSet(set);
+        }
+        EXPECT_EQ(g_pFDFApp->GetDiffSetCount(), 0);
+        TearDown();
+        SetUp();
+    }
+}
+
 TEST_F(FeatureComparePane, ModifiedSubFeaturesHangBelowTheirFeatureInBothTreesLinkedAndMirrored) {
     ASSERT_TRUE(fs::exists(ExamplesFolder() / "sheetmetal-v2.kvlprt")) << "the build writes the examples";
     ASSERT_TRUE(Start());
