@@ -183,8 +183,7 @@ HRESULT dnBendSeqGetToolObject(IDispatch* host, IDispatch** object) {
             return E_FAIL;
         }
     }
-    dnbsdKvInterface* tool = dnbsdGetInterface();
-    *object = tool->GetIDispatch(TRUE);
+    *object = dnbsdDispatchForClient();
     return *object ? S_OK : E_FAIL;
 }
 

@@ -57,14 +57,16 @@ END_INTERFACE_MAP()
 
 dnbsdKvInterface::dnbsdKvInterface() : dnToolAutomation(g_interface) {}
 
+IDispatch* dnbsdDispatchForClient() {
+    return dnbsdKvInterface::DispatchForClient(g_interface);
+}
+
 dnbsdKvInterface* dnbsdGetInterface() {
-    if (!g_interface)
-        g_interface = new dnbsdKvInterface;
     return g_interface;
 }
 
 int dnbsdHasClient() {
-    return g_interface && g_interface->m_dwRef > 1 ? 1 : 0;
+    return g_interface ? 1 : 0;
 }
 
 int dnbsdIsInitialised() {

@@ -55,9 +55,13 @@ public:
     DECLARE_INTERFACE_MAP()
 };
 
-/// The module's one automation object, made on first use.
+/// The module's one automation object for a new client, made on first use: its dispatch interface
+/// with a reference the client gives back. The first client takes over the reference the object
+/// is born with: the object goes with its last client.
+IDispatch* dnbsdDispatchForClient();
+/// The module's automation object while a client holds it; null otherwise.
 dnbsdKvInterface* dnbsdGetInterface();
-/// 1 when the object exists and someone besides the module holds it.
+/// 1 while the object exists, that is while a client holds it; else 0.
 int dnbsdHasClient();
 /// Whether the last Init succeeded (reset by every Init).
 int dnbsdIsInitialised();

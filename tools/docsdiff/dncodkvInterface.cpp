@@ -419,12 +419,7 @@ HRESULT dncodGetToolObject(IDispatch* application, IDispatch** object) {
     }
     StartFeatureAndGeometryTools(g_pCODApp->GetCtrlWnd());
     // The object lives while its clients hold it: the last release ends a script's comparison.
-    if (g_automation) {
-        *object = g_automation->GetIDispatch(TRUE);
-    } else {
-        g_automation = new dncodkvInterface;
-        *object = g_automation->GetIDispatch(FALSE);
-    }
+    *object = dncodkvInterface::DispatchForClient(g_automation);
     return *object ? S_OK : E_FAIL;
 }
 

@@ -1,5 +1,6 @@
 // FeatureBrushCtl: the control library of Feature Paint: its application object, class list,
-// registration exports and the export through which the suite reaches the automation object.
+// registration exports and the exports through which the suite reaches the automation object and
+// asks whether a client still holds it.
 #include "platform/base/Export.h"
 #include "platform/mfc/window/ControlModule.h"
 #include "platform/mfc/window/ToolObjectExport.h"
@@ -22,4 +23,8 @@ KV_CONTROL_MODULE_EXPORTS(g_module.factories)
 
 KV_EXPORT HRESULT GetToolObject(IDispatch* application, IDispatch** object) {
     return kv::mfc::ExportToolObject(dnfptGetToolObject, application, object);
+}
+
+KV_EXPORT int HasAutomationObject() {
+    return dnfptHasAutomationObject();
 }

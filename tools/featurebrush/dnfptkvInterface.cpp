@@ -205,8 +205,10 @@ HRESULT dnfptGetToolObject(IDispatch* host, IDispatch** object) {
     }
     if (!g_pFPTApp->IsInitialised())
         return E_FAIL;
-    if (!g_automation)
-        g_automation = new dnfptkvInterface;
-    *object = g_automation->GetIDispatch(TRUE);
+    *object = dnfptkvInterface::DispatchForClient(g_automation);
     return S_OK;
+}
+
+int dnfptHasAutomationObject() {
+    return g_automation ? 1 : 0;
 }

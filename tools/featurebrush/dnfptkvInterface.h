@@ -68,5 +68,8 @@ public:
 long dnfptPaintFeature(const CString& source, const CString& target, bool paintAppearance);
 
 /// The automation object for `host`, making and starting the application when needed: S_OK
-/// with one reference, E_FAIL when the application did not start.
+/// with one reference, E_FAIL when the application did not start. The first client takes over
+/// the reference the object is born with: the object goes with its last client.
 HRESULT dnfptGetToolObject(IDispatch* host, IDispatch** object);
+/// 1 while the automation object exists, that is while a client holds it; else 0.
+int dnfptHasAutomationObject();

@@ -126,13 +126,11 @@ void dntckkvInterface::OnLastClientGone() {
 }
 
 IDispatch* dntckGetAutomationDispatch() {
-    if (!g_pTCKInterface)
-        g_pTCKInterface = new dntckkvInterface;
-    return g_pTCKInterface->GetIDispatch(TRUE);
+    return dntckkvInterface::DispatchForClient(g_pTCKInterface);
 }
 
 int dntckHasAutomationObject() {
-    return g_pTCKInterface && g_pTCKInterface->m_dwRef > 1 ? 1 : 0;
+    return g_pTCKInterface ? 1 : 0;
 }
 
 LONG dntckkvInterface::Init() {

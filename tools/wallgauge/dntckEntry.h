@@ -16,8 +16,9 @@ int dntckUpdateMenuState();
 HRESULT dntckRegisterServer();
 /// The automation object for `application`, making and starting the application when needed.
 HRESULT dntckGetToolObject(IDispatch* application, IDispatch** object);
-/// 1 when the automation object exists and someone besides the library holds it.
+/// 1 while the automation object exists, that is while a client holds it; else 0.
 int dntckHasAutomationObject();
-/// The automation object's dispatch interface with a reference added for the caller, made on
-/// first use; null when it cannot be made.
+/// The automation object's dispatch interface with a reference for the caller, made on first
+/// use; null when it cannot be made. The first client takes over the reference the object is
+/// born with: the object goes with its last client, whose release closes the session.
 IDispatch* dntckGetAutomationDispatch();

@@ -145,11 +145,19 @@ TEST_F(BendOrderAutomationTest, BodyMembersCheckTheirArgumentsAndAFailedGenerati
     EXPECT_EQ(Call(tool_, 4, {Dispatch(body), Bstr(L"steps")}), dnbs_code::kNoRun);
 }
 
-TEST_F(BendOrderAutomationTest, ReleasingTheObjectWithoutInitLeavesTheApplication) {
+TEST_F(BendOrderAutomationTest, TheObjectLivesWhileAScriptHoldsItAndAReleaseWithoutInitKeepsTheApplication) {
+    IDispatch* object = nullptr;
+    ASSERT_EQ(dnBendSeqGetToolObject(host_.Get(), &object), S_OK);
+    kv::ComPtr<IDispatch> second;
+    second.Attach(object);
+    EXPECT_EQ(second.Get(), tool_.Get()) << "one object for every request";
     dual_ = nullptr;
     tool_ = nullptr;
-    EXPECT_NE(g_pBendSeqApp, nullptr);
+    EXPECT_EQ(dnBendSeqHasAutomationObject(), 1) << "a script still holds it";
+    second = nullptr;
     EXPECT_EQ(dnBendSeqHasAutomationObject(), 0);
+    EXPECT_EQ(dnbsdGetInterface(), nullptr) << "the last release frees it";
+    EXPECT_NE(g_pBendSeqApp, nullptr);
 }
 
 TEST_F(BendOrderAutomationTest, TheCommandMakesTheApplicationAgainAfterAScriptEndedIt) {

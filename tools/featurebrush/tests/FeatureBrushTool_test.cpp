@@ -454,6 +454,18 @@ TEST(FeatureBrushJournal, ArgumentsTextAndProgressPercentages) {
 
 namespace {
 
+TEST_F(FeatureBrushTool, GetToolObjectTwiceGivesOneObjectThatLivesWhileAScriptHoldsIt) {
+    EXPECT_EQ(dnfptHasAutomationObject(), 0);
+    kv::ComPtr<IDispatch> first, second;
+    ASSERT_EQ(dnfptGetToolObject(static_cast<IDispatch*>(host_.Get()), first.GetAddressOf()), S_OK);
+    ASSERT_EQ(dnfptGetToolObject(static_cast<IDispatch*>(host_.Get()), second.GetAddressOf()), S_OK);
+    EXPECT_EQ(first.Get(), second.Get());
+    first = nullptr;
+    EXPECT_EQ(dnfptHasAutomationObject(), 1) << "a script still holds it";
+    second = nullptr;
+    EXPECT_EQ(dnfptHasAutomationObject(), 0) << "the last release frees it";
+}
+
 TEST_F(FeatureBrushTool, AutomationAnswersItsCodesAndPaintsAcrossTypesWithoutADefinitionWrite) {
     DocumentData data = FilletedBlock();
     PartBuilder frozen;

@@ -299,6 +299,20 @@ TEST_F(WallGaugeAutomation, ARunAndCloseLeaveThePartsTreeAndFileAsTheyWere) {
     EXPECT_EQ(SavedFeatures(doc.Get(), folder_ / "after.kvlprt"), file);
 }
 
+TEST_F(WallGaugeAutomation, GetToolObjectTwiceGivesOneObjectThatLivesWhileAScriptHoldsIt) {
+    ASSERT_TRUE(Open(kv::host::HousingExample(), "housing.kvlprt"));
+    ASSERT_EQ(kOk, Init());
+    kv::ComPtr<IThicknessAnalysis> second = ToolObject();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second.Get(), tool_.Get());
+    tool_ = nullptr;
+    EXPECT_EQ(dntckHasAutomationObject(), 1) << "a script still holds it";
+    EXPECT_TRUE(g_bTCKInitialised);
+    second = nullptr;
+    EXPECT_EQ(dntckHasAutomationObject(), 0) << "the last release frees it";
+    EXPECT_FALSE(g_bTCKInitialised) << "and closes the session";
+}
+
 TEST_F(WallGaugeAutomation, APartWithoutBodyEndsTheSessionWithCode19) {
     kv::host::DocumentData empty = kv::host::HousingExample();
     empty.bodies.clear();
