@@ -14,3 +14,9 @@ template <class T> std::vector<kv::ComPtr<T>> dnTakeReferences(DNFpArray<T*>& li
     list.RemoveAll();
     return held;
 }
+
+/// Gives back the reference of every entry left in `list` and empties it: what the calls that
+/// consume a list's entries did not take.
+template <class T> void dnReleaseReferences(DNFpArray<T*>& list) {
+    dnTakeReferences(list);
+}

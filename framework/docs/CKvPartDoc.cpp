@@ -3,6 +3,7 @@
 #include "framework/app/CKvApp.h"
 #include "framework/app/kvxEvents.h"
 #include "framework/docs/TessRecords.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
@@ -417,19 +418,16 @@ int CKvPartDoc::BuildFeatureValueMap() {
     DNFpArray<IBody2*> bodies;
     CollectPartObjects(bodies, -1, false);
     // The collected references are ours; they go when the map is built.
-    std::vector<kv::ComPtr<IBody2>> held(std::size_t(bodies.GetSize()));
-    for (int i = 0; i < bodies.GetSize(); ++i)
-        held[std::size_t(i)].Attach(*bodies.ElementAt(i));
-    if (bodies.GetSize() == 0)
+    std::vector<kv::ComPtr<IBody2>> held = dnTakeReferences(bodies);
+    if (held.empty())
         return 0;
     m_bodyValues = std::make_unique<CMap<IBody2*, IBody2*, double, double>>(10);
-    for (int i = 0; i < bodies.GetSize(); ++i) {
-        IBody2* body = *bodies.ElementAt(i);
-        m_bodyKeys.push_back(held[std::size_t(i)]);
-        (*m_bodyValues)[body] = GetBodyVolume(body);
+    for (const kv::ComPtr<IBody2>& body : held) {
+        m_bodyKeys.push_back(body);
+        (*m_bodyValues)[body.Get()] = GetBodyVolume(body.Get());
     }
-    const bool single = bodies.GetSize() == 1;
-    const double singleValue = single ? GetBodyVolume(*bodies.ElementAt(0)) : 0.0;
+    const bool single = held.size() == 1;
+    const double singleValue = single ? GetBodyVolume(held.front().Get()) : 0.0;
     bool visited = false;
     kv::ComPtr<IFeature> feature;
     feature.Attach(GetFirstFeature());

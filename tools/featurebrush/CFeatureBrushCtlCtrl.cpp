@@ -2,6 +2,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "frameworkbase/dnCmdTargetPtr.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
 #include "host/api/IModelDoc.h"
@@ -96,8 +97,7 @@ void CFeatureBrushCtlCtrl::Init() {
         IModelDoc* document = nullptr;
         app->GetSelectedFeatures(selected, &document);
         paintSet->OnSelectionChanged(selected, document);
-        for (int i = 0; i < selected.GetSize(); ++i)
-            (*selected.ElementAt(i))->Release();
+        dnReleaseReferences(selected);
     }
     mainDialog->RefreshLists();
 }

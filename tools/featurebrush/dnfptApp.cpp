@@ -5,6 +5,7 @@
 #include "framework/app/CKvResourceLocator.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
@@ -164,11 +165,9 @@ int dnfptKvDoc::OnPartEvent13() {
         dnfptMainDlg* dialog = control ? control->GetMainDialog() : nullptr;
         const bool sourceMode = dialog && dialog->WantsSource();
         if (sourceMode) {
-            // Only the first pick counts as the source; the rest is dropped.
-            for (int i = 1; i < features.GetSize(); ++i)
-                (*features.ElementAt(i))->Release();
-            while (features.GetSize() > 1)
-                features.RemoveAt(1);
+            // Only the first pick counts as the source: it goes back into the list, the others'
+            // references go here.
+            features.Add(dnTakeReferences(features).front().Detach());
             const bool changed = set->SetSourceFromSelection(features, GetModelDoc());
             if (changed) {
                 if (set->GetTargetCount() > 0)
@@ -188,8 +187,7 @@ int dnfptKvDoc::OnPartEvent13() {
             }
         }
     }
-    for (int i = 0; i < features.GetSize(); ++i)
-        (*features.ElementAt(i))->Release();
+    dnReleaseReferences(features);
     return CKvPartDoc::OnPartEvent13();
 }
 

@@ -238,6 +238,14 @@ TEST_F(FeatureBrushTool, HostPicksBecomeSourceAndTargets) {
     EXPECT_EQ(Name(set->source), L"Fillet5");
     ASSERT_EQ(set->GetTargetCount(), 1);
     EXPECT_EQ(Name(set->GetPainter(dnKvFptCurrentTarget, 0)), L"Fillet3");
+    // Of several picks only the first counts as the source: the others are dropped.
+    dialog->SourceList().SetCurSel(0);
+    dialog->OnSourceSelChange();
+    ASSERT_TRUE(Pick(doc.Get(), L"Fillet5", false));
+    ASSERT_TRUE(Pick(doc.Get(), L"Fillet8", true));
+    EXPECT_EQ(Name(set->source), L"Fillet5");
+    ASSERT_EQ(set->GetTargetCount(), 1);
+    EXPECT_EQ(Name(set->GetPainter(dnKvFptCurrentTarget, 0)), L"Fillet3");
     EXPECT_TRUE(kv::ui::Errors().empty());
 }
 
