@@ -22,6 +22,8 @@ public:
     int GetSize() const { return m_slots.GetSize(); }
     /// Address of slot `index`; the caller keeps the index below the count.
     T** ElementAt(int index) { return m_slots.ElementAt(index); }
+    /// The same slot for a reader: it reaches the element but cannot empty the slot.
+    T* const* ElementAt(int index) const { return m_slots.ElementAt(index); }
     /// Appends `element`; a null one is ignored.
     void AddIfNotNull(std::unique_ptr<T> element) {
         if (element)

@@ -38,3 +38,13 @@ TEST(OwningArray, DeletesWhatItStillHoldsAndNothingItHandedOver) {
     }
     EXPECT_EQ(alive, 2);
 }
+
+TEST(OwningArray, AReaderReachesTheElementsThroughAConstArray) {
+    int alive = 0;
+    dnOwningArray<Counted> array;
+    array.AddIfNotNull(std::make_unique<Counted>(alive));
+    array.AddIfNotNull(std::make_unique<Counted>(alive));
+    const dnOwningArray<Counted>& reader = array;
+    EXPECT_EQ(reader.ElementAt(1), array.ElementAt(1));
+    EXPECT_EQ(&(*reader.ElementAt(0))->alive, &alive);
+}

@@ -54,12 +54,6 @@ std::unique_ptr<modfptFeature> TakeSlot(dnOwningArray<modfptFeature>& list, int 
     return taken;
 }
 
-/// Painter `index` of `list`, which the caller keeps below the count; the array gives its slots
-/// only to callers that may change them, and reading one changes nothing.
-modfptFeature* SlotOf(const dnOwningArray<modfptFeature>& list, int index) {
-    return *const_cast<dnOwningArray<modfptFeature>&>(list).ElementAt(index);
-}
-
 template <class P> modfptFeature* Make(IFeature* feature, IModelDoc* document) {
     return new P(feature, document);
 }
@@ -171,10 +165,10 @@ modfptFeature* dnfptSet::GetPainter(int list, int index) const {
     case dnKvFptSource:
         return source;
     case dnKvFptCurrentTarget:
-        return index >= 0 && index < targets.GetSize() ? SlotOf(targets, index) : nullptr;
+        return index >= 0 && index < targets.GetSize() ? *targets.ElementAt(index) : nullptr;
     case dnKvFptNewTarget:
         return index >= 0 && index < targetCopies.GetSize() && index < targets.GetSize()
-                   ? SlotOf(targetCopies, index)
+                   ? *targetCopies.ElementAt(index)
                    : nullptr;
     default:
         return nullptr;
