@@ -15,6 +15,29 @@ struct IMathTransform;
 struct ISurface;
 struct IBodySourceList;
 
+namespace kv::host {
+
+/// Body types (IBody2::GetType, which is also a body's IEntity::GetType).
+enum BodyType : LONG {
+    kBodySolid = 0,
+    kBodySheet = 1,
+    kBodyWire = 2,
+    kBodyGeneral = 4,
+};
+
+/// The kind that asks IPartDoc::GetBodies for bodies of every type; the others are kBodySolid and
+/// kBodySheet.
+inline constexpr LONG kBodyAnyType = -1;
+
+/// Boolean operation codes (IBody::IOperations, IBody2::Operations).
+enum BooleanCode : LONG {
+    kBooleanIntersect = 15901,
+    kBooleanSubtract = 15902,
+    kBooleanUnite = 15903,
+};
+
+} // namespace kv::host
+
 struct IBody : IEntity {
     using ChainBase = IEntity;
     /// [0..2] centre of mass, [3] volume, [4] area, [5] mass, [6..11] Ixx, Iyy, Izz, Ixy, Iyz, Izx at
@@ -38,7 +61,7 @@ struct IBody : IEntity {
     virtual HRESULT ISetXform(const double* xform, VARIANT_BOOL* done) = 0;
     /// 1 valid, 0 invalid.
     virtual HRESULT Check(LONG* valid) = 0;
-    /// Boolean with `tool` (15901 intersect, 15902 subtract, 15903 unite), changing this body in
+    /// Boolean with `tool` (a kv::host::BooleanCode), changing this body in
     /// place: whenever `count` is positive this body is the first result (with a reference), further
     /// pieces are new temporary bodies; entries up to `capacity`, `count` may exceed it. An empty
     /// result (count 0) or a failure leaves this body unchanged.
@@ -94,8 +117,8 @@ struct IBody2 : IBody {
     virtual HRESULT get_IsGraphicsOnly(VARIANT_BOOL* graphicsOnly) = 0;
     /// Interpolating B-spline through `count` points (3 values each).
     virtual HRESULT CreateSplineThroughPoints(LONG count, const double* points, ICurve** spline) = 0;
-    /// 0 solid, 1 sheet, 2 wire, 4 general. One function with IEntity::GetType in C++, so a body
-    /// answers these codes to both.
+    /// One of kv::host::BodyType. One function with IEntity::GetType in C++, so a body answers
+    /// these codes to both.
     virtual HRESULT GetType(LONG* type) = 0;
     /// The edges in body order: a SAFEARRAY of VT_DISPATCH in a VARIANT.
     virtual HRESULT GetEdges(VARIANT* edges) = 0;

@@ -6,13 +6,21 @@
 struct IEdge;
 struct ILoop;
 
+namespace kv::host {
+
+/// ICoEdge::GetSense's answers: the coedge against its edge.
+inline constexpr VARIANT_BOOL kCoEdgeAgainstEdge = 0;
+inline constexpr VARIANT_BOOL kCoEdgeWithEdge = 1;
+
+} // namespace kv::host
+
 struct ICoEdge : IEntity {
     using ChainBase = IEntity;
     /// Start point 3, end point 3 (coedge direction), start and end curve parameters, 2 spare.
     virtual HRESULT IGetCurveParams(double* params) = 0;
     /// Point 3 and unit tangent 3 along the coedge at curve parameter t.
     virtual HRESULT IEvaluate(double t, double* values) = 0;
-    /// 1 when the coedge runs with its edge.
+    /// kv::host::kCoEdgeWithEdge when the coedge runs with its edge, else kCoEdgeAgainstEdge.
     virtual HRESULT GetSense(VARIANT_BOOL* sense) = 0;
     virtual HRESULT IGetNext(ICoEdge** next) = 0;
     virtual HRESULT IGetPrevious(ICoEdge** previous) = 0;

@@ -10,6 +10,14 @@ struct IFace;
 struct IFace2;
 struct IVertex;
 
+namespace kv::host {
+
+/// IEdgeInFaceSense's answers: the edge against its coedge on the face.
+inline constexpr VARIANT_BOOL kEdgeAgainstCoEdge = 0;
+inline constexpr VARIANT_BOOL kEdgeWithCoEdge = 1;
+
+} // namespace kv::host
+
 struct IEdge : IEntity {
     using ChainBase = IEntity;
     /// The 3D curve, unbounded basis.
@@ -23,7 +31,8 @@ struct IEdge : IEntity {
     virtual HRESULT IGetClosesePointOn(double x, double y, double z, double* pointAndParam) = 0;
     /// Parameter and distance; S_FALSE (outs untouched) when the point lies farther than 1e-6.
     virtual HRESULT IsPointOnEdge(double x, double y, double z, double* paramAndDistance) = 0;
-    /// 1 when the edge runs with its coedge on `face`, else 0; E_INVALIDARG when not on the face.
+    /// kv::host::kEdgeWithCoEdge when the edge runs with its coedge on `face`, else
+    /// kEdgeAgainstCoEdge; E_INVALIDARG when not on the face.
     virtual HRESULT IEdgeInFaceSense(IFace* face, VARIANT_BOOL* sense) = 0;
     virtual HRESULT EnumCoEdges(IEnumCoEdges** coedges) = 0;
     /// The faces on either side; null where none.

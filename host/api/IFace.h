@@ -9,9 +9,17 @@ struct IFace2;
 struct ILoop2;
 struct ISurface;
 
+namespace kv::host {
+
+/// FaceInSurfaceSense's answers: the face normal against its surface's normal.
+inline constexpr VARIANT_BOOL kFaceAlongSurface = 0;
+inline constexpr VARIANT_BOOL kFaceOppositeSurface = 1;
+
+} // namespace kv::host
+
 struct IFace : IEntity {
     using ChainBase = IEntity;
-    /// 1 when the face normal is opposite to the surface normal.
+    /// kv::host::kFaceOppositeSurface when the face normal is opposite to the surface normal.
     virtual HRESULT FaceInSurfaceSense(VARIANT_BOOL* opposite) = 0;
     /// The untrimmed surface in its own sense.
     virtual HRESULT IGetSurface(ISurface** surface) = 0;

@@ -11,6 +11,33 @@ struct IFace2;
 struct IModelDoc2;
 struct ISurface;
 
+namespace kv::host {
+
+/// Entity types of CreateBodyFromTopology's tables.
+enum TopologyType : LONG {
+    kTopologyVertex = 1,
+    kTopologyEdge = 2,
+    kTopologyFace = 3,
+    kTopologyShell = 4,
+    kTopologyBody = 5,
+};
+
+/// Senses of CreateBodyFromTopology's relations: a face's edge runs with or against its curve in
+/// the face's boundary; every other relation has none.
+enum TopologySense : LONG {
+    kTopologyAgainstCurve = -1,
+    kTopologyNoSense = 0,
+    kTopologyWithCurve = 1,
+};
+
+/// The body type CreateBodyFromTopology builds, a sheet: it refuses every other.
+inline constexpr LONG kTopologySheetBody = 2;
+
+/// The kind of a FireRays hit that met a face, the only kind it answers.
+inline constexpr LONG kRayHitFace = 1;
+
+} // namespace kv::host
+
 struct IModeler : IDispatch {
     using ChainBase = IDispatch;
     /// Solid cylinder from 8 values: base point 3, axis 3, radius, height.
@@ -54,20 +81,21 @@ struct IModeler : IDispatch {
                                              LONG* error) = 0;
     /// Fires `count` rays from `origins` (3 values each) along `direction` at `body`, hitting faces
     /// within `radius`. Per hit, in ray order then along the ray: 6 doubles in `hits` (ray index,
-    /// distance along the ray, kind 1 = face, point 3) and the face in `entities` (SAFEARRAYs of
+    /// distance along the ray, kind kv::host::kRayHitFace, point 3) and the face in `entities` (SAFEARRAYs of
     /// VT_R8 and VT_DISPATCH; empty VARIANTs when nothing is hit).
     virtual HRESULT FireRays(LONG count, const double* origins, const double* direction, IBody2* body,
                              double radius, LONG* hitCount, VARIANT* hits, VARIANT* entities) = 0;
     /// The second solid construction: the same 8 values and the same cylinder as
     /// CreateCylinderBody.
     virtual HRESULT CreateSecondSolid(const double* data, IBody2** body) = 0;
-    /// A body from topology tables. `count` entities with type codes 5 body, 4 shell, 3 face,
-    /// 2 edge, 1 vertex, and two tolerance arrays of `count` values (-1 for none, not used); the
+    /// A body from topology tables. `count` entities with type codes (kv::host::TopologyType),
+    /// and two tolerance arrays of `count` values (-1 for none, not used); the
     /// geometry in entity order: one point (3 values) per vertex, one curve per edge, one surface
     /// per face. `relationCount` relations (parent, child, sense): body to shell, shell to face,
-    /// face to edge (+1 the edge runs with its curve in the face's boundary, -1 against it) and
-    /// edge to its start then end vertex (an edge without vertices is a closed curve). Each face is
-    /// bounded by its edges in relation order. `bodyType` 2 makes a sheet: its shells together,
+    /// face to edge (the edge runs with or against its curve in the face's boundary) and
+    /// edge to its start then end vertex (an edge without vertices is a closed curve), senses a
+    /// kv::host::TopologySense. Each face is bounded by its edges in relation order. `bodyType`
+    /// kv::host::kTopologySheetBody makes a sheet: its shells together,
     /// faces that share edges sharing them. E_INVALIDARG for tables that do not describe that.
     virtual HRESULT CreateBodyFromTopology(LONG bodyType, LONG count, const LONG* types,
                                            const double* tolerances, const double* vertexTolerances,

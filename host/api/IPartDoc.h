@@ -10,7 +10,8 @@ struct IPartDoc : IModelDoc2 {
     using ChainBase = IModelDoc2;
     /// Case-sensitive; null (S_OK) when no feature has that name.
     virtual HRESULT FeatureByName(BSTR name, IFeature** feature) = 0;
-    /// The part's bodies as an array of IDispatch: kind 0 solid, 1 sheet, -1 all; with
+    /// The part's bodies as an array of IDispatch: kind kv::host::kBodySolid, kBodySheet or
+    /// kBodyAnyType (host/api/IBody.h); with
     /// `visibleOnly` non-zero only the visible ones. E_INVALIDARG for another kind.
     virtual HRESULT GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VARIANT* bodies) = 0;
     /// The number of top-level features after the rollback bar.

@@ -7,10 +7,21 @@
 struct IBody2;
 struct ICurve;
 
+namespace kv::host {
+
+/// How a surface's parameter range ends (ISurfaceParameterization::GetBoundaryKind).
+enum BoundaryKind : LONG {
+    kBoundaryPeriodic = 13701,
+    kBoundaryClosed = 13702,
+    kBoundaryOpen = 13703,
+};
+
+} // namespace kv::host
+
 /// How a surface's parameter range ends in each direction.
 struct ISurfaceParameterization : IDispatch {
     using ChainBase = IDispatch;
-    /// `direction` 0 u, 1 v; `end` 0 low, 1 high: 13701 periodic, 13702 closed, 13703 open.
+    /// `direction` 0 u, 1 v; `end` 0 low, 1 high: a kv::host::BoundaryKind.
     virtual HRESULT GetBoundaryKind(LONG direction, LONG end, LONG* kind) = 0;
 };
 

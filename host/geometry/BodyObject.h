@@ -46,13 +46,6 @@ struct EntityKey {
     auto operator<=>(const EntityKey&) const = default;
 };
 
-/// Boolean operation codes of IBody::IOperations.
-enum BooleanCode : LONG {
-    kBooleanIntersect = 15901,
-    kBooleanSubtract = 15902,
-    kBooleanUnite = 15903,
-};
-
 /// How a body moves its live entity objects onto the entities that carry them on.
 class EntityBinding {
 public:

@@ -579,12 +579,6 @@ HRESULT SurfaceObject::GetRevolutionParams(double* values) {
 
 namespace {
 
-enum BoundaryKind : LONG {
-    kBoundaryPeriodic = 13701,
-    kBoundaryClosed = 13702,
-    kBoundaryOpen = 13703,
-};
-
 class SurfaceParameterization final : public HostObject<ISurfaceParameterization> {
 public:
     explicit SurfaceParameterization(const Handle(Geom_Surface) & surface) : HostObject("parameterization") {
