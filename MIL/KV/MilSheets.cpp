@@ -15,13 +15,22 @@
 #include "MIL/MilComList.h"
 #include "MIL/MilList.h"
 #include "MIL/SrNumerics.h"
+#include "host/api/IModeler.h"
 
 #include <cmath>
 #include <vector>
 
 namespace {
 
-constexpr int kBody = 5, kShell = 4, kFace = 3, kEdge = 2, kVertex = 1;
+using kv::host::kTopologyAgainstCurve;
+using kv::host::kTopologyBody;
+using kv::host::kTopologyEdge;
+using kv::host::kTopologyFace;
+using kv::host::kTopologyNoSense;
+using kv::host::kTopologySheetBody;
+using kv::host::kTopologyShell;
+using kv::host::kTopologyVertex;
+using kv::host::kTopologyWithCurve;
 
 /// Counted host curves for one host call: each entry keeps its curve until the array goes.
 struct CurveArray {
@@ -169,35 +178,35 @@ MDLCurve SplineThroughTessellation(const MDLCurve& curve) {
 bool mil_sheet_topology_polygon(int n, int* types, int* parents, int* children, int* senses) {
     if (n < 2 || !types || !parents || !children || !senses)
         return false;
-    types[0] = kBody;
-    types[1] = types[2] = kShell;
-    types[3] = types[4] = kFace;
+    types[0] = kTopologyBody;
+    types[1] = types[2] = kTopologyShell;
+    types[3] = types[4] = kTopologyFace;
     for (int k = 0; k < n; ++k) {
-        types[5 + k] = kEdge;
-        types[n + 5 + k] = kVertex;
+        types[5 + k] = kTopologyEdge;
+        types[n + 5 + k] = kTopologyVertex;
     }
     const int head[4][2] = {{0, 1}, {0, 2}, {1, 3}, {2, 4}};
     int r = 0;
     for (const auto& [parent, child] : head) {
         parents[r] = parent;
         children[r] = child;
-        senses[r++] = 0;
+        senses[r++] = kTopologyNoSense;
     }
     for (int k = 0; k < n; ++k, ++r) {
         parents[r] = 3;
         children[r] = 5 + k;
-        senses[r] = 1;
+        senses[r] = kTopologyWithCurve;
     }
     for (int k = n - 1; k >= 0; --k, ++r) {
         parents[r] = 4;
         children[r] = 5 + k;
-        senses[r] = -1;
+        senses[r] = kTopologyAgainstCurve;
     }
     for (int k = 0; k < n; ++k) {
         parents[r] = parents[r + 1] = 5 + k;
         children[r] = n + 5 + k;
         children[r + 1] = n + 5 + (k + 1) % n;
-        senses[r] = senses[r + 1] = 0;
+        senses[r] = senses[r + 1] = kTopologyNoSense;
         r += 2;
     }
     return true;
@@ -205,8 +214,11 @@ bool mil_sheet_topology_polygon(int n, int* types, int* parents, int* children, 
 
 bool mil_sheet_topology_single(int* count, int* relations, int* types, int* parents, int* children,
                                int* senses) {
-    const int t[6] = {kBody, kShell, kShell, kFace, kFace, kEdge};
-    const int p[6] = {0, 0, 1, 2, 3, 4}, c[6] = {1, 2, 3, 4, 5, 5}, s[6] = {0, 0, 0, 0, 1, -1};
+    const int t[6] = {kTopologyBody, kTopologyShell, kTopologyShell,
+                      kTopologyFace, kTopologyFace,  kTopologyEdge};
+    const int p[6] = {0, 0, 1, 2, 3, 4}, c[6] = {1, 2, 3, 4, 5, 5};
+    const int s[6] = {kTopologyNoSense, kTopologyNoSense,   kTopologyNoSense,
+                      kTopologyNoSense, kTopologyWithCurve, kTopologyAgainstCurve};
     *count = 6;
     *relations = 6;
     for (int i = 0; i < 6; ++i) {
@@ -317,8 +329,9 @@ MDLBody* MIL_MODELER::CreateSheetFromPolygon(MDLBody* out, int n, const mil_vect
     if (built) {
         ISurface* pair[2] = {surfaces[0].Get(), surfaces[1].Get()};
         MIL_MODELER(mil_process_modeler())
-            .CreateBodyFromTopology(out, 2, 2 * n + 5, types.data(), point_array.data(), curves.data(), pair,
-                                    4 * n + 4, parents.data(), children.data(), senses.data());
+            .CreateBodyFromTopology(out, kTopologySheetBody, 2 * n + 5, types.data(), point_array.data(),
+                                    curves.data(), pair, 4 * n + 4, parents.data(), children.data(),
+                                    senses.data());
         if (keep_one_face && out->Get() && !KeepFaceAlong(*out, normal))
             *out = nullptr;
     }
@@ -358,8 +371,8 @@ MDLBody* MIL_MODELER::CreateSheetFromCurveChain(MDLBody* out, int n, ICurve* con
         point_array[3 * i + 2] = points[i].z;
     }
     std::vector<ICurve*> edges(curves, curves + n);
-    CreateBodyFromTopology(out, 2, count, types.data(), point_array.data(), edges.data(), surfaces, relations,
-                           parents.data(), children.data(), senses.data());
+    CreateBodyFromTopology(out, kTopologySheetBody, count, types.data(), point_array.data(), edges.data(),
+                           surfaces, relations, parents.data(), children.data(), senses.data());
     if (out->Get() && !KeepFaceAlong(*out, normal))
         *out = nullptr;
     return out;
@@ -946,8 +959,9 @@ MDLBody* MIL_MODELER::CreateSheetFromCoEdgeChain(MDLBody* out, const mil_com_lis
     const std::vector<kv::ComPtr<ICurve>> held = mdl_adopt_all(curves);
     if (built && pieces == n) {
         ISurface* pair[2] = {surfaces[0].Get(), surfaces[1].Get()};
-        CreateBodyFromTopology(out, 2, 2 * n + 5, types.data(), point_array.data(), curves.data(), pair,
-                               4 * n + 4, parents.data(), children.data(), senses.data());
+        CreateBodyFromTopology(out, kTopologySheetBody, 2 * n + 5, types.data(), point_array.data(),
+                               curves.data(), pair, 4 * n + 4, parents.data(), children.data(),
+                               senses.data());
         if (keep_one_face && out->Get()) {
             const std::vector<MDLFace> faces = FacesOf(*out);
             if (faces.size() != 2 || !DeleteFace(*out, faces[0]))

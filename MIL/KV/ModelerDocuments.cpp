@@ -7,6 +7,7 @@
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/MilComList.h"
+#include "host/api/DocumentCodes.h"
 #include "host/api/ICurve.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IEntityCollection.h"
@@ -119,7 +120,8 @@ bool MIL_MODELER::CreateProfileSketch(int profile_count, const mil_com_list& cur
     if (state.document == nullptr) {
         {
             _bstr_t path;
-            host->GetDocumentTemplate(1, _bstr_t(L"").GetBSTR(), 0, 0.0, 0.0, path.GetAddress());
+            host->GetDocumentTemplate(kv::host::doc_type::kPart, _bstr_t(L"").GetBSTR(), 0, 0.0, 0.0,
+                                      path.GetAddress());
             host->NewDocument(path.GetBSTR(), 12, 0.0, 0.0, &state.document);
         }
         if (state.document == nullptr)

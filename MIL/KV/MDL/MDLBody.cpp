@@ -125,7 +125,7 @@ mil_bool_result MDLBody::CheckIfSheet() const {
     second = nullptr;
     if (mdl_failed(hr))
         return MDL_FAIL(result, "IBody::GetType");
-    result.value = type == 1;
+    result.value = type == kv::host::kBodySheet;
     return result;
 }
 

@@ -18,9 +18,6 @@
 namespace {
 
 constexpr const char* kSource = "MIL/KV/MDL/MDLBodyOperations.cpp";
-constexpr LONG kIntersect = 15901;
-constexpr LONG kSubtract = 15902;
-constexpr LONG kUnite = 15903;
 
 /// The bodies one IOperations call handed back, each reference released when the set goes.
 struct Results {
@@ -213,12 +210,12 @@ mil_body_result MDLBody::Unite(const MDLBody& other) const {
         return MDL_FAIL(result, "IBody::IOperations");
     {
         Results trial(100);
-        HRESULT hr = Operate(mine.value.Get(), kUnite, theirs.value.Get(), &trial);
+        HRESULT hr = Operate(mine.value.Get(), kv::host::kBooleanUnite, theirs.value.Get(), &trial);
         if (hr != S_OK || !Valid(mine.value.Get()) || trial.count != 1)
             return MDL_FAIL(result, "IBody::IOperations");
     }
     Results real(100);
-    HRESULT hr = Operate(Get(), kUnite, other.Get(), &real);
+    HRESULT hr = Operate(Get(), kv::host::kBooleanUnite, other.Get(), &real);
     if (hr != S_OK || !MILCheck().value || real.count != 1)
         return MDL_FAIL(result, "IBody::IOperations");
     result.value = Get();
@@ -230,7 +227,7 @@ mil_bool_result MDLBody::Subtract(const MDLBody& tool, mil_com_list* list) const
     if (!Get() || !tool.Get())
         return MDL_NULL(result);
     Results results(250);
-    if (Operate(Get(), kSubtract, tool.Get(), &results) != S_OK || results.count <= 0)
+    if (Operate(Get(), kv::host::kBooleanSubtract, tool.Get(), &results) != S_OK || results.count <= 0)
         return result;
     return TakeResults(results, list, MDL_CALL("IBody::IOperations"));
 }
@@ -245,14 +242,15 @@ mil_bool_result MDLBody::Intersect(const MDLBody& other, mil_com_list* list) con
         if (!mine.value.Get() || !theirs.value.Get())
             return result;
         Results trial(100);
-        if (Operate(mine.value.Get(), kIntersect, theirs.value.Get(), &trial) != S_OK || trial.count <= 0)
+        if (Operate(mine.value.Get(), kv::host::kBooleanIntersect, theirs.value.Get(), &trial) != S_OK ||
+            trial.count <= 0)
             return result;
         for (int i = 0; i < trial.Used(); ++i)
             if (!Valid(trial.bodies[i]))
                 return MDL_FAIL(result, "IBody::IOperations");
     }
     Results results(100);
-    if (Operate(Get(), kIntersect, other.Get(), &results) != S_OK || results.count <= 0)
+    if (Operate(Get(), kv::host::kBooleanIntersect, other.Get(), &results) != S_OK || results.count <= 0)
         return result;
     return TakeResults(results, list, MDL_CALL("IBody::IOperations"));
 }

@@ -89,7 +89,7 @@ mil_bool_result MDLCoEdge::GetSense() const {
     VARIANT_BOOL sense = 0;
     if (mdl_failed(Get()->GetSense(&sense)))
         return MDL_FAIL(result, "ICoEdge::GetSense");
-    result.value = static_cast<unsigned char>(sense & 0xff) != 0;
+    result.value = static_cast<unsigned char>(sense & 0xff) != kv::host::kCoEdgeAgainstEdge;
     return result;
 }
 

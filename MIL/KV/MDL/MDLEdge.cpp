@@ -111,7 +111,7 @@ mil_bool_result MDLEdge::EdgeInFaceSense(const MDLFace& face) const {
     VARIANT_BOOL sense = 0;
     if (mdl_failed(Get()->IEdgeInFaceSense(face.Get(), &sense)))
         return MDL_FAIL(result, "IEdge::IEdgeInFaceSense");
-    result.value = sense == 1;
+    result.value = sense == kv::host::kEdgeWithCoEdge;
     return result;
 }
 

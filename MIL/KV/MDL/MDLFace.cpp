@@ -46,7 +46,7 @@ mil_bool_result MDLFace::GetSense() const {
     VARIANT_BOOL opposite = -1;
     if (mdl_failed(Get()->FaceInSurfaceSense(&opposite)))
         return MDL_FAIL(result, "IFace::FaceInSurfaceSense");
-    result.value = opposite == 0;
+    result.value = opposite == kv::host::kFaceAlongSurface;
     return result;
 }
 

@@ -30,7 +30,6 @@ bool host_says(ISurface* surface, HRESULT (ISurface::*query)(VARIANT_BOOL*)) {
 }
 
 // The host's boundary kind of a periodic parameter direction.
-constexpr LONG kPeriodicBoundary = 13701;
 
 // Whether either boundary of the direction (0 u, 1 v) is periodic; failures reported for the caller.
 bool periodic_in(const MDLSurface& surface, LONG direction, const mdl_failure& failure) {
@@ -48,7 +47,8 @@ bool periodic_in(const MDLSurface& surface, LONG direction, const mdl_failure& f
     bool periodic = false;
     for (LONG end = 0; end < 2; ++end) {
         LONG kind = 0;
-        if (parameterization->GetBoundaryKind(direction, end, &kind) == S_OK && kind == kPeriodicBoundary)
+        if (parameterization->GetBoundaryKind(direction, end, &kind) == S_OK &&
+            kind == kv::host::kBoundaryPeriodic)
             periodic = true;
     }
     return periodic;

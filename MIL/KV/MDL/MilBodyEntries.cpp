@@ -251,11 +251,10 @@ bool Trial(const MDLBody& body, const MDLBody& tool, bool* single) {
 /// Unites tool into body with room for 100 results; true when the host answered exactly one
 /// result and every result it handed back passes the check.
 bool UnitesIntoOne(IBody2* body, IBody2* tool) {
-    constexpr LONG kUnite = 15903;
     constexpr int kCapacity = 100;
     IBody2* results[kCapacity] = {};
     LONG count = 0;
-    const HRESULT hr = body->IOperations(kUnite, tool, kCapacity, results, &count);
+    const HRESULT hr = body->IOperations(kv::host::kBooleanUnite, tool, kCapacity, results, &count);
     bool sound = SUCCEEDED(hr) && count == 1;
     for (int i = 0; i < std::min<int>(std::max<LONG>(count, 0), kCapacity); ++i) {
         kv::ComPtr<IBody2> result;
@@ -444,7 +443,7 @@ bool mil_body_ray_hits(const MDLBody& body, const mil_vector& direction, const d
                 LONG index = 6 * i + k;
                 SafeArrayGetElement(V_ARRAY(&values), &index, &record[k]);
             }
-            if (record[2] == 1.0)
+            if (record[2] == kv::host::kRayHitFace)
                 points.push_back({record[3], record[4], record[5]});
         }
     }

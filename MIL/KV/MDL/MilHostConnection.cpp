@@ -5,6 +5,7 @@
 
 #include "MIL/MilComList.h"
 #include "MIL/MilTransform.h"
+#include "host/api/IBody.h"
 #include "host/api/IFeature.h"
 #include "host/api/IMathUtility.h"
 #include "host/api/IPartDoc.h"
@@ -287,7 +288,7 @@ bool mil_doc_bodies(mil_com_list* list, int kind) {
         kv::ComPtr<IPartDoc> part;
         if (g_document->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(&part)) != S_OK || !part)
             return false;
-        if (part->GetBodies(-1, kind == MIL_DOC_BODIES_VISIBLE ? -1 : 0, &bodies) != S_OK)
+        if (part->GetBodies(kv::host::kBodyAnyType, kind == MIL_DOC_BODIES_VISIBLE ? -1 : 0, &bodies) != S_OK)
             return false;
     }
     int count = 0;

@@ -8,6 +8,7 @@
 #include "MIL/KV/modeler.h"
 #include "MIL/KV/tests/ForwardingModeler.h"
 #include "MIL/MilComList.h"
+#include "host/api/IModeler.h"
 
 #include <gtest/gtest.h>
 
@@ -77,22 +78,25 @@ mil_com_list ListOf(const std::vector<MDLCurve>& curves) {
 TEST(ModelerSheets, PolygonTablesOfATriangle) {
     int types[11], parents[16], children[16], senses[16];
     ASSERT_TRUE(mil_sheet_topology_polygon(3, types, parents, children, senses));
-    const int expectedTypes[11] = {5, 4, 4, 3, 3, 2, 2, 2, 1, 1, 1};
+    using namespace kv::host;
+    const int expectedTypes[11] = {kTopologyBody,   kTopologyShell,  kTopologyShell, kTopologyFace,
+                                   kTopologyFace,   kTopologyEdge,   kTopologyEdge,  kTopologyEdge,
+                                   kTopologyVertex, kTopologyVertex, kTopologyVertex};
     for (int i = 0; i < 11; ++i)
         EXPECT_EQ(types[i], expectedTypes[i]) << i;
     EXPECT_EQ(parents[4], 3);
     EXPECT_EQ(children[4], 5);
-    EXPECT_EQ(senses[4], 1);
+    EXPECT_EQ(senses[4], kTopologyWithCurve);
     EXPECT_EQ(parents[7], 4);
     EXPECT_EQ(children[7], 7);
-    EXPECT_EQ(senses[7], -1);
+    EXPECT_EQ(senses[7], kTopologyAgainstCurve);
     EXPECT_EQ(parents[15], 7);
     EXPECT_EQ(children[15], 8);
-    EXPECT_EQ(senses[15], 0);
+    EXPECT_EQ(senses[15], kTopologyNoSense);
     int count = 0, relations = 0, t[6], p[6], c[6], s[6];
     EXPECT_TRUE(mil_sheet_topology_single(&count, &relations, t, p, c, s));
     EXPECT_EQ(count, 6);
-    EXPECT_EQ(s[5], -1);
+    EXPECT_EQ(s[5], kTopologyAgainstCurve);
 }
 
 TEST(ModelerSheets, ChainsOfLinesAndCirclesMakeSheetsOneLineDoesNot) {

@@ -136,8 +136,8 @@ TEST(MDLWrappers, SenseIsTrueExactlyWhenTheHostAnswersZero) {
         ASSERT_EQ(face->FaceInSurfaceSense(&opposite), S_OK);
         const mil_bool_result sense = face.GetSense();
         EXPECT_EQ(sense.status, MIL_OK);
-        EXPECT_EQ(sense.value, opposite == 0);
-        seen[opposite == 0] = true;
+        EXPECT_EQ(sense.value, opposite == kv::host::kFaceAlongSurface);
+        seen[opposite == kv::host::kFaceAlongSurface] = true;
     }
     // Half of the block's faces run against their planes.
     EXPECT_TRUE(seen[0]);

@@ -110,7 +110,7 @@ TEST_F(MilEdgeEntries, CurvePointsAndWireBodies) {
     wire->GetEdgeCount(&edges);
     wire->GetType(&type);
     EXPECT_EQ(edges, 1);
-    EXPECT_EQ(type, 2);
+    EXPECT_EQ(type, kv::host::kBodyWire);
     const double pair[2] = {t0, t1};
     MDLBody whole;
     ASSERT_TRUE(mil_curve_wire_body(curve, pair, &whole));
