@@ -151,11 +151,11 @@ void PrintProperties(IModelDoc2* document, const std::wstring& configuration, co
 
 const char* BodyKindText(LONG type) {
     switch (type) {
-    case 0:
+    case kBodySolid:
         return "solid";
-    case 1:
+    case kBodySheet:
         return "sheet";
-    case 2:
+    case kBodyWire:
         return "wire";
     default:
         return "general";

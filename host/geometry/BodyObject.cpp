@@ -1019,13 +1019,13 @@ HRESULT BodyObject::GetType(LONG* type) {
         return E_POINTER;
     const TopoDS_Shape& shape = Shape();
     if (TopExp_Explorer(shape, TopAbs_SOLID).More())
-        *type = 0;
+        *type = kBodySolid;
     else if (TopExp_Explorer(shape, TopAbs_FACE).More())
-        *type = 1;
+        *type = kBodySheet;
     else if (TopExp_Explorer(shape, TopAbs_EDGE).More())
-        *type = 2;
+        *type = kBodyWire;
     else
-        *type = 4;
+        *type = kBodyGeneral;
     return S_OK;
 }
 

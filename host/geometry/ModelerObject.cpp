@@ -388,8 +388,8 @@ HRESULT ModelerObject::FireRays(LONG count, const double* origins, const double*
                            if (face < 0)
                                continue;
                            const gp_Pnt p = intersector.Pnt(i);
-                           values.insert(values.end(),
-                                         {double(ray), intersector.WParameter(i), 1.0, p.X(), p.Y(), p.Z()});
+                           values.insert(values.end(), {double(ray), intersector.WParameter(i),
+                                                        double(kRayHitFace), p.X(), p.Y(), p.Z()});
                            faces.push_back(target->Face(face));
                        }
                    }

@@ -45,8 +45,6 @@ namespace kv::host {
 
 namespace {
 
-constexpr LONG kTypeBody = 5, kTypeShell = 4, kTypeFace = 3, kTypeEdge = 2, kTypeVertex = 1;
-
 /// The collection bodies and faces hand out: the host keeps nothing in it.
 class EntityCollection final : public HostObject<IEntityCollection> {
 public:
@@ -101,12 +99,12 @@ public:
     TopoDS_Shape Build(const double* points, ICurve** curves, ISurface** surfaces) {
         int vertices = 0, edges = 0, faces = 0;
         for (LONG i = 0; i < count_; ++i) {
-            if (types_[i] < kTypeVertex || types_[i] > kTypeBody)
+            if (types_[i] < kTopologyVertex || types_[i] > kTopologyBody)
                 return {};
-            ordinal_.push_back(types_[i] == kTypeVertex ? vertices++
-                               : types_[i] == kTypeEdge ? edges++
-                               : types_[i] == kTypeFace ? faces++
-                                                        : 0);
+            ordinal_.push_back(types_[i] == kTopologyVertex ? vertices++
+                               : types_[i] == kTopologyEdge ? edges++
+                               : types_[i] == kTopologyFace ? faces++
+                                                            : 0);
         }
         for (LONG r = 0; r < relations_; ++r)
             if (parents_[r] < 0 || parents_[r] >= count_ || children_[r] < 0 || children_[r] >= count_)
@@ -121,11 +119,11 @@ public:
         builder.MakeCompound(body);
         int shells = 0;
         for (LONG i = 0; i < count_; ++i) {
-            if (types_[i] != kTypeShell)
+            if (types_[i] != kTopologyShell)
                 continue;
             TopoDS_Shell shell;
             builder.MakeShell(shell);
-            for (LONG face : Children(i, kTypeFace)) {
+            for (LONG face : Children(i, kTopologyFace)) {
                 const TopoDS_Shape made = Face(face);
                 if (made.IsNull())
                     return {};
@@ -166,7 +164,7 @@ private:
         auto* curve = dynamic_cast<CurveObject*>(curves_[ordinal_[entity]]);
         if (!curve)
             return {};
-        const std::vector<LONG> ends = Children(entity, kTypeVertex);
+        const std::vector<LONG> ends = Children(entity, kTopologyVertex);
         TopoDS_Edge edge;
         if (ends.size() >= 2) {
             BRepBuilderAPI_MakeEdge make(curve->Curve(), Vertex(ends[0]), Vertex(ends[1]));
@@ -185,7 +183,7 @@ private:
         if (!surface)
             return {};
         std::vector<LONG> senses;
-        const std::vector<LONG> bounding = Children(entity, kTypeEdge, &senses);
+        const std::vector<LONG> bounding = Children(entity, kTopologyEdge, &senses);
         BRepBuilderAPI_MakeWire wire;
         for (size_t i = 0; i < bounding.size(); ++i) {
             const TopoDS_Edge edge = Edge(bounding[i]);
@@ -285,7 +283,7 @@ HRESULT ModelerObject::CreateBodyFromTopology(LONG bodyType, LONG count, const L
                                               const LONG* children, const LONG* senses, IBody2** body) {
     if (!body || !types || (relationCount > 0 && (!parents || !children || !senses)))
         return E_POINTER;
-    if (bodyType != 2 || count <= 0 || relationCount < 0)
+    if (bodyType != kTopologySheetBody || count <= 0 || relationCount < 0)
         return E_INVALIDARG;
     return Log("CreateBodyFromTopology", Guarded([&]() -> HRESULT {
                    TopologyBuild build(count, types, relationCount, parents, children, senses);

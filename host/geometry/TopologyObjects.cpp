@@ -85,7 +85,8 @@ HRESULT FaceObject::FaceInSurfaceSense(VARIANT_BOOL* opposite) {
     if (!opposite)
         return E_POINTER;
     return Log("FaceInSurfaceSense", Live([&]() -> HRESULT {
-                   *opposite = Presented().face.Orientation() == TopAbs_REVERSED ? 1 : 0;
+                   *opposite = Presented().face.Orientation() == TopAbs_REVERSED ? kFaceOppositeSurface
+                                                                                 : kFaceAlongSurface;
                    return S_OK;
                }));
 }
@@ -252,7 +253,7 @@ HRESULT FaceObject::GetSheetEntity(LONG count, IDispatch** faces, IDispatch** sh
         return E_INVALIDARG;
     return Log("GetSheetEntity", Live([&]() -> HRESULT {
                    LONG type = -1;
-                   if (Body()->GetType(&type) != S_OK || type != 1)
+                   if (Body()->GetType(&type) != S_OK || type != kBodySheet)
                        return S_FALSE;
                    for (LONG i = 0; i < count; ++i) {
                        IFace2* face = nullptr;
@@ -773,7 +774,7 @@ HRESULT CoEdgeObject::GetSense(VARIANT_BOOL* sense) {
     if (!sense)
         return E_POINTER;
     return Log("GetSense", Live([&]() -> HRESULT {
-                   *sense = Presented().sense ? 1 : 0;
+                   *sense = Presented().sense ? kCoEdgeWithEdge : kCoEdgeAgainstEdge;
                    return S_OK;
                }));
 }
@@ -924,7 +925,7 @@ HRESULT EdgeObject::IEdgeInFaceSense(IFace* face, VARIANT_BOOL* sense) {
                        return E_INVALIDARG;
                    for (int c : Presented().coedges) {
                        if (Topology().CoEdges()[c].face == object->Index()) {
-                           *sense = Topology().CoEdges()[c].sense ? 1 : 0;
+                           *sense = Topology().CoEdges()[c].sense ? kEdgeWithCoEdge : kEdgeAgainstCoEdge;
                            return S_OK;
                        }
                    }

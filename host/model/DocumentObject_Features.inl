@@ -49,7 +49,7 @@ HRESULT DocumentObject<Chain>::GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VA
         return E_POINTER;
     if (!open_)
         return this->Log("GetBodies", E_FAIL, kind, LONG(visibleOnly));
-    if (kind < -1 || kind > 1)
+    if (kind != kBodyAnyType && kind != kBodySolid && kind != kBodySheet)
         return this->Log("GetBodies", E_INVALIDARG, kind, LONG(visibleOnly));
     std::vector<IDispatch*> chosen;
     EnsureBodies();
@@ -59,7 +59,7 @@ HRESULT DocumentObject<Chain>::GetBodies(LONG kind, VARIANT_BOOL visibleOnly, VA
         VARIANT_BOOL visible = 1;
         if (visibleOnly)
             body->get_Visible(&visible);
-        if ((kind == -1 || type == kind) && visible)
+        if ((kind == kBodyAnyType || type == kind) && visible)
             chosen.push_back(body.Get());
     }
     ObjectsToVariant(chosen, bodies);
@@ -235,7 +235,7 @@ template <class Chain> bool DocumentObject<Chain>::SolidMassRecord(double values
     for (IBody2* body : Bodies()) {
         LONG type = -1;
         std::array<double, 12> record{};
-        if (SUCCEEDED(body->GetType(&type)) && type == 0 &&
+        if (SUCCEEDED(body->GetType(&type)) && type == kBodySolid &&
             SUCCEEDED(body->IGetMassProperties(density, record.data())))
             solids.push_back(record);
     }

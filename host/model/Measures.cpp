@@ -116,7 +116,7 @@ HRESULT MassProperty::SetBodies(VARIANT bodies, VARIANT_BOOL* done) {
                        if (!object ||
                            object->QueryInterface(IID_IBody2,
                                                   reinterpret_cast<void**>(body.GetAddressOf())) != S_OK ||
-                           FAILED(body->GetType(&type)) || type != 0)
+                           FAILED(body->GetType(&type)) || type != kBodySolid)
                            return S_OK;
                        solids.push_back(body.Get());
                        held.push_back(body);

@@ -43,7 +43,7 @@ bool ModelBox(IModelDoc2* model, std::array<double, 6>* box) {
     if (SUCCEEDED(model->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())))) {
         VARIANT list;
         VariantInit(&list);
-        part->GetBodies(-1, 0, &list);
+        part->GetBodies(kBodyAnyType, 0, &list);
         std::vector<IUnknown*> bodies;
         VariantToObjects(list, &bodies);
         bool empty = true;

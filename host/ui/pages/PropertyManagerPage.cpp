@@ -49,7 +49,8 @@ kv::ComPtr<IBody2> FindBody(IPartDoc* part, const std::wstring& name) {
     VARIANT bodies;
     VariantInit(&bodies);
     kv::ComPtr<IBody2> found;
-    if (SUCCEEDED(part->GetBodies(-1, 0, &bodies)) && V_VT(&bodies) == (VT_ARRAY | VT_DISPATCH)) {
+    if (SUCCEEDED(part->GetBodies(kv::host::kBodyAnyType, 0, &bodies)) &&
+        V_VT(&bodies) == (VT_ARRAY | VT_DISPATCH)) {
         LONG low = 0, high = -1;
         SafeArrayGetLBound(V_ARRAY(&bodies), 1, &low);
         SafeArrayGetUBound(V_ARRAY(&bodies), 1, &high);
