@@ -8,6 +8,7 @@
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "framework/docs/CKvDrawingDoc.h"
 #include "framework/docs/CKvPartDoc.h"
+#include "host/api/DocumentCodes.h"
 #include "host/api/IEnumDocuments.h"
 #include "host/api/IFrame.h"
 #include "host/api/IFrameElement.h"
@@ -153,11 +154,11 @@ CKvModelDoc* CKvApp::FindOrCreateDoc(IModelDoc* handed) {
     LONG type = -1;
     doc->GetType(&type);
     std::unique_ptr<CKvModelDoc> wrapper;
-    if (type == 1)
+    if (type == kv::host::doc_type::kPart)
         wrapper.reset(CreateNewDoc(doc));
-    else if (type == 2)
+    else if (type == kv::host::doc_type::kAssembly)
         wrapper.reset(CreateNewAssemblyDoc(doc));
-    else if (type == 3)
+    else if (type == kv::host::doc_type::kDrawing)
         wrapper.reset(CreateNewDrawingDoc(doc));
     // The wrapper holds its own reference; the caller's ends here in every case.
     doc = nullptr;
@@ -254,7 +255,7 @@ int CKvApp::ActiveAssemblyCheck() {
         return 0;
     LONG type = 0;
     VARIANT_BOOL shown = 0;
-    const bool assembly = SUCCEEDED(active->GetType(&type)) && type == 2;
+    const bool assembly = SUCCEEDED(active->GetType(&type)) && type == kv::host::doc_type::kAssembly;
     active->get_Visible(&shown);
     return assembly && shown == 0 ? 1 : 0;
 }

@@ -255,7 +255,7 @@ int CKvAssemblyDoc::CountComponentBodies(IComponent2* component, int kind) {
         }
         m_allBodies.Add(body.Get());
         LONG type = -1;
-        if (SUCCEEDED(body->GetType(&type)) && type == 0) {
+        if (SUCCEEDED(body->GetType(&type)) && type == kv::host::kBodySolid) {
             ++m_solidBodyCount;
             m_solidBodies.Add(body.Get());
             m_bodyReferences.push_back(body);

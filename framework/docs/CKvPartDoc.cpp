@@ -4,6 +4,7 @@
 #include "framework/app/kvxEvents.h"
 #include "framework/docs/TessRecords.h"
 #include "frameworkbase/dnTakeReferences.h"
+#include "host/api/DocumentCodes.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
@@ -21,8 +22,8 @@
 
 namespace {
 
-/// The part's bodies of `kind` (-1 all) in the host's order, one reference each; `answered`
-/// tells whether the host gave an array at all.
+/// The part's bodies of `kind` (a body type, or kv::host::kBodyAnyType) in the host's order, one
+/// reference each; `answered` tells whether the host gave an array at all.
 std::vector<kv::ComPtr<IBody2>> PartBodies(IModelDoc* doc, int kind, bool visibleOnly,
                                            bool* answered = nullptr) {
     std::vector<kv::ComPtr<IBody2>> bodies;
@@ -133,13 +134,13 @@ void CKvPartDoc::DetachEvents() {
 
 bool CKvPartDoc::IsEmpty() const {
     LONG type = 0;
-    if (!GetModelDoc() || FAILED(GetModelDoc()->GetType(&type)) || type != 1)
+    if (!GetModelDoc() || FAILED(GetModelDoc()->GetType(&type)) || type != kv::host::doc_type::kPart)
         return true;
     return GetEntityArrayCount() == 0 && GetSheetBodyCount() == 0;
 }
 
 bool CKvPartDoc::CollectPartEntities(DNFpArray<IBody2*>& out) const {
-    for (kv::ComPtr<IBody2>& body : PartBodies(GetModelDoc(), 0, false))
+    for (kv::ComPtr<IBody2>& body : PartBodies(GetModelDoc(), kv::host::kBodySolid, false))
         out.Add(body.Detach());
     return out.GetSize() >= 1;
 }
@@ -159,7 +160,8 @@ double CKvPartDoc::GetTessellationValue(IBody2* body) {
 
 bool CKvPartDoc::CollectBodyFaces() {
     bool answered = false;
-    std::vector<kv::ComPtr<IBody2>> bodies = PartBodies(GetModelDoc(), 0, false, &answered);
+    std::vector<kv::ComPtr<IBody2>> bodies =
+        PartBodies(GetModelDoc(), kv::host::kBodySolid, false, &answered);
     for (const kv::ComPtr<IBody2>& body : bodies) {
         AppendFaces(body, m_bodyFaces);
         // The copy's faces keep it alive; the lists release them in ClearFaceLists.
@@ -314,7 +316,7 @@ double CKvPartDoc::GetBodyVolume(IBody2* body) {
         return 0.0;
     LONG type = 5;
     body->GetType(&type);
-    if (type != 0)
+    if (type != kv::host::kBodySolid)
         return 0.0;
     double values[12] = {};
     body->IGetMassProperties(1.0, values);
@@ -391,11 +393,11 @@ int CKvPartDoc::GetBodyFaceCount(int kind) const {
 }
 
 int CKvPartDoc::GetEntityArrayCount() const {
-    return int(PartBodies(GetModelDoc(), 0, false).size());
+    return int(PartBodies(GetModelDoc(), kv::host::kBodySolid, false).size());
 }
 
 int CKvPartDoc::GetSheetBodyCount() const {
-    return int(PartBodies(GetModelDoc(), 1, false).size());
+    return int(PartBodies(GetModelDoc(), kv::host::kBodySheet, false).size());
 }
 
 bool CKvPartDoc::CollectPartObjects(DNFpArray<IBody2*>& out, int kind, bool visibleOnly) const {
@@ -405,7 +407,7 @@ bool CKvPartDoc::CollectPartObjects(DNFpArray<IBody2*>& out, int kind, bool visi
 }
 
 bool CKvPartDoc::CollectSolidAndSheetBodies(DNFpArray<IBody2*>& out) const {
-    for (int kind : {0, 1})
+    for (int kind : {kv::host::kBodySolid, kv::host::kBodySheet})
         for (kv::ComPtr<IBody2>& body : PartBodies(GetModelDoc(), kind, false))
             out.Add(body.Detach());
     return out.GetSize() >= 1;
@@ -416,7 +418,7 @@ int CKvPartDoc::BuildFeatureValueMap() {
         return 1;
     m_featureValues = std::make_unique<CMap<IFeature*, IFeature*, double, double>>(10);
     DNFpArray<IBody2*> bodies;
-    CollectPartObjects(bodies, -1, false);
+    CollectPartObjects(bodies, kv::host::kBodyAnyType, false);
     // The collected references are ours; they go when the map is built.
     std::vector<kv::ComPtr<IBody2>> held = dnTakeReferences(bodies);
     if (held.empty())

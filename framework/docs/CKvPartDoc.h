@@ -41,7 +41,7 @@ public:
     /// Gives the body's faces the ids 1, 2, 3, … in the host's face order.
     static void NumberBodyFaces(IBody2* body);
 
-    /// The face count of the part's bodies of `kind` (0 solid, 1 sheet).
+    /// The face count of the part's bodies of `kind` (kv::host::kBodySolid or kBodySheet).
     int GetBodyFaceCount(int kind) const;
     int GetSolidFaceCount() const { return GetBodyFaceCount(0); }
     int GetSheetFaceCount() const { return GetBodyFaceCount(1); }
@@ -49,8 +49,8 @@ public:
     int GetEntityArrayCount() const;
     /// The number of sheet bodies.
     int GetSheetBodyCount() const;
-    /// Appends the bodies of `kind` (-1 all), one reference each; true when `out` then holds two
-    /// or more.
+    /// Appends the bodies of `kind` (a body type, or kv::host::kBodyAnyType), one reference each;
+    /// true when `out` then holds two or more.
     bool CollectPartObjects(DNFpArray<IBody2*>& out, int kind, bool visibleOnly) const;
     /// Appends the solid bodies, then the sheet bodies; true when `out` holds at least one.
     bool CollectSolidAndSheetBodies(DNFpArray<IBody2*>& out) const;

@@ -182,7 +182,7 @@ int dnsckKvPrtDoc::CollectBodies() {
     ReleaseBodies();
     m_itemCount = 0;
     DNFpArray<IBody2*> bodies;
-    CollectPartObjects(bodies, -1, false);
+    CollectPartObjects(bodies, kv::host::kBodyAnyType, false);
     // The collected references are ours; the body states take their own.
     for (const kv::ComPtr<IBody2>& body : dnTakeReferences(bodies))
         RecordBody(body.Get());

@@ -53,7 +53,7 @@ TEST(PartDocBodies, TwoSolidsGiveCountsAndEachFeatureItsOwnBodyVolume) {
     EXPECT_EQ(wrapper.GetSolidFaceCount(), 12);
     EXPECT_EQ(wrapper.GetSheetFaceCount(), 0);
     DNFpArray<IBody2*> bodies;
-    EXPECT_TRUE(wrapper.CollectPartObjects(bodies, -1, false));
+    EXPECT_TRUE(wrapper.CollectPartObjects(bodies, kv::host::kBodyAnyType, false));
     EXPECT_EQ(bodies.GetSize(), 2);
     EXPECT_TRUE(wrapper.CollectSolidAndSheetBodies(bodies));
     EXPECT_EQ(bodies.GetSize(), 4);
@@ -86,7 +86,8 @@ TEST(PartDocBodies, OneBodyGivesEveryFeatureItsVolumeAndNoBodyBuildsNothing) {
     kv::ComPtr<IModelDoc2> part = Build(builder);
     CKvPartDoc wrapper(part.Get());
     DNFpArray<IBody2*> one;
-    EXPECT_FALSE(wrapper.CollectPartObjects(one, -1, false)); // one body is not "two or more"
+    EXPECT_FALSE(
+        wrapper.CollectPartObjects(one, kv::host::kBodyAnyType, false)); // one body is not "two or more"
     ASSERT_EQ(one.GetSize(), 1);
     (*one.ElementAt(0))->Release();
     ASSERT_EQ(wrapper.BuildFeatureValueMap(), 1);
