@@ -3,6 +3,7 @@
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/modeler.h"
 #include "MIL/MilComList.h"
+#include "host/api/IModeler.h"
 
 #include <vector>
 
@@ -47,7 +48,7 @@ bool MIL_MODELER::StitchBodies(const mil_com_list& sheets, MDLBody* out, bool fl
     // until this returns.
     mdl_adopt_all(array);
     const std::vector<kv::ComPtr<IBody2>> pieces = mdl_adopt_all(results);
-    if (hr != S_OK || count != 1 || error != 0)
+    if (hr != S_OK || count != 1 || error != kv::host::body_operation::kOk)
         return Fail(MDL_CALL("IBody::ICreateBodiesFromSheets"), __LINE__);
     const MDLBody body = AsBody(results[0]);
     if (!body.Get())
@@ -101,7 +102,7 @@ bool MIL_MODELER::StitchBodies2(const mil_com_list& sheets, MDLBody* out, void*,
     // until this returns.
     mdl_adopt_all(array);
     const std::vector<kv::ComPtr<IBody2>> pieces = mdl_adopt_all(results);
-    if (hr != S_OK || count != 1 || error != 0)
+    if (hr != S_OK || count != 1 || error != kv::host::body_operation::kOk)
         return Fail(MDL_CALL("IModeler::ICreateBodiesFromSheets2"), __LINE__);
     *out = nullptr;
     const MDLBody body = AsBody(results[0]);

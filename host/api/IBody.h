@@ -90,10 +90,9 @@ KV_DECLARE_INTERFACE_ID(IBody, IID_IBody);
 struct IBody2 : IBody {
     using ChainBase = IBody;
     /// Boolean with every body of `tools` (a SAFEARRAY of bodies) with fuzzy value `tolerance`;
-    /// this body is unchanged, the pieces are new temporary bodies. `error` 0 ok, 6 empty result,
-    /// 1 too few arguments, 2 builder failed, 3 intersection failed, 4 solid builder failed,
-    /// 5 operation not allowed, 7 unsupported shape, 8 ended by IModeler::LimitOperations,
-    /// 543 self-interfering argument, -1 other.
+    /// this body is unchanged, the pieces are new temporary bodies. `error` one of
+    /// kv::host::body_operation (host/api/IModeler.h): kStopped when IModeler::LimitOperations
+    /// ended it.
     /// Subtracting sheets only from a solid cuts the solid along them: the pieces are the result.
     virtual HRESULT Operations(LONG code, VARIANT tools, LONG reserved1, LONG reserved2, LONG reserved3,
                                double tolerance, LONG* error, IEnumBodies** bodies) = 0;

@@ -75,7 +75,7 @@ struct IModeler : IDispatch {
     virtual HRESULT CreateBodyFromCurves(LONG count, IDispatch** curves, LONG option, IBody2** body) = 0;
     /// Sews `count` sheet bodies with `tolerance` into new temporary bodies, one per connected
     /// shell (a solid when it closes): up to `capacity` in `results` (one reference each),
-    /// `resultCount` may exceed it. `error` 0 ok, 6 nothing sewn.
+    /// `resultCount` may exceed it. `error` body_operation::kOk, or kEmptyResult when nothing sewed.
     virtual HRESULT ICreateBodiesFromSheets2(LONG count, IBody2** sheets, LONG option, double tolerance,
                                              LONG capacity, LONG* resultCount, IBody2** results,
                                              LONG* error) = 0;
@@ -133,7 +133,7 @@ struct IModeler : IDispatch {
     /// Sews `count` sheet bodies (any interface of a body) into new temporary bodies, one per
     /// connected shell (a solid when it closes), as ICreateBodiesFromSheets2 with the modeler's
     /// tolerance; `option` is recorded. Up to `capacity` in `results`, `resultCount` may exceed it;
-    /// `error` 0 ok, 6 nothing sewn.
+    /// `error` body_operation::kOk, or kEmptyResult when nothing sewed.
     virtual HRESULT ICreateBodiesFromSheets(LONG count, IUnknown** sheets, LONG option, LONG capacity,
                                             LONG* resultCount, IBody2** results, LONG* error) = 0;
     /// One new temporary body from copies of `count` faces sewn together (a solid when they
@@ -169,9 +169,21 @@ struct IModeler : IDispatch {
     virtual HRESULT LimitOperations(double seconds, VARIANT_BOOL stoppable) = 0;
 };
 
+/// The errors body operations answer (IBody2::Operations, IVolumeOperations, the sewing calls).
 namespace kv::host::body_operation {
+inline constexpr LONG kOk = 0;
+inline constexpr LONG kTooFewArguments = 1;
+inline constexpr LONG kBuilderFailed = 2;
+inline constexpr LONG kIntersectionFailed = 3;
+inline constexpr LONG kSolidBuilderFailed = 4;
+inline constexpr LONG kNotAllowed = 5;
+/// Nothing came of it: an empty Boolean, or sheets that did not sew.
+inline constexpr LONG kEmptyResult = 6;
+inline constexpr LONG kUnsupportedShape = 7;
 /// The error of a Boolean that LimitOperations ended before it finished.
 inline constexpr LONG kStopped = 8;
+inline constexpr LONG kSelfInterfering = 543;
+inline constexpr LONG kOther = -1;
 } // namespace kv::host::body_operation
 
 KV_DECLARE_INTERFACE_ID(IModeler, IID_IModeler);

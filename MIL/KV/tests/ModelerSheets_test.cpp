@@ -417,7 +417,7 @@ TEST(ModelerStitching, CoplanarHalvesStitchIntoOneBodyAndTwoResultsFail) {
             results[i]->AddRef();
         }
         *made = 2;
-        *error = 0;
+        *error = kv::host::body_operation::kOk;
         return S_OK;
     };
     FailureTexts failures;
