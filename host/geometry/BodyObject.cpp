@@ -472,20 +472,20 @@ LONG BooleanError(const BRepAlgoAPI_BooleanOperation& op) {
         LONG code;
     } table[] = {
         {STANDARD_TYPE(BOPAlgo_AlertUserBreak), body_operation::kStopped},
-        {STANDARD_TYPE(BOPAlgo_AlertTooFewArguments), 1},
-        {STANDARD_TYPE(BOPAlgo_AlertNullInputShapes), 1},
-        {STANDARD_TYPE(BOPAlgo_AlertBuilderFailed), 2},
-        {STANDARD_TYPE(BOPAlgo_AlertIntersectionFailed), 3},
-        {STANDARD_TYPE(BOPAlgo_AlertSolidBuilderFailed), 4},
-        {STANDARD_TYPE(BOPAlgo_AlertBOPNotAllowed), 5},
-        {STANDARD_TYPE(BOPAlgo_AlertUnsupportedType), 7},
-        {STANDARD_TYPE(BOPAlgo_AlertSelfInterferingShape), 543},
+        {STANDARD_TYPE(BOPAlgo_AlertTooFewArguments), body_operation::kTooFewArguments},
+        {STANDARD_TYPE(BOPAlgo_AlertNullInputShapes), body_operation::kTooFewArguments},
+        {STANDARD_TYPE(BOPAlgo_AlertBuilderFailed), body_operation::kBuilderFailed},
+        {STANDARD_TYPE(BOPAlgo_AlertIntersectionFailed), body_operation::kIntersectionFailed},
+        {STANDARD_TYPE(BOPAlgo_AlertSolidBuilderFailed), body_operation::kSolidBuilderFailed},
+        {STANDARD_TYPE(BOPAlgo_AlertBOPNotAllowed), body_operation::kNotAllowed},
+        {STANDARD_TYPE(BOPAlgo_AlertUnsupportedType), body_operation::kUnsupportedShape},
+        {STANDARD_TYPE(BOPAlgo_AlertSelfInterferingShape), body_operation::kSelfInterfering},
     };
     for (const auto& entry : table) {
         if (op.HasError(entry.type) || op.HasWarning(entry.type))
             return entry.code;
     }
-    return -1;
+    return body_operation::kOther;
 }
 
 } // namespace
@@ -547,12 +547,12 @@ HRESULT BodyObject::SplitBySheets(const TopTools_ListOfShape& arguments, const T
     splitter.Build(progress.Start());
     std::vector<IBody2*> pieces;
     if (!splitter.IsDone() || splitter.HasErrors()) {
-        *error = StoppedByLimits(splitter) ? body_operation::kStopped : -1;
+        *error = StoppedByLimits(splitter) ? body_operation::kStopped : body_operation::kOther;
     } else {
         const ShapeImages images = HistoryImages(splitter);
         for (TopExp_Explorer it(splitter.Shape(), TopAbs_SOLID); it.More(); it.Next())
             pieces.push_back(Piece(it.Current(), images));
-        *error = pieces.empty() ? 6 : 0;
+        *error = pieces.empty() ? body_operation::kEmptyResult : body_operation::kOk;
     }
     *bodies = new EnumObject<IEnumBodies, IBody2>(std::move(pieces));
     return S_OK;
@@ -578,7 +578,7 @@ HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, doubl
                        TopExp_Explorer(Shape(), TopAbs_SOLID).More())
                        return SplitBySheets(arguments, toolShapes, error, bodies);
                    if (BooleanExtentLimit() > 0 && LargestExtent(Shape()) > BooleanExtentLimit()) {
-                       *error = 2;
+                       *error = body_operation::kBuilderFailed;
                        *bodies = new EnumObject<IEnumBodies, IBody2>(std::vector<IBody2*>{});
                        return S_OK;
                    }
@@ -609,7 +609,7 @@ HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, doubl
                        const ShapeImages images = HistoryImages(*op);
                        for (TopExp_Explorer it(op->Shape(), TopAbs_SOLID); it.More(); it.Next())
                            pieces.push_back(Piece(it.Current(), images));
-                       *error = pieces.empty() ? 6 : 0;
+                       *error = pieces.empty() ? body_operation::kEmptyResult : body_operation::kOk;
                    }
                    *bodies = new EnumObject<IEnumBodies, IBody2>(std::move(pieces));
                    return S_OK;
@@ -643,14 +643,16 @@ bool BodyObject::VolumeOperations(BodyObject* first, BodyObject* second, double 
     Message_ProgressScope steps(progress.Start(), nullptr, 4);
     filler.Perform(steps.Next(3));
     if (filler.HasErrors()) {
-        std::fill(errors, errors + 3, StoppedByLimits(filler) ? body_operation::kStopped : 3);
+        std::fill(errors, errors + 3,
+                  StoppedByLimits(filler) ? body_operation::kStopped : body_operation::kIntersectionFailed);
         return true;
     }
     BRepAlgoAPI_BuilderAlgo fuse(filler);
     fuse.SetArguments(arguments);
     fuse.Build(steps.Next());
     if (!fuse.IsDone() || fuse.HasErrors()) {
-        std::fill(errors, errors + 3, StoppedByLimits(fuse) ? body_operation::kStopped : 2);
+        std::fill(errors, errors + 3,
+                  StoppedByLimits(fuse) ? body_operation::kStopped : body_operation::kBuilderFailed);
         return true;
     }
     auto cells = [&fuse](const TopoDS_Shape& argument) {
@@ -672,7 +674,7 @@ bool BodyObject::VolumeOperations(BodyObject* first, BodyObject* second, double 
         if (!ofFirst.Contains(ofSecond(k)))
             pieces[1].push_back(second->Piece(ofSecond(k), images));
     for (int i = 0; i < 3; ++i)
-        errors[i] = pieces[i].empty() ? 6 : 0;
+        errors[i] = pieces[i].empty() ? body_operation::kEmptyResult : body_operation::kOk;
     return true;
 }
 

@@ -350,7 +350,7 @@ HRESULT ModelerObject::ICreateBodiesFromSheets2(LONG count, IBody2** sheets, LON
                            add(it.Current());
                    }
                    *resultCount = static_cast<LONG>(made.size());
-                   *error = made.empty() ? 6 : 0;
+                   *error = made.empty() ? body_operation::kEmptyResult : body_operation::kOk;
                    for (size_t i = 0; i < made.size(); ++i) {
                        if (static_cast<LONG>(i) < capacity)
                            results[i] = made[i];
