@@ -21,7 +21,7 @@ dnKvAnnotMgr::~dnKvAnnotMgr() {
 }
 
 void dnKvAnnotMgr::ClearEntities() {
-    dnpslReleaseAll(m_entities);
+    dnReleaseReferences(m_entities);
 }
 
 void dnKvAnnotMgr::CollectSelection() {
@@ -97,7 +97,7 @@ bool dnKvAnnotMgr::SelectLoop(CString text, ILoop2* loop, bool withNote, unsigne
     bool all = true;
     for (int i = 0; i < edges.GetSize(); ++i)
         all = SelectAsEntity(text, *edges.ElementAt(i), withNote, unused) && all;
-    dnpslReleaseAll(edges);
+    dnReleaseReferences(edges);
     return withNote ? AddNote(text) : all;
 }
 

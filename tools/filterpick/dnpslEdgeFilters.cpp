@@ -237,7 +237,7 @@ int dnpslEdgeAngleFilter::Test(dnpslFeatureList&, dnpslFaceList&, dnpslLoopList&
         DrtSetCallback(nullptr, nullptr);
     dnpslKeepOnly(edges, found);
     DropOpenEdges(edges);
-    dnpslReleaseAll(found);
+    dnReleaseReferences(found);
     return 1;
 }
 

@@ -15,7 +15,7 @@ namespace {
 
 template <typename K, typename L> void ClearMap(std::map<K*, L>& map) {
     for (auto& [key, list] : map) {
-        dnpslReleaseAll(list);
+        dnReleaseReferences(list);
         key->Release();
     }
     map.clear();
@@ -111,10 +111,10 @@ dnpslEngine::~dnpslEngine() {
 }
 
 void dnpslEngine::Reset() {
-    dnpslReleaseAll(m_edges);
-    dnpslReleaseAll(m_faces);
-    dnpslReleaseAll(m_loops);
-    dnpslReleaseAll(m_features);
+    dnReleaseReferences(m_edges);
+    dnReleaseReferences(m_faces);
+    dnReleaseReferences(m_loops);
+    dnReleaseReferences(m_features);
 }
 
 void dnpslEngine::ClearRelationMaps() {

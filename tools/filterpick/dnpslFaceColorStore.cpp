@@ -107,7 +107,7 @@ void dnpslFaceColorStore::SaveResultFaces(dnpslEngine& engine) {
         FacesOfFeature(*engine.m_features.ElementAt(i), faces, count);
         for (int f = 0; f < faces.GetSize(); ++f)
             SaveFace(*faces.ElementAt(f));
-        dnpslReleaseAll(faces);
+        dnReleaseReferences(faces);
     }
     for (int i = 0; i < engine.m_faces.GetSize(); ++i)
         SaveFace(*engine.m_faces.ElementAt(i));

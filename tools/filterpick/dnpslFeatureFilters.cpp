@@ -399,7 +399,7 @@ int dnpslFeatureTypeFilter::Test(dnpslFeatureList& features, dnpslFaceList&, dnp
         }
         dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
     }
-    dnpslReleaseAll(scratch);
+    dnReleaseReferences(scratch);
     dnpslKeepOnly(features, m_passing);
     return 0;
 }
@@ -476,7 +476,7 @@ int dnpslFeatureNameFilter::Test(dnpslFeatureList& features, dnpslFaceList&, dnp
     CString pattern = m_name;
     pattern.MakeUpper();
     if (pattern.IsEmpty()) {
-        dnpslReleaseAll(features);
+        dnReleaseReferences(features);
         return 0;
     }
     CollectFeatures(*this, m_passing);

@@ -82,7 +82,7 @@ int dnpslEdgeFilter::Apply(int first, dnpslFeatureList& features, dnpslFaceList&
 }
 
 dnpslFaceFilter::~dnpslFaceFilter() {
-    dnpslReleaseAll(m_passing);
+    dnReleaseReferences(m_passing);
 }
 
 int dnpslFaceFilter::Apply(int first, dnpslFeatureList& features, dnpslFaceList& faces, dnpslLoopList& loops,
@@ -101,7 +101,7 @@ int dnpslFaceFilter::Apply(int first, dnpslFeatureList& features, dnpslFaceList&
         KeepLoopsOfFaces(loops, m_passing);
         KeepEdgesOfFaces(edges, m_passing);
     }
-    dnpslReleaseAll(m_passing);
+    dnReleaseReferences(m_passing);
     return 1;
 }
 
@@ -110,14 +110,14 @@ void dnpslFaceFilter::TestAllFaces(dnpslFaceList& faces, int event,
     dnpslFeatureList scratch;
     CollectFeatures(*this, scratch);
     FacesOfFeatures(m_passing, scratch);
-    dnpslReleaseAll(scratch);
+    dnReleaseReferences(scratch);
     dnpslReportProgress(event, m_passing.GetSize());
     dnpslNarrowPassing(m_passing, [&](IFace2* face) { return passes(*this, face); });
     dnpslKeepOnly(faces, m_passing);
 }
 
 dnpslFeatureFilter::~dnpslFeatureFilter() {
-    dnpslReleaseAll(m_passing);
+    dnReleaseReferences(m_passing);
 }
 
 int dnpslFeatureFilter::Apply(int first, dnpslFeatureList& features, dnpslFaceList& faces,
@@ -134,7 +134,7 @@ int dnpslFeatureFilter::Apply(int first, dnpslFeatureList& features, dnpslFaceLi
         KeepLoopsOfFeatures(loops, m_passing);
         KeepEdgesOfFeatures(edges, m_passing);
     }
-    dnpslReleaseAll(m_passing);
+    dnReleaseReferences(m_passing);
     return 0;
 }
 
@@ -394,7 +394,7 @@ void KeepLoopsWithinEdges(dnpslLoopList& loops, const dnpslEdgeList& edges) {
         bool keep = own.GetSize() > 0;
         for (int i = 0; i < own.GetSize() && keep; ++i)
             keep = dnpslContains(edges, *own.ElementAt(i));
-        dnpslReleaseAll(own);
+        dnReleaseReferences(own);
         return keep;
     });
 }
@@ -407,7 +407,7 @@ void KeepFacesWithinLoops(dnpslFaceList& faces, const dnpslLoopList& loops) {
         bool keep = own.GetSize() > 0;
         for (int i = 0; i < own.GetSize() && keep; ++i)
             keep = listed.count(*own.ElementAt(i)) > 0;
-        dnpslReleaseAll(own);
+        dnReleaseReferences(own);
         return keep;
     });
 }
@@ -423,7 +423,7 @@ void KeepFeaturesWithinFaces(dnpslFeatureList& features, const dnpslFaceList& fa
         bool keep = own.GetSize() > 0;
         for (int i = 0; i < own.GetSize() && keep; ++i)
             keep = listed.count(*own.ElementAt(i)) > 0;
-        dnpslReleaseAll(own);
+        dnReleaseReferences(own);
         return keep;
     });
 }
@@ -457,7 +457,7 @@ void KeepLoopsOfFaces(dnpslLoopList& loops, const dnpslFaceList& passing) {
     dnpslLoopList set;
     LoopsAndEdgesOf(passing, set, nullptr);
     KeepLoopsIn(loops, set);
-    dnpslReleaseAll(set);
+    dnReleaseReferences(set);
 }
 
 void KeepEdgesOfFaces(dnpslEdgeList& edges, const dnpslFaceList& passing) {
@@ -465,15 +465,15 @@ void KeepEdgesOfFaces(dnpslEdgeList& edges, const dnpslFaceList& passing) {
     dnpslEdgeList set;
     LoopsAndEdgesOf(passing, loops, &set);
     KeepWhere(edges, [&](IEdge* edge) { return dnpslContains(set, edge); });
-    dnpslReleaseAll(set);
-    dnpslReleaseAll(loops);
+    dnReleaseReferences(set);
+    dnReleaseReferences(loops);
 }
 
 void KeepFacesOfFeatures(dnpslFaceList& faces, const dnpslFeatureList& passing) {
     dnpslFaceList set;
     FacesOfFeatures(set, passing);
     KeepWhere(faces, [&](IFace2* face) { return dnpslContains(set, face); });
-    dnpslReleaseAll(set);
+    dnReleaseReferences(set);
 }
 
 void KeepLoopsOfFeatures(dnpslLoopList& loops, const dnpslFeatureList& passing) {
@@ -482,8 +482,8 @@ void KeepLoopsOfFeatures(dnpslLoopList& loops, const dnpslFeatureList& passing) 
     FacesOfFeatures(faces, passing);
     LoopsAndEdgesOf(faces, set, nullptr);
     KeepLoopsIn(loops, set);
-    dnpslReleaseAll(set);
-    dnpslReleaseAll(faces);
+    dnReleaseReferences(set);
+    dnReleaseReferences(faces);
 }
 
 void KeepEdgesOfFeatures(dnpslEdgeList& edges, const dnpslFeatureList& passing) {
@@ -493,9 +493,9 @@ void KeepEdgesOfFeatures(dnpslEdgeList& edges, const dnpslFeatureList& passing) 
     FacesOfFeatures(faces, passing);
     LoopsAndEdgesOf(faces, loops, &set);
     KeepWhere(edges, [&](IEdge* edge) { return dnpslContains(set, edge); });
-    dnpslReleaseAll(set);
-    dnpslReleaseAll(loops);
-    dnpslReleaseAll(faces);
+    dnReleaseReferences(set);
+    dnReleaseReferences(loops);
+    dnReleaseReferences(faces);
 }
 
 int SameLoopByEdges(ILoop2* a, ILoop2* b) {
@@ -512,8 +512,8 @@ int SameLoopByEdges(ILoop2* a, ILoop2* b) {
     bool all = edgesA.GetSize() > 0;
     for (int i = 0; i < edgesA.GetSize() && all; ++i)
         all = dnpslContains(edgesB, *edgesA.ElementAt(i));
-    dnpslReleaseAll(edgesA);
-    dnpslReleaseAll(edgesB);
+    dnReleaseReferences(edgesA);
+    dnReleaseReferences(edgesB);
     return all ? 1 : 0;
 }
 

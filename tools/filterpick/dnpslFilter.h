@@ -4,6 +4,7 @@
 #pragma once
 
 #include "frameworkbase/DNFpArray.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "platform/base/CString.h"
 #include "platform/base/WinTypes.h"
 #include "tools/filterpick/dnpslProgress.h"
@@ -146,13 +147,6 @@ int ColorFromMaterialValues(const double* values);
 /// The coedge count of an edge, its enumeration read to the end.
 int CountCoEdges(IEdge* edge);
 
-/// Releases every element of the list and empties it.
-template <typename T> void dnpslReleaseAll(DNFpArray<T*>& list) {
-    for (int i = 0; i < list.GetSize(); ++i)
-        if (*list.ElementAt(i))
-            (*list.ElementAt(i))->Release();
-    list.RemoveAll();
-}
 /// True when the list holds exactly this reference.
 template <typename T> bool dnpslContains(const DNFpArray<T*>& list, const T* item) {
     for (int i = 0; i < list.GetSize(); ++i)

@@ -147,9 +147,7 @@ LONG dnpslkvInterface::Init() {
     DNFpArray<IBody2*> bodies;
     doc->CollectPartEntities(bodies);
     const int found = bodies.GetSize();
-    for (int i = 0; i < bodies.GetSize(); ++i)
-        if (IBody2* body = *bodies.ElementAt(i))
-            reinterpret_cast<IUnknown*>(body)->Release();
+    dnReleaseReferences(bodies);
     if (found == 0)
         return kNoObjects;
     if (dnpslEngine* engine = doc->GetEngine())
