@@ -9,6 +9,7 @@
 #include "featurewrappers/modParamLabelMaps.h"
 #include "featurewrappers/modPatternSeeds.h"
 #include "featurewrappers/modSelectionAccess.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/features/IAppliedFeatureData.h"
@@ -158,7 +159,6 @@ double modKvBreakCorner::CompareReferences(modFeature* other, dnCompareList* lis
                        kMsgGeometryGroup);
     }
     for (auto* entities : {&edgesA, &facesA, &edgesB, &facesB})
-        for (int i = 0; i < entities->GetSize(); ++i)
-            (*entities->ElementAt(i))->Release();
+        dnReleaseReferences(*entities);
     return ScoreOf(compared, equal);
 }

@@ -10,6 +10,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/CKvPartDoc.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IFeatureData.h"
@@ -526,13 +527,6 @@ bool IsSuppressed(modKvFeature* wrapper) {
     return suppressed;
 }
 
-void ReleaseAll(DNFpArray<IFace2*>& faces) {
-    for (int i = 0; i < faces.GetSize(); ++i)
-        if (IFace2* face = *faces.ElementAt(i))
-            face->Release();
-    faces.RemoveAll();
-}
-
 LONG HostFaceCount(modFeature* record) {
     LONG count = 0;
     record->hostFeature->GetFaceCount(&count);
@@ -555,7 +549,7 @@ bool modKvFeature::GetReferencedEntities(modFeature* record, DNFpArray<IFace2*>&
     for (int i = 0; i < wrapper->entityCount; ++i) {
         const int index = wrapper->entityIndexes[i];
         if (index < 0 || index >= faces.GetSize()) {
-            ReleaseAll(entities);
+            dnReleaseReferences(entities);
             return false;
         }
         IFace2* face = *faces.ElementAt(index);
@@ -605,16 +599,16 @@ double modKvFeature::CompareReferences(modFeature* other, dnCompareList* list) {
     DNFpArray<IFace2*> entitiesB;
     if (!GetReferencedEntities(featureRecord, entitiesA) ||
         !other->parameters->GetReferencedEntities(other, entitiesB)) {
-        ReleaseAll(entitiesA);
-        ReleaseAll(entitiesB);
+        dnReleaseReferences(entitiesA);
+        dnReleaseReferences(entitiesB);
         return 0.0;
     }
     const double result = CompareBodySets(entitiesA.GetSize(), entitiesA.ElementAt(0), entitiesB.GetSize(),
                                           entitiesB.ElementAt(0))
                               ? 1.0
                               : 0.0;
-    ReleaseAll(entitiesA);
-    ReleaseAll(entitiesB);
+    dnReleaseReferences(entitiesA);
+    dnReleaseReferences(entitiesB);
     if (result < 1.0 && list)
         AddDashRow(list, kMsgReferences, kMsgReferencesGroup);
     return result;

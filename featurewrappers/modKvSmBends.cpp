@@ -4,6 +4,7 @@
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modKvSmShared.h"
 #include "featurewrappers/modRefEntity.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IFeature.h"
 #include "host/api/ISketch.h"
 
@@ -274,10 +275,7 @@ modKvFold::~modKvFold() {
 }
 
 void modKvFold::ReleaseBends() {
-    for (int i = 0; i < bends.value.GetSize(); ++i)
-        if (*bends.value.ElementAt(i))
-            (*bends.value.ElementAt(i))->Release();
-    bends.value.RemoveAll();
+    dnReleaseReferences(bends.value);
 }
 
 bool modKvFold::ReadParams() {

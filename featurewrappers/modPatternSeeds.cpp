@@ -5,6 +5,7 @@
 #include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
 #include "featurewrappers/modParamLabelMaps.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
@@ -66,27 +67,16 @@ void TakeBodies(VARIANT& array, dnBodyArray& bodies) {
     }
 }
 
-namespace {
-
-template <class T> void ReleaseAll(DNFpArray<T*>& items) {
-    for (int i = 0; i < items.GetSize(); ++i)
-        if (T* item = *items.ElementAt(i))
-            item->Release();
-    items.RemoveAll();
-}
-
-} // namespace
-
 void ReleaseFeatures(dnFeatureArray& features) {
-    ReleaseAll(features);
+    dnReleaseReferences(features);
 }
 
 void ReleaseFaces(dnFaceArray& faces) {
-    ReleaseAll(faces);
+    dnReleaseReferences(faces);
 }
 
 void ReleaseBodies(dnBodyArray& bodies) {
-    ReleaseAll(bodies);
+    dnReleaseReferences(bodies);
 }
 
 void TakeSkippedInstances(VARIANT& array, dnIntArray& skipped) {
