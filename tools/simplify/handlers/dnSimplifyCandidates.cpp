@@ -9,6 +9,7 @@
 #include "featurewrappers/modKvWzdHole.h"
 #include "framework/app/CKvApp.h"
 #include "framework/docs/dnUserToggleScope.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IFeatureManager.h"
 #include "host/api/PreferenceIds.h"
@@ -220,10 +221,7 @@ void ClearCandidateList(dnCandidateList& list) {
 }
 
 void ReleaseFeatureList(dnHostFeatureList& list) {
-    for (int i = 0; i < list.GetSize(); ++i)
-        if (IFeature* feature = *list.ElementAt(i))
-            feature->Release();
-    list.RemoveAll();
+    dnReleaseReferences(list);
 }
 
 double GetBodyReferenceSize(IFeature* feature, dnfrsPartDoc* doc) {
