@@ -4,6 +4,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/settings/CSettingsKey.h"
 #include "frameworkbase/dnSplitPath.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IBody.h"
 #include "host/api/IFrameElement.h"
 #include "pageframework/dialogs/ResourceHandles.h"
@@ -595,9 +596,7 @@ int dnPMPropPageGckResults::OnCalculate() {
                     message.LoadString(539);
                 }
                 AfxMessageBox(message.GetString(), MB_OK, 0);
-                for (int j = 0; j < bodies.GetSize(); ++j)
-                    if (*bodies.ElementAt(j))
-                        (*bodies.ElementAt(j))->Release();
+                dnReleaseReferences(bodies);
                 return 0;
             }
         }
@@ -608,9 +607,7 @@ int dnPMPropPageGckResults::OnCalculate() {
             result = m_document->GetLibInterface()->Run(bodies);
         }
         ran = true;
-        for (int i = 0; i < bodies.GetSize(); ++i)
-            if (*bodies.ElementAt(i))
-                (*bodies.ElementAt(i))->Release();
+        dnReleaseReferences(bodies);
         m_document->Redraw();
         if (result == 2) {
             m_document->DeleteRunObjects();
