@@ -5,6 +5,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvAssemblyDoc.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IBody.h"
 #include "host/api/IComponent.h"
 #include "host/api/IConfiguration.h"
@@ -454,8 +455,7 @@ void dnPMPageMirrorAudit::FilterPreselection(ISelectionManager* selection) {
         m_document->GetCheckItems(items);
         if (items.GetSize() == 1)
             body = (*items.ElementAt(0));
-        for (int i = 0; i < items.GetSize(); ++i)
-            (*items.ElementAt(i))->Release();
+        dnReleaseReferences(items);
         if (!body)
             return;
     }
@@ -564,9 +564,7 @@ void dnPMPageMirrorAudit::OnBodyBoxChanged(long count) {
             if (objects.GetSize() > 0 && (*objects.ElementAt(0)))
                 (*objects.ElementAt(0))
                     ->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf()));
-            for (int i = 0; i < objects.GetSize(); ++i)
-                if ((*objects.ElementAt(i)))
-                    (*objects.ElementAt(i))->Release();
+            dnReleaseReferences(objects);
             if (!IsVisibleBody(body.Get())) {
                 {
                     dnResLoader scope;
@@ -739,9 +737,7 @@ void dnPMPageMirrorAudit::OnSelectionListChanged(int id, long count) {
         kv::ComPtr<IBody2> body;
         if (objects.GetSize() > 0 && *objects.ElementAt(0))
             (*objects.ElementAt(0))->QueryInterface(IID_IBody2, reinterpret_cast<void**>(&body));
-        for (int i = 0; i < objects.GetSize(); ++i)
-            if (*objects.ElementAt(i))
-                (*objects.ElementAt(i))->Release();
+        dnReleaseReferences(objects);
         if (body)
             m_candidate = std::move(body);
         m_acceptButton.SetEnabled(m_candidateBox.GetItemCount() == 1 ? 1 : 0);
