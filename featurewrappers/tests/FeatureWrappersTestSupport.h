@@ -5,6 +5,7 @@
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "framework/docs/dnMessageMap.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IBody.h"
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
@@ -50,9 +51,7 @@ inline double SolidVolume(IModelDoc2* part) {
     DNFpArray<IBody2*> bodies;
     doc.CollectPartEntities(bodies);
     double volume = 0;
-    for (int i = 0; i < bodies.GetSize(); ++i) {
-        volume += CKvPartDoc::GetBodyVolume(*bodies.ElementAt(i));
-        (*bodies.ElementAt(i))->Release();
-    }
+    for (const kv::ComPtr<IBody2>& body : dnTakeReferences(bodies))
+        volume += CKvPartDoc::GetBodyVolume(body.Get());
     return volume;
 }

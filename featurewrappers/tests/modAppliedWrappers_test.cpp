@@ -32,18 +32,6 @@ namespace {
 using namespace kv::host;
 using namespace kv::host::builder;
 
-double Volume(IModelDoc2* part) {
-    CKvPartDoc doc(part);
-    DNFpArray<IBody2*> bodies;
-    doc.CollectPartEntities(bodies);
-    double volume = 0;
-    for (int i = 0; i < bodies.GetSize(); ++i) {
-        volume += CKvPartDoc::GetBodyVolume(*bodies.ElementAt(i));
-        (*bodies.ElementAt(i))->Release();
-    }
-    return volume;
-}
-
 /// The row named `name`, or null.
 const dnCompareInfo* Row(const dnCompareList& list, const wchar_t* name) {
     for (int i = 0; i < list.GetSize(); ++i)
@@ -97,7 +85,7 @@ TEST_F(AppliedWrappers, HousingShellReadsWritesAndRegeneratesToTheClosedFormVolu
     shell->thickness.value = 0.003;
     ASSERT_TRUE(housing.record->WriteParams());
     const double wall = 0.003;
-    EXPECT_NEAR(Volume(housing.part),
+    EXPECT_NEAR(SolidVolume(housing.part),
                 0.1 * 0.06 * 0.04 - (0.1 - 2 * wall) * (0.06 - 2 * wall) * (0.04 - wall), 1e-12);
     auto reread = housing.Reread();
     EXPECT_NEAR(dynamic_cast<modKvShell*>(reread->GetParams())->thickness.value, 0.003, 1e-12);
@@ -465,12 +453,12 @@ TEST_F(AppliedWrappers, UniformScaleAgainstEqualNonUniformFactors) {
     EXPECT_EQ(uniform.record->GetParams()->CompareReferences(perAxis.record.get(), &list), 1.0);
 
     auto* scale = uniform.Params<modKvScale>();
-    EXPECT_NEAR(Volume(uniform.part), 8 * 0.1 * 0.06 * 0.04, 1e-12);
+    EXPECT_NEAR(SolidVolume(uniform.part), 8 * 0.1 * 0.06 * 0.04, 1e-12);
     scale->factorX.value = 3.0;
     scale->factorY.value = 3.0;
     scale->factorZ.value = 3.0;
     ASSERT_TRUE(uniform.record->WriteParams());
-    EXPECT_NEAR(Volume(uniform.part), 27 * 0.1 * 0.06 * 0.04, 1e-12);
+    EXPECT_NEAR(SolidVolume(uniform.part), 27 * 0.1 * 0.06 * 0.04, 1e-12);
 
     // Copying from a non-uniform source onto a uniform copy keeps Y and Z at X.
     auto* target = perAxis.Params<modKvScale>();
@@ -628,7 +616,7 @@ TEST_F(AppliedWrappers, DomeAndBreakCornerReadWriteAndCompare) {
     wrapper->distance.value = 0.008;
     ASSERT_TRUE(domed.record->WriteParams());
     const double h = 0.008;
-    EXPECT_NEAR(Volume(domed.part),
+    EXPECT_NEAR(SolidVolume(domed.part),
                 M_PI * kRadius * kRadius * kLength + M_PI * h * (3 * kRadius * kRadius + h * h) / 6, 1e-9);
     auto again = domed.Reread();
     EXPECT_EQ(domed.record->CompareParams(again.get(), &list), 1.0);
@@ -663,7 +651,8 @@ TEST_F(AppliedWrappers, DomeAndBreakCornerReadWriteAndCompare) {
     breakCorner->cornerType.value = 2;
     breakCorner->size2.value = 0.004;
     ASSERT_TRUE(broken.record->WriteParams());
-    EXPECT_NEAR(Volume(broken.part), 0.1 * 0.06 * 0.04 - 2 * 0.004 * 0.004 * (1 - M_PI / 4) * 0.04, 1e-12);
+    EXPECT_NEAR(SolidVolume(broken.part), 0.1 * 0.06 * 0.04 - 2 * 0.004 * 0.004 * (1 - M_PI / 4) * 0.04,
+                1e-12);
 }
 
 // ---- failures ----

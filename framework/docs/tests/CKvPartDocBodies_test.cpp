@@ -4,6 +4,7 @@
 
 #include "framework/docs/TessRecords.h"
 
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IFeatureManager.h"
@@ -57,8 +58,7 @@ TEST(PartDocBodies, TwoSolidsGiveCountsAndEachFeatureItsOwnBodyVolume) {
     EXPECT_EQ(bodies.GetSize(), 2);
     EXPECT_TRUE(wrapper.CollectSolidAndSheetBodies(bodies));
     EXPECT_EQ(bodies.GetSize(), 4);
-    for (int i = 0; i < bodies.GetSize(); ++i)
-        (*bodies.ElementAt(i))->Release();
+    dnReleaseReferences(bodies);
 
     ASSERT_EQ(wrapper.BuildFeatureValueMap(), 1);
     auto* features = wrapper.GetFeatureValueMap();
@@ -89,7 +89,7 @@ TEST(PartDocBodies, OneBodyGivesEveryFeatureItsVolumeAndNoBodyBuildsNothing) {
     EXPECT_FALSE(
         wrapper.CollectPartObjects(one, kv::host::kBodyAnyType, false)); // one body is not "two or more"
     ASSERT_EQ(one.GetSize(), 1);
-    (*one.ElementAt(0))->Release();
+    dnReleaseReferences(one);
     ASSERT_EQ(wrapper.BuildFeatureValueMap(), 1);
     // The three planes, the origin and the extrusion all take the one body's volume.
     EXPECT_EQ(wrapper.GetFeatureValueMap()->GetCount(), 5);
@@ -189,8 +189,7 @@ TEST(PartDocBodies, BodyFacesPairWithTheFacesOfACopyInTheSameOrder) {
     // A fresh tessellation starts at its default chord tolerance.
     EXPECT_EQ(CKvPartDoc::GetTessellationValue(*solids.ElementAt(0)), 0.0);
     EXPECT_EQ(CKvPartDoc::GetTessellationValue(nullptr), -1.0);
-    for (int i = 0; i < solids.GetSize(); ++i)
-        (*solids.ElementAt(i))->Release();
+    dnReleaseReferences(solids);
 
     ASSERT_TRUE(wrapper.CollectBodyFaces());
     DNFpArray<IFace2*> faces, copies;

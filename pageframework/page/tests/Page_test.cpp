@@ -1,6 +1,7 @@
 // A tool page on the host's PropertyManager page: the user's actions from UI-driver scripts, what
 // the controls pass to the host and when, the selection box's marks, and the real tree and
 // legend controls in their holders with the tree's click listener.
+#include "frameworkbase/dnTakeReferences.h"
 #include "pageframework/page/dnPMControlWrappers.h"
 #include "pageframework/page/dnPMPageCtrl.h"
 #include "pageframework/page/dnPMPropPage.h"
@@ -404,8 +405,7 @@ TEST_F(PageOnHost, ASelectionBoxCollectsTheEntriesWithItsOwnMark) {
     DNFpArray<IDispatch*> none;
     EXPECT_FALSE(edges.GetSelectedObjects(none));
     EXPECT_TRUE(edges.GetSelectedObjects(objects)); // the caller's elements count
-    for (int i = 0; i < objects.GetSize(); ++i)
-        (*objects.ElementAt(i))->Release();
+    dnReleaseReferences(objects);
     first->Release();
     second->Release();
     third->Release();
