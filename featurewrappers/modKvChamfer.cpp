@@ -35,15 +35,12 @@ modChamfer::modChamfer(IFeature* feature, IModelDoc* document) : modFeatureOf(fe
 }
 
 modKvChamfer::modKvChamfer(modFeature* record) : modKvFeature(record) {
-    chamferData = static_cast<IChamferData*>(QueryDefinition(record, IID_IChamferData));
+    chamferData.Attach(static_cast<IChamferData*>(QueryDefinition(record, IID_IChamferData)));
     if (chamferData)
         ReadParams();
 }
 
-modKvChamfer::~modKvChamfer() {
-    if (chamferData)
-        chamferData->Release();
-}
+modKvChamfer::~modKvChamfer() = default;
 
 bool modKvChamfer::ReadParams() {
     if (!chamferData)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "featurewrappers/modKvFeature.h"
+#include "platform/com/ComPtr.h"
 
 struct IChamferData;
 
@@ -41,7 +42,7 @@ public:
     /// A looser ranking without rows: types 18 and 19 count as 2 and 3.
     double Score(modFeature* other) override;
 
-    IChamferData* chamferData = nullptr;
+    kv::ComPtr<IChamferData> chamferData;
     modParam<int> chamferType{1};
     modParam<bool> equalDistance{false};
     modParam<double> angle{0.0};

@@ -34,14 +34,12 @@ void CompareFixedEntities(I* mine, I* theirs, int label, dnCompareList* list, do
 // ---- process and flatten bends ----
 
 modKvBend::modKvBend(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IBendsData*>(QueryDefinition(record, IID_IBendsData));
+    data.Attach(static_cast<IBendsData*>(QueryDefinition(record, IID_IBendsData)));
     if (data)
         ReadParams();
 }
 
 modKvBend::~modKvBend() {
-    if (data)
-        data->Release();
     delete bendAllowance.value;
     FreeNameList(bendNames.value);
 }
@@ -54,7 +52,7 @@ bool modKvBend::ReadParams() {
     useDefaultBendAllowance.value =
         GetBool<IBendsData>(data, &IBendsData::get_UseDefaultBendAllowance, false);
     if (!useDefaultBendAllowance.value)
-        ReadBendAllowance(data, bendAllowance);
+        ReadBendAllowance(data.Get(), bendAllowance);
     ReadBendNames(this, bendNames, bendCount, L"OneBend");
     return true;
 }
@@ -92,14 +90,12 @@ double modKvProcessBend::CompareReferences(modFeature* other, dnCompareList* lis
 // ---- single bend ----
 
 modKvOneBend::modKvOneBend(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IOneBendData*>(QueryDefinition(record, IID_IOneBendData));
+    data.Attach(static_cast<IOneBendData*>(QueryDefinition(record, IID_IOneBendData)));
     if (data)
         ReadParams();
 }
 
 modKvOneBend::~modKvOneBend() {
-    if (data)
-        data->Release();
     delete bendAllowance.value;
 }
 
@@ -119,7 +115,7 @@ bool modKvOneBend::ReadParams() {
     useDefaultBendAllowance.value =
         GetBool<IOneBendData>(data, &IOneBendData::get_UseDefaultBendAllowance, false);
     if (!useDefaultBendAllowance.value)
-        ReadBendAllowance(data, bendAllowance);
+        ReadBendAllowance(data.Get(), bendAllowance);
     if (type == 0 || type == 1) {
         useDefaultRelief.value = GetBool<IOneBendData>(data, &IOneBendData::get_UseDefaultRelief, true);
         if (!useDefaultRelief.value) {
@@ -182,14 +178,11 @@ double modKvOneBend::CompareParams(modFeature* other, dnCompareList* list) {
 // ---- closed corner ----
 
 modKvClosedCorner::modKvClosedCorner(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IClosedCornerData*>(QueryDefinition(record, IID_IClosedCornerData));
+    data.Attach(static_cast<IClosedCornerData*>(QueryDefinition(record, IID_IClosedCornerData)));
     ReadParams();
 }
 
-modKvClosedCorner::~modKvClosedCorner() {
-    if (data)
-        data->Release();
-}
+modKvClosedCorner::~modKvClosedCorner() = default;
 
 void modKvClosedCorner::SetFallbackValues() {
     faceCount.value = 0;
@@ -264,13 +257,11 @@ double modKvClosedCorner::CompareReferences(modFeature* other, dnCompareList* li
 // ---- fold and unfold ----
 
 modKvFold::modKvFold(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IFoldData*>(QueryDefinition(record, IID_IFoldData));
+    data.Attach(static_cast<IFoldData*>(QueryDefinition(record, IID_IFoldData)));
     ReadParams();
 }
 
 modKvFold::~modKvFold() {
-    if (data)
-        data->Release();
     ReleaseBends();
 }
 
@@ -314,21 +305,19 @@ double modKvFold::CompareReferences(modFeature* other, dnCompareList* list) {
     if (!gate.open)
         return gate.score;
     double compared = 0, equal = 0;
-    CompareFixedEntities(data, b->data, 838, list, &compared, &equal, false);
+    CompareFixedEntities(data.Get(), b->data.Get(), 838, list, &compared, &equal, false);
     return ScoreOf(compared, equal);
 }
 
 // ---- sketched bend ----
 
 modKvSketchedBend::modKvSketchedBend(modFeature* record) : modKvFeature(record) {
-    data = static_cast<ISketchedBendData*>(QueryDefinition(record, IID_ISketchedBendData));
+    data.Attach(static_cast<ISketchedBendData*>(QueryDefinition(record, IID_ISketchedBendData)));
     if (data)
         ReadParams();
 }
 
 modKvSketchedBend::~modKvSketchedBend() {
-    if (data)
-        data->Release();
     delete bendAllowance.value;
     FreeNameList(bendNames.value);
 }
@@ -350,7 +339,7 @@ bool modKvSketchedBend::ReadParams() {
     radius.value = GetDouble<ISketchedBendData>(data, &ISketchedBendData::get_Radius, 0.0);
     customBendAllowance.value =
         !GetBool<ISketchedBendData>(data, &ISketchedBendData::get_UseDefaultBendAllowance, false);
-    ReadBendAllowance(data, bendAllowance);
+    ReadBendAllowance(data.Get(), bendAllowance);
     return true;
 }
 
@@ -366,7 +355,7 @@ bool modKvSketchedBend::WriteParams() {
         put(data->put_Radius(radius.value));
     put(data->put_UseDefaultBendAllowance(Flag(!customBendAllowance.value)));
     if (customBendAllowance.value)
-        WriteBendAllowance(data, bendAllowance.value, GetDocument(), put);
+        WriteBendAllowance(data.Get(), bendAllowance.value, GetDocument(), put);
     return ApplyAndCheck(this, data, put.accepted);
 }
 
@@ -424,7 +413,7 @@ double modKvSketchedBend::CompareReferences(modFeature* other, dnCompareList* li
     if (data && b->data) {
         modSelectionAccess mine(data, GetDocument()), theirs(b->data, b->GetDocument());
         if (mine.Granted() && theirs.Granted()) {
-            CompareFixedEntities(data, b->data, 810, list, &compared, &equal, false);
+            CompareFixedEntities(data.Get(), b->data.Get(), 810, list, &compared, &equal, false);
             double a[3] = {0, 0, 0}, c[3] = {0, 0, 0};
             data->GetFixedPoint(&a[0], &a[1], &a[2]);
             b->data->GetFixedPoint(&c[0], &c[1], &c[2]);

@@ -13,14 +13,12 @@ using namespace sm;
 // ---- sheet-metal feature ----
 
 modKvSheetMetal::modKvSheetMetal(modFeature* record) : modKvFeature(record) {
-    data = static_cast<ISheetMetalData*>(QueryDefinition(record, IID_ISheetMetalData));
+    data.Attach(static_cast<ISheetMetalData*>(QueryDefinition(record, IID_ISheetMetalData)));
     if (data)
         ReadParams();
 }
 
 modKvSheetMetal::~modKvSheetMetal() {
-    if (data)
-        data->Release();
     delete bendAllowance.value;
 }
 
@@ -36,7 +34,7 @@ bool modKvSheetMetal::ReadParams() {
     }
     bendRadius.value = GetDouble<ISheetMetalData>(data, &ISheetMetalData::get_BendRadius, 0.0);
     thickness.value = GetDouble<ISheetMetalData>(data, &ISheetMetalData::get_Thickness, 0.0);
-    ReadBendAllowance(data, bendAllowance);
+    ReadBendAllowance(data.Get(), bendAllowance);
     autoRelief.value = GetBool<ISheetMetalData>(data, &ISheetMetalData::get_AutoRelief, false);
     if (autoRelief.value) {
         reliefType.value = GetLong<ISheetMetalData>(data, &ISheetMetalData::get_ReliefType, 4);
@@ -51,7 +49,7 @@ bool modKvSheetMetal::WriteParams() {
         return false;
     Writer put;
     put(data->put_BendRadius(bendRadius.value));
-    WriteBendAllowance(data, bendAllowance.value, GetDocument(), put);
+    WriteBendAllowance(data.Get(), bendAllowance.value, GetDocument(), put);
     put(data->put_AutoRelief(Flag(autoRelief.value)));
     if (autoRelief.value) {
         put(data->put_ReliefType(reliefType.value));
@@ -103,14 +101,12 @@ double modKvSheetMetal::CompareReferences(modFeature* other, dnCompareList* list
 // ---- flat pattern ----
 
 modKvFlatPattern::modKvFlatPattern(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IFlatPatternData*>(QueryDefinition(record, IID_IFlatPatternData));
+    data.Attach(static_cast<IFlatPatternData*>(QueryDefinition(record, IID_IFlatPatternData)));
     if (data)
         ReadParams();
 }
 
 modKvFlatPattern::~modKvFlatPattern() {
-    if (data)
-        data->Release();
     FreeNameList(bendNames.value);
 }
 
@@ -248,15 +244,12 @@ double LengthFactor(IModelDoc* document) {
 modKvLoftedBend::modKvLoftedBend(modFeature* record) : modKvFeature(record) {
     if (!record)
         return;
-    data = static_cast<ILoftedBendData*>(QueryDefinition(record, IID_ILoftedBendData));
+    data.Attach(static_cast<ILoftedBendData*>(QueryDefinition(record, IID_ILoftedBendData)));
     if (data)
         ReadParams();
 }
 
-modKvLoftedBend::~modKvLoftedBend() {
-    if (data)
-        data->Release();
-}
+modKvLoftedBend::~modKvLoftedBend() = default;
 
 bool modKvLoftedBend::ReadParams() {
     if (!data)

@@ -40,14 +40,12 @@ void CompareReferenceByKind(IDispatch* mine, IDispatch* theirs, int kind, const 
 // ---- base flange ----
 
 modKvBaseFlange::modKvBaseFlange(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IBaseFlangeData*>(QueryDefinition(record, IID_IBaseFlangeData));
+    data.Attach(static_cast<IBaseFlangeData*>(QueryDefinition(record, IID_IBaseFlangeData)));
     if (data)
         ReadParams();
 }
 
 modKvBaseFlange::~modKvBaseFlange() {
-    if (data)
-        data->Release();
     ReleaseSketch(profileSketch);
     FreeNameList(sketchBendNames.value);
 }
@@ -221,14 +219,12 @@ double modKvBaseFlange::CompareReferences(modFeature* other, dnCompareList* list
 // ---- miter flange ----
 
 modKvMiterFlange::modKvMiterFlange(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IMiterFlangeData*>(QueryDefinition(record, IID_IMiterFlangeData));
+    data.Attach(static_cast<IMiterFlangeData*>(QueryDefinition(record, IID_IMiterFlangeData)));
     if (data)
         ReadParams();
 }
 
 modKvMiterFlange::~modKvMiterFlange() {
-    if (data)
-        data->Release();
     delete bendAllowance.value;
     ReleaseSketch(profileSketch);
     FreeNameList(sketchBendNames.value);
@@ -278,7 +274,7 @@ bool modKvMiterFlange::ReadParams() {
     }
     customBendAllowance.value =
         !GetBool<IMiterFlangeData>(data, &IMiterFlangeData::get_UseDefaultBendAllowance, true);
-    ReadBendAllowance(data, bendAllowance);
+    ReadBendAllowance(data.Get(), bendAllowance);
     return true;
 }
 
@@ -311,7 +307,7 @@ bool modKvMiterFlange::WriteParams() {
     }
     put(data->put_UseDefaultBendAllowance(Flag(!customBendAllowance.value)));
     if (customBendAllowance.value)
-        WriteBendAllowance(data, bendAllowance.value, GetDocument(), put);
+        WriteBendAllowance(data.Get(), bendAllowance.value, GetDocument(), put);
     return ApplyAndCheck(this, data, put.accepted);
 }
 
@@ -386,14 +382,12 @@ double modKvMiterFlange::CompareReferences(modFeature* other, dnCompareList* lis
 // ---- edge flange ----
 
 modKvEdgeFlange::modKvEdgeFlange(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IEdgeFlangeData*>(QueryDefinition(record, IID_IEdgeFlangeData));
+    data.Attach(static_cast<IEdgeFlangeData*>(QueryDefinition(record, IID_IEdgeFlangeData)));
     if (data)
         ReadParams();
 }
 
 modKvEdgeFlange::~modKvEdgeFlange() {
-    if (data)
-        data->Release();
     delete bendAllowance.value;
     ReleaseSketch(profileSketch);
     FreeNameList(bendNames.value);
@@ -450,7 +444,7 @@ bool modKvEdgeFlange::ReadParams() {
     ReadSketch(this, profileSketch);
     customBendAllowance.value =
         !GetBool<IEdgeFlangeData>(data, &IEdgeFlangeData::get_UseDefaultBendAllowance, true);
-    ReadBendAllowance(data, bendAllowance);
+    ReadBendAllowance(data.Get(), bendAllowance);
     return true;
 }
 
@@ -503,7 +497,7 @@ bool modKvEdgeFlange::WriteParams() {
     }
     put(data->put_UseDefaultBendAllowance(Flag(!customBendAllowance.value)));
     if (customBendAllowance.value)
-        WriteBendAllowance(data, bendAllowance.value, document, put);
+        WriteBendAllowance(data.Get(), bendAllowance.value, document, put);
     return ApplyAndCheck(this, data, put.accepted);
 }
 

@@ -13,14 +13,12 @@ using namespace sm;
 // ---- hem ----
 
 modKvHem::modKvHem(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IHemData*>(QueryDefinition(record, IID_IHemData));
+    data.Attach(static_cast<IHemData*>(QueryDefinition(record, IID_IHemData)));
     if (data)
         ReadParams();
 }
 
 modKvHem::~modKvHem() {
-    if (data)
-        data->Release();
     delete bendAllowance.value;
     FreeNameList(bendNames.value);
 }
@@ -51,7 +49,7 @@ bool modKvHem::ReadParams() {
     if (hemType.value == 0)
         gap.value = GetDouble<IHemData>(data, &IHemData::get_Gap, 0.0);
     customBendAllowance.value = !GetBool<IHemData>(data, &IHemData::get_UseDefaultBendAllowance, true);
-    ReadBendAllowance(data, bendAllowance);
+    ReadBendAllowance(data.Get(), bendAllowance);
     return true;
 }
 
@@ -75,7 +73,7 @@ bool modKvHem::WriteParams() {
         put(data->put_MiterGap(miterGap.value));
     put(data->put_UseDefaultBendAllowance(Flag(!customBendAllowance.value)));
     if (customBendAllowance.value)
-        WriteBendAllowance(data, bendAllowance.value, GetDocument(), put);
+        WriteBendAllowance(data.Get(), bendAllowance.value, GetDocument(), put);
     return ApplyAndCheck(this, data, put.accepted);
 }
 
@@ -126,14 +124,12 @@ double modKvHem::CompareReferences(modFeature* other, dnCompareList* list) {
 // ---- jog ----
 
 modKvJog::modKvJog(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IJogData*>(QueryDefinition(record, IID_IJogData));
+    data.Attach(static_cast<IJogData*>(QueryDefinition(record, IID_IJogData)));
     if (data)
         ReadParams();
 }
 
 modKvJog::~modKvJog() {
-    if (data)
-        data->Release();
     delete bendAllowance.value;
     ReleaseSketch(jogSketch);
     FreeNameList(bendNames.value);
@@ -161,7 +157,7 @@ bool modKvJog::ReadParams() {
     jogPosition.value = GetLong<IJogData>(data, &IJogData::get_JogPosition, 1);
     jogAngle.value = GetDouble<IJogData>(data, &IJogData::get_JogAngle, 0.0);
     customBendAllowance.value = !GetBool<IJogData>(data, &IJogData::get_UseDefaultBendAllowance, true);
-    ReadBendAllowance(data, bendAllowance);
+    ReadBendAllowance(data.Get(), bendAllowance);
     return true;
 }
 
@@ -186,7 +182,7 @@ bool modKvJog::WriteParams() {
     put(data->put_JogAngle(jogAngle.value));
     put(data->put_UseDefaultBendAllowance(Flag(!customBendAllowance.value)));
     if (customBendAllowance.value)
-        WriteBendAllowance(data, bendAllowance.value, GetDocument(), put);
+        WriteBendAllowance(data.Get(), bendAllowance.value, GetDocument(), put);
     return ApplyAndCheck(this, data, put.accepted);
 }
 
@@ -318,15 +314,12 @@ double modKvJog::CompareReferences(modFeature* other, dnCompareList* list) {
 // ---- rip ----
 
 modKvRip::modKvRip(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IRipData*>(QueryDefinition(record, IID_IRipData));
+    data.Attach(static_cast<IRipData*>(QueryDefinition(record, IID_IRipData)));
     if (data)
         ReadParams();
 }
 
-modKvRip::~modKvRip() {
-    if (data)
-        data->Release();
-}
+modKvRip::~modKvRip() = default;
 
 bool modKvRip::ReadParams() {
     if (!data)

@@ -7,6 +7,7 @@
 
 #include "featurewrappers/modCollectionCompare.h"
 #include "featurewrappers/modKvFeature.h"
+#include "platform/com/ComPtr.h"
 
 struct IBendAllowance;
 struct IBaseFlangeData;
@@ -182,7 +183,7 @@ public:
 private:
     void ReferenceDirection(bool first, IBaseFlangeData* theirs, modKvBaseFlange* other, dnCompareList* list,
                             double* compared, double* equal);
-    IBaseFlangeData* data = nullptr;
+    kv::ComPtr<IBaseFlangeData> data;
 };
 
 class modKvMiterFlange : public modKvFeature {
@@ -217,7 +218,7 @@ public:
 
 private:
     bool HasRelief() const;
-    IMiterFlangeData* data = nullptr;
+    kv::ComPtr<IMiterFlangeData> data;
 };
 
 class modKvEdgeFlange : public modKvFeature {
@@ -257,7 +258,7 @@ public:
     modParam<dnTextArray> bendNames;
 
 private:
-    IEdgeFlangeData* data = nullptr;
+    kv::ComPtr<IEdgeFlangeData> data;
 };
 
 // ---- hem, jog, rip ----
@@ -287,7 +288,7 @@ public:
     modParam<dnTextArray> bendNames;
 
 private:
-    IHemData* data = nullptr;
+    kv::ComPtr<IHemData> data;
     /// The miter gap is written back only when the last read took it from the host.
     bool miterGapRead = false;
 };
@@ -322,7 +323,7 @@ public:
     modParam<dnTextArray> bendNames;
 
 private:
-    IJogData* data = nullptr;
+    kv::ComPtr<IJogData> data;
 };
 
 class modKvRip : public modKvFeature {
@@ -340,7 +341,7 @@ public:
     modParam<int> edgeCount{0};
 
 private:
-    IRipData* data = nullptr;
+    kv::ComPtr<IRipData> data;
 };
 
 // ---- bends ----
@@ -363,7 +364,7 @@ public:
     modParam<dnTextArray> bendNames;
 
 private:
-    IBendsData* data = nullptr;
+    kv::ComPtr<IBendsData> data;
 };
 
 class modKvProcessBend : public modKvBend {
@@ -410,7 +411,7 @@ public:
     double lastEqual = 0;
 
 private:
-    IOneBendData* data = nullptr;
+    kv::ComPtr<IOneBendData> data;
 };
 
 class modKvClosedCorner : public modKvFeature {
@@ -431,7 +432,7 @@ public:
 
 private:
     void SetFallbackValues();
-    IClosedCornerData* data = nullptr;
+    kv::ComPtr<IClosedCornerData> data;
 };
 
 /// A fold or unfold: the bends it acts on and its fixed entity; reads and compares only.
@@ -450,7 +451,7 @@ public:
 
 private:
     void ReleaseBends();
-    IFoldData* data = nullptr;
+    kv::ComPtr<IFoldData> data;
 };
 
 class modKvSketchedBend : public modKvFeature {
@@ -476,7 +477,7 @@ public:
     modParam<dnTextArray> bendNames;
 
 private:
-    ISketchedBendData* data = nullptr;
+    kv::ComPtr<ISketchedBendData> data;
 };
 
 // ---- the sheet-metal feature, flat pattern and lofted bend ----
@@ -500,7 +501,7 @@ public:
     modParam<int> reliefType{4};
 
 private:
-    ISheetMetalData* data = nullptr;
+    kv::ComPtr<ISheetMetalData> data;
 };
 
 class modKvFlatPattern : public modKvFeature {
@@ -529,7 +530,7 @@ public:
     modParam<dnTextArray> bendNames;
 
 private:
-    IFlatPatternData* data = nullptr;
+    kv::ComPtr<IFlatPatternData> data;
     /// What the last read took from the host: the corner relief and corner treatment groups are
     /// written back only when they were read.
     bool reliefRead = false;
@@ -555,5 +556,5 @@ public:
     modParam<bool> subdivide{false};
 
 private:
-    ILoftedBendData* data = nullptr;
+    kv::ComPtr<ILoftedBendData> data;
 };

@@ -51,15 +51,12 @@ modVariableFillet::modVariableFillet(IFeature* feature, IModelDoc* document)
 }
 
 modKvVariableFillet::modKvVariableFillet(modFeature* record) : modKvFeature(record) {
-    data = static_cast<IVariableFilletData*>(QueryDefinition(record, IID_IVariableFilletData));
+    data.Attach(static_cast<IVariableFilletData*>(QueryDefinition(record, IID_IVariableFilletData)));
     if (data)
         modKvVariableFillet::ReadParams();
 }
 
 modKvVariableFillet::~modKvVariableFillet() {
-    if (data)
-        data->Release();
-    data = nullptr;
     ClearRadii(startRadii);
     ClearRadii(endRadii);
     ClearRadii(pointRadii);

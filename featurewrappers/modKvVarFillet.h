@@ -3,6 +3,7 @@
 #pragma once
 
 #include "featurewrappers/modKvFeature.h"
+#include "platform/com/ComPtr.h"
 
 struct IVariableFilletData;
 
@@ -45,7 +46,7 @@ public:
     /// start criterion and whose smaller one matches the end criterion.
     int CountRadiusMatches(const modKvVariableFillet* other) const;
 
-    IVariableFilletData* data = nullptr;
+    kv::ComPtr<IVariableFilletData> data;
     modParam<int> edgeCount{0};
     modParam<int> option{0};
     modParam<int> secondOption{0};
