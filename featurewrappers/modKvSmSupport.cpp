@@ -131,12 +131,11 @@ bool CompareEdgeArrays(IDispatch* const* first, IDispatch* const* second, int fi
 
 // ---- bend allowance ----
 
-modKvBendAllowance::modKvBendAllowance(IBendAllowance* hostAllowance) : host(hostAllowance) {}
-
-modKvBendAllowance::~modKvBendAllowance() {
-    if (host)
-        host->Release();
+modKvBendAllowance::modKvBendAllowance(IBendAllowance* hostAllowance) {
+    host.Attach(hostAllowance);
 }
+
+modKvBendAllowance::~modKvBendAllowance() = default;
 
 bool modKvBendAllowance::ReadParams() {
     if (!host)

@@ -61,7 +61,7 @@ public:
     /// Sets the type and its value on the host object; false without one or when refused.
     virtual bool WriteParams();
 
-    IBendAllowance* GetHost() const { return host; }
+    IBendAllowance* GetHost() const { return host.Get(); }
 
     /// 1 bend table, 2 K-factor, 3 bend allowance, 4 bend deduction.
     modParam<int> allowanceType{0};
@@ -71,7 +71,7 @@ public:
     modParam<double> bendDeduction{0.0};
 
 private:
-    IBendAllowance* host = nullptr;
+    kv::ComPtr<IBendAllowance> host;
 };
 
 /// One comparison of two features' own allowances: equal when `mine` compared with `theirs`

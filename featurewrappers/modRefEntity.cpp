@@ -132,7 +132,6 @@ int Tally(bool same, double* compared, double* equal) {
 modRefEntity::modRefEntity(IDispatch* referenced) : entity(referenced) {
     if (!entity)
         return;
-    entity->AddRef();
     if (kv::ComPtr<IEntity> host = As<IEntity>(entity)) {
         LONG selectionType = 0;
         if (SUCCEEDED(host->GetSelectionType(&selectionType)))
@@ -140,15 +139,10 @@ modRefEntity::modRefEntity(IDispatch* referenced) : entity(referenced) {
     }
 }
 
-modRefEntity::~modRefEntity() {
-    if (entity)
-        entity->Release();
-}
+modRefEntity::~modRefEntity() = default;
 
 IDispatch* modRefEntity::GetEntity() const {
-    if (entity)
-        entity->AddRef();
-    return entity;
+    return kv::ComPtr<IDispatch>(entity).Detach();
 }
 
 ISketch* modRefEntity::GetSketch() const {
@@ -368,7 +362,6 @@ void modRefEntity::CompareFeatureFaces(const modRefEntity& other, const CString&
 modSegmentRef::modSegmentRef(IDispatch* held) : segment(held) {
     if (!segment)
         return;
-    segment->AddRef();
     if (kv::ComPtr<ISketchSegment> host = As<ISketchSegment>(segment)) {
         LONG segmentKind = 0;
         if (SUCCEEDED(host->GetKind(&segmentKind)))
@@ -376,15 +369,10 @@ modSegmentRef::modSegmentRef(IDispatch* held) : segment(held) {
     }
 }
 
-modSegmentRef::~modSegmentRef() {
-    if (segment)
-        segment->Release();
-}
+modSegmentRef::~modSegmentRef() = default;
 
 IDispatch* modSegmentRef::GetSegment() const {
-    if (segment)
-        segment->AddRef();
-    return segment;
+    return kv::ComPtr<IDispatch>(segment).Detach();
 }
 
 CString modSegmentRef::GetSketchName() const {

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "featurewrappers/modParamCompare.h"
+#include "platform/com/ComPtr.h"
 
 struct ISketch;
 
@@ -77,7 +78,7 @@ public:
 
 private:
     int type = 0;
-    IDispatch* entity = nullptr;
+    kv::ComPtr<IDispatch> entity;
 };
 
 /// Sketch segment kinds.
@@ -128,5 +129,5 @@ public:
 
 private:
     int kind = 0;
-    IDispatch* segment = nullptr;
+    kv::ComPtr<IDispatch> segment;
 };
