@@ -2,6 +2,7 @@
 // the results page on the session's results.
 #include "framework/app/dnResLoader.h"
 #include "frameworkbase/dnSplitPath.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "pageframework/report/dnRepWriter.h"
 #include "platform/mfc/CWinApp.h"
 #include "tools/shapeaudit/dnPMPropPageGckResults.h"
@@ -17,14 +18,6 @@ namespace {
 
 /// The smallest accepted angle in radians: 0.0001 degree.
 const double kSmallestAngle = 0.0001 * dngck::kDegree;
-
-void ReleaseBodies(DNFpArray<IBody2*>& bodies) {
-    for (int i = 0; i < bodies.GetSize(); ++i) {
-        if (*bodies.ElementAt(i))
-            (*bodies.ElementAt(i))->Release();
-        *bodies.ElementAt(i) = nullptr;
-    }
-}
 
 LONG CheckAutomationDocument(dngckKvDoc* doc, DNFpArray<IBody2*>& bodies) {
     if (!doc)
@@ -77,7 +70,7 @@ int RunCount(const CountKind& check, dngckKvDoc* doc, double value, LONG& status
     DNFpArray<IBody2*> bodies;
     status = CheckAutomationDocument(doc, bodies);
     if (status != dngck::kOk) {
-        ReleaseBodies(bodies);
+        dnReleaseReferences(bodies);
         return 0;
     }
     if (options)
@@ -128,7 +121,7 @@ int RunCount(const CountKind& check, dngckKvDoc* doc, double value, LONG& status
         DrtStatus ended;
         DrtEnd(&ended, body);
     }
-    ReleaseBodies(bodies);
+    dnReleaseReferences(bodies);
     return lib->GetCount(check.kind);
 }
 
@@ -209,7 +202,7 @@ void StartAutomationSession(LONG& code) {
         code = dngck::kNoBodies;
         return;
     }
-    ReleaseBodies(bodies);
+    dnReleaseReferences(bodies);
     doc->CreateRunObjects();
     ResetCheckOptions();
     code = dngck::kOk;
@@ -254,7 +247,7 @@ void DropAutomationSession(dngckKvDoc* doc) {
 void ShowAutomationResults(dngckKvDoc* doc, LONG& code) {
     DNFpArray<IBody2*> bodies;
     code = CheckAutomationDocument(doc, bodies);
-    ReleaseBodies(bodies);
+    dnReleaseReferences(bodies);
     if (code != dngck::kOk)
         return;
     if (doc->GetResultsPage()) {
@@ -284,7 +277,7 @@ void SaveAutomationReport(dngckKvDoc* doc, const CString& path, int package, int
     dnResLoader scope;
     DNFpArray<IBody2*> bodies;
     code = CheckAutomationDocument(doc, bodies);
-    ReleaseBodies(bodies);
+    dnReleaseReferences(bodies);
     if (code != dngck::kOk)
         return;
     dnSplitPath split(path);
