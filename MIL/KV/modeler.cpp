@@ -5,6 +5,7 @@
 #include "MIL/KV/MDL/MDLReport.h"
 #include "MIL/KV/MDL/MDLResults.h"
 #include "MIL/KV/MDL/MilHostConnection.h"
+#include "MIL/KV/MilCurveChains.h"
 #include "MIL/MilComList.h"
 #include "MIL/MilList.h"
 #include "MIL/SrNumerics.h"
@@ -502,12 +503,9 @@ bool MIL_MODELER::DrawCurveInSketch(MDLCurve curve) {
     if (kind == MIL_CURVE_LINE) {
         line(start, end);
     } else {
-        mil_list points;
-        curve.Tessellate(&points, 1e-6);
-        for (int i = 0; i + 1 < points.GetCount(); ++i)
-            line(*static_cast<mil_vector*>(points.GetAt(i)), *static_cast<mil_vector*>(points.GetAt(i + 1)));
-        for (int i = 0; i < points.GetCount(); ++i)
-            delete static_cast<mil_vector*>(points.GetAt(i));
+        const std::vector<mil_vector> points = mil_curve_tessellation(curve, 1e-6);
+        for (std::size_t i = 0; i + 1 < points.size(); ++i)
+            line(points[i], points[i + 1]);
     }
     VARIANT_BOOL done = 0;
     document->SetSketchSettingA(1, &done);

@@ -6,6 +6,7 @@
 #include "MIL/KV/MDL/tests/ForwardingBody.h"
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
 #include "MIL/KV/MDL/tests/SrTestBodies.h"
+#include "MIL/KV/MilCurveChains.h"
 #include "MIL/KV/modeler.h"
 #include "MIL/KV/tests/ForwardingModeler.h"
 #include "MIL/MilComList.h"
@@ -170,6 +171,27 @@ TEST(ModelerDocuments, DocumentSettingsAroundSketchDrawingAreSent) {
     EXPECT_EQ(finished, 1u);
     ASSERT_TRUE(host.LastSketch());
     EXPECT_EQ(Values(host.LastSketch().Get(), &ISketch::GetLines).size(), 7u); // the drawn line
+    MDLBody none;
+    MIL_MODELER::CreateBodyFromSketches(nullptr, 1, &none); // closes the scratch document
+    MIL_MODELER::ReleaseProcessModeler();
+}
+
+TEST(ModelerDocuments, ACurveOtherThanALineIsDrawnAsItsTessellation) {
+    HostPart host;
+    IModeler* raw = kv::host::CreateModeler();
+    const MIL_MODELER process(raw);
+    raw->Release();
+    MDLCurve ellipse;
+    MIL_MODELER().CreateEllipseCurve(&ellipse, kOrigin, kUp, 0.02, {1, 0, 0}, 0.01);
+    ASSERT_TRUE(ellipse != nullptr);
+    const std::vector<mil_vector> points = mil_curve_tessellation(ellipse, 1e-6);
+    ASSERT_GT(points.size(), 2u);
+    EXPECT_TRUE(MIL_MODELER::DrawCurveInSketch(ellipse));
+    ASSERT_TRUE(host.LastSketch());
+    const std::vector<double> lines = Values(host.LastSketch().Get(), &ISketch::GetLines);
+    ASSERT_EQ(lines.size(), 7 * (points.size() - 1)); // one line from each point to the next
+    EXPECT_NEAR(lines[0], points[0].x, 1e-12);
+    EXPECT_NEAR(lines[lines.size() - 4], points.back().x, 1e-12);
     MDLBody none;
     MIL_MODELER::CreateBodyFromSketches(nullptr, 1, &none); // closes the scratch document
     MIL_MODELER::ReleaseProcessModeler();
