@@ -1306,8 +1306,9 @@ TEST(FeatureBrushAdapters, TheV2SheetMetalFeaturesPaintedOntoTheFirstReadBackAft
         ASSERT_TRUE(flange->bendAllowance.value);
         EXPECT_DOUBLE_EQ(flange->bendAllowance.value->kFactor.value, 0.4);
         EXPECT_EQ(WrapperOf<modKvHem>(*PainterOf<modKvfptHem>(part, L"Hem1"))->hemType.value, 1);
-        const modKvFlatPattern* flat =
-            WrapperOf<modKvFlatPattern>(*PainterOf<modKvfptFlatPattern>(part, L"Flat-Pattern1"));
+        // The wrapper lives as long as its painter.
+        const auto flatPainter = PainterOf<modKvfptFlatPattern>(part, L"Flat-Pattern1");
+        const modKvFlatPattern* flat = WrapperOf<modKvFlatPattern>(*flatPainter);
         EXPECT_TRUE(flat->optionA.value && flat->optionB.value && flat->optionC.value);
     };
     readBack(v1.Get());
