@@ -676,12 +676,7 @@ HRESULT dnpslGetToolObject(IDispatch* application, IDispatch** object) {
         }
     }
     // The object lives while its clients hold it: the last release closes an open session.
-    if (g_pPSLInterface) {
-        *object = g_pPSLInterface->GetIDispatch(TRUE);
-    } else {
-        g_pPSLInterface = new dnpslkvInterface;
-        *object = g_pPSLInterface->GetIDispatch(FALSE);
-    }
+    *object = dnpslkvInterface::DispatchForClient(g_pPSLInterface);
     return *object ? S_OK : E_FAIL;
 }
 
