@@ -105,24 +105,53 @@ dntklUniformGrid::dntklUniformGrid(dntklLibBody* body, double cellSize) : m_body
     // taken in cells, which are a few parts in 1e16 of the bound's magnitude times the inverse size.
     const double widest = std::max({std::fabs(box[0]), std::fabs(box[1]), std::fabs(box[2])});
     m_rangeSlack = 2.0 * (1e-6 + 1e-12 * (widest + 2e6)) * m_inverseCellSize + 1e-6;
-    const size_t cellCount = static_cast<size_t>(m_nx) * m_ny * m_nz;
-    m_cells.resize(cellCount);
-    // The cells are made on a thread per processor, each range in its run of one chunk, so that they
-    // lie in memory in the order of their positions, as made one after the other.
-    const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-    void* chunk = dntklBlockStore::ReserveShared(sizeof(dntklCell), cellCount, threads, m_batches);
-    const size_t parts = dntkl::RangeCount(cellCount, threads);
+    m_cells.Resize(static_cast<size_t>(m_nx) * m_ny * m_nz);
+}
+
+dntklUniformGrid::LazyCells::~LazyCells() {
+    for (size_t c = 0; c < m_count; ++c)
+        delete m_cells[c].load(std::memory_order_relaxed);
+}
+
+void dntklUniformGrid::LazyCells::Resize(size_t count) {
+    m_cells = std::make_unique<std::atomic<dntklCell*>[]>(count);
+    m_count = count;
+}
+
+dntklCell* dntklUniformGrid::LazyCells::Keep(size_t position, std::unique_ptr<dntklCell> made) {
+    dntklCell* expected = nullptr;
+    if (m_cells[position].compare_exchange_strong(expected, made.get(), std::memory_order_acq_rel))
+        return made.release();
+    return expected;
+}
+
+dntklCell* dntklUniformGrid::Cell(size_t position) const {
+    if (dntklCell* cell = m_cells.Find(position)) [[likely]]
+        return cell;
     const size_t perColumn = static_cast<size_t>(m_nz), perSlab = static_cast<size_t>(m_ny) * m_nz;
-    dntkl::InParts(parts, [&](size_t part) {
-        const size_t begin = cellCount * part / parts, end = cellCount * (part + 1) / parts;
-        const dntklBlockStore::Adoption adopted(sizeof(dntklCell), chunk, begin, end - begin);
-        if (!chunk)
-            dntklBlockStore::Reserve(sizeof(dntklCell), end - begin, 1);
-        for (size_t c = begin; c < end; ++c)
-            m_cells[c] = std::make_unique<dntklCell>(static_cast<int>(c / perSlab),
-                                                     static_cast<int>(c / perColumn % m_ny),
-                                                     static_cast<int>(c % perColumn));
-    });
+    auto made = std::make_unique<dntklCell>(static_cast<int>(position / perSlab),
+                                            static_cast<int>(position / perColumn % m_ny),
+                                            static_cast<int>(position % perColumn));
+    // Every build that fills the cells' own lists made every cell first: a cell made now lists what the
+    // lay-out placed at its position, or nothing before the facets came.
+    if (m_laidOut)
+        made->ShareList(m_cellEntries.data() + m_cellStart[position], m_added.data(),
+                        static_cast<int>(m_cellStart[position + 1] - m_cellStart[position]));
+    return m_cells.Keep(position, std::move(made));
+}
+
+void dntklUniformGrid::MakeEveryCell() {
+    if (m_everyCellMade)
+        return;
+    m_everyCellMade = true;
+    size_t missing = 0;
+    for (size_t c = 0; c < m_cells.size(); ++c)
+        missing += m_cells.Find(c) == nullptr;
+    // Their pages mapped in one go, as for a build that makes many objects one after the other.
+    dntklBlockStore::Reserve(sizeof(dntklCell), missing,
+                             static_cast<int>(std::max(1u, std::thread::hardware_concurrency())));
+    for (size_t c = 0; c < m_cells.size(); ++c)
+        Cell(c);
 }
 
 int dntklUniformGrid::IsValid() const {
@@ -130,7 +159,7 @@ int dntklUniformGrid::IsValid() const {
 }
 
 dntklCell* dntklUniformGrid::CellAt(int i, int j, int k) const {
-    return m_cells[(static_cast<size_t>(i) * m_ny + j) * m_nz + k].get();
+    return Cell((static_cast<size_t>(i) * m_ny + j) * m_nz + k);
 }
 
 namespace {
@@ -375,19 +404,21 @@ void dntklUniformGrid::FillPendingLists() {
     PairWaitingFacets();
     m_listsPending = false;
     // Every facet added has its pairs, in the order the facets came: each cell's list anew from them.
-    for (const auto& cell : m_cells)
-        cell->Clear();
+    MakeEveryCell();
+    for (size_t c = 0; c < m_cells.size(); ++c)
+        m_cells.Find(c)->Clear();
     for (std::uint64_t pair : m_pairs)
-        m_cells[pair >> 32]->AddFacet(m_added[static_cast<std::uint32_t>(pair)]);
+        m_cells.Find(pair >> 32)->AddFacet(m_added[static_cast<std::uint32_t>(pair)]);
 }
 
 void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cells, size_t count) {
     FillPendingLists();
+    MakeEveryCell();
     if (m_laidOut) {
         // A facet after the lay-out: the ray casts keep to the cells' own lists from now on, which
         // take what they shared of the arrays dropped here.
-        for (const auto& cell : m_cells)
-            cell->OwnList();
+        for (size_t c = 0; c < m_cells.size(); ++c)
+            m_cells.Find(c)->OwnList();
         m_laidOut = false;
         m_pairsComplete = false;
         m_rayRun = false;
@@ -406,7 +437,7 @@ void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cel
     if (m_pairsComplete)
         m_added.push_back(facet);
     for (size_t c = 0; c < count; ++c) {
-        m_cells[cells[c]]->AddFacet(facet);
+        m_cells.Find(cells[c])->AddFacet(facet);
         if (m_pairsComplete)
             m_pairs.push_back(static_cast<std::uint64_t>(cells[c]) << 32 | position);
     }
@@ -471,6 +502,7 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
     }
     if (m_listsPending)
         FillPendingLists();
+    MakeEveryCell();
     // The lists are given their room here, so that the threads filling them allocate nothing: memory a
     // thread takes stays with that thread's store once it ends.
     std::vector<std::uint32_t> added(cellCount, 0);
@@ -483,7 +515,7 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
     });
     for (size_t c = 0; c < cellCount; ++c)
         if (added[c])
-            m_cells[c]->ReserveFacets(static_cast<size_t>(m_cells[c]->GetCount()) + added[c]);
+            m_cells.Find(c)->ReserveFacets(static_cast<size_t>(m_cells.Find(c)->GetCount()) + added[c]);
     dntkl::InParts(parts, [&](size_t owner) {
         const size_t low = cellCount * owner / parts, high = cellCount * (owner + 1) / parts;
         for (size_t p = 0; p < parts; ++p) {
@@ -492,7 +524,7 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
                 const std::uint32_t n = counts[p][i - bounds[p]];
                 for (std::uint32_t c = 0; c < n; ++c)
                     if (next[c] >= low && next[c] < high)
-                        m_cells[next[c]]->AddFacet(facets[i]);
+                        m_cells.Find(next[c])->AddFacet(facets[i]);
                 next += n;
             }
         }
@@ -583,8 +615,9 @@ void dntklUniformGrid::Finish() {
         const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
         dntkl::InRanges(cells, threads, [this](size_t begin, size_t end) {
             for (size_t c = begin; c < end; ++c)
-                m_cells[c]->ShareList(m_cellEntries.data() + m_cellStart[c], m_added.data(),
-                                      static_cast<int>(m_cellStart[c + 1] - m_cellStart[c]));
+                if (dntklCell* cell = m_cells.Find(c))
+                    cell->ShareList(m_cellEntries.data() + m_cellStart[c], m_added.data(),
+                                    static_cast<int>(m_cellStart[c + 1] - m_cellStart[c]));
         });
         m_listsPending = false;
     }
@@ -602,14 +635,15 @@ void dntklUniformGrid::LayOutWaitingFacets() {
     if (total >= UINT32_MAX) {
         // Too many entries for the laid-out lists: the cells keep lists of their own, as Finish leaves
         // them for pairs too many.
-        for (const auto& cell : m_cells)
-            cell->Clear();
+        MakeEveryCell();
+        for (size_t c = 0; c < cells; ++c)
+            m_cells.Find(c)->Clear();
         for (size_t p = 0; p < found.Parts; ++p) {
             const std::uint32_t* next = found.Cells[p].data();
             for (size_t i = found.Bounds[p]; i < found.Bounds[p + 1]; ++i) {
                 const std::uint32_t n = found.Counts[p][i - found.Bounds[p]];
                 for (std::uint32_t c = 0; c < n; ++c)
-                    m_cells[next[c]]->AddFacet(m_added[i]);
+                    m_cells.Find(next[c])->AddFacet(m_added[i]);
                 next += n;
             }
         }
@@ -655,7 +689,8 @@ void dntklUniformGrid::LayOutWaitingFacets() {
             std::uint32_t* last = m_cellEntries.data() + m_cellStart[c + 1];
             if (!std::is_sorted(first, last))
                 std::sort(first, last);
-            m_cells[c]->ShareList(first, m_added.data(), static_cast<int>(last - first));
+            if (dntklCell* cell = m_cells.Find(c))
+                cell->ShareList(first, m_added.data(), static_cast<int>(last - first));
         }
     });
     m_paired = count;
@@ -889,7 +924,7 @@ int dntklUniformGrid::CellsAt(const double* point, dntklCell** cells) const {
     size_t found[8];
     const int n = CellIndicesAt(point, nullptr, found);
     for (int c = 0; c < n; ++c)
-        cells[c] = m_cells[found[c]].get();
+        cells[c] = Cell(found[c]);
     return n;
 }
 

@@ -6,6 +6,7 @@
 #include "thickness/model/dntklGeometry.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -281,9 +282,37 @@ private:
     dntklLibFacet* FacetHoldingInRayBox(std::uint32_t entry, const double* h,
                                         const dntklLibFacet* ignore) const;
 
-    /// The chunk the cells were made in; before them, so that it ends after them.
-    dntklBlockStore::Batches m_batches;
-    std::vector<std::unique_ptr<dntklCell>, dntklBulkAllocator<std::unique_ptr<dntklCell>>> m_cells;
+    /// The cells by position, each made on its first use and owned here until the grid ends. A ray run
+    /// over laid-out lists reads the entries and never a cell, and a cell takes some seventy bytes
+    /// where its entries take four a facet: a grid whose lists are laid out makes only the cells a
+    /// sphere search or a cast outside a run asks for, each sharing its run of the entries.
+    class LazyCells {
+    public:
+        LazyCells() = default;
+        LazyCells(const LazyCells&) = delete;
+        LazyCells& operator=(const LazyCells&) = delete;
+        ~LazyCells();
+        /// Room for that many cells, none made.
+        void Resize(size_t count);
+        size_t size() const { return m_count; }
+        bool empty() const { return m_count == 0; }
+        /// The cell at the position; none while none was made.
+        dntklCell* Find(size_t position) const { return m_cells[position].load(std::memory_order_acquire); }
+        /// Keeps `made` at the position unless another thread kept one there first; answers the one kept.
+        dntklCell* Keep(size_t position, std::unique_ptr<dntklCell> made);
+
+    private:
+        std::unique_ptr<std::atomic<dntklCell*>[]> m_cells;
+        size_t m_count = 0;
+    };
+    /// The cell at the position, made when missing (from any thread): with the lists laid out, it shares
+    /// its run of the entries.
+    dntklCell* Cell(size_t position) const;
+    /// Makes every cell still missing, for the builds that fill the cells' own lists.
+    void MakeEveryCell();
+    mutable LazyCells m_cells;
+    /// Set once every cell was made: the cells' own lists may then be filled.
+    bool m_everyCellMade = false;
     int m_nx = 0, m_ny = 0, m_nz = 0;
     double m_cellSize = 0.0;
     double m_inverseCellSize = 0.0;
