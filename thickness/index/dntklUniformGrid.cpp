@@ -428,6 +428,7 @@ void dntklUniformGrid::AddToCells(dntklLibFacet* facet, const std::uint32_t* cel
         decltype(m_cellEntries)().swap(m_cellEntries);
         decltype(m_rayPlanes)().swap(m_rayPlanes);
         decltype(m_rayOffsets)().swap(m_rayOffsets);
+        decltype(m_normalRuns)().swap(m_normalRuns);
         decltype(m_rayBoxes)().swap(m_rayBoxes);
         decltype(m_rayPoints)().swap(m_rayPoints);
         m_bodyPoints = nullptr;
@@ -726,15 +727,19 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
                 plane.LowOffset = plane.HighOffset = 0.0;
                 continue;
             }
-            const double* first = m_added[m_cellEntries[m_cellStart[c]]]->Normal();
+            const std::uint32_t firstFacet = m_cellEntries[m_cellStart[c]];
+            const double* first = m_added[firstFacet]->Normal();
             std::copy(first, first + 3, plane.Normal);
             // Equal offsets leave the first facet's own in both bounds.
-            plane.LowOffset = plane.HighOffset = m_rayOffsets[m_cellEntries[m_cellStart[c]]];
+            plane.LowOffset = plane.HighOffset = m_rayOffsets[firstFacet];
+            const std::uint32_t run = m_normalRuns[firstFacet];
             for (std::uint32_t e = m_cellStart[c]; e < m_cellStart[c + 1] && plane.Shared; ++e) {
-                const double offset = m_rayOffsets[m_cellEntries[e]];
-                plane.Shared =
-                    std::memcmp(first, m_added[m_cellEntries[e]]->Normal(), 3 * sizeof(double)) == 0 &&
-                    std::isfinite(offset);
+                const std::uint32_t facet = m_cellEntries[e];
+                const double offset = m_rayOffsets[facet];
+                // A facet of the first one's run has its normal; only the others' are read.
+                plane.Shared = (m_normalRuns[facet] == run ||
+                                std::memcmp(first, m_added[facet]->Normal(), 3 * sizeof(double)) == 0) &&
+                               std::isfinite(offset);
                 plane.LowOffset = std::min(plane.LowOffset, offset);
                 plane.HighOffset = std::max(plane.HighOffset, offset);
             }
@@ -760,22 +765,38 @@ void dntklUniformGrid::PrepareRayPlanes(int threads) {
                     .store(0, std::memory_order_relaxed);
         }
     });
-    std::uint32_t planes = 0;
-    for (RayBox& box : m_rayBoxes)
-        if (box.Plane != NoRayPlane)
-            box.Plane = planes++;
-    m_rayPlanes.resize(planes);
-    dntkl::InRanges(m_rayBoxes.size(), threads, [this](size_t begin, size_t end) {
+    // The planes numbered in the facets' order: each range counts its own, then numbers them after
+    // those of the ranges before it as it copies them.
+    const size_t parts = dntkl::RangeCount(m_rayBoxes.size(), threads);
+    std::vector<std::uint32_t> firstPlane(parts + 1, 0);
+    auto range = [this, parts](size_t part) {
+        return std::make_pair(m_rayBoxes.size() * part / parts, m_rayBoxes.size() * (part + 1) / parts);
+    };
+    dntkl::InParts(parts, [&](size_t part) {
+        const auto [begin, end] = range(part);
+        std::uint32_t planes = 0;
+        for (size_t i = begin; i < end; ++i)
+            planes += m_rayBoxes[i].Plane != NoRayPlane;
+        firstPlane[part + 1] = planes;
+    });
+    for (size_t part = 0; part < parts; ++part)
+        firstPlane[part + 1] += firstPlane[part];
+    m_rayPlanes.resize(firstPlane[parts]);
+    dntkl::InParts(parts, [&](size_t part) {
+        const auto [begin, end] = range(part);
+        std::uint32_t place = firstPlane[part];
         for (size_t i = begin; i < end; ++i) {
-            const std::uint32_t place = m_rayBoxes[i].Plane;
-            if (place == NoRayPlane)
+            if (m_rayBoxes[i].Plane == NoRayPlane)
                 continue;
+            m_rayBoxes[i].Plane = place;
             const double* n = m_added[i]->Normal();
             std::copy(n, n + 3, m_rayPlanes[place].Normal);
             m_rayPlanes[place].Offset = m_rayOffsets[i];
+            ++place;
         }
     });
     decltype(m_rayOffsets)().swap(m_rayOffsets);
+    decltype(m_normalRuns)().swap(m_normalRuns);
 }
 
 bool dntklUniformGrid::PrepareRayFacets(int threads) {
@@ -801,6 +822,7 @@ bool dntklUniformGrid::PrepareRayFacets(int threads) {
     if (owned >= Unplaced)
         return false;
     m_rayOffsets.resize(m_added.size());
+    m_normalRuns.resize(m_added.size());
     m_rayBoxes.resize(m_added.size());
     std::atomic<std::uint64_t> unplaced{0};
     dntkl::InRanges(m_added.size(), threads, [&](size_t begin, size_t end) {
@@ -809,12 +831,16 @@ bool dntklUniformGrid::PrepareRayFacets(int threads) {
         const FaceStart* faceStart = nullptr;
         bool looked = false;
         std::uint64_t unplacedHere = 0;
+        const double* previousNormal = nullptr;
         for (size_t i = begin; i < end; ++i) {
             const dntklLibFacet* facet = m_added[i];
             const double* n = facet->Normal();
             dntklLibVertex* const* v = facet->GetLibVertices();
             const double* p[3] = {v[0]->Position(), v[1]->Position(), v[2]->Position()};
             m_rayOffsets[i] = PlaneOffset(n, p[0], p[1], p[2]);
+            const bool sameNormal = previousNormal && std::memcmp(n, previousNormal, 3 * sizeof(double)) == 0;
+            m_normalRuns[i] = sameNormal ? m_normalRuns[i - 1] : static_cast<std::uint32_t>(i);
+            previousNormal = n;
             RayBox& box = m_rayBoxes[i];
             box.Plane = NoRayPlane;
             for (int a = 0; a < 3; ++a) {

@@ -248,6 +248,10 @@ private:
     static constexpr std::uint32_t NoRayPlane = UINT32_MAX;
     /// Each facet's plane offset, in m_added's order, while PrepareRayRun takes the cells' planes.
     std::vector<double, dntklUntouchedAllocator<double>> m_rayOffsets;
+    /// Each facet's run, for as long: facets of one run of facets in m_added's order (within a range of
+    /// PrepareRayFacets) whose normals are the same bits share the run's first position, so that a cell
+    /// whose facets share a run is found to share a normal without reading them.
+    std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> m_normalRuns;
     /// Gives a RayPlane to every facet of a cell that is not tested on one plane alone, from the facets'
     /// normals and m_rayOffsets, on up to `threads` threads.
     void PrepareRayPlanes(int threads);
