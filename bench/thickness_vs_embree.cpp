@@ -13,7 +13,7 @@
 // library and for Embree, on one and on four threads, each start making the plate's triangles (not
 // timed), building (the library's body and grid, Embree's BVH, each on that many threads) and
 // tracing once; each start's time and peak memory are printed as the best and the median of the
-// repeats against Embree's.
+// repeats against Embree's, with the median time of each of the library's steps.
 // Usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]
 #include "bench/BenchUsage.h"
 #include "thickness/model/dntklLibFace.h"
@@ -240,7 +240,13 @@ std::vector<dntklTriangleSet> PlateSides(double edge) {
 struct FirstPass {
     double Wall = 0, Cpu = 0, Peak = 0;
     std::uint64_t Result = 0;
+    /// The library's steps in wall seconds: the body's facets, its connectivity, the grid and the trace
+    /// (none for Embree's starts).
+    double Steps[4] = {0, 0, 0, 0};
 };
+
+/// Names of FirstPass::Steps, as printed.
+const char* const kFirstPassSteps[4] = {"facets", "connectivity", "grid", "trace"};
 
 /// The library's first pass in this process: body, connectivity, grid and one-ray run on `threads`
 /// threads. Prints the wall and processor seconds and the checksum of the values.
@@ -252,14 +258,18 @@ int LibraryFirstPass(double edge, int threads) {
     dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
     for (const dntklTriangleSet& side : sides)
         body->AddTriangles(side, 1.0, threads);
+    const double facets = watch.Read().Wall;
     body->BuildConnectivity(threads);
+    const double connected = watch.Read().Wall;
     int cancel = 0;
     body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklLibBody::GridKindFor(dntklOneRayThicknessOp),
                           nullptr, cancel, threads);
+    const double gridded = watch.Read().Wall;
     LibraryPass(handle, threads);
     const Timing timing = watch.Read();
-    std::printf("%.6f %.6f %016llx\n", timing.Wall, timing.Cpu,
-                static_cast<unsigned long long>(ResultChecksum(*body)));
+    std::printf("%.6f %.6f %016llx %.6f %.6f %.6f %.6f\n", timing.Wall, timing.Cpu,
+                static_cast<unsigned long long>(ResultChecksum(*body)), facets, connected - facets,
+                gridded - connected, timing.Wall - gridded);
     dntklDestroySession(handle);
     return 0;
 }
@@ -351,7 +361,9 @@ FirstPass StartFresh(const char* who, double edge, int threads) {
     if (wait4(child, &status, 0, &usage) != child || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return pass;
     unsigned long long result = 0;
-    if (std::sscanf(text, "%lf %lf %llx", &pass.Wall, &pass.Cpu, &result) != 3) {
+    // Embree's starts print no steps.
+    if (std::sscanf(text, "%lf %lf %llx %lf %lf %lf %lf", &pass.Wall, &pass.Cpu, &result, &pass.Steps[0],
+                    &pass.Steps[1], &pass.Steps[2], &pass.Steps[3]) < 3) {
         pass.Wall = -1;
         return pass;
     }
@@ -375,7 +387,7 @@ double Least(const std::vector<double>& values) {
 bool CompareFirstPasses(double edge, int repeats) {
     for (int threads : {1, 4}) {
         std::vector<double> libraryWall, embreeWall, libraryCpu, embreeCpu, libraryPeak, embreePeak,
-            wallRatio, peakRatio;
+            wallRatio, peakRatio, steps[4];
         std::uint64_t checksum = 0;
         for (int run = 0; run < repeats; ++run) {
             const FirstPass library = StartFresh("library", edge, threads);
@@ -390,6 +402,8 @@ bool CompareFirstPasses(double edge, int repeats) {
             libraryCpu.push_back(library.Cpu);
             embreeCpu.push_back(embree.Cpu);
             libraryPeak.push_back(library.Peak / 1e6);
+            for (int step = 0; step < 4; ++step)
+                steps[step].push_back(library.Steps[step]);
             embreePeak.push_back(embree.Peak / 1e6);
             wallRatio.push_back(library.Wall / embree.Wall);
             peakRatio.push_back(library.Peak / embree.Peak);
@@ -402,6 +416,11 @@ bool CompareFirstPasses(double edge, int repeats) {
             Least(embreeWall), Median(embreeWall), Least(wallRatio), Median(wallRatio), Least(libraryCpu),
             Least(embreeCpu), Median(libraryPeak), Median(embreePeak), Least(peakRatio), Median(peakRatio),
             static_cast<unsigned long long>(checksum));
+        // Where the library's start goes, step by step (medians, which need not add up to the median).
+        std::printf("          library steps (median):");
+        for (int step = 0; step < 4; ++step)
+            std::printf(" %s %.3f s", kFirstPassSteps[step], Median(steps[step]));
+        std::printf("\n");
     }
     return true;
 }
@@ -414,7 +433,8 @@ constexpr const char* kUsage =
     "  grid's shares of it, and the one-ray pass on one and on four threads beside Embree's on the same\n"
     "  rays (EDGE in mm, default 0.4; RUNS, default 3). It first starts itself afresh, in turn for the\n"
     "  library and for Embree, on one and on four threads, each start building and tracing once, and\n"
-    "  prints the best and median first-pass time and the peak memory of each against Embree's. Then\n"
+    "  prints the best and median first-pass time and the peak memory of each against Embree's, and\n"
+    "  the library's steps (facets, connectivity, grid, trace) as medians. Then\n"
     "  the times, the ratios, the values' agreement and their checksum.\n";
 
 int main(int argc, char** argv) {
