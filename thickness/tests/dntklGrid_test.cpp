@@ -204,7 +204,8 @@ TEST(UniformGrid, PointsOnCellCornersTouchEveryAdjacentCell) {
 TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
     // Enough facets for a batch on several threads, whose cells' lists Finish lays out; the lists are
     // read before Finish, after it, and after a facet added once they were laid out. One grid takes a
-    // few facets one by one between two batches; one takes the body's list of them on one thread.
+    // few facets one by one between two batches; one takes the body's list of them on one thread; one
+    // has its cells read before any facet comes, which must list what the lay-out gives them after.
     dntklLibBody body(0, 0);
     AddBoxSides(body, 10, 8, 1, 0.1);
     std::vector<dntklLibFacet*> facets;
@@ -214,7 +215,30 @@ TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
     ASSERT_GT(facets.size(), 2u * 4096);
     const double size = body.GetMeanFacetSize() * 0.45;
     dntklUniformGrid oneByOne(&body, size), beforeFinish(&body, size), finished(&body, size),
-        addedAfter(&body, size), mixed(&body, size), listOnOneThread(&body, size);
+        addedAfter(&body, size), mixed(&body, size), listOnOneThread(&body, size), readFirst(&body, size);
+    auto cellAt = [](dntklUniformGrid& grid, const double* point) {
+        std::vector<dntklCell*> cells;
+        grid.GetCellsAtPoint(point, cells);
+        return cells.size() == 1 ? cells[0] : nullptr;
+    };
+    double box[6];
+    body.GetBox(box);
+    auto centreOf = [&](int i, int j, int k, double* centre) {
+        centre[0] = box[0] + (i + 0.5) * size;
+        centre[1] = box[1] + (j + 0.5) * size;
+        centre[2] = box[2] + (k + 0.5) * size;
+    };
+    for (int i = 0; i < readFirst.CountX(); ++i)
+        for (int j = 0; j < readFirst.CountY(); ++j)
+            for (int k = 0; k < readFirst.CountZ(); ++k) {
+                double centre[3];
+                centreOf(i, j, k, centre);
+                ASSERT_EQ(cellAt(readFirst, centre)->GetCount(), 0);
+            }
+    readFirst.AddFacets(
+        std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>>(facets.begin(), facets.end()),
+        4);
+    readFirst.Finish();
     for (dntklLibFacet* facet : facets)
         oneByOne.AddFacet(facet);
     for (dntklUniformGrid* grid : {&beforeFinish, &finished, &addedAfter})
@@ -234,25 +258,18 @@ TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
     // The same facets again, in every cell they meet, after the lay-out.
     for (size_t i = 0; i < facets.size(); i += 97)
         addedAfter.AddFacet(facets[i]);
-    auto cellAt = [](dntklUniformGrid& grid, const double* point) {
-        std::vector<dntklCell*> cells;
-        grid.GetCellsAtPoint(point, cells);
-        return cells.size() == 1 ? cells[0] : nullptr;
-    };
     auto expectEqual = [](const dntklCell* expected, const dntklCell* cell) {
         ASSERT_NE(cell, nullptr);
         ASSERT_EQ(cell->GetCount(), expected->GetCount());
         for (int n = 0; n < expected->GetCount(); ++n)
             ASSERT_EQ(cell->GetFacet(n), expected->GetFacet(n));
     };
-    double box[6];
-    body.GetBox(box);
     int filled = 0;
     for (int i = 0; i < oneByOne.CountX(); ++i)
         for (int j = 0; j < oneByOne.CountY(); ++j)
             for (int k = 0; k < oneByOne.CountZ(); ++k) {
-                const double centre[3] = {box[0] + (i + 0.5) * size, box[1] + (j + 0.5) * size,
-                                          box[2] + (k + 0.5) * size};
+                double centre[3];
+                centreOf(i, j, k, centre);
                 const dntklCell* expected = cellAt(oneByOne, centre);
                 ASSERT_NE(expected, nullptr);
                 filled += expected->GetCount() > 0;
@@ -260,6 +277,7 @@ TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
                 expectEqual(expected, cellAt(finished, centre));
                 expectEqual(expected, cellAt(mixed, centre));
                 expectEqual(expected, cellAt(listOnOneThread, centre));
+                expectEqual(expected, cellAt(readFirst, centre));
             }
     EXPECT_GT(filled, 1000);
     for (size_t i = 0; i < facets.size(); i += 97)
@@ -267,8 +285,8 @@ TEST(UniformGrid, ListsLeftToFinishEqualTheListsOfFacetsAddedOneByOne) {
     for (int i = 0; i < oneByOne.CountX(); ++i)
         for (int j = 0; j < oneByOne.CountY(); ++j)
             for (int k = 0; k < oneByOne.CountZ(); ++k) {
-                const double centre[3] = {box[0] + (i + 0.5) * size, box[1] + (j + 0.5) * size,
-                                          box[2] + (k + 0.5) * size};
+                double centre[3];
+                centreOf(i, j, k, centre);
                 expectEqual(cellAt(oneByOne, centre), cellAt(addedAfter, centre));
             }
 }
