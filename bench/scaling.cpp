@@ -7,10 +7,12 @@
 // each time (min and median of the repeats) and the exponent of its growth from the smallest size
 // to the largest. Not a test: run it by hand; --help lists the arguments.
 #include "bench/BenchSupport.h"
+#include "host/api/IDocExtension.h"
 #include "host/builder/PartBuilder.h"
 #include "host/files/DocumentFile.h"
 #include "host/model/Application.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/DispArgs.h"
 #include "platform/testing/TestText.h"
@@ -77,7 +79,48 @@ struct Arguments {
     std::vector<std::string> steps;
     int repeats = 1;
     fs::path folder = fs::temp_directory_path() / "scaling_bench";
+    /// Where the steps that give figures (Simplify's volumes, the painted part's mass properties)
+    /// write them, one file per step and size, to compare one build's answers with another's.
+    fs::path figures;
 };
+
+/// Writes `lines` as the figures of `step` at size n, when the run asked for figures.
+void WriteFigures(const Arguments& arguments, const char* step, int n,
+                  const std::vector<std::string>& lines) {
+    if (arguments.figures.empty())
+        return;
+    fs::create_directories(arguments.figures);
+    const fs::path path = arguments.figures / (std::string(step) + "-" + std::to_string(n) + ".txt");
+    if (FILE* file = std::fopen(path.c_str(), "w")) {
+        for (const std::string& line : lines)
+            std::fprintf(file, "%s\n", line.c_str());
+        std::fclose(file);
+    }
+}
+
+/// A number as the text that reads back to the same bits.
+std::string Exact(double value) {
+    char text[32];
+    std::snprintf(text, sizeof text, "%.17g", value);
+    return text;
+}
+
+/// The part's mass properties record, each number exactly.
+std::string MassFigures(IModelDoc2* doc) {
+    kv::ComPtr<IDocExtension> extension;
+    doc->GetExtension(extension.GetAddressOf());
+    LONG status = -1;
+    VARIANT values;
+    VariantInit(&values);
+    std::string line = "mass";
+    if (extension && SUCCEEDED(extension->GetMassProperties(0, &status, &values)) && status == 0)
+        for (double value : kv::com::ArrayElements<double>(values))
+            line += " " + Exact(value);
+    else
+        line += " failed";
+    VariantClear(&values);
+    return line;
+}
 
 /// One process's host with the suite loaded from the build.
 class Session {
@@ -270,13 +313,15 @@ const std::vector<std::pair<std::string, Step>>& Steps() {
              kv::ComPtr<IModelDoc2> target = session.Open(a), source = session.Open(b);
              if (!tool || !target || !source)
                  return -1.0;
-             return Timed([&] {
+             const double seconds = Timed([&] {
                  bool painted = true;
                  for (int k = 1; k <= std::max(1, n / 4); ++k)
                      painted = painted && Call(tool.Get(), L"FeaturePaint2", L"Fillet 7@" + b,
                                                L"Fillet " + std::to_wstring(k) + L"@" + a, false) == 0;
                  return painted;
              });
+             WriteFigures(arguments, "feature-paint", n, {MassFigures(target.Get())});
+             return seconds;
          }},
         {"simplify-volume",
          [](Session& session, const Arguments& arguments, int n) {
@@ -291,6 +336,12 @@ const std::vector<std::pair<std::string, Step>>& Steps() {
                  CollectLowVolumeFeatures(0.01, true, CString(), candidates, &error, nullptr);
                  return error == 0;
              });
+             std::vector<std::string> lines;
+             for (int i = 0; i < candidates.GetSize(); ++i)
+                 lines.push_back(kv::ToUtf8((*candidates.ElementAt(i))->featureName.GetString()) + " " +
+                                 Exact((*candidates.ElementAt(i))->measure) + " " +
+                                 Exact((*candidates.ElementAt(i))->reference));
+             WriteFigures(arguments, "simplify-volume", n, lines);
              ClearCandidateList(candidates);
              dnfrsRun().partDoc = nullptr;
              return seconds;
@@ -350,9 +401,11 @@ std::vector<int> Numbers(const char* text) {
 
 void PrintHelp() {
     std::printf("usage: scaling [--sizes 20,40,80,160] [--steps name,...] [--repeats R] [--folder DIR]\n"
+                "               [--figures DIR]\n"
                 "  Times each step on parts of n merged filleted bosses, one process per step and repeat,\n"
                 "  and prints min and median seconds per size and the exponent of the growth from the\n"
-                "  first size to the last (on the medians). Steps:");
+                "  first size to the last (on the medians). With --figures, Simplify's volumes and the\n"
+                "  painted part's mass properties go to DIR/<step>-<n>.txt, each number exactly. Steps:");
     for (const auto& [name, step] : Steps())
         std::printf(" %s", name.c_str());
     std::printf("\n");
@@ -383,6 +436,8 @@ int main(int argc, char** argv) {
             arguments.repeats = std::max(1, std::atoi(argv[++i]));
         } else if (option == "--folder" && hasValue) {
             arguments.folder = argv[++i];
+        } else if (option == "--figures" && hasValue) {
+            arguments.figures = argv[++i];
         } else {
             PrintHelp();
             return 2;
