@@ -233,6 +233,26 @@ private:
 
 namespace {
 
+/// Faces past which the kept surface properties start again: a few large parts' worth.
+constexpr int kKeptFaceProperties = 20'000;
+
+} // namespace
+
+GProp_GProps FaceSurfaceProperties(const TopoDS_Shape& face) {
+    // The map holds its faces, so no other face can take a measured one's place in memory.
+    thread_local NCollection_DataMap<TopoDS_Shape, GProp_GProps, TopTools_OrientedShapeMapHasher> kept;
+    if (const GProp_GProps* found = kept.Seek(face))
+        return *found;
+    if (kept.Extent() >= kKeptFaceProperties)
+        kept.Clear();
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(face, props);
+    kept.Bind(face, props);
+    return props;
+}
+
+namespace {
+
 /// The shape's area as OCCT's default surface integration sums it, face by face in the shape's
 /// order, taking the faces `known` holds from it; `known` is left holding this shape's faces.
 /// Nothing when a face has no surface: OCCT measures such a face from its mesh, if any.
@@ -252,9 +272,7 @@ std::optional<double> AreaReusing(const TopoDS_Shape& shape, FaceAreas& known) {
                 return std::nullopt;
             // A face's area does not depend on the reference point of the integration, so the one
             // integrated alone is the very term the whole shape's sum adds.
-            GProp_GProps props;
-            BRepGProp::SurfaceProperties(face, props);
-            value = props.Mass();
+            value = FaceSurfaceProperties(face).Mass();
         }
         now.Bind(face, value);
         area = area + value;

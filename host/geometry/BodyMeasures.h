@@ -1,6 +1,7 @@
 // Measures of a body: mass properties, exact boxes and extreme points. Private to host/geometry.
 #pragma once
 
+#include <GProp_GProps.hxx>
 #include <NCollection_DataMap.hxx>
 #include <TopTools_OrientedShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
@@ -10,6 +11,12 @@ namespace kv::host {
 /// The area of each face (as oriented in its shape) of the last shape measured: a body keeps it so
 /// that measuring its next shape integrates only the faces that shape does not share with it.
 using FaceAreas = NCollection_DataMap<TopoDS_Shape, double, TopTools_OrientedShapeMapHasher>;
+
+/// The surface properties of one face (as oriented in its shape), as BRepGProp::SurfaceProperties
+/// gives them with its default integration. Kept per thread for the faces measured last (the same
+/// bound as the builder's per-face lists), so that the refresh of a rebuilt body and its measures
+/// integrate each new face once, and a face replaced later is not integrated again as the old one.
+GProp_GProps FaceSurfaceProperties(const TopoDS_Shape& face);
 
 /// [0..2] centre of mass, [3] volume, [4] surface area, [5] mass, [6..11] Ixx, Iyy, Izz, Ixy, Iyz,
 /// Izx at the centre of mass (products as the integrals of x·y dm …). Non-solids answer zeros but

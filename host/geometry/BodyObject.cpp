@@ -406,7 +406,10 @@ HRESULT BodyObject::ISetXform(const double* xform, VARIANT_BOOL* done) {
 }
 
 void BodyObject::Replace(const TopoDS_Shape& next, const ShapeImages& images) {
-    auto topology = std::make_unique<BrepTopology>(next);
+    Replace(std::make_unique<BrepTopology>(next), images);
+}
+
+void BodyObject::Replace(std::unique_ptr<BrepTopology> topology, const ShapeImages& images) {
     const int generation = generation_ + 1;
     std::vector<LONG> faceIds(topology->Faces().size(), 0);
     std::map<EntityKey, AttributeValues> attributes;

@@ -129,6 +129,8 @@ public:
     /// Takes `next` as the body's shape. Faces, edges and vertices with an image keep their face
     /// ids, attributes and objects (on their first image); the other objects are detached.
     void Replace(const TopoDS_Shape& next, const ShapeImages& images);
+    /// Replace with the topology of `next` already made.
+    void Replace(std::unique_ptr<BrepTopology> next, const ShapeImages& images);
     /// Merges edges on one curve (and with `faces` faces on one surface) through the modeler's
     /// same-domain unification, never at the vertices in `keep`; merged entities keep the objects
     /// of their first part.

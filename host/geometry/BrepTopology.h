@@ -64,6 +64,12 @@ public:
     /// Shown vertices (those that end a shown edge), in MapShapes order.
     const std::vector<TopoDS_Vertex>& Vertices() const { return vertices_; }
 
+    /// Every face, edge or vertex (`kind`) of the shape, hidden ones too, in TopExp::MapShapes
+    /// order.
+    const TopTools_IndexedMapOfShape& Map(TopAbs_ShapeEnum kind) const {
+        return kind == TopAbs_FACE ? faceMap_ : kind == TopAbs_EDGE ? edgeMap_ : vertexMap_;
+    }
+
     /// Index of a face, shown edge or shown vertex matching `shape` by IsSame; -1 when none.
     int FaceIndex(const TopoDS_Shape& shape) const;
     int EdgeIndex(const TopoDS_Shape& shape) const;

@@ -1,5 +1,6 @@
 #include "host/geometry/ShapeMatching.h"
 
+#include "host/geometry/BodyMeasures.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/geometry/GeometryShapeData.h"
 
@@ -48,8 +49,10 @@ Fingerprint Of(const TopoDS_Shape& shape) {
     GProp_GProps props;
     switch (shape.ShapeType()) {
     case TopAbs_FACE:
-        BRepGProp::SurfaceProperties(shape, props);
-        return FromProps(static_cast<int>(BRepAdaptor_Surface(TopoDS::Face(shape)).GetType()), props);
+        // A face made by one rebuild is the face replaced by the next, and the body's measures
+        // integrate it too: each face is integrated once.
+        return FromProps(static_cast<int>(BRepAdaptor_Surface(TopoDS::Face(shape)).GetType()),
+                         FaceSurfaceProperties(shape));
     case TopAbs_EDGE:
         if (BRep_Tool::Degenerated(TopoDS::Edge(shape)))
             return {-1};
@@ -82,11 +85,8 @@ bool Same(const Fingerprint& a, const Fingerprint& b, double size) {
     return true;
 }
 
-void Match(const TopoDS_Shape& before, const TopoDS_Shape& after, TopAbs_ShapeEnum kind, double size,
-           TopTools_DataMapOfShapeShape* images) {
-    TopTools_IndexedMapOfShape olds, news;
-    TopExp::MapShapes(before, kind, olds);
-    TopExp::MapShapes(after, kind, news);
+void Match(const TopTools_IndexedMapOfShape& olds, const TopTools_IndexedMapOfShape& news,
+           TopAbs_ShapeEnum kind, double size, TopTools_DataMapOfShapeShape* images) {
     // An entity the operation passed through unchanged is in both shapes: it is its own image.
     // Only the others need their fingerprints, which cost a surface or curve integration each: a
     // regeneration that changes a few faces of a large body matches those few.
@@ -123,17 +123,20 @@ void Match(const TopoDS_Shape& before, const TopoDS_Shape& after, TopAbs_ShapeEn
     }
 }
 
-} // namespace
-
-ShapeImages MatchingImages(const TopoDS_Shape& before, const TopoDS_Shape& after) {
+/// The entities of `before` and `after` by kind, each in TopExp::MapShapes order; `Parts` gives a
+/// kind's map, made or taken from a topology that holds it.
+template <class Parts>
+ShapeImages Matching(const TopoDS_Shape& before, const TopoDS_Shape& after, Parts parts) {
     auto images = std::make_shared<TopTools_DataMapOfShapeShape>();
     if (!before.IsNull() && !after.IsNull()) {
         Bnd_Box box;
         BRepBndLib::Add(before, box);
         BRepBndLib::Add(after, box);
         const double size = box.IsVoid() ? 1.0 : std::sqrt(box.SquareExtent());
-        for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX})
-            Match(before, after, kind, size, images.get());
+        for (TopAbs_ShapeEnum kind : {TopAbs_FACE, TopAbs_EDGE, TopAbs_VERTEX}) {
+            const auto [olds, news] = parts(kind);
+            Match(*olds, *news, kind, size, images.get());
+        }
     }
     return [images](const TopoDS_Shape& old) {
         std::vector<TopoDS_Shape> result;
@@ -143,11 +146,33 @@ ShapeImages MatchingImages(const TopoDS_Shape& before, const TopoDS_Shape& after
     };
 }
 
+} // namespace
+
+ShapeImages MatchingImages(const TopoDS_Shape& before, const TopoDS_Shape& after) {
+    TopTools_IndexedMapOfShape olds, news;
+    return Matching(before, after, [&](TopAbs_ShapeEnum kind) {
+        olds.Clear();
+        news.Clear();
+        TopExp::MapShapes(before, kind, olds);
+        TopExp::MapShapes(after, kind, news);
+        return std::pair{&olds, &news};
+    });
+}
+
+ShapeImages MatchingImages(const BrepTopology& before, const BrepTopology& after) {
+    return Matching(before.Shape(), after.Shape(), [&](TopAbs_ShapeEnum kind) {
+        return std::pair{&before.Map(kind), &after.Map(kind)};
+    });
+}
+
 void BodyObject::Regenerated(const TopoDS_Shape& next) {
     // The very shape it has (a regeneration that took the body over unchanged): nothing moves.
     if (next.IsEqual(Shape()))
         return;
-    Replace(next, MatchingImages(Shape(), next));
+    // The new topology maps the shape's entities as the matching does: made once, for both.
+    auto topology = std::make_unique<BrepTopology>(next);
+    const ShapeImages images = MatchingImages(*topology_, *topology);
+    Replace(std::move(topology), images);
 }
 
 bool RegenerateModelBody(IBody2* body, const GeometryShapePtr& shape) {

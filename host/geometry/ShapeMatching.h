@@ -13,5 +13,7 @@ namespace kv::host {
 /// second moments (faces, edges) or the same point (vertices), within 1e-9 of the shapes' size.
 /// An entity with no match has no image.
 ShapeImages MatchingImages(const TopoDS_Shape& before, const TopoDS_Shape& after);
+/// MatchingImages of the topologies' shapes, taking the entities from the maps they hold.
+ShapeImages MatchingImages(const BrepTopology& before, const BrepTopology& after);
 
 } // namespace kv::host
