@@ -73,6 +73,7 @@ void ModelView::Destroy() {
         return;
     events_.Point().Fire(event::kViewDestroy);
     live_ = false;
+    repaintDue_ = false;
     document_ = nullptr;
     // The meshes hold the closed document's shapes.
     meshes_.reset();
@@ -367,6 +368,13 @@ void ModelView::Repaint(LONG type) {
         bool& flag;
         ~Done() { flag = false; }
     } done{painting_};
+    // Nobody hears of a repaint without sinks: a run of redraws (one per edit of a long tool run,
+    // each drawing the whole part) costs the one drawing of whoever looks at the picture next.
+    if (events_.Point().ConnectionCount() == 0) {
+        repaintDue_ = live_;
+        return;
+    }
+    repaintDue_ = false;
     // A sink answering true to the pre-paint event takes the repaint over.
     if (events_.Point().FireForAnswer(event::kViewRepaintPre, LONG(type)) || !live_)
         return;
@@ -380,6 +388,14 @@ void ModelView::Repaint(LONG type) {
     picture_ = std::move(drawing);
 }
 
+const kv::gl::Context* ModelView::Picture() {
+    if (repaintDue_ && live_) {
+        repaintDue_ = false;
+        RenderScene();
+    }
+    return picture_.get();
+}
+
 bool ModelView::SavePicture(const std::wstring& path, std::string* error) {
     kv::ComPtr<IModelView> keep(this);
     if (!live_) {
@@ -389,8 +405,10 @@ bool ModelView::SavePicture(const std::wstring& path, std::string* error) {
     }
     Repaint(1);
     // A sink that took the repaint over leaves the last picture; without one, the scene alone.
-    if (!picture_ && live_)
+    if ((!picture_ || repaintDue_) && live_) {
+        repaintDue_ = false;
         RenderScene();
+    }
     if (!picture_) {
         if (error)
             *error = "the view is closed";

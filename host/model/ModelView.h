@@ -32,8 +32,9 @@ public:
     /// Renders the view now and writes its picture to `path` as JPEG, at the view window's size.
     /// False with a message in `error` when the view is closed or the file cannot be written.
     bool SavePicture(const std::wstring& path, std::string* error);
-    /// The last picture rendered (null before the first repaint).
-    const kv::gl::Context* Picture() const { return picture_.get(); }
+    /// The picture of the last repaint (null before the first); one put off because nobody
+    /// listens to the view is drawn now.
+    const kv::gl::Context* Picture();
 
     HRESULT GetWindowHandle(HWND* window) override;
     HRESULT get_Orientation(VARIANT* orientation) override;
@@ -61,7 +62,8 @@ private:
     void FireChanged();
     /// View event 1, then, unless a sink takes the repaint over, the scene drawn into a fresh
     /// picture and view event 5 with that picture's context current. A repaint asked for from
-    /// inside a repaint's handlers does nothing.
+    /// inside a repaint's handlers does nothing. With no sink to tell, the drawing is put off
+    /// until the picture is looked at.
     void Repaint(LONG type);
     /// Draws the document's bodies into a picture of the window's size; no events.
     void RenderScene();
@@ -78,6 +80,8 @@ private:
     LONG displayMode_ = display_mode::kShaded;
     bool edgesOver_ = false;
     std::unique_ptr<kv::gl::Context> picture_;
+    /// A repaint no sink heard of is still to be drawn.
+    bool repaintDue_ = false;
     /// The meshes of the bodies the last picture showed, for the next one.
     std::unique_ptr<SceneMeshes> meshes_;
 };

@@ -275,6 +275,41 @@ TEST_F(ViewPicture, ARedrawShowsTheBodyAsItIsNowAndTheSameShapeDrawsTheSamePictu
     EXPECT_EQ(drawn(), whole);
 }
 
+TEST_F(ViewPicture, RedrawsNoSinkHearsOfAreDrawnWhenThePictureIsLookedAt) {
+    using kv::host::builder::PartBuilder;
+    using kv::host::builder::Sketch;
+    using kv::host::builder::SketchPlane;
+    PartBuilder builder;
+    builder.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
+    builder.Extrude(L"Boss", Sketch(SketchPlane::Front(0.01)).Rectangle(0.025, 0, 0.04, 0.02), 0.03);
+    DocumentData data = builder.Document();
+    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+    data.activeConfiguration = L"Default";
+    const fs::path path = Folder() / "deferred.kvlprt";
+    ASSERT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
+    Open(path.wstring());
+    Resize(160, 120);
+    ASSERT_EQ(part_->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    const std::vector<std::uint8_t> whole = Picture().Pixels();
+    kv::ComPtr<IFeatureManager> manager;
+    ASSERT_EQ(part_->GetFeatureManager(manager.ReleaseAndGetAddressOf()), S_OK);
+    VARIANT_BOOL done = 0;
+    // Redrawn, then changed before anyone looks: nothing was drawn for the redraw, and the picture
+    // shows the part as it is when looked at.
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    ASSERT_EQ(manager->EditRollback(3, Text(L"Boss"), &done), S_OK);
+    const std::vector<std::uint8_t> rolledBack = Picture().Pixels();
+    EXPECT_NE(rolledBack, whole);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_EQ(Picture().Pixels(), rolledBack);
+    // A look with no redraw since keeps the picture.
+    ASSERT_EQ(manager->EditRollback(2, Text(L""), &done), S_OK);
+    EXPECT_EQ(Picture().Pixels(), rolledBack);
+    ASSERT_EQ(view_->Redraw(1), S_OK);
+    EXPECT_EQ(Picture().Pixels(), whole);
+}
+
 TEST_F(ViewPicture, StandardViewsTurnThePartAndScaleZooms) {
     Open(WritePart("oriented", false));
     Resize(200, 200);
