@@ -82,6 +82,8 @@ struct Arguments {
     /// Where the steps that give figures (Simplify's volumes, the painted part's mass properties)
     /// write them, one file per step and size, to compare one build's answers with another's.
     fs::path figures;
+    /// Takes the parts an earlier run left in the folder instead of making them again.
+    bool keepParts = false;
 };
 
 /// Writes `lines` as the figures of `step` at size n, when the run asked for figures.
@@ -401,11 +403,12 @@ std::vector<int> Numbers(const char* text) {
 
 void PrintHelp() {
     std::printf("usage: scaling [--sizes 20,40,80,160] [--steps name,...] [--repeats R] [--folder DIR]\n"
-                "               [--figures DIR]\n"
+                "               [--figures DIR] [--keep-parts]\n"
                 "  Times each step on parts of n merged filleted bosses, one process per step and repeat,\n"
                 "  and prints min and median seconds per size and the exponent of the growth from the\n"
                 "  first size to the last (on the medians). With --figures, Simplify's volumes and the\n"
-                "  painted part's mass properties go to DIR/<step>-<n>.txt, each number exactly. Steps:");
+                "  painted part's mass properties go to DIR/<step>-<n>.txt, each number exactly. With\n"
+                "  --keep-parts, parts an earlier run left in the folder are taken as they are. Steps:");
     for (const auto& [name, step] : Steps())
         std::printf(" %s", name.c_str());
     std::printf("\n");
@@ -438,6 +441,8 @@ int main(int argc, char** argv) {
             arguments.folder = argv[++i];
         } else if (option == "--figures" && hasValue) {
             arguments.figures = argv[++i];
+        } else if (option == "--keep-parts") {
+            arguments.keepParts = true;
         } else {
             PrintHelp();
             return 2;
@@ -454,7 +459,9 @@ int main(int argc, char** argv) {
     }
     fs::create_directories(arguments.folder);
     for (int n : arguments.sizes)
-        if (InChild([&] { return Prepare(arguments, n) ? 0.0 : -1.0; }) < 0) {
+        if (!(arguments.keepParts && fs::exists(PartPath(arguments, n, false)) &&
+              fs::exists(PartPath(arguments, n, true))) &&
+            InChild([&] { return Prepare(arguments, n) ? 0.0 : -1.0; }) < 0) {
             std::fprintf(stderr, "the parts of %d bosses could not be made in %s\n", n,
                          arguments.folder.c_str());
             return 1;
