@@ -335,9 +335,19 @@ template <class Chain> bool DocumentObject<Chain>::EditRollback(LONG code, const
 }
 
 template <class Chain> LONG DocumentObject<Chain>::RolledBackCount() const {
+    if (rollbackBefore_.empty())
+        return 0;
+    // IsRolledBack for every feature, the build entries walked once for all of them rather than
+    // once per feature (every regeneration asks).
+    const std::vector<Feature*> entries = BuildEntries();
+    auto bar = std::find_if(entries.begin(), entries.end(),
+                            [&](const Feature* entry) { return entry->Name() == rollbackBefore_; });
+    const std::unordered_set<const Feature*> rolledBack(bar, entries.end());
     LONG count = 0;
-    for (const kv::ComPtr<Feature>& feature : features_)
-        count += IsRolledBack(feature.Get()) ? 1 : 0;
+    for (const kv::ComPtr<Feature>& feature : features_) {
+        const Feature* entry = EntryOf(feature.Get());
+        count += entry && rolledBack.count(entry) ? 1 : 0;
+    }
     return count;
 }
 
