@@ -149,6 +149,9 @@ public:
     /// Fires a document event without arguments.
     virtual void FireDocumentEvent(DISPID id) = 0;
     virtual void MarkModified() = 0;
+    /// A feature changed what the builder reads of it (definition, name, suppression, references,
+    /// sub-features): answers kept about the tree are stale.
+    virtual void TreeEdited() = 0;
 
     // ---- for the application ----
     virtual std::wstring PathName() const = 0;

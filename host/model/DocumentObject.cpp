@@ -236,6 +236,7 @@ template <class Chain> void DocumentObject<Chain>::Populate(DocumentData data) {
         kv::ComPtr<Feature> object;
         object.Attach(new Feature(this, nullptr, feature));
         features_.push_back(object);
+        ++treeEdits_;
     }
     for (const BodyData& body : data.bodies) {
         kv::ComPtr<IBody2> object;

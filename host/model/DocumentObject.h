@@ -28,6 +28,7 @@
 #include "host/model/sketch/SketchEditor.h"
 
 #include <array>
+#include <cstdint>
 #include <map>
 #include <optional>
 #include <string>
@@ -89,6 +90,7 @@ public:
     void FireDocumentEvent(DISPID id) override;
     bool SetEditTarget(const std::wstring& component) override;
     void MarkModified() override { modified_ = true; }
+    void TreeEdited() override { ++treeEdits_; }
     std::wstring PathName() const override { return path_; }
     bool Visible() const override { return visible_; }
     void CreateView() override;
@@ -529,6 +531,9 @@ private:
     /// True while the part holds its file's recorded bodies and its tree builds alike the one
     /// they were built from, in the same configuration (the rollback bar may have moved).
     bool TreeAsOpened() const;
+    /// After `feature`'s definition was written back alike the tree that built alike the opened
+    /// one: keeps that answer when the feature's own entry still builds alike its opened one.
+    void KeepTreeAlike(const Feature* feature);
     /// TreeAsOpened with the bar where it stood: the bodies are what a regeneration would build.
     bool BodiesAsBuilt() const { return TreeAsOpened() && rollbackBefore_ == openedBar_; }
     /// Takes the file's content: configurations, properties, settings, features, bodies, notes,
@@ -592,6 +597,15 @@ private:
     std::optional<std::vector<FeatureData>> openedTree_;
     std::wstring openedBar_;
     std::wstring openedConfiguration_;
+    /// Edits of the tree so far (features added, removed, moved, or changed by TreeEdited).
+    std::uint64_t treeEdits_ = 0;
+    /// Whether the tree built alike the opened one when the edits stood at `treeEdits`: a run of
+    /// calls that edit nothing (or only write definitions back alike) compares the tree once.
+    struct AlikeAnswer {
+        std::uint64_t treeEdits;
+        bool alike;
+    };
+    mutable std::optional<AlikeAnswer> treeAlike_;
     /// The stored bodies the put-off build replaced (see BuildFromFile).
     std::vector<kv::ComPtr<IBody2>> retired_;
     std::wstring previousRollback_; ///< where the rollback bar was before its last move

@@ -83,6 +83,7 @@ HRESULT DocumentObject<Chain>::ReloadFromFile(VARIANT_BOOL readOnly, BSTR path, 
         DetachContent();
         configurations_.clear();
         features_.clear();
+        ++treeEdits_;
         madeLights_ = nullptr;
         bodies_.clear();
         failed_.clear();

@@ -11,6 +11,7 @@ template <class Chain> Feature* DocumentObject<Chain>::AppendFeature(const Featu
     kv::ComPtr<Feature> feature;
     feature.Attach(new Feature(this, nullptr, data));
     features_.push_back(feature);
+    ++treeEdits_;
     modified_ = true;
     return feature.Get();
 }
@@ -24,6 +25,7 @@ template <class Chain> bool DocumentObject<Chain>::RemoveFeature(Feature* featur
     sketches_->FeatureRemoved(feature);
     feature->Detach();
     features_.erase(found);
+    ++treeEdits_;
     modified_ = true;
     return true;
 }
@@ -78,6 +80,7 @@ template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult*
     buildPending_ = false;
     recorded_ = false;
     openedTree_.reset();
+    treeAlike_.reset();
     failed_.clear();
     std::vector<FeatureData> order = BuildOrder();
     if (kind_ != DocumentKind::Part || !builder::HasGeometry(order)) {
@@ -111,8 +114,10 @@ template <class Chain> void DocumentObject<Chain>::Load() {
     recorded_ = buildPending_ && fileRecord_ && TakeBuildRecord(*fileRecord_);
     fileRecord_.reset();
     openedTree_.reset();
+    treeAlike_.reset();
     if (recorded_) {
         openedTree_ = BuildOrder();
+        treeAlike_.reset();
         openedBar_ = rollbackBefore_;
         openedConfiguration_ = active_;
     }
@@ -142,8 +147,24 @@ template <class Chain> void DocumentObject<Chain>::EnsureBodies() const {
 }
 
 template <class Chain> bool DocumentObject<Chain>::TreeAsOpened() const {
-    return buildPending_ && recorded_ && openedTree_ && active_ == openedConfiguration_ &&
-           builder::BuildsAlike(BuildOrder(), *openedTree_);
+    if (!buildPending_ || !recorded_ || !openedTree_ || active_ != openedConfiguration_)
+        return false;
+    if (!treeAlike_ || treeAlike_->treeEdits != treeEdits_)
+        treeAlike_ = AlikeAnswer{treeEdits_, builder::BuildsAlike(BuildOrder(), *openedTree_)};
+    return treeAlike_->alike;
+}
+
+template <class Chain> void DocumentObject<Chain>::KeepTreeAlike(const Feature* feature) {
+    // The tree built alike just before this one edit: it still does when the feature's entry
+    // does. A top-level feature outside folders is its own entry, as it stands.
+    if (!treeAlike_ || !treeAlike_->alike || treeAlike_->treeEdits + 1 != treeEdits_ || feature->Parent())
+        return;
+    const std::vector<Feature*> entries = BuildEntries();
+    const auto at = std::find(entries.begin(), entries.end(), feature);
+    const std::size_t index = std::size_t(at - entries.begin());
+    if (at != entries.end() && index < openedTree_->size() &&
+        builder::BuildsAlike((*openedTree_)[index], feature->Data()))
+        treeAlike_->treeEdits = treeEdits_;
 }
 
 template <class Chain> bool DocumentObject<Chain>::TakeBuildRecord(const BuildRecordData& record) {
@@ -388,6 +409,7 @@ template <class Chain> Feature* DocumentObject<Chain>::InsertFolderFromSelection
     features_.erase(features_.begin() + std::ptrdiff_t(chosen.front()),
                     features_.begin() + std::ptrdiff_t(chosen.back() + 1));
     features_.insert(features_.begin() + std::ptrdiff_t(chosen.front()), made);
+    ++treeEdits_;
     modified_ = true;
     FireDocumentEvent(event::kFeatureEdited);
     return made.Get();
@@ -476,6 +498,7 @@ bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData
     // bodies keeps them (and a rollback still put off stays so).
     if (TreeAsOpened() && builder::BuildsAlike(feature->Data(), data)) {
         feature->SetDefinition(data);
+        KeepTreeAlike(feature);
         FireDocumentEvent(event::kRegenerationPost);
         if (!open_)
             return false;
@@ -540,6 +563,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::GetRollbackState(LONG* cou
 template <class Chain> HRESULT DocumentObject<Chain>::ForceRebuild(VARIANT_BOOL topOnly, VARIANT_BOOL* done) {
     // Forced, the part builds whatever its file's bodies stand for.
     openedTree_.reset();
+    treeAlike_.reset();
     regeneration_.Clear();
     return Rebuild(topOnly, done);
 }

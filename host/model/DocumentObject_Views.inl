@@ -188,6 +188,7 @@ template <class Chain> Feature* DocumentObject<Chain>::MakeLightFolder() {
     kv::ComPtr<Feature> object;
     object.Attach(new Feature(this, nullptr, folder));
     features_.push_back(object);
+    ++treeEdits_;
     madeLights_ = object.Get();
     return object.Get();
 }

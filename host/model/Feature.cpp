@@ -162,6 +162,7 @@ FeatureData Feature::Data() const {
 }
 
 void Feature::SetDefinition(const FeatureData& data) {
+    Edited();
     values_ = data.values;
     configurationValues_ = data.configurationValues;
     references_ = data.references;
@@ -200,6 +201,7 @@ bool Feature::SuppressedWithFolders(const std::wstring& configuration) const {
 }
 
 void Feature::CopySuppression(const std::wstring& from, const std::wstring& to) {
+    Edited();
     if (IsSuppressedIn(from) && !IsSuppressedIn(to))
         suppressedIn_.push_back(to);
     // A derived configuration starts with its parent's values too.
@@ -210,11 +212,17 @@ void Feature::CopySuppression(const std::wstring& from, const std::wstring& to) 
 }
 
 void Feature::RenameConfiguration(const std::wstring& from, const std::wstring& to) {
+    Edited();
     std::replace(suppressedIn_.begin(), suppressedIn_.end(), from, to);
     if (auto values = configurationValues_.extract(from))
         configurationValues_[to] = std::move(values.mapped());
     for (const kv::ComPtr<Feature>& child : children_)
         child->RenameConfiguration(from, to);
+}
+
+void Feature::Edited() const {
+    if (document_)
+        document_->TreeEdited();
 }
 
 void Feature::Detach() {
@@ -225,6 +233,7 @@ void Feature::Detach() {
 }
 
 void Feature::RenameReferences(const std::wstring& from, const std::wstring& to) {
+    Edited();
     for (auto& [name, list] : references_)
         for (EntityRef& reference : list)
             if (RefersToFeature(reference.kind) && reference.feature == from)
@@ -234,6 +243,7 @@ void Feature::RenameReferences(const std::wstring& from, const std::wstring& to)
 }
 
 void Feature::Adopt(const kv::ComPtr<Feature>& child) {
+    Edited();
     child->parent_ = this;
     children_.push_back(child);
 }
@@ -381,6 +391,7 @@ HRESULT Feature::put_Name(BSTR name) {
         return Log("put_Name", E_INVALIDARG, name);
     if (wanted != name_) {
         std::wstring was = name_;
+        Edited();
         name_ = wanted;
         document_->FeatureRenamed(was, wanted);
         document_->MarkModified();
@@ -432,6 +443,7 @@ HRESULT Feature::IsSuppressed(VARIANT_BOOL* suppressed) {
 }
 
 bool Feature::Suppress(LONG action, const std::vector<std::wstring>& configurations) {
+    Edited();
     bool changed = false;
     for (const std::wstring& name : configurations) {
         auto found = std::find(suppressedIn_.begin(), suppressedIn_.end(), name);

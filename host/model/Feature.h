@@ -131,6 +131,8 @@ public:
 
 private:
     ~Feature() override = default;
+    /// Tells the document that what the builder reads of the feature changes.
+    void Edited() const;
     /// The configurations an option (1 active, 2 all, 3 named) designates; false when bad.
     bool Configurations(LONG option, const VARIANT& names, std::vector<std::wstring>* out) const;
     HRESULT Flag(bool value, VARIANT_BOOL* out) const;

@@ -668,6 +668,69 @@ TEST_F(Regeneration, ASavedPartBuildsOnlyWhatItsBodiesDoNotAlreadyShow) {
     application->CloseDocument(Text(path.wstring()));
 }
 
+TEST_F(Regeneration, ASavedPartsTreeFoundAlikeBuildsAgainAfterAnyEditOfIt) {
+    const std::filesystem::path path = SaveWithBodies("alike-then-edited.kvlprt");
+    kv::ComPtr<Application> application;
+    application.Attach(new Application);
+    struct Edit {
+        const char* name;
+        std::function<void(IFeature*, IModelDoc2*)> edit;
+        double volume;
+    } edits[] = {
+        {"suppressed",
+         [&](IFeature* pocket, IModelDoc2*) {
+             VARIANT_BOOL done = 0;
+             ASSERT_EQ(pocket->SetSuppression(0, 1, None(), &done), S_OK);
+             EXPECT_NE(done, 0);
+         },
+         kBlock},
+        {"deeper",
+         [&](IFeature* pocket, IModelDoc2* part) {
+             kv::ComPtr<IFeatureData> data;
+             ASSERT_EQ(pocket->GetDefinition(data.GetAddressOf()), S_OK);
+             kv::ComPtr<IExtrudeData> extrude;
+             data->QueryInterface(IID_IExtrudeData, reinterpret_cast<void**>(extrude.GetAddressOf()));
+             ASSERT_TRUE(extrude);
+             extrude->put_Depth(1, 0.01);
+             VARIANT_BOOL done = 0;
+             ASSERT_EQ(pocket->ModifyDefinition(extrude.Get(), part, nullptr, &done), S_OK);
+         },
+         kBlock - 2 * kPocket},
+        {"renamed",
+         [&](IFeature* pocket, IModelDoc2*) { ASSERT_EQ(pocket->put_Name(Text(L"Recess")), S_OK); },
+         kBlock - kPocket},
+    };
+    for (const Edit& e : edits) {
+        SCOPED_TRACE(e.name);
+        kv::ComPtr<IModelDoc2> reopened = OpenIn(application.Get(), path);
+        ASSERT_TRUE(reopened);
+        auto* model = dynamic_cast<DocumentObject<IPartDoc>*>(reopened.Get());
+        kv::ComPtr<IFeature> pocket;
+        dynamic_cast<IPartDoc*>(reopened.Get())->FeatureByName(Text(L"Pocket"), pocket.GetAddressOf());
+        ASSERT_TRUE(pocket);
+        // Written back alike twice, each rebuild answering from the tree found alike.
+        for (int i = 0; i < 2; ++i) {
+            kv::ComPtr<IFeatureData> definition;
+            ASSERT_EQ(pocket->GetDefinition(definition.GetAddressOf()), S_OK);
+            VARIANT_BOOL done = 0;
+            ASSERT_EQ(pocket->ModifyDefinition(definition.Get(), reopened.Get(), nullptr, &done), S_OK);
+            ASSERT_EQ(reopened->EditRebuild(&done), S_OK);
+            const builder::RegenerationCache::Counts counts = model->Regeneration().LastCounts();
+            EXPECT_EQ(counts.kept + counts.replayed + counts.built, 0u);
+        }
+        // The edit, or the rebuild after it, regenerates.
+        e.edit(pocket.Get(), reopened.Get());
+        VARIANT_BOOL done = 0;
+        ASSERT_EQ(reopened->EditRebuild(&done), S_OK);
+        const builder::RegenerationCache::Counts counts = model->Regeneration().LastCounts();
+        EXPECT_GT(counts.kept + counts.replayed + counts.built, 0u);
+        double mass[12] = {};
+        model->Bodies().front()->IGetMassProperties(1.0, mass);
+        EXPECT_NEAR(mass[3], e.volume, 1e-12);
+        application->CloseDocument(Text(path.wstring()));
+    }
+}
+
 TEST(RegenerationFile, ReopenedPartRebuildsWithItsRollbackAndOwners) {
     namespace fs = std::filesystem;
     const char* tmp = std::getenv("TMPDIR");
