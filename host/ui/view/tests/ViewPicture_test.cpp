@@ -184,6 +184,23 @@ protected:
         return part_->SaveAs(Text(path.wstring()), 0, 1, errors, &warnings, saved);
     }
     const kv::gl::Context& Picture() { return *static_cast<ModelView*>(view_.Get())->Picture(); }
+    /// A plate with a tall boss on one end, saved as `name`, opened and shown isometric at 160 × 120.
+    void OpenPlateWithBoss(const char* name) {
+        using kv::host::builder::PartBuilder;
+        using kv::host::builder::Sketch;
+        using kv::host::builder::SketchPlane;
+        PartBuilder builder;
+        builder.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
+        builder.Extrude(L"Boss", Sketch(SketchPlane::Front(0.01)).Rectangle(0.025, 0, 0.04, 0.02), 0.03);
+        DocumentData data = builder.Document();
+        data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
+        data.activeConfiguration = L"Default";
+        const fs::path path = Folder() / (std::string(name) + ".kvlprt");
+        ASSERT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
+        Open(path.wstring());
+        Resize(160, 120);
+        ASSERT_EQ(part_->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
+    }
     /// The part's first body, or null.
     kv::ComPtr<IBody2> FirstBody() {
         kv::ComPtr<IPartDoc> part;
@@ -245,20 +262,7 @@ TEST_F(ViewPicture, SaveAsJpegWritesTheViewAtItsWindowSizeShowingThePart) {
 }
 
 TEST_F(ViewPicture, ARedrawShowsTheBodyAsItIsNowAndTheSameShapeDrawsTheSamePicture) {
-    using kv::host::builder::PartBuilder;
-    using kv::host::builder::Sketch;
-    using kv::host::builder::SketchPlane;
-    PartBuilder builder;
-    builder.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
-    builder.Extrude(L"Boss", Sketch(SketchPlane::Front(0.01)).Rectangle(0.025, 0, 0.04, 0.02), 0.03);
-    DocumentData data = builder.Document();
-    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
-    data.activeConfiguration = L"Default";
-    const fs::path path = Folder() / "rollback.kvlprt";
-    ASSERT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
-    Open(path.wstring());
-    Resize(160, 120);
-    ASSERT_EQ(part_->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
+    OpenPlateWithBoss("rollback");
     auto drawn = [&] {
         EXPECT_EQ(view_->Redraw(1), S_OK);
         return Picture().Pixels();
@@ -276,20 +280,7 @@ TEST_F(ViewPicture, ARedrawShowsTheBodyAsItIsNowAndTheSameShapeDrawsTheSamePictu
 }
 
 TEST_F(ViewPicture, RedrawsNoSinkHearsOfAreDrawnWhenThePictureIsLookedAt) {
-    using kv::host::builder::PartBuilder;
-    using kv::host::builder::Sketch;
-    using kv::host::builder::SketchPlane;
-    PartBuilder builder;
-    builder.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.04, 0.02), 0.01);
-    builder.Extrude(L"Boss", Sketch(SketchPlane::Front(0.01)).Rectangle(0.025, 0, 0.04, 0.02), 0.03);
-    DocumentData data = builder.Document();
-    data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
-    data.activeConfiguration = L"Default";
-    const fs::path path = Folder() / "deferred.kvlprt";
-    ASSERT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
-    Open(path.wstring());
-    Resize(160, 120);
-    ASSERT_EQ(part_->ShowNamedView(Text(L"*Isometric"), 7), S_OK);
+    OpenPlateWithBoss("deferred");
     ASSERT_EQ(view_->Redraw(1), S_OK);
     const std::vector<std::uint8_t> whole = Picture().Pixels();
     kv::ComPtr<IFeatureManager> manager;
