@@ -270,7 +270,7 @@ int dnpslEdgeConvexityFilter::ClassifyEdge(IEdge* edge) {
             c2 = nullptr;
     }
     if (!c1 || !c2) {
-        m_unclassifiedList.Add(edge);
+        Classify(edge, KIND_UNCLASSIFIED);
         return 0;
     }
     Vector p1, t1, p2, t2;
@@ -283,7 +283,7 @@ int dnpslEdgeConvexityFilter::ClassifyEdge(IEdge* edge) {
     const Vector n1 = FaceNormalAt(f1.Get(), s1.Get(), p1);
     const Vector n2 = FaceNormalAt(f2.Get(), s2.Get(), p2);
     if (MeetTangentially(n1, n2)) {
-        m_tangentList.Add(edge);
+        Classify(edge, KIND_TANGENT);
         return 1;
     }
     const Vector b = Unit(Add(Cross(n1, t1), Cross(n2, t2)));
@@ -292,25 +292,28 @@ int dnpslEdgeConvexityFilter::ClassifyEdge(IEdge* edge) {
     const bool mZero = std::fabs(m.x) < kConvexityTolerance && std::fabs(m.y) < kConvexityTolerance &&
                        std::fabs(m.z) < kConvexityTolerance;
     if (s > kConvexityTolerance)
-        m_concaveList.Add(edge);
+        Classify(edge, KIND_CONCAVE);
     else if (s > -kConvexityTolerance && s < kConvexityTolerance && !mZero)
-        m_tangentList.Add(edge);
+        Classify(edge, KIND_TANGENT);
     else
-        m_convexList.Add(edge);
+        Classify(edge, KIND_CONVEX);
     return 1;
 }
 
+void dnpslEdgeConvexityFilter::Classify(IEdge* edge, dnpslEdgeKind_e kind) {
+    dnpslEdgeList* lists[] = {&m_tangentList, &m_convexList, &m_concaveList, &m_unclassifiedList};
+    lists[kind]->Add(edge);
+    m_kinds[edge] |= 1u << kind;
+}
+
 dnpslEdgeKind_e dnpslEdgeConvexityFilter::KindOf(IEdge* edge) const {
-    if (!edge)
+    const auto found = edge ? m_kinds.find(edge) : m_kinds.end();
+    if (found == m_kinds.end())
         return KIND_UNKNOWN;
-    if (dnpslContains(m_concaveList, edge))
-        return KIND_CONCAVE;
-    if (dnpslContains(m_convexList, edge))
-        return KIND_CONVEX;
-    if (dnpslContains(m_tangentList, edge))
-        return KIND_TANGENT;
-    if (dnpslContains(m_unclassifiedList, edge))
-        return KIND_UNCLASSIFIED;
+    // An edge in several lists answers the first of them in this order.
+    for (const dnpslEdgeKind_e kind : {KIND_CONCAVE, KIND_CONVEX, KIND_TANGENT, KIND_UNCLASSIFIED})
+        if (found->second & (1u << kind))
+            return kind;
     return KIND_UNKNOWN;
 }
 
@@ -371,13 +374,13 @@ int dnpslEdgeConvexityFilter::Test(dnpslFeatureList&, dnpslFaceList&, dnpslLoopL
             dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
         }
     }
-    for (int i = 0; i < removal.GetSize(); ++i)
-        if (edges.Remove(*removal.ElementAt(i)))
-            (*removal.ElementAt(i))->Release();
+    const std::unordered_set<const IEdge*> removed = dnpslMembersOf(removal);
+    dnpslKeepWhere(edges, [&](IEdge* edge) { return removed.count(edge) == 0; });
     DropOpenEdges(edges);
     m_convexList.RemoveAll();
     m_concaveList.RemoveAll();
     m_tangentList.RemoveAll();
     m_unclassifiedList.RemoveAll();
+    m_kinds.clear();
     return 1;
 }

@@ -2,6 +2,8 @@
 // analysis) and edge convexity (classified here from face normals and coedge tangents).
 #pragma once
 
+#include <unordered_map>
+
 #include "tools/filterpick/dnpslFilter.h"
 
 struct DrtAnalysisParams;
@@ -70,4 +72,10 @@ public:
     dnpslEdgeList m_concaveList;
     dnpslEdgeList m_tangentList;
     dnpslEdgeList m_unclassifiedList;
+
+private:
+    /// Appends the edge to the class list of `kind` and notes the class for KindOf.
+    void Classify(IEdge* edge, dnpslEdgeKind_e kind);
+    /// Per edge, one bit per class list it was appended to (bit 1 << kind), emptied with them.
+    std::unordered_map<const IEdge*, unsigned> m_kinds;
 };

@@ -307,16 +307,17 @@ void FacesOfFeature(IFeature* feature, dnpslFaceList& out, int& count) {
 }
 
 void FacesOfFeatures(dnpslFaceList& faces, const dnpslFeatureList& features) {
+    std::unordered_set<const IFace2*> listed = dnpslMembersOf(faces);
     for (int i = 0; i < features.GetSize(); ++i) {
         dnpslFaceList own;
         int count = 0;
         FacesOfFeature(*features.ElementAt(i), own, count);
         for (int j = 0; j < own.GetSize(); ++j) {
             IFace2* face = *own.ElementAt(j);
-            if (dnpslContains(faces, face))
-                face->Release();
-            else
+            if (listed.insert(face).second)
                 faces.Add(face);
+            else
+                face->Release();
         }
     }
 }
@@ -349,51 +350,46 @@ void EdgesOfLoop(ILoop2* loop, dnpslEdgeList& out) {
         out.Add(edge);
 }
 
-/// Appends each element of `items` not yet in `list`; releases the others.
-template <typename T> static void AddUnique(DNFpArray<T*>& list, DNFpArray<T*>& items) {
+/// Appends each element of `items` not yet in `list`, whose references `listed` holds; releases
+/// the others.
+template <typename T>
+static void AddUnique(DNFpArray<T*>& list, std::unordered_set<const T*>& listed, DNFpArray<T*>& items) {
     for (int i = 0; i < items.GetSize(); ++i) {
         T* item = *items.ElementAt(i);
-        if (dnpslContains(list, item))
-            item->Release();
-        else
+        if (listed.insert(item).second)
             list.Add(item);
+        else
+            item->Release();
     }
     items.RemoveAll();
 }
 
 void LoopsOfFaces(dnpslLoopList& loops, const dnpslFaceList& faces) {
+    std::unordered_set<const ILoop2*> listed = dnpslMembersOf(loops);
     for (int i = 0; i < faces.GetSize(); ++i) {
         dnpslLoopList own;
         LoopsOfFace(*faces.ElementAt(i), own);
-        AddUnique(loops, own);
+        AddUnique(loops, listed, own);
     }
 }
 
 void EdgesOfLoops(dnpslEdgeList& edges, const dnpslLoopList& loops) {
+    std::unordered_set<const IEdge*> listed = dnpslMembersOf(edges);
     for (int i = 0; i < loops.GetSize(); ++i) {
         dnpslEdgeList own;
         EdgesOfLoop(*loops.ElementAt(i), own);
-        AddUnique(edges, own);
-    }
-}
-
-/// Removes (releasing) the elements of `list` for which `keep` answers false; works over a copy.
-template <typename T, typename Keep> static void KeepWhere(DNFpArray<T*>& list, Keep keep) {
-    const DNFpArray<T*> copy = list;
-    for (int i = 0; i < copy.GetSize(); ++i) {
-        T* item = *copy.ElementAt(i);
-        if (!keep(item) && list.Remove(item))
-            item->Release();
+        AddUnique(edges, listed, own);
     }
 }
 
 void KeepLoopsWithinEdges(dnpslLoopList& loops, const dnpslEdgeList& edges) {
-    KeepWhere(loops, [&](ILoop2* loop) {
+    const std::unordered_set<const IEdge*> listed = dnpslMembersOf(edges);
+    dnpslKeepWhere(loops, [&](ILoop2* loop) {
         dnpslEdgeList own;
         EdgesOfLoop(loop, own);
         bool keep = own.GetSize() > 0;
         for (int i = 0; i < own.GetSize() && keep; ++i)
-            keep = dnpslContains(edges, *own.ElementAt(i));
+            keep = listed.count(*own.ElementAt(i)) > 0;
         dnReleaseReferences(own);
         return keep;
     });
@@ -401,7 +397,7 @@ void KeepLoopsWithinEdges(dnpslLoopList& loops, const dnpslEdgeList& edges) {
 
 void KeepFacesWithinLoops(dnpslFaceList& faces, const dnpslLoopList& loops) {
     const std::unordered_set<ILoop2*> listed(loops.ElementAt(0), loops.ElementAt(0) + loops.GetSize());
-    KeepWhere(faces, [&](IFace2* face) {
+    dnpslKeepWhere(faces, [&](IFace2* face) {
         dnpslLoopList own;
         LoopsOfFace(face, own);
         bool keep = own.GetSize() > 0;
@@ -414,7 +410,7 @@ void KeepFacesWithinLoops(dnpslFaceList& faces, const dnpslLoopList& loops) {
 
 void KeepFeaturesWithinFaces(dnpslFeatureList& features, const dnpslFaceList& faces) {
     const std::unordered_set<IFace2*> listed(faces.ElementAt(0), faces.ElementAt(0) + faces.GetSize());
-    KeepWhere(features, [&](IFeature* feature) {
+    dnpslKeepWhere(features, [&](IFeature* feature) {
         dnpslFaceList own;
         int count = 0;
         FacesOfFeature(feature, own, count);
@@ -429,7 +425,7 @@ void KeepFeaturesWithinFaces(dnpslFeatureList& features, const dnpslFaceList& fa
 }
 
 void DropFeaturesWithoutFaces(dnpslFeatureList& features) {
-    KeepWhere(features, [](IFeature* feature) {
+    dnpslKeepWhere(features, [](IFeature* feature) {
         LONG count = 0;
         return FAILED(feature->GetFaceCount(&count)) || count > 0;
     });
@@ -443,8 +439,9 @@ static void LoopsAndEdgesOf(const dnpslFaceList& faces, dnpslLoopList& loops, dn
 }
 
 static void KeepLoopsIn(dnpslLoopList& loops, const dnpslLoopList& set) {
-    KeepWhere(loops, [&](ILoop2* loop) {
-        if (dnpslContains(set, loop))
+    const std::unordered_set<const ILoop2*> listed = dnpslMembersOf(set);
+    dnpslKeepWhere(loops, [&](ILoop2* loop) {
+        if (listed.count(loop) > 0)
             return true;
         for (int i = 0; i < set.GetSize(); ++i)
             if (SameLoopByEdges(loop, *set.ElementAt(i)))
@@ -464,7 +461,8 @@ void KeepEdgesOfFaces(dnpslEdgeList& edges, const dnpslFaceList& passing) {
     dnpslLoopList loops;
     dnpslEdgeList set;
     LoopsAndEdgesOf(passing, loops, &set);
-    KeepWhere(edges, [&](IEdge* edge) { return dnpslContains(set, edge); });
+    const std::unordered_set<const IEdge*> listed = dnpslMembersOf(set);
+    dnpslKeepWhere(edges, [&](IEdge* edge) { return listed.count(edge) > 0; });
     dnReleaseReferences(set);
     dnReleaseReferences(loops);
 }
@@ -472,7 +470,8 @@ void KeepEdgesOfFaces(dnpslEdgeList& edges, const dnpslFaceList& passing) {
 void KeepFacesOfFeatures(dnpslFaceList& faces, const dnpslFeatureList& passing) {
     dnpslFaceList set;
     FacesOfFeatures(set, passing);
-    KeepWhere(faces, [&](IFace2* face) { return dnpslContains(set, face); });
+    const std::unordered_set<const IFace2*> listed = dnpslMembersOf(set);
+    dnpslKeepWhere(faces, [&](IFace2* face) { return listed.count(face) > 0; });
     dnReleaseReferences(set);
 }
 
@@ -492,7 +491,8 @@ void KeepEdgesOfFeatures(dnpslEdgeList& edges, const dnpslFeatureList& passing) 
     dnpslEdgeList set;
     FacesOfFeatures(faces, passing);
     LoopsAndEdgesOf(faces, loops, &set);
-    KeepWhere(edges, [&](IEdge* edge) { return dnpslContains(set, edge); });
+    const std::unordered_set<const IEdge*> listed = dnpslMembersOf(set);
+    dnpslKeepWhere(edges, [&](IEdge* edge) { return listed.count(edge) > 0; });
     dnReleaseReferences(set);
     dnReleaseReferences(loops);
     dnReleaseReferences(faces);

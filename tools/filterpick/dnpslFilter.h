@@ -154,6 +154,28 @@ template <typename T> bool dnpslContains(const DNFpArray<T*>& list, const T* ite
             return true;
     return false;
 }
+/// The references a list holds, for membership tests that would otherwise walk the list once per
+/// element asked about.
+template <typename T> std::unordered_set<const T*> dnpslMembersOf(const DNFpArray<T*>& list) {
+    std::unordered_set<const T*> members;
+    members.reserve(static_cast<size_t>(list.GetSize()));
+    for (int i = 0; i < list.GetSize(); ++i)
+        members.insert(*list.ElementAt(i));
+    return members;
+}
+/// Removes (releasing) the elements of `list` for which `keep` answers false, asking once per
+/// element in list order; the kept keep their order.
+template <typename T, typename Keep> void dnpslKeepWhere(DNFpArray<T*>& list, Keep keep) {
+    const DNFpArray<T*> copy = list;
+    list.RemoveAll();
+    for (int i = 0; i < copy.GetSize(); ++i) {
+        T* item = *copy.ElementAt(i);
+        if (keep(item))
+            list.Add(item);
+        else
+            item->Release();
+    }
+}
 /// Keeps in `passing` the elements `passes` accepts, releasing the others, with progress event
 /// 17 (one item done) after each element.
 template <typename T, class Passes> void dnpslNarrowPassing(DNFpArray<T*>& passing, Passes passes) {
