@@ -1,6 +1,7 @@
 #include "tools/docsdiff/CDocsDiffCtlCtrl.h"
 
 #include "framework/app/dnResLoader.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/api/IKelvane.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "platform/mfc/window/CDialog.h"
@@ -140,9 +141,8 @@ BOOL CDocsDiffCtlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
         return COleControl::OnCommand(wParam, lParam);
     // The end event makes the container drop the pane and this control: it stays alive until
     // the handling is over.
-    ExternalAddRef();
+    const dnCmdTargetPtr<CDocsDiffCtlCtrl> alive = dnHoldCmdTarget(this);
     DoAction(id == dncod::kCmdEndTool ? dncod::kActionEnd : HIWORD(wParam));
-    ExternalRelease();
     return TRUE;
 }
 

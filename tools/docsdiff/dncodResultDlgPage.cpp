@@ -126,11 +126,12 @@ dnBaseNode* dncodResultDlgPage::GetNode(HTREEITEM item) const {
     return NodeOf(m_wndTree, item);
 }
 
-HTREEITEM dncodResultDlgPage::InsertNode(const CString& text, HTREEITEM parent, dnBaseNode* node) {
+HTREEITEM dncodResultDlgPage::InsertNode(const CString& text, HTREEITEM parent,
+                                         std::unique_ptr<dnBaseNode> node) {
     const HTREEITEM item = m_wndTree.InsertItem(text, parent);
     auto& table = NodeTable(&m_wndTree);
     node->m_hItem = item;
-    table.emplace_back(node);
+    table.push_back(std::move(node));
     m_wndTree.SetItemData(item, table.size());
     return item;
 }
@@ -138,12 +139,13 @@ HTREEITEM dncodResultDlgPage::InsertNode(const CString& text, HTREEITEM parent, 
 void dncodResultDlgPage::AddPropertySet(const modPropertySetDiff* record) {
     if (!record || !record->m_first || record->m_groups.empty())
         return;
-    const HTREEITEM root = InsertNode(CaptionText(record->m_first->GetCaptionId()), TVI_ROOT, new dnNode);
+    const HTREEITEM root =
+        InsertNode(CaptionText(record->m_first->GetCaptionId()), TVI_ROOT, std::make_unique<dnNode>());
     for (const auto& owned : record->m_groups) {
         const modPropertyDiff* group = owned.get();
         if (group && group->m_first)
             InsertNode(CaptionText(group->m_first->GetCaptionId()), root,
-                       new dnPropNode(nullptr, &group->m_rows));
+                       std::make_unique<dnPropNode>(nullptr, &group->m_rows));
     }
     ListPropertyRows(root);
     SelectFirstRoot();
@@ -157,7 +159,7 @@ void dncodResultDlgPage::AddFirstChangedGroup(const modPropertySetDiff* record) 
         if (!group || !group->m_first || group->m_rows.GetSize() == 0)
             continue;
         ListPropertyRows(InsertNode(CaptionText(group->m_first->GetCaptionId()), TVI_ROOT,
-                                    new dnPropNode(nullptr, &group->m_rows)));
+                                    std::make_unique<dnPropNode>(nullptr, &group->m_rows)));
         SelectFirstRoot();
         return;
     }
@@ -167,7 +169,8 @@ void dncodResultDlgPage::AddGroupedPropertySet(int, const std::vector<int>& subG
                                                const modPropertySetDiff* record) {
     if (!record || !record->m_first)
         return;
-    const HTREEITEM root = InsertNode(CaptionText(record->m_first->GetCaptionId()), TVI_ROOT, new dnNode);
+    const HTREEITEM root =
+        InsertNode(CaptionText(record->m_first->GetCaptionId()), TVI_ROOT, std::make_unique<dnNode>());
     HTREEITEM container = nullptr;
     for (const auto& owned : record->m_groups) {
         const modPropertyDiff* group = owned.get();
@@ -176,13 +179,13 @@ void dncodResultDlgPage::AddGroupedPropertySet(int, const std::vector<int>& subG
         const int id = group->m_first->GetCaptionId();
         const CString name = CaptionText(id);
         if (id == static_cast<int>(kGroupContainerText)) {
-            container = InsertNode(name, root, new dnPropNode(nullptr, &group->m_rows));
+            container = InsertNode(name, root, std::make_unique<dnPropNode>(nullptr, &group->m_rows));
         } else if (std::find(subGroups.begin(), subGroups.end(), id) != subGroups.end()) {
             if (!container)
-                container = InsertNode(dnLoadToolText(kGroupContainerText), root, new dnNode);
-            InsertNode(name, container, new dnPropNode(nullptr, &group->m_rows));
+                container = InsertNode(dnLoadToolText(kGroupContainerText), root, std::make_unique<dnNode>());
+            InsertNode(name, container, std::make_unique<dnPropNode>(nullptr, &group->m_rows));
         } else {
-            InsertNode(name, root, new dnPropNode(nullptr, &group->m_rows));
+            InsertNode(name, root, std::make_unique<dnPropNode>(nullptr, &group->m_rows));
         }
     }
     ListPropertyRows(root);

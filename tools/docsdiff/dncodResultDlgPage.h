@@ -3,6 +3,7 @@
 // tree of result nodes that is the page's model.
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "framework/controls/CResizeDialog.h"
@@ -85,7 +86,8 @@ private:
     void SetupColumns();
     /// Appends a caption row and the rows of each group item from `item` on, depth first.
     void ListPropertyRows(HTREEITEM item);
-    HTREEITEM InsertNode(const CString& text, HTREEITEM parent, dnBaseNode* node);
+    /// Adds an item of `text` under `parent`; the page holds `node` as its data until the tree is emptied.
+    HTREEITEM InsertNode(const CString& text, HTREEITEM parent, std::unique_ptr<dnBaseNode> node);
     /// The node of a tree item; null for none.
     dnBaseNode* GetNode(HTREEITEM item) const;
     int ChildCount(HTREEITEM item) const;

@@ -122,7 +122,7 @@ void dncodResultDlgPage::AddFeatureResults() {
                              modFeature* feature, int kind) {
         std::unique_ptr<dnBaseNode> held = tool->MakeFeatureNode(made, feature);
         held->m_nKind = kind;
-        return InsertNode(text, parent, held.release());
+        return InsertNode(text, parent, std::move(held));
     };
     using enum dnFeatureNodeKind;
     const HTREEITEM root = node(dnLoadToolText(kFeatureRootText), TVI_ROOT, Feature, nullptr, 0);
