@@ -1,6 +1,7 @@
 #include "tools/bomdiff/CBomDiffCtlCtrl.h"
 
 #include "framework/app/dnResLoader.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/api/IKelvane.h"
 #include "platform/com/ComPtr.h"
 #include "tools/bomdiff/CSelectionsDlg.h"
@@ -80,11 +81,9 @@ BOOL CBomDiffCtlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
         return COleControl::OnCommand(wParam, lParam);
     // The end event makes the container drop the pane and its control: this object stays alive
     // until the handling is over.
-    ExternalAddRef();
+    const dnCmdTargetPtr<CBomDiffCtlCtrl> alive = dnHoldCmdTarget(this);
     EndRun();
-    const BOOL handled = COleControl::OnCommand(wParam, lParam);
-    ExternalRelease();
-    return handled;
+    return COleControl::OnCommand(wParam, lParam);
 }
 
 void CBomDiffCtlCtrl::EndRun() {
