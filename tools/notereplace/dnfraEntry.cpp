@@ -1,5 +1,7 @@
 #include "tools/notereplace/dnfraEntry.h"
 
+#include <memory>
+
 #include "framework/app/dnResLoader.h"
 #include "framework/app/dnToolModule.h"
 #include "host/api/IAnnotation.h"
@@ -50,11 +52,11 @@ bool HasAnnotation(dnfraKvApp* app) {
         return annotation != nullptr;
     }
     // An assembly: a temporary tool document walks it and its components' models once.
+    // No application lists it, so the probe's typed wrapper is held here: it goes first and lets
+    // go of the probe.
     dnfraKvDoc probe(active.Get());
+    const std::unique_ptr<CKvModelDoc> wrapper(probe.GetTypedWrapper());
     probe.NextAnnotation(1, annotation.GetAddressOf());
-    CKvModelDoc* wrapper = probe.GetTypedWrapper();
-    probe.ForgetTypedWrapper();
-    delete wrapper;
     return annotation != nullptr;
 }
 

@@ -325,8 +325,8 @@ TEST_F(FindReplaceToolTest, TheKindFilterAndTheHiddenOptionChooseWhichAnnotation
 TEST_F(FindReplaceToolTest, TheAutomationObjectAnswersTheKindNamesAsReadOnlyNumbersAndOpensThePageOnce) {
     ASSERT_TRUE(Start());
     ASSERT_TRUE(PartWithNotes({L"cat"}));
-    IDispatch* object = nullptr;
-    ASSERT_EQ(dnfraGetToolObject(host_.Get(), &object), S_OK);
+    kv::ComPtr<IDispatch> object;
+    ASSERT_EQ(dnfraGetToolObject(host_.Get(), object.GetAddressOf()), S_OK);
     ASSERT_NE(object, nullptr);
     for (const auto& [name, value] :
          {std::pair{L"dnFraNote", 1}, {L"dnFraHoleCallOut", 512}, {L"dnFraWholeWord", 4}}) {
@@ -360,7 +360,6 @@ TEST_F(FindReplaceToolTest, TheAutomationObjectAnswersTheKindNamesAsReadOnlyNumb
     EXPECT_EQ(result, dnfra::kPageAlreadyOpen);
     EXPECT_EQ(early->Close(&result), S_OK);
     EXPECT_EQ(result, dnfra::kOk);
-    object->Release();
 }
 
 TEST_F(FindReplaceToolTest, AStartWithoutItsResourcesRefusesEveryEntryWithoutHarm) {
@@ -371,8 +370,8 @@ TEST_F(FindReplaceToolTest, AStartWithoutItsResourcesRefusesEveryEntryWithoutHar
     EXPECT_EQ(dnfraUpdateMenuState(), 0);
     EXPECT_EQ(dnfraUpdateButtonState(), 0);
     dnfraOnFRAnnot();
-    IDispatch* object = nullptr;
-    EXPECT_EQ(dnfraGetToolObject(host_.Get(), &object), S_OK);
+    kv::ComPtr<IDispatch> object;
+    EXPECT_EQ(dnfraGetToolObject(host_.Get(), object.GetAddressOf()), S_OK);
     ASSERT_NE(object, nullptr);
     EXPECT_EQ(g_pFraEngine, nullptr);
     kv::ComPtr<IFindReplaceAnnotations> early;
@@ -382,7 +381,6 @@ TEST_F(FindReplaceToolTest, AStartWithoutItsResourcesRefusesEveryEntryWithoutHar
     LONG result = 0;
     EXPECT_EQ(early->FindNext(&result), S_OK);
     EXPECT_NE(result, dnfra::kOk);
-    object->Release();
     EXPECT_TRUE(JournalLines().empty());
 }
 
