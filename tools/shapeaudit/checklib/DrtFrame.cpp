@@ -340,13 +340,15 @@ DrtFaceNameAttrib* DrtFindOrAttachFaceCache(MilHostFace* face) {
 void DrtRemoveEdgeCache(MilHostEdge* edge) {
     if (!edge || !g_edgeDefinition)
         return;
-    delete mil_entity_remove_attrib(EntityOf(edge), g_edgeDefinition.get());
+    const std::unique_ptr<MILAttrib> removed(
+        mil_entity_remove_attrib(EntityOf(edge), g_edgeDefinition.get()));
 }
 
 void DrtRemoveFaceCache(MilHostFace* face) {
     if (!face || !g_faceDefinition)
         return;
-    delete mil_entity_remove_attrib(EntityOf(face), g_faceDefinition.get());
+    const std::unique_ptr<MILAttrib> removed(
+        mil_entity_remove_attrib(EntityOf(face), g_faceDefinition.get()));
 }
 
 void DrtGetEdgeLength(DrtStatus* status, MilHostEdge* edge, double* length) {

@@ -20,11 +20,11 @@ using namespace kv::host::builder;
 
 namespace {
 
+/// The holder of `body`, which takes over the caller's reference.
 MDLBody Hold(IBody2* body) {
-    MDLBody holder(body);
-    if (body)
-        body->Release();
-    return holder;
+    kv::ComPtr<IBody2> taken;
+    taken.Attach(body);
+    return MDLBody(taken.Get());
 }
 
 MDLBody FirstBody(const PartBuilder& part) {
