@@ -12,6 +12,7 @@
 #include "tools/bendorder/tests/BendOrderFixture.h"
 
 #include <fstream>
+#include <memory>
 
 namespace {
 
@@ -176,13 +177,12 @@ TEST_F(BendOrderAutomationTest, AnAssemblyRunCollectsNothingAndSaysSo) {
         Open(kv::host::BracketAssemblyExample(folder_.wstring()), "bracket-assembly.kvlasm");
     ASSERT_TRUE(assembly);
     // The tool never wraps an assembly itself; a run document made on one refuses after collecting.
-    auto* run = new dnBendSeqKvDoc(assembly.Get());
-    run->AttachToApp(g_pBendSeqApp);
     kv::ui::ScopedScript script;
     script.msgbox().text(L"The part has no visible sheet-metal body.").answer(IDOK);
+    const auto run = std::make_unique<dnBendSeqKvDoc>(assembly.Get());
+    run->AttachToApp(g_pBendSeqApp);
     EXPECT_EQ(run->Start(0), dnbs_code::kNotSavedOrNoSheetMetal);
     EXPECT_TRUE(script.AllUsed());
-    delete run;
 }
 
 using BendOrderDriverTest = BendOrderHostTest;
