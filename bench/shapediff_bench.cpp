@@ -48,15 +48,24 @@ kv::ComPtr<IBody2> Cylinder(IModeler* modeler, double x, double y, double z, dou
     return cylinder;
 }
 
-/// `body` minus every tool in one host call; null when the host failed.
+GdfBodyList ReadBack(const std::vector<kv::host::GeometryShapePtr>& shapes, bool solids);
+
+/// `body` minus every tool in one host call, as one body however many solids it holds; null when
+/// the host failed.
 kv::ComPtr<IBody2> Subtract(IBody2* body, const GdfBodyList& tools) {
     GdfOperationContext context;
     bool goOn = true;
     GdfBodyList out;
     if (RunBodyOperation({kv::ComPtr<IBody2>(body)}, tools, kGdfSubtract, context, &out, &goOn) != 0 ||
-        out.size() != 1)
+        out.empty())
         return {};
-    return out.front();
+    if (out.size() == 1)
+        return out.front();
+    std::vector<kv::host::GeometryShapePtr> pieces;
+    for (const kv::ComPtr<IBody2>& piece : out)
+        pieces.push_back(kv::host::ShapeOfBody(piece.Get()));
+    const GdfBodyList whole = ReadBack(pieces, false);
+    return whole.empty() ? kv::ComPtr<IBody2>() : whole.front();
 }
 
 /// A 20 mm plate with a grid of counterbored holes; the holes listed in `moved` sit 1 mm aside.
@@ -283,12 +292,20 @@ bool MakePair(IModeler* modeler, const char* step, bool moved, int pattern, kv::
         if (!a)
             return false;
         if (!moved) {
-            // A hole along z through the middle of the model's box.
-            double box[6] = {};
+            // A hole along z through the whole model, through the middle of its largest solid's
+            // box: the middle of the model's may be empty.
+            double box[6] = {}, solidBox[6] = {};
             a->IGetBodyBox(box);
-            const double radius = std::min(box[3] - box[0], box[4] - box[1]) / 8;
-            kv::ComPtr<IBody2> hole = Cylinder(modeler, (box[0] + box[3]) / 2, (box[1] + box[4]) / 2,
-                                               box[2] - 0.001, radius, box[5] - box[2] + 0.002);
+            double largest = -1;
+            for (const kv::ComPtr<IBody2>& solid : Solids(a.Get()))
+                if (const double volume = BodyVolume(solid.Get()); volume > largest) {
+                    largest = volume;
+                    solid->IGetBodyBox(solidBox);
+                }
+            const double radius = std::min(solidBox[3] - solidBox[0], solidBox[4] - solidBox[1]) / 8;
+            kv::ComPtr<IBody2> hole =
+                Cylinder(modeler, (solidBox[0] + solidBox[3]) / 2, (solidBox[1] + solidBox[4]) / 2,
+                         box[2] - 0.001, radius, box[5] - box[2] + 0.002);
             b = Subtract(a.Get(), {hole});
         }
     } else {
