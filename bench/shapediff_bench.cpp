@@ -430,6 +430,7 @@ int main(int argc, char** argv) {
             return true;
         };
         context.progress = [&](int, int) { return report(); };
+        context.kernelProgress = [&](double) { return report(); };
         start = last = Clock::now();
         const GdfVolumeRun run = RunVolumeComparison(listA, listB, context, [&](int) { return report(); });
         const double runSeconds = Seconds(start);

@@ -38,6 +38,16 @@ inline constexpr LONG kRayHitFace = 1;
 
 } // namespace kv::host
 
+/// How far a kernel Boolean the caller runs through the host has gone (IModeler::ReportOperations):
+/// implemented by the caller.
+struct IOperationProgress : IUnknown {
+    /// The Boolean has gone `fraction` (0 to 1) of its way. Called on the thread that runs it, while
+    /// it runs, each time it moved on by body_operation::kProgressStep or more; the call must not
+    /// start host Booleans. An answer other than S_OK ends the Boolean inside the kernel as the
+    /// user's stop does (LimitOperations with `stoppable`), whatever its bounds.
+    virtual HRESULT Advanced(double fraction) = 0;
+};
+
 struct IModeler : IDispatch {
     using ChainBase = IDispatch;
     /// Solid cylinder from 8 values: base point 3, axis 3, radius, height.
@@ -151,15 +161,19 @@ struct IModeler : IDispatch {
     virtual HRESULT CreateBodyFromSelection(IModelDoc2* document, LONG option1, LONG option2, LONG option3,
                                             LONG option4, double value, LONG option5, LONG option6,
                                             IBody2** body) = 0;
-    /// The three volume Booleans of two solids from one shared intersection: `first` minus
-    /// `second`, `second` minus `first` and their common part, each as new temporary bodies (the
-    /// pieces of the first and third take `first`'s face ids, those of the second `second`'s).
-    /// `errors` receives three codes as IBody2::Operations answers them (0 ok, 6 empty result, ...);
-    /// `tolerance` is the fuzzy value (0 the kernel's own precision). Neither body changes. The
-    /// results equal three separate Operations calls; E_INVALIDARG unless both are solids.
-    virtual HRESULT IVolumeOperations(IBody2* first, IBody2* second, double tolerance, LONG* errors,
-                                      IEnumBodies** firstOnly, IEnumBodies** secondOnly,
-                                      IEnumBodies** common) = 0;
+    /// The three volume Booleans of two lists of solid bodies from one shared intersection of all
+    /// of them: each body of `first` minus every body of `second`, each body of `second` minus every
+    /// body of `first`, and each body of `first` intersected with the bodies of `second`, as new
+    /// temporary bodies (each piece takes the face ids of the body it comes from: the body of
+    /// `first` for the first and third, of `second` for the second). `errors` receives three codes
+    /// as IBody2::Operations answers them (0 ok, 6 empty result, ...); `tolerance` is the fuzzy
+    /// value (0 the kernel's own precision). No body changes. The results hold what one Operations
+    /// call per body (with the other list's bodies as its tools) gives; where bodies of one list
+    /// overlap, a body's pieces are also cut where another body of its list passes through it.
+    /// E_INVALIDARG for an empty list or a body without a solid.
+    virtual HRESULT IVolumeOperations(LONG firstCount, IBody2** first, LONG secondCount, IBody2** second,
+                                      double tolerance, LONG* errors, IEnumBodies** firstOnly,
+                                      IEnumBodies** secondOnly, IEnumBodies** common) = 0;
     /// Bounds the kernel Booleans the calling thread runs through the host from this call until
     /// the next (IBody2::Operations and IOperations, CombineBodies, IVolumeOperations): one still
     /// running `seconds` after this call (0 for no time limit) or, with `stoppable`, once the user
@@ -167,6 +181,10 @@ struct IModeler : IDispatch {
     /// body_operation::kStopped, IOperations E_FAIL and CombineBodies `done` 0. (0, 0) lifts the
     /// bounds; E_INVALIDARG for a negative or undefined time.
     virtual HRESULT LimitOperations(double seconds, VARIANT_BOOL stoppable) = 0;
+    /// Shows `progress` how far each of those kernel Booleans the calling thread runs from this call
+    /// until the next has gone (IOperationProgress), holding a reference to it meanwhile; null
+    /// ends the reports.
+    virtual HRESULT ReportOperations(IOperationProgress* progress) = 0;
 };
 
 /// The errors body operations answer (IBody2::Operations, IVolumeOperations, the sewing calls).
@@ -180,10 +198,13 @@ inline constexpr LONG kNotAllowed = 5;
 /// Nothing came of it: an empty Boolean, or sheets that did not sew.
 inline constexpr LONG kEmptyResult = 6;
 inline constexpr LONG kUnsupportedShape = 7;
-/// The error of a Boolean that LimitOperations ended before it finished.
+/// The error of a Boolean that LimitOperations or IOperationProgress ended before it finished.
 inline constexpr LONG kStopped = 8;
 inline constexpr LONG kSelfInterfering = 543;
 inline constexpr LONG kOther = -1;
+/// How far a Boolean moves on between two IOperationProgress::Advanced calls, at least.
+inline constexpr double kProgressStep = 1e-3;
 } // namespace kv::host::body_operation
 
+KV_DECLARE_INTERFACE_ID(IOperationProgress, IID_IOperationProgress);
 KV_DECLARE_INTERFACE_ID(IModeler, IID_IModeler);

@@ -133,6 +133,7 @@ inline constexpr IID IID_IFeatureData = kv::host::iid::Own(0x0020);
 inline constexpr IID IID_ICommandManager = kv::host::iid::Own(0x0021);
 inline constexpr IID IID_ICommandGroup = kv::host::iid::Own(0x0022);
 inline constexpr IID IID_ITaskPaneView = kv::host::iid::Own(0x0023);
+inline constexpr IID IID_IOperationProgress = kv::host::iid::Own(0x0024);
 inline constexpr IID IID_ITexture = kv::host::iid::Own(0x0040);
 inline constexpr IID IID_IParameter = kv::host::iid::Own(0x0041);
 inline constexpr IID IID_IDocOption = kv::host::iid::Own(0x0C00);

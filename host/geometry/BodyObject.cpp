@@ -619,30 +619,36 @@ HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, doubl
                }));
 }
 
-bool BodyObject::VolumeOperations(BodyObject* first, BodyObject* second, double tolerance, LONG* errors,
+bool BodyObject::VolumeOperations(const std::vector<BodyObject*>& first,
+                                  const std::vector<BodyObject*>& second, double tolerance, LONG* errors,
                                   std::vector<IBody2*> (&pieces)[3]) {
-    if (!TopExp_Explorer(first->Shape(), TopAbs_SOLID).More() ||
-        !TopExp_Explorer(second->Shape(), TopAbs_SOLID).More())
+    if (first.empty() || second.empty())
         return false;
-    if (BooleanExtentLimit() > 0 &&
-        std::max(LargestExtent(first->Shape()), LargestExtent(second->Shape())) > BooleanExtentLimit()) {
+    double extent = 0.0;
+    TopTools_ListOfShape arguments;
+    for (const std::vector<BodyObject*>* side : {&first, &second})
+        for (BodyObject* body : *side) {
+            if (!TopExp_Explorer(body->Shape(), TopAbs_SOLID).More())
+                return false;
+            if (BooleanExtentLimit() > 0)
+                extent = std::max(extent, LargestExtent(body->Shape()));
+            arguments.Append(body->Shape());
+        }
+    if (BooleanExtentLimit() > 0 && extent > BooleanExtentLimit()) {
         std::fill(errors, errors + 3, 2);
         return true;
     }
-    // The general fuse intersects and splits both solids once, into the cells of A only, of B
-    // only and of both; a cell both solids were split into is one shape in the images of each.
-    TopTools_ListOfShape arguments;
-    arguments.Append(first->Shape());
-    arguments.Append(second->Shape());
+    // The general fuse intersects and splits all bodies once, into cells each of which lies in
+    // some of them; a cell several bodies were split into is one shape in the images of each.
     BOPAlgo_PaveFiller filler;
     filler.SetArguments(arguments);
     if (tolerance > 0)
         filler.SetFuzzyValue(tolerance);
     // The kernel would widen tolerances of the bodies' own edges and vertices where they meet:
-    // it widens copies of them, so that neither body changes and no caller needs copies.
+    // it widens copies of them, so that no body changes and no caller needs copies.
     filler.SetNonDestructive(Standard_True);
     BooleanProgress progress;
-    // The intersection takes most of the time; the split of both solids into cells the rest.
+    // The intersection takes most of the time; the split of the solids into cells the rest.
     Message_ProgressScope steps(progress.Start(), nullptr, 4);
     filler.Perform(steps.Next(3));
     if (filler.HasErrors()) {
@@ -658,8 +664,7 @@ bool BodyObject::VolumeOperations(BodyObject* first, BodyObject* second, double 
                   StoppedByLimits(fuse) ? body_operation::kStopped : body_operation::kBuilderFailed);
         return true;
     }
-    auto cells = [&fuse](const TopoDS_Shape& argument) {
-        TopTools_IndexedMapOfShape solids;
+    auto cells = [&fuse](const TopoDS_Shape& argument, TopTools_IndexedMapOfShape& solids) {
         for (TopExp_Explorer it(argument, TopAbs_SOLID); it.More(); it.Next()) {
             const TopTools_ListOfShape& split = fuse.Modified(it.Current());
             if (split.IsEmpty() && !fuse.IsDeleted(it.Current()))
@@ -667,15 +672,31 @@ bool BodyObject::VolumeOperations(BodyObject* first, BodyObject* second, double 
             for (const TopoDS_Shape& cell : split)
                 solids.Add(cell);
         }
-        return solids;
     };
-    const TopTools_IndexedMapOfShape ofFirst = cells(first->Shape()), ofSecond = cells(second->Shape());
+    // Each body's cells, and every cell of a side: a cell of a first body lies in the second
+    // side when any second body holds it, as in that body minus (or with) all second bodies.
+    auto sideCells = [&cells](const std::vector<BodyObject*>& side,
+                              std::vector<TopTools_IndexedMapOfShape>& own, TopTools_IndexedMapOfShape& all) {
+        own.resize(side.size());
+        for (size_t i = 0; i < side.size(); ++i) {
+            cells(side[i]->Shape(), own[i]);
+            for (int k = 1; k <= own[i].Extent(); ++k)
+                all.Add(own[i](k));
+        }
+    };
+    std::vector<TopTools_IndexedMapOfShape> ofEachFirst, ofEachSecond;
+    TopTools_IndexedMapOfShape ofFirst, ofSecond;
+    sideCells(first, ofEachFirst, ofFirst);
+    sideCells(second, ofEachSecond, ofSecond);
     const ShapeImages images = HistoryImages(fuse);
-    for (int k = 1; k <= ofFirst.Extent(); ++k)
-        pieces[ofSecond.Contains(ofFirst(k)) ? 2 : 0].push_back(first->Piece(ofFirst(k), images));
-    for (int k = 1; k <= ofSecond.Extent(); ++k)
-        if (!ofFirst.Contains(ofSecond(k)))
-            pieces[1].push_back(second->Piece(ofSecond(k), images));
+    for (size_t i = 0; i < first.size(); ++i)
+        for (int k = 1; k <= ofEachFirst[i].Extent(); ++k)
+            pieces[ofSecond.Contains(ofEachFirst[i](k)) ? 2 : 0].push_back(
+                first[i]->Piece(ofEachFirst[i](k), images));
+    for (size_t j = 0; j < second.size(); ++j)
+        for (int k = 1; k <= ofEachSecond[j].Extent(); ++k)
+            if (!ofFirst.Contains(ofEachSecond[j](k)))
+                pieces[1].push_back(second[j]->Piece(ofEachSecond[j](k), images));
     for (int i = 0; i < 3; ++i)
         errors[i] = pieces[i].empty() ? body_operation::kEmptyResult : body_operation::kOk;
     return true;

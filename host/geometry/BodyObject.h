@@ -142,9 +142,11 @@ public:
     /// A new temporary body of `shape` whose faces take the ids of this body's faces they are
     /// images of.
     BodyObject* Piece(const TopoDS_Shape& shape, const ShapeImages& images) const;
-    /// The pieces of first − second, second − first and first ∩ second from one shared
-    /// intersection, with Operations' codes in `errors`; false when a shape holds no solid.
-    static bool VolumeOperations(BodyObject* first, BodyObject* second, double tolerance, LONG* errors,
+    /// The pieces of each first body − all second bodies, each second body − all first bodies and
+    /// each first body ∩ all second bodies from one shared intersection of them all, with
+    /// Operations' codes in `errors`; false when a side is empty or a shape holds no solid.
+    static bool VolumeOperations(const std::vector<BodyObject*>& first,
+                                 const std::vector<BodyObject*>& second, double tolerance, LONG* errors,
                                  std::vector<IBody2*> (&pieces)[3]);
     /// Operations' subtraction of sheets from a solid: the solid cut along them, in pieces.
     HRESULT SplitBySheets(const TopTools_ListOfShape& arguments, const TopTools_ListOfShape& sheets,

@@ -1,7 +1,10 @@
 // What bounds the kernel Booleans a thread runs through the host's body calls: a deadline and the
 // user's stop request, which the kernel sees through its progress indicator and honours inside its
-// own loops, so that a long Boolean ends where it stands instead of after it finished.
+// own loops, so that a long Boolean ends where it stands instead of after it finished; and the
+// caller's view of how far the Boolean has gone, which that indicator also feeds.
 #pragma once
+
+#include "host/api/IModeler.h"
 
 #include <BOPAlgo_Alerts.hxx>
 #include <Message_ProgressIndicator.hxx>
@@ -12,9 +15,13 @@ namespace kv::host {
 /// Bounds the Booleans the calling thread starts from now on (IModeler::LimitOperations): they end
 /// `seconds` from now (0 for no time limit) and, when `stoppable`, once the user asked to stop.
 void SetBooleanLimits(double seconds, bool stoppable);
+/// Shows the Booleans the calling thread starts from now on to `progress` (IModeler::
+/// ReportOperations); null for none.
+void SetBooleanProgress(IOperationProgress* progress);
 
 /// The progress of one kernel Boolean started on the calling thread: an indicator that answers the
-/// thread's limits, or none at all (the kernel's own default) while the thread has no limits.
+/// thread's limits and reports to its progress, or none at all (the kernel's own default) while the
+/// thread has neither.
 class BooleanProgress {
 public:
     BooleanProgress();

@@ -214,14 +214,30 @@ HRESULT ModelerObject::CombineBodies(LONG count, IBody2** bodies, LONG kind, VAR
         }));
 }
 
-HRESULT ModelerObject::IVolumeOperations(IBody2* first, IBody2* second, double tolerance, LONG* errors,
-                                         IEnumBodies** firstOnly, IEnumBodies** secondOnly,
-                                         IEnumBodies** common) {
+namespace {
+
+/// The host bodies of a caller's list; false for a null pointer or an object that is no host body.
+bool HostBodies(LONG count, IBody2** bodies, std::vector<BodyObject*>* found) {
+    if (count > 0 && !bodies)
+        return false;
+    for (LONG i = 0; i < count; ++i) {
+        auto* body = dynamic_cast<BodyObject*>(bodies[i]);
+        if (!body)
+            return false;
+        found->push_back(body);
+    }
+    return true;
+}
+
+} // namespace
+
+HRESULT ModelerObject::IVolumeOperations(LONG firstCount, IBody2** first, LONG secondCount, IBody2** second,
+                                         double tolerance, LONG* errors, IEnumBodies** firstOnly,
+                                         IEnumBodies** secondOnly, IEnumBodies** common) {
     if (!errors || !firstOnly || !secondOnly || !common)
         return E_POINTER;
-    auto* a = dynamic_cast<BodyObject*>(first);
-    auto* b = dynamic_cast<BodyObject*>(second);
-    if (!a || !b)
+    std::vector<BodyObject*> a, b;
+    if (!HostBodies(firstCount, first, &a) || !HostBodies(secondCount, second, &b))
         return E_INVALIDARG;
     return Log("IVolumeOperations", Guarded([&]() -> HRESULT {
                    std::vector<IBody2*> pieces[3];
@@ -239,6 +255,11 @@ HRESULT ModelerObject::LimitOperations(double seconds, VARIANT_BOOL stoppable) {
         return Log("LimitOperations", E_INVALIDARG, seconds, stoppable);
     SetBooleanLimits(seconds, stoppable != 0);
     return Log("LimitOperations", S_OK, seconds, stoppable);
+}
+
+HRESULT ModelerObject::ReportOperations(IOperationProgress* progress) {
+    SetBooleanProgress(progress);
+    return Log("ReportOperations", S_OK);
 }
 
 HRESULT ModelerObject::ProjectCurveOntoSurface(ICurve* curve, ISurface* surface, IDispatch* direction,

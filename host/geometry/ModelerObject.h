@@ -55,10 +55,11 @@ public:
     HRESULT CreateBodyFromSelection(IModelDoc2* document, LONG option1, LONG option2, LONG option3,
                                     LONG option4, double value, LONG option5, LONG option6,
                                     IBody2** body) override;
-    HRESULT IVolumeOperations(IBody2* first, IBody2* second, double tolerance, LONG* errors,
-                              IEnumBodies** firstOnly, IEnumBodies** secondOnly,
-                              IEnumBodies** common) override;
+    HRESULT IVolumeOperations(LONG firstCount, IBody2** first, LONG secondCount, IBody2** second,
+                              double tolerance, LONG* errors, IEnumBodies** firstOnly,
+                              IEnumBodies** secondOnly, IEnumBodies** common) override;
     HRESULT LimitOperations(double seconds, VARIANT_BOOL stoppable) override;
+    HRESULT ReportOperations(IOperationProgress* progress) override;
 };
 
 } // namespace kv::host

@@ -150,6 +150,8 @@ DiffStatus CDiffSet::CompareVolumes(CAddInDoc* a, CAddInDoc* b, const mil_transf
     context.progress = [&operation](int done, int known) {
         return ReportRetryProgress(operation, done, known);
     };
+    // One kernel Boolean may take most of the run: the volume stage moves on with it.
+    context.kernelProgress = [](double fraction) { return ReportComparisonProgress(6, int(fraction * 100)); };
 
     // B's bodies are placed relative to A's in every operation, so every result lies where A is.
     const std::array<double, 16> placement = HostRecord(alignment ? *alignment : m_Alignment);

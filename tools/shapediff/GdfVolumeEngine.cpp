@@ -4,6 +4,7 @@
 #include "host/api/IEnumBodies.h"
 #include "host/api/IModeler.h"
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/RefCounted.h"
 
 #include <algorithm>
 #include <array>
@@ -78,24 +79,56 @@ bool BudgetSpent(const GdfOperationContext& context) {
     return context.budget && context.budget->Spent();
 }
 
+using FractionReport = std::function<bool(double fraction)>;
+
+/// `report` narrowed to the share of the work from `from` to `to` (fractions of it); none stays none.
+FractionReport Share(const FractionReport& report, double from, double to) {
+    if (!report)
+        return {};
+    return [report, from, to](double fraction) { return report(from + (to - from) * fraction); };
+}
+
+/// Hands the position of the kernel's Boolean to the run, on the run's own thread.
+class KernelProgress final : public kv::com::RefCounted<IOperationProgress> {
+public:
+    explicit KernelProgress(FractionReport report) : report_(std::move(report)) {}
+    HRESULT Advanced(double fraction) override { return report_(fraction) ? S_OK : S_FALSE; }
+
+private:
+    FractionReport report_;
+};
+
 /// Bounds the kernel Booleans the host runs for this thread while it lives: they end inside the
 /// kernel when the user asks to stop and, once the run's budget started, when it runs out, so that
-/// one long Boolean neither outlasts the budget nor keeps the user waiting. Never nested.
+/// one long Boolean neither outlasts the budget nor keeps the user waiting; with `report`, they
+/// show it how far they have gone, so that one long Boolean does not leave the user without news.
+/// Never nested.
 class KernelBounds {
 public:
-    explicit KernelBounds(const GdfOperationContext& context) : modeler_(context.modeler) {
-        if (modeler_)
-            modeler_->LimitOperations(context.budget ? context.budget->SecondsLeft() : 0.0, VARIANT_TRUE);
+    explicit KernelBounds(const GdfOperationContext& context, FractionReport report = {})
+        : modeler_(context.modeler) {
+        if (!modeler_)
+            return;
+        modeler_->LimitOperations(context.budget ? context.budget->SecondsLeft() : 0.0, VARIANT_TRUE);
+        if (report) {
+            kv::ComPtr<IOperationProgress> progress;
+            progress.Attach(new KernelProgress(std::move(report)));
+            reporting_ = SUCCEEDED(modeler_->ReportOperations(progress.Get()));
+        }
     }
     ~KernelBounds() {
-        if (modeler_)
-            modeler_->LimitOperations(0.0, VARIANT_FALSE);
+        if (!modeler_)
+            return;
+        modeler_->LimitOperations(0.0, VARIANT_FALSE);
+        if (reporting_)
+            modeler_->ReportOperations(nullptr);
     }
     KernelBounds(const KernelBounds&) = delete;
     KernelBounds& operator=(const KernelBounds&) = delete;
 
 private:
     IModeler* modeler_;
+    bool reporting_ = false;
 };
 
 /// Whether the kernel ended the Boolean that answered `hostCode` for the user's stop (lowering
@@ -317,7 +350,8 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
     GdfBodyList produced;
     int result = kGdfOperationEmpty;
     bool ended = false;
-    for (const kv::ComPtr<IBody2>& target : targetCopies) {
+    for (size_t index = 0; index < targetCopies.size(); ++index) {
+        const kv::ComPtr<IBody2>& target = targetCopies[index];
         if (BudgetSpent(context)) {
             result = context.budget->FailureCode();
             ended = true;
@@ -348,7 +382,9 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
         if (!IsOperationError(error)) {
             const auto start = std::chrono::steady_clock::now();
             {
-                const KernelBounds bounds(context);
+                const double count = double(targetCopies.size());
+                const KernelBounds bounds(
+                    context, Share(context.kernelProgress, double(index) / count, (index + 1) / count));
                 error = HostOperation(target.Get(), toolCopies, code, context.tolerance, &pieces);
             }
             if (EndedByBounds(error, context, goOn)) {
@@ -407,27 +443,33 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
     return produced.empty() ? kGdfOperationEmpty : kGdfOperationDone;
 }
 
-bool RunSharedVolumeOperations(IBody2* a, IBody2* b, const GdfOperationContext& context,
+bool RunSharedVolumeOperations(const GdfBodyList& a, const GdfBodyList& b, const GdfOperationContext& context,
                                GdfBodyList* const (&outputs)[3], int (&codes)[3]) {
-    if (!a || !b || !context.modeler || context.alignment)
+    const auto isNull = [](const kv::ComPtr<IBody2>& body) { return !body; };
+    if (a.empty() || b.empty() || std::any_of(a.begin(), a.end(), isNull) ||
+        std::any_of(b.begin(), b.end(), isNull) || !context.modeler || context.alignment)
         return false;
-    const GdfBodyList listA{kv::ComPtr<IBody2>(a)}, listB{kv::ComPtr<IBody2>(b)};
-    const double factor = OperationScaleFactor(listA, listB);
-    // The host's shared intersection leaves both bodies as they are: only a scale needs copies,
-    // and the two are independent, B's made beside A's.
-    kv::ComPtr<IBody2> copyA(a), copyB(b);
+    const double factor = OperationScaleFactor(a, b);
+    // The host's shared intersection leaves the bodies as they are: only a scale needs copies,
+    // and the two sides' are independent, B's made beside A's.
+    GdfBodyList copiesA = a, copiesB = b;
     if (NeedsScale(factor)) {
-        std::future<kv::ComPtr<IBody2>> madeB =
-            std::async(kBeside, [b, factor] { return CopyBody(b, factor); });
-        copyA = CopyBody(a, factor);
-        copyB = madeB.get();
+        std::future<bool> madeB =
+            std::async(kBeside, [&b, &copiesB, factor] { return CopyAll(b, factor, &copiesB); });
+        const bool madeA = CopyAll(a, factor, &copiesA);
+        if (!madeB.get() || !madeA)
+            return false;
     }
-    if (!copyA || !copyB)
-        return false;
+    std::vector<IBody2*> first, second;
+    for (const kv::ComPtr<IBody2>& body : copiesA)
+        first.push_back(body.Get());
+    for (const kv::ComPtr<IBody2>& body : copiesB)
+        second.push_back(body.Get());
     LONG errors[3] = {-1, -1, -1};
     kv::ComPtr<IEnumBodies> results[3];
-    if (FAILED(context.modeler->IVolumeOperations(copyA.Get(), copyB.Get(), context.tolerance, errors,
-                                                  &results[0], &results[1], &results[2])))
+    if (FAILED(context.modeler->IVolumeOperations(LONG(first.size()), first.data(), LONG(second.size()),
+                                                  second.data(), context.tolerance, errors, &results[0],
+                                                  &results[1], &results[2])))
         return false;
     if (std::any_of(std::begin(errors), std::end(errors), [](LONG e) { return IsOperationError(int(e)); })) {
         std::copy(std::begin(errors), std::end(errors), codes);
@@ -674,17 +716,16 @@ GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& 
         return std::array<double, 2>{TotalVolume(solidsA), TotalVolume(solidsB)};
     });
 
-    // Two single bodies share one intersection for the three operations; anything the shared
-    // path cannot take runs the operations one by one, with their retries.
+    // All bodies share one intersection for the three operations; anything the shared path cannot
+    // take runs the operations one by one, with their retries.
     GdfBodyList* const outputs[3] = {&run.results[0], &run.results[1], &run.results[2]};
     int sharedCodes[3] = {kGdfOperationDone, kGdfOperationDone, kGdfOperationDone};
     bool shared = false;
-    if (solidsA.size() == 1 && solidsB.size() == 1) {
+    {
         const auto start = std::chrono::steady_clock::now();
         {
-            const KernelBounds bounds(context);
-            shared = RunSharedVolumeOperations(solidsA.front().Get(), solidsB.front().Get(), context, outputs,
-                                               sharedCodes);
+            const KernelBounds bounds(context, context.kernelProgress);
+            shared = RunSharedVolumeOperations(solidsA, solidsB, context, outputs, sharedCodes);
         }
         // A stop the user asked for ends the run here; a budget spent meanwhile answers below.
         EndedByBounds(sharedCodes[0], context, &run.goOn);
@@ -692,6 +733,7 @@ GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& 
         if (failed != std::end(sharedCodes) && context.budget)
             context.budget->StartAfterFailure(SecondsSince(start), *failed);
     }
+    const bool singleBodies = solidsA.size() == 1 && solidsB.size() == 1;
     struct Step {
         const GdfBodyList* targets;
         const GdfBodyList* tools;
@@ -701,16 +743,21 @@ GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& 
     const Step steps[3] = {{&solidsA, &solidsB, kGdfSubtract, 30},
                            {&solidsB, &solidsA, kGdfSubtract, 60},
                            {&solidsA, &solidsB, kGdfIntersect, 100}};
+    int donePercent = 0;
     for (int i = 0; i < 3 && run.goOn; ++i) {
         const Step& step = steps[i];
-        // An operation the shared intersection failed would meet the same intersection whole:
-        // it goes to its retry at once.
-        const int wholeError = IsOperationError(sharedCodes[i]) ? sharedCodes[i] : kGdfOperationDone;
+        // An operation the shared intersection of two single bodies failed would meet the same
+        // intersection whole: it goes to its retry at once. A body of several meets only its own.
+        const int wholeError =
+            singleBodies && IsOperationError(sharedCodes[i]) ? sharedCodes[i] : kGdfOperationDone;
+        GdfOperationContext stepContext = context;
+        stepContext.kernelProgress = Share(context.kernelProgress, donePercent / 100.0, step.percent / 100.0);
         run.codes[i] = shared ? sharedCodes[i]
-                              : RunBodyOperation(*step.targets, *step.tools, step.code, context,
+                              : RunBodyOperation(*step.targets, *step.tools, step.code, stepContext,
                                                  &run.results[i], &run.goOn, wholeError);
         ApplyGdfResultHook(step.code, &run.results[i]);
         run.goOn = run.goOn && (!stepDone || stepDone(step.percent));
+        donePercent = step.percent;
     }
     // A kernel that went wrong can answer success with results that miss material or hold it
     // twice: the results must add up to the parts and pass the host's body check. Each of A's
@@ -718,6 +765,6 @@ GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& 
     // where neither part's bodies overlap one another (an assembly's may), so it is checked for
     // two single bodies.
     if (run.goOn)
-        CheckResults(&run, partVolumes, solidsA.size() == 1 && solidsB.size() == 1);
+        CheckResults(&run, partVolumes, singleBodies);
     return run;
 }

@@ -105,6 +105,10 @@ struct GdfOperationContext {
     /// Called between host operations of a retry with the pieces done and the pieces known so
     /// far; false stops the run.
     std::function<bool(int done, int known)> progress;
+    /// Called while a kernel Boolean on whole bodies runs, each time it moved on, with how far the
+    /// operation (or RunVolumeComparison's three) has gone, 0 to 1; false stops the run, ending the
+    /// Boolean inside the kernel. Needs `modeler`; the retry's pieces report through `progress`.
+    std::function<bool(double fraction)> kernelProgress;
     /// The run's time limit after a failure; null for none.
     GdfBudget* budget = nullptr;
     /// Density of the mass properties that decide whether two pieces glue well.
@@ -132,14 +136,14 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
                      const GdfOperationContext& context, GdfBodyList* output, bool* goOn,
                      int wholeError = kGdfOperationDone);
 
-/// The three volume operations of one body of A against one body of B (A − B, B − A, A ∩ B)
-/// from the host's one shared intersection, which changes neither body: on the bodies themselves,
-/// or on scaled copies where RunBodyOperation would scale.
+/// The three volume operations of A's bodies against B's (each of A − all of B, each of B − all of
+/// A, each of A ∩ all of B) from the host's one shared intersection of them all, which changes no
+/// body: on the bodies themselves, or on scaled copies where RunBodyOperation would scale.
 /// Appends the results to the three outputs and sets the three codes (done or empty); false,
 /// with nothing appended, when the host cannot take that path (codes untouched) or any operation
 /// failed (codes then hold the host's): the caller then runs the operations one by one, retries
 /// included.
-bool RunSharedVolumeOperations(IBody2* a, IBody2* b, const GdfOperationContext& context,
+bool RunSharedVolumeOperations(const GdfBodyList& a, const GdfBodyList& b, const GdfOperationContext& context,
                                GdfBodyList* const (&outputs)[3], int (&codes)[3]);
 
 /// The three results of a volume comparison (A − B, B − A, A ∩ B) and their host codes.
@@ -154,9 +158,11 @@ struct GdfVolumeRun {
 };
 
 /// The volume comparison of A's solids with B's (placed where they are compared): the three
-/// operations, from one shared intersection where two single bodies allow, then the check that the
-/// results add up to the parts and pass the host's body check. `stepDone(percent)` is called after
-/// each operation with 30, 60 and 100; false stops the run. Once an operation fails on the whole
+/// operations, from one shared intersection of all bodies where the host can take them, then the
+/// check that the results add up to the parts and pass the host's body check. `stepDone(percent)`
+/// is called after each operation with 30, 60 and 100; false stops the run. The kernel's progress
+/// reaches `context.kernelProgress` as a fraction of the three operations, each taking the share
+/// up to its percent. Once an operation fails on the whole
 /// bodies, the rest of the run keeps within `context.budget`. With `context.modeler`, a kernel
 /// Boolean ends where it stands at the user's stop (Ctrl-C, which lowers goOn) and when the budget
 /// runs out (the operation then answers the code of the failure that started it).

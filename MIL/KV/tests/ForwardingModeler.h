@@ -110,9 +110,11 @@ public:
     KV_FORWARD(ApplyBodyOperation, (IBody2 * b, double v, LONG o, IDispatch** r), (b, v, o, r))
     KV_FORWARD(ApplyFaceOperation, (IFace2 * f, LONG k, double v, LONG* a), (f, k, v, a))
     KV_FORWARD(IVolumeOperations,
-               (IBody2 * a, IBody2* b, double t, LONG* e, IEnumBodies** x, IEnumBodies** y, IEnumBodies** z),
-               (a, b, t, e, x, y, z))
+               (LONG m, IBody2** a, LONG n, IBody2** b, double t, LONG* e, IEnumBodies** x, IEnumBodies** y,
+                IEnumBodies** z),
+               (m, a, n, b, t, e, x, y, z))
     KV_FORWARD(LimitOperations, (double s, VARIANT_BOOL b), (s, b))
+    KV_FORWARD(ReportOperations, (IOperationProgress * p), (p))
     KV_FORWARD(CreateBodyFromSelection,
                (IModelDoc2 * d, LONG a, LONG b, LONG c, LONG e, double v, LONG f, LONG g, IBody2** o),
                (d, a, b, c, e, v, f, g, o))

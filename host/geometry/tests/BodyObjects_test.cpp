@@ -22,6 +22,7 @@
 #include "host/model/CallLog.h"
 #include "platform/com/Bstr.h"
 #include "platform/com/ComPtr.h"
+#include "platform/com/RefCounted.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
 #include "platform/ui/Activity.h"
@@ -441,7 +442,9 @@ TEST(BodyObjects, BoundedBooleansEndInsideTheKernelAtTheirDeadlineOrAtTheUsersSt
     // The shared intersection of the volume Booleans ends as well.
     LONG errors[3] = {};
     ComPtr<IEnumBodies> results[3];
-    ASSERT_EQ(pair.modeler->IVolumeOperations(pair.a.Get(), pair.b.Get(), 0, errors, &results[0], &results[1],
+    IBody2* first[] = {pair.a.Get()};
+    IBody2* second[] = {pair.b.Get()};
+    ASSERT_EQ(pair.modeler->IVolumeOperations(1, first, 1, second, 0, errors, &results[0], &results[1],
                                               &results[2]),
               S_OK);
     EXPECT_EQ(std::vector<LONG>(errors, errors + 3), std::vector<LONG>(3, body_operation::kStopped));
@@ -452,6 +455,59 @@ TEST(BodyObjects, BoundedBooleansEndInsideTheKernelAtTheirDeadlineOrAtTheUsersSt
     EXPECT_EQ(error, 0);
     EXPECT_EQ(pair.modeler->LimitOperations(-1, 0), E_INVALIDARG);
     EXPECT_EQ(pair.modeler->LimitOperations(std::nan(""), 0), E_INVALIDARG);
+}
+
+/// What the kernel's Booleans report: the fractions, and whether each came on the thread that
+/// ran the Boolean. Answers stop at report `stopAt` (0 never).
+class RecordedProgress final : public kv::com::RefCounted<IOperationProgress> {
+public:
+    explicit RecordedProgress(std::size_t stopAt = 0) : stopAt_(stopAt) {}
+    HRESULT Advanced(double fraction) override {
+        fractions.push_back(fraction);
+        onRunningThread = onRunningThread && std::this_thread::get_id() == thread_;
+        return stopAt_ && fractions.size() >= stopAt_ ? S_FALSE : S_OK;
+    }
+    std::vector<double> fractions;
+    bool onRunningThread = true;
+
+private:
+    const std::size_t stopAt_;
+    const std::thread::id thread_ = std::this_thread::get_id();
+};
+
+TEST(BodyObjects, AReportedBooleanShowsHowFarItHasGoneAndEndsWhenTheCallerSaysSo) {
+    LongBooleanPair pair;
+    // The volume Booleans report their way several times on their own thread.
+    ComPtr<RecordedProgress> progress;
+    progress.Attach(new RecordedProgress);
+    ASSERT_EQ(pair.modeler->ReportOperations(progress.Get()), S_OK);
+    IBody2* first[] = {pair.a.Get()};
+    IBody2* second[] = {pair.b.Get()};
+    LONG errors[3] = {-1, -1, -1};
+    ComPtr<IEnumBodies> results[3];
+    ASSERT_EQ(pair.modeler->IVolumeOperations(1, first, 1, second, 0, errors, &results[0], &results[1],
+                                              &results[2]),
+              S_OK);
+    EXPECT_EQ(errors[0], 0);
+    const std::vector<double>& seen = progress->fractions;
+    EXPECT_TRUE(progress->onRunningThread);
+    ASSERT_GE(seen.size(), 5u) << "several reports inside the one Boolean";
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_GE(seen[i] - (i ? seen[i - 1] : 0.0), body_operation::kProgressStep) << i;
+        EXPECT_LE(seen[i], 1.0);
+    }
+
+    // A caller that says stop at its third report ends the Boolean there, whatever its bounds.
+    ComPtr<RecordedProgress> stopping;
+    stopping.Attach(new RecordedProgress(3));
+    ASSERT_EQ(pair.modeler->ReportOperations(stopping.Get()), S_OK);
+    EXPECT_EQ(pair.Subtract().first, body_operation::kStopped);
+    EXPECT_EQ(stopping->fractions.size(), 3u);
+
+    // Reports end with the call that ends them: the same Boolean runs to its end unseen.
+    ASSERT_EQ(pair.modeler->ReportOperations(nullptr), S_OK);
+    EXPECT_EQ(pair.Subtract().first, 0);
+    EXPECT_EQ(stopping->fractions.size(), 3u);
 }
 
 TEST(BodyObjects, VolumeOperationsLeaveBothBodiesAsTheyAre) {
@@ -473,7 +529,10 @@ TEST(BodyObjects, VolumeOperationsLeaveBothBodiesAsTheyAre) {
     modeler.Attach(CreateModeler());
     LONG errors[3] = {};
     ComPtr<IEnumBodies> results[3];
-    ASSERT_EQ(modeler->IVolumeOperations(a.Get(), b.Get(), 0, errors, &results[0], &results[1], &results[2]),
+    IBody2* firstList[] = {a.Get()};
+    IBody2* secondList[] = {b.Get()};
+    ASSERT_EQ(modeler->IVolumeOperations(1, firstList, 1, secondList, 0, errors, &results[0], &results[1],
+                                         &results[2]),
               S_OK);
     EXPECT_EQ(errors[0], 0);
     EXPECT_EQ(errors[2], 0);

@@ -4,9 +4,11 @@
 
 #include "MIL/KV/MDL/MilHostConnection.h"
 #include "MIL/MilComList.h"
+#include "host/api/IFace.h"
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
 #include "host/geometry/GeometryFactory.h"
+#include "host/geometry/StepImport.h"
 #include "host/model/Application.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/Activity.h"
@@ -14,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
@@ -75,6 +78,50 @@ protected:
         kv::ComPtr<IBody2> block;
         modeler_->CreateBlockBody(data, &block);
         return block;
+    }
+
+    /// A block from its corner ranges, in millimetres.
+    kv::ComPtr<IBody2> BlockBetween(double x0, double x1, double y0, double y1, double z0, double z1) {
+        const double data[9] = {(x0 + x1) / 2e3, (y0 + y1) / 2e3, z1 / 1e3,       0, 0, 1,
+                                (x1 - x0) / 1e3, (y1 - y0) / 1e3, (z1 - z0) / 1e3};
+        kv::ComPtr<IBody2> block;
+        modeler_->CreateBlockBody(data, &block);
+        return block;
+    }
+
+    /// The face ids of every body of the list, sorted.
+    static std::vector<LONG> FaceIds(const GdfBodyList& bodies) {
+        std::vector<LONG> ids;
+        for (const kv::ComPtr<IBody2>& body : bodies) {
+            kv::ComPtr<IFace2> face;
+            body->IGetFirstFace(&face);
+            while (face) {
+                LONG id = -1;
+                face->GetFaceId(&id);
+                ids.push_back(id);
+                kv::ComPtr<IFace2> next;
+                face->IGetNextFace(&next);
+                face = next;
+            }
+        }
+        std::sort(ids.begin(), ids.end());
+        return ids;
+    }
+
+    /// Numbers every face of the bodies: body k's from 100 k + 1.
+    static void NumberFaces(const GdfBodyList& bodies, LONG first) {
+        for (const kv::ComPtr<IBody2>& body : bodies) {
+            LONG id = first;
+            kv::ComPtr<IFace2> face;
+            body->IGetFirstFace(&face);
+            while (face) {
+                face->SetFaceId(++id);
+                kv::ComPtr<IFace2> next;
+                face->IGetNextFace(&next);
+                face = next;
+            }
+            first += 100;
+        }
     }
 
     /// An 8 × 8 grid of radius 3 mm holes on a pitch of 10 mm through a 10 mm plate, each moved by
@@ -151,8 +198,7 @@ TEST_F(GdfVolumeEngineTest, BracketVolumesByConfigurationWholeAndCutInHalves) {
         GdfBodyList shared[3];
         GdfBodyList* const outputs[3] = {&shared[0], &shared[1], &shared[2]};
         int codes[3] = {-1, -1, -1};
-        const bool took =
-            RunSharedVolumeOperations(a.front().Get(), b.front().Get(), context_, outputs, codes);
+        const bool took = RunSharedVolumeOperations(a, b, context_, outputs, codes);
         EXPECT_EQ(took, c.extentLimit == 0);
         if (took) {
             EXPECT_EQ(codes[0], c.aMinusBCode);
@@ -175,6 +221,96 @@ TEST_F(GdfVolumeEngineTest, BracketVolumesByConfigurationWholeAndCutInHalves) {
         }
         CloseAll();
     }
+}
+
+TEST_F(GdfVolumeEngineTest, SeveralSolidsASideShareOneIntersectionThatGivesWhatTheOperationsOneByOneGive) {
+    // A's two blocks touch at x = 20, and B's first crosses that contact; B's two touch at x = 25,
+    // inside A's second block, and B's second reaches out of A. All in millimetres.
+    const GdfBodyList a{BlockBetween(0, 20, 0, 10, 0, 10), BlockBetween(20, 30, 0, 10, 0, 10)};
+    const GdfBodyList b{BlockBetween(10, 25, 0, 10, 0, 5), BlockBetween(25, 40, 0, 10, 0, 10)};
+    NumberFaces(a, 0);
+    NumberFaces(b, 1000);
+    bool goOn = true;
+    GdfBodyList separate[3];
+    const int separateCodes[3] = {RunBodyOperation(a, b, kGdfSubtract, context_, &separate[0], &goOn),
+                                  RunBodyOperation(b, a, kGdfSubtract, context_, &separate[1], &goOn),
+                                  RunBodyOperation(a, b, kGdfIntersect, context_, &separate[2], &goOn)};
+    GdfBodyList shared[3];
+    GdfBodyList* const outputs[3] = {&shared[0], &shared[1], &shared[2]};
+    int codes[3] = {-1, -1, -1};
+    ASSERT_TRUE(RunSharedVolumeOperations(a, b, context_, outputs, codes));
+    const double volumes[3] = {1.5 + 0.25, 1.0, 0.5 + 0.25 + 0.5}; // cm³
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "operation " << i);
+        EXPECT_EQ(codes[i], separateCodes[i]);
+        EXPECT_NEAR(Volume(shared[i]), volumes[i], 1e-9);
+        EXPECT_NEAR(Volume(shared[i]), Volume(separate[i]), 1e-9);
+        EXPECT_EQ(shared[i].size(), separate[i].size());
+        // Each piece carries the ids of the faces of the body it comes from.
+        EXPECT_EQ(FaceIds(shared[i]), FaceIds(separate[i]));
+    }
+    // The whole comparison takes the shared road: both parts' sums hold.
+    const GdfVolumeRun run = RunVolumeComparison(a, b, context_, {});
+    EXPECT_TRUE(run.goOn);
+    EXPECT_FALSE(run.inconsistent);
+    EXPECT_NEAR(Volume(run.results[0]) + Volume(run.results[2]), Volume(a), 1e-9);
+    EXPECT_NEAR(Volume(run.results[1]) + Volume(run.results[2]), Volume(b), 1e-9);
+}
+
+TEST_F(GdfVolumeEngineTest, AModelOfSeveralSolidsAgainstACopyWithAHoleAddsUp) {
+    const fs::path model = fs::path(KV_STEP_TESTDATA) / "as1_pe_203.stp";
+    if (!fs::exists(model))
+        GTEST_SKIP() << "the shared STEP models are not at " << model.parent_path();
+    std::vector<kv::host::GeometryShapePtr> shapes;
+    std::string error;
+    ASSERT_TRUE(kv::host::ImportStepSolids(model.string(), &shapes, &error)) << error;
+    GdfBodyList a;
+    for (const kv::host::GeometryShapePtr& shape : shapes) {
+        kv::ComPtr<IBody2> body;
+        body.Attach(kv::host::CreateTemporaryBody(shape, nullptr, L""));
+        a.push_back(body);
+    }
+    ASSERT_GT(a.size(), 1u);
+    // B: A with a hole along z through the middle of its largest solid, across the whole model.
+    const auto largest = std::max_element(a.begin(), a.end(), [](const auto& x, const auto& y) {
+        return BodyVolume(x.Get()) < BodyVolume(y.Get());
+    });
+    double box[6] = {}, modelBox[6] = {};
+    (*largest)->IGetBodyBox(box);
+    for (const kv::ComPtr<IBody2>& body : a) {
+        double each[6] = {};
+        body->IGetBodyBox(each);
+        for (int axis = 0; axis < 3; ++axis) {
+            modelBox[axis] = body == a.front() ? each[axis] : std::min(modelBox[axis], each[axis]);
+            modelBox[axis + 3] =
+                body == a.front() ? each[axis + 3] : std::max(modelBox[axis + 3], each[axis + 3]);
+        }
+    }
+    const double hole[8] = {(box[0] + box[3]) / 2,
+                            (box[1] + box[4]) / 2,
+                            modelBox[2] - 0.001,
+                            0,
+                            0,
+                            1,
+                            std::min(box[3] - box[0], box[4] - box[1]) / 8,
+                            modelBox[5] - modelBox[2] + 0.002};
+    kv::ComPtr<IBody2> cylinder;
+    modeler_->CreateCylinderBody(hole, &cylinder);
+    bool goOn = true;
+    GdfBodyList b;
+    ASSERT_EQ(RunBodyOperation(a, {cylinder}, kGdfSubtract, context_, &b, &goOn), kGdfOperationDone);
+
+    const GdfVolumeRun run = RunVolumeComparison(a, b, context_, {});
+    ASSERT_TRUE(run.goOn);
+    EXPECT_FALSE(run.inconsistent);
+    EXPECT_EQ(run.codes[0], kGdfOperationDone);
+    EXPECT_EQ(run.codes[1], kGdfOperationEmpty);
+    EXPECT_EQ(run.codes[2], kGdfOperationDone);
+    // A's sum always holds; B's too, as no two bodies of a part overlap.
+    const GdfVolumeCheck check = CheckVolumeSums(TotalVolume(a), TotalVolume(b), TotalVolume(run.results[0]),
+                                                 TotalVolume(run.results[1]), TotalVolume(run.results[2]));
+    EXPECT_FALSE(check.Failed());
+    EXPECT_GT(TotalVolume(run.results[0]), 0);
 }
 
 TEST_F(GdfVolumeEngineTest, RetryEndsWithTheHostCodeWhenNoCutHelps) {
@@ -232,7 +368,12 @@ TEST_F(GdfVolumeEngineTest, APairTheKernelCannotOperateOnAnswersWithinTheBudget)
 TEST_F(GdfVolumeEngineTest, TheUsersStopAndTheBudgetEndALongBooleanInsideTheKernel) {
     const GdfBodyList a{PerforatedPlate(0)}, b{PerforatedPlate(0.002)};
     ASSERT_TRUE(a.front() && b.front());
-    // The whole comparison: its kernel progress and its time.
+    // The whole comparison: its kernel progress, what it showed of it, and its time.
+    std::vector<double> shown;
+    context_.kernelProgress = [&shown](double fraction) {
+        shown.push_back(fraction);
+        return true;
+    };
     std::size_t from = kv::host::BooleanProgressCalls();
     const auto start = std::chrono::steady_clock::now();
     GdfVolumeRun run = RunVolumeComparison(a, b, context_, {});
@@ -242,6 +383,23 @@ TEST_F(GdfVolumeEngineTest, TheUsersStopAndTheBudgetEndALongBooleanInsideTheKern
     ASSERT_TRUE(run.goOn);
     ASSERT_FALSE(run.inconsistent);
     ASSERT_GT(wholeCalls, 100u);
+    ASSERT_GE(shown.size(), 5u) << "the one shared Boolean moves the progress on several times";
+    EXPECT_TRUE(std::is_sorted(shown.begin(), shown.end()));
+    EXPECT_GT(shown.front(), 0.0);
+    EXPECT_LE(shown.back(), 1.0);
+
+    // The progress window's stop at its third report ends the Boolean there.
+    shown.clear();
+    context_.kernelProgress = [&shown](double fraction) {
+        shown.push_back(fraction);
+        return shown.size() < 3;
+    };
+    from = kv::host::BooleanProgressCalls();
+    run = RunVolumeComparison(a, b, context_, {});
+    EXPECT_FALSE(run.goOn);
+    EXPECT_EQ(shown.size(), 3u);
+    EXPECT_LT(kv::host::BooleanProgressCalls() - from, wholeCalls / 2);
+    context_.kernelProgress = nullptr;
 
     // Ctrl-C once a tenth of the kernel's progress went by.
     std::atomic<bool> ended{false};
