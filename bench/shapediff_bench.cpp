@@ -203,7 +203,8 @@ constexpr const char* kUsage =
     "  kernel common of the same bodies; prints each time, the minimum and median and their ratios.\n"
     "  --one-by-one also times the three operations run separately. --pattern N makes the part N\n"
     "  copies of the model side by side in one body (a STEP model only); --solids compares the parts\n"
-    "  as one body per solid, as a part holds them (the common stays one of the whole bodies). A\n"
+    "  as one body per solid, as a part holds them (the common stays one of the whole bodies; one of\n"
+    "  the solids as the kernel's arguments and tools is timed beside it, with its own ratio). A\n"
     "  common the kernel fails counts with the time it took to fail; the progress the comparison\n"
     "  reports is counted, with its longest silence. With --save: a GRID x GRID plate (default 10)\n"
     "  against a copy with every EVERY-th hole moved (default 3), its results saved as\n"
@@ -408,7 +409,19 @@ int main(int argc, char** argv) {
     }
     // The volume comparison as the tool runs it (the Booleans, their retries within the budget and
     // the check of the results), alternating with one kernel common of the same bodies.
-    std::vector<double> runs, commons, silences;
+    // With --solids also one common of the solids as the kernel's arguments and tools, which, as
+    // the comparison's intersection, meets the solids of each side with one another. It runs on
+    // copies: the kernel's common widens tolerances of its arguments, which the comparison would
+    // then meet.
+    const auto arguments = [](const GdfBodyList& bodies, GdfBodyList* copies) {
+        std::vector<IBody2*> pointers;
+        for (const kv::ComPtr<IBody2>& body : bodies) {
+            copies->push_back(CopyBody(body.Get()));
+            pointers.push_back(copies->back().Get());
+        }
+        return pointers;
+    };
+    std::vector<double> runs, commons, solidCommons, silences;
     bool commonFailed = false;
     for (int r = 0; r < repeats; ++r) {
         auto start = Clock::now();
@@ -417,6 +430,16 @@ int main(int argc, char** argv) {
         if (failed)
             commonSeconds = Seconds(start); // what the kernel took to give up
         commonFailed = commonFailed || failed;
+        if (solids) {
+            GdfBodyList copiesA, copiesB;
+            const std::vector<IBody2*> argumentsA = arguments(listA, &copiesA);
+            const std::vector<IBody2*> argumentsB = arguments(listB, &copiesB);
+            start = Clock::now();
+            const double seconds = kv::host::TimeBooleanCommon(argumentsA, argumentsB);
+            solidCommons.push_back(seconds < 0 ? Seconds(start) : seconds);
+            commonFailed = commonFailed || seconds < 0;
+            std::printf("repeat %d: one kernel common of the solids %.3f s\n", r + 1, solidCommons.back());
+        }
         GdfBudget budget;
         context.budget = &budget;
         // What the user sees of the run: how often it reports progress, and its longest silence.
@@ -452,5 +475,11 @@ int main(int argc, char** argv) {
                 Median(silences));
     std::printf("ratio, volume comparison / one common: min %.2f, median %.2f (goal at most %s)\n",
                 Minimum(runs) / Minimum(commons), Median(runs) / Median(commons), moved ? "3" : "1.2");
+    if (solids) {
+        std::printf("one kernel common of the solids: min %.3f s, median %.3f s\n", Minimum(solidCommons),
+                    Median(solidCommons));
+        std::printf("ratio, volume comparison / one common of the solids: min %.2f, median %.2f\n",
+                    Minimum(runs) / Minimum(solidCommons), Median(runs) / Median(solidCommons));
+    }
     return 0;
 }

@@ -524,14 +524,21 @@ void SetBooleanExtentLimit(double metres) {
     g_booleanExtentLimit = metres > 0 ? metres : 0.0;
 }
 
-double TimeBooleanCommon(IBody2* first, IBody2* second) {
-    auto* a = dynamic_cast<BodyObject*>(first);
-    auto* b = dynamic_cast<BodyObject*>(second);
-    if (!a || !b)
-        return -1.0;
+double TimeBooleanCommon(const std::vector<IBody2*>& first, const std::vector<IBody2*>& second) {
+    TopTools_ListOfShape arguments, tools;
+    for (auto [bodies, shapes] : {std::pair{&first, &arguments}, std::pair{&second, &tools}})
+        for (IBody2* body : *bodies) {
+            auto* host = dynamic_cast<BodyObject*>(body);
+            if (!host)
+                return -1.0;
+            shapes->Append(host->Shape());
+        }
     try {
         const auto start = std::chrono::steady_clock::now();
-        BRepAlgoAPI_Common common(a->Shape(), b->Shape());
+        BRepAlgoAPI_Common common;
+        common.SetArguments(arguments);
+        common.SetTools(tools);
+        common.Build();
         const auto end = std::chrono::steady_clock::now();
         if (!common.IsDone() || common.HasErrors())
             return -1.0;
@@ -539,6 +546,10 @@ double TimeBooleanCommon(IBody2* first, IBody2* second) {
     } catch (const Standard_Failure&) {
         return -1.0;
     }
+}
+
+double TimeBooleanCommon(IBody2* first, IBody2* second) {
+    return TimeBooleanCommon(std::vector<IBody2*>{first}, std::vector<IBody2*>{second});
 }
 
 HRESULT BodyObject::SplitBySheets(const TopTools_ListOfShape& arguments, const TopTools_ListOfShape& sheets,

@@ -66,6 +66,9 @@ void SetBooleanExtentLimit(double metres);
 /// Seconds that one kernel common of the two bodies takes, the call alone; -1 when it fails or a
 /// body is no host body. For benchmarks that weigh a comparison against a single Boolean.
 double TimeBooleanCommon(IBody2* first, IBody2* second);
+/// The same for lists of bodies, those of `first` as the common's arguments and those of `second`
+/// as its tools: the kernel intersects every body with every other.
+double TimeBooleanCommon(const std::vector<IBody2*>& first, const std::vector<IBody2*>& second);
 /// How often the kernel Booleans that IModeler::LimitOperations bounds asked whether to stop or
 /// moved their progress, since the process started: for tests that tell a Boolean that was ended
 /// from one that ran to its end.
