@@ -10,6 +10,8 @@
 #include <array>
 #include <cmath>
 #include <future>
+#include <thread>
+#include <utility>
 
 namespace {
 
@@ -669,34 +671,59 @@ void MergePieces(GdfBodyList* bodies, const GdfOperationContext& context, int sh
 
 namespace {
 
+/// The volumes of the three result lists (with `volumes`) and whether each list passes the host's
+/// body check.
+struct ResultFigures {
+    std::array<double, 3> volumes{};
+    std::array<bool, 3> valid{true, true, true};
+};
+
+/// ResultFigures of the results, the bodies spread over the machine's threads: a part of many
+/// bodies gives as many results, each checked on its own.
+ResultFigures MeasureResults(const GdfBodyList (&results)[3], bool volumes) {
+    std::vector<std::pair<int, IBody2*>> bodies;
+    for (int list = 0; list < 3; ++list)
+        for (const kv::ComPtr<IBody2>& body : results[list])
+            bodies.emplace_back(list, body.Get());
+    const size_t tasks =
+        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(bodies.size(), 1));
+    std::vector<std::future<ResultFigures>> shares;
+    for (size_t task = 0; task < tasks; ++task)
+        shares.push_back(std::async(kBeside, [&bodies, tasks, task, volumes] {
+            ResultFigures share;
+            for (size_t k = task; k < bodies.size(); k += tasks) {
+                const auto [list, body] = bodies[k];
+                if (volumes)
+                    share.volumes[list] += BodyVolume(body);
+                share.valid[list] = share.valid[list] && AllBodiesValid({kv::ComPtr<IBody2>(body)});
+            }
+            return share;
+        }));
+    ResultFigures figures;
+    for (std::future<ResultFigures>& share : shares) {
+        const ResultFigures part = share.get();
+        for (int list = 0; list < 3; ++list) {
+            figures.volumes[list] += part.volumes[list];
+            figures.valid[list] = figures.valid[list] && part.valid[list];
+        }
+    }
+    return figures;
+}
+
 /// Marks the results that miss their parts' volumes or fail the host's body check. The parts'
 /// volumes come from `partVolumes`, read while the Booleans ran.
 void CheckResults(GdfVolumeRun* run, std::future<std::array<double, 2>>& partVolumes, bool checkB) {
-    const GdfBodyList(&results)[3] = run->results;
     const bool allProduced = std::none_of(std::begin(run->codes), std::end(run->codes), IsOperationError);
-    // The common part is about as large as the parts and its body check takes the longest: the
-    // volumes and the other checks run beside it.
-    std::future<std::array<double, 3>> resultVolumes;
-    if (allProduced)
-        resultVolumes = std::async(kBeside, [&results] {
-            return std::array<double, 3>{TotalVolume(results[0]), TotalVolume(results[1]),
-                                         TotalVolume(results[2])};
-        });
-    std::future<std::array<bool, 2>> subtractionsValid = std::async(kBeside, [&results] {
-        return std::array<bool, 2>{AllBodiesValid(results[0]), AllBodiesValid(results[1])};
-    });
-    const bool commonValid = AllBodiesValid(results[2]);
-    const std::array<bool, 2> valid = subtractionsValid.get();
+    const ResultFigures figures = MeasureResults(run->results, allProduced);
     const std::array<double, 2> parts = partVolumes.get();
 
     GdfVolumeCheck check;
-    if (allProduced) {
-        const std::array<double, 3> volumes = resultVolumes.get();
-        check = CheckVolumeSums(parts[0], parts[1], volumes[0], volumes[1], volumes[2], checkB);
-    }
-    check.aMinusB = check.aMinusB || !valid[0];
-    check.bMinusA = check.bMinusA || !valid[1];
-    check.common = check.common || !commonValid;
+    if (allProduced)
+        check = CheckVolumeSums(parts[0], parts[1], figures.volumes[0], figures.volumes[1],
+                                figures.volumes[2], checkB);
+    check.aMinusB = check.aMinusB || !figures.valid[0];
+    check.bMinusA = check.bMinusA || !figures.valid[1];
+    check.common = check.common || !figures.valid[2];
     const bool flagged[3] = {check.aMinusB, check.bMinusA, check.common};
     for (int i = 0; i < 3; ++i)
         if (flagged[i] && !IsOperationError(run->codes[i]))
