@@ -510,6 +510,38 @@ TEST(BodyObjects, AReportedBooleanShowsHowFarItHasGoneAndEndsWhenTheCallerSaysSo
     EXPECT_EQ(stopping->fractions.size(), 3u);
 }
 
+TEST(BodyObjects, VolumeOperationsTakeListsOfSolidsOnly) {
+    ComPtr<IBody2> block = Temporary(BRepPrimAPI_MakeBox(10, 10, 10).Shape());
+    ComPtr<IBody2> other = Temporary(BRepPrimAPI_MakeBox(gp_Pnt(5, 0, 0), 10, 10, 10).Shape());
+    ComPtr<IBody2> third = Temporary(BRepPrimAPI_MakeBox(gp_Pnt(0, 5, 0), 20, 10, 10).Shape());
+    ComPtr<IBody2> sheet = Temporary(BRepBuilderAPI_MakeFace(gp_Pln(gp::XOY()), 0, 1, 0, 1).Shape());
+    ComPtr<IModeler> modeler;
+    modeler.Attach(CreateModeler());
+    struct Case {
+        const char* name;
+        std::vector<IBody2*> first, second;
+        HRESULT answer;
+        std::vector<LONG> errors;
+    } cases[] = {
+        {"two solids against one", {block.Get(), other.Get()}, {third.Get()}, S_OK, {0, 0, 0}},
+        {"the same solids a side", {block.Get(), other.Get()}, {other.Get(), block.Get()}, S_OK, {6, 6, 0}},
+        {"an empty list", {}, {block.Get()}, E_INVALIDARG},
+        {"a null body", {block.Get()}, {nullptr}, E_INVALIDARG},
+        {"a sheet", {block.Get(), sheet.Get()}, {other.Get()}, E_INVALIDARG},
+    };
+    for (Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LONG errors[3] = {-1, -1, -1};
+        ComPtr<IEnumBodies> results[3];
+        EXPECT_EQ(modeler->IVolumeOperations(LONG(c.first.size()), c.first.data(), LONG(c.second.size()),
+                                             c.second.data(), 0, errors, &results[0], &results[1],
+                                             &results[2]),
+                  c.answer);
+        if (c.answer == S_OK)
+            EXPECT_EQ(std::vector<LONG>(errors, errors + 3), c.errors);
+    }
+}
+
 TEST(BodyObjects, VolumeOperationsLeaveBothBodiesAsTheyAre) {
     // B's side stands off A's by less than the kernel's precision: the intersection widens the
     // tolerances where they meet, which must not reach the bodies themselves.
