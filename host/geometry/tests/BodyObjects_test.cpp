@@ -525,9 +525,9 @@ TEST(BodyObjects, VolumeOperationsTakeListsOfSolidsOnly) {
     } cases[] = {
         {"two solids against one", {block.Get(), other.Get()}, {third.Get()}, S_OK, {0, 0, 0}},
         {"the same solids a side", {block.Get(), other.Get()}, {other.Get(), block.Get()}, S_OK, {6, 6, 0}},
-        {"an empty list", {}, {block.Get()}, E_INVALIDARG},
-        {"a null body", {block.Get()}, {nullptr}, E_INVALIDARG},
-        {"a sheet", {block.Get(), sheet.Get()}, {other.Get()}, E_INVALIDARG},
+        {"an empty list", {}, {block.Get()}, E_INVALIDARG, {}},
+        {"a null body", {block.Get()}, {nullptr}, E_INVALIDARG, {}},
+        {"a sheet", {block.Get(), sheet.Get()}, {other.Get()}, E_INVALIDARG, {}},
     };
     for (Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -537,8 +537,9 @@ TEST(BodyObjects, VolumeOperationsTakeListsOfSolidsOnly) {
                                              c.second.data(), 0, errors, &results[0], &results[1],
                                              &results[2]),
                   c.answer);
-        if (c.answer == S_OK)
+        if (c.answer == S_OK) {
             EXPECT_EQ(std::vector<LONG>(errors, errors + 3), c.errors);
+        }
     }
 }
 
