@@ -33,10 +33,10 @@ class FdfAppHooks final : public dnfdfAppHooks {
 public:
     IKelvane* HostApp() const override { return g_pFDFApp ? g_pFDFApp->GetHostApp() : nullptr; }
     std::unique_ptr<dnLengthUnitOpt> LengthUnitOpt() const override {
-        return std::unique_ptr<dnLengthUnitOpt>(g_pFDFApp ? g_pFDFApp->GetLengthUnitOpt() : nullptr);
+        return g_pFDFApp ? g_pFDFApp->GetLengthUnitOpt() : nullptr;
     }
     std::unique_ptr<dnAngleUnitOpt> AngleUnitOpt() const override {
-        return std::unique_ptr<dnAngleUnitOpt>(g_pFDFApp ? g_pFDFApp->GetAngleUnitOpt() : nullptr);
+        return g_pFDFApp ? g_pFDFApp->GetAngleUnitOpt() : nullptr;
     }
     CSettingsKey* SettingsKey() const override { return g_pFDFApp ? g_pFDFApp->GetSettingsKey() : nullptr; }
     CSettingsKey* CommonSettingsKey() const override {
@@ -217,10 +217,10 @@ int IntOf(CSettingsKey* key, const wchar_t* name) {
 
 } // namespace
 
-dnLengthUnitOpt* dnfdfApp::GetLengthUnitOpt() const {
+std::unique_ptr<dnLengthUnitOpt> dnfdfApp::GetLengthUnitOpt() const {
     if (!m_commonSettings)
         return nullptr;
-    auto* options = new dnLengthUnitOpt;
+    auto options = std::make_unique<dnLengthUnitOpt>();
     options->unit = short(IntOf(m_commonSettings.get(), L"LenUnit"));
     options->fractionBase = short(IntOf(m_commonSettings.get(), L"LenUnitFractBase"));
     options->fractionDenominator = short(IntOf(m_commonSettings.get(), L"LenUnitFractDeno"));
@@ -229,10 +229,10 @@ dnLengthUnitOpt* dnfdfApp::GetLengthUnitOpt() const {
     return options;
 }
 
-dnAngleUnitOpt* dnfdfApp::GetAngleUnitOpt() const {
+std::unique_ptr<dnAngleUnitOpt> dnfdfApp::GetAngleUnitOpt() const {
     if (!m_commonSettings)
         return nullptr;
-    auto* options = new dnAngleUnitOpt;
+    auto options = std::make_unique<dnAngleUnitOpt>();
     options->unit = short(IntOf(m_commonSettings.get(), L"AngUnit"));
     options->reserved = -1;
     options->significantDigits = short(IntOf(m_commonSettings.get(), L"AngUnitSigDigits"));

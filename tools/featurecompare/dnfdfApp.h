@@ -70,9 +70,9 @@ public:
     /// Appends the wrappers used by no comparison, in document order; the new count.
     int GetUnUsedPartDocs(CObList& list) const;
 
-    /// New records the caller frees; null without common settings.
-    dnLengthUnitOpt* GetLengthUnitOpt() const;
-    dnAngleUnitOpt* GetAngleUnitOpt() const;
+    /// New records of the caller's own; null without common settings.
+    std::unique_ptr<dnLengthUnitOpt> GetLengthUnitOpt() const;
+    std::unique_ptr<dnAngleUnitOpt> GetAngleUnitOpt() const;
 
     void SetupViewNamesMaps() { m_views.SetupViewNamesMaps(); }
     const dnViewNameMap& GetViewMaps() const { return m_views; }
