@@ -391,26 +391,29 @@ int CFDFOpenPartFilesDlg::RunFDF(int& status) {
     g_pFDFApp->AddDiffSet(std::move(owned));
     if (!m_bSilent)
         g_pFDFApp->MinOtherThanDiffWindows();
-    auto* pane = new dnVoziRadoResultDlg(set, nullptr);
-    set->SetResultDlg(pane);
+    auto pane = std::make_unique<dnVoziRadoResultDlg>(set, nullptr);
+    set->SetResultDlg(pane.get());
     CWnd* parent = m_bSilent ? g_pFDFApp->GetParentWnd() : static_cast<CWnd*>(g_pFDFApp->GetCtrlWnd());
     const BOOL created = pane->CreatePane(parent);
     if (m_bSilent) {
         // The caller shows the pane among its own windows and ends them as a whole: the pane
         // goes with its window. One that could not be made has none to go with.
         if (created)
-            pane->DeleteWithWindow();
-        else
-            delete pane;
+            pane.release()->DeleteWithWindow();
         return dnErrNone;
     }
     pane->ShowWindow(SW_SHOW);
-    if (CFeatureCompareCtlCtrl* control = g_pFDFApp->GetCtrlWnd()) {
-        control->SetDialog(pane);
-        // This dialog is inside its own OK handler: it goes once the handler has returned.
-        m_bRetired = true;
-        PostMessage(kMsgRetire);
+    CFeatureCompareCtlCtrl* control = g_pFDFApp->GetCtrlWnd();
+    if (!control) {
+        // No control holds the pane: it goes with its window, as a silent run's does.
+        if (created)
+            pane.release()->DeleteWithWindow();
+        return dnErrNone;
     }
+    control->SetDialog(std::move(pane));
+    // This dialog is inside its own OK handler: it goes once the handler has returned.
+    m_bRetired = true;
+    PostMessage(kMsgRetire);
     return dnErrNone;
 }
 

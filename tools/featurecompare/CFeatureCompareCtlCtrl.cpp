@@ -2,6 +2,7 @@
 
 #include "comparebase/dnfdfDefs.h"
 #include "framework/app/dnResLoader.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/api/IKelvane.h"
 #include "platform/com/ComPtr.h"
 #include "tools/featurecompare/CFDFOpenPartFilesDlg.h"
@@ -98,19 +99,18 @@ void CFeatureCompareCtlCtrl::FireEndVoziRado() {
     FireEvent(1);
 }
 
-void CFeatureCompareCtlCtrl::SetDialog(CDialog* dialog) {
+void CFeatureCompareCtlCtrl::SetDialog(std::unique_ptr<CDialog> dialog) {
     // The dialog shown before (the part selection that ran the comparison) ends by itself.
     (void)m_dialog.release();
-    m_dialog.reset(dialog);
+    m_dialog = std::move(dialog);
 }
 
 BOOL CFeatureCompareCtlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == kFdfCmdEndRun) {
         // The end event makes the container drop the pane and this control: it stays alive until
         // the handling is over, and its window, gone with the pane, handles nothing more.
-        ExternalAddRef();
+        const dnCmdTargetPtr<CFeatureCompareCtlCtrl> alive = dnHoldCmdTarget(this);
         FireEndVoziRado();
-        ExternalRelease();
         return TRUE;
     }
     return COleControl::OnCommand(wParam, lParam);

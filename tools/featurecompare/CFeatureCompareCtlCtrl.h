@@ -35,7 +35,7 @@ public:
     /// The dialog shown in the control (the part selection, later the result pane), or null.
     CDialog* GetDialog() const { return m_dialog.get(); }
     /// Takes over `dialog` in place of the current one, which is left to its own owner.
-    void SetDialog(CDialog* dialog);
+    void SetDialog(std::unique_ptr<CDialog> dialog);
 
     BOOL OnCommand(WPARAM wParam, LPARAM lParam) override;
     BOOL PreTranslateMessage(MSG* msg) override;

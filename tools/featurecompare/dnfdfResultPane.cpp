@@ -1,5 +1,7 @@
 #include "tools/featurecompare/dnfdfResultPane.h"
 
+#include <memory>
+
 #include "framework/app/dnResLoader.h"
 #include "tools/featurecompare/CFeatureCompareCtlCtrl.h"
 #include "tools/featurecompare/dnVoziRadoResultDlg.h"
@@ -14,7 +16,8 @@ void dnfdfShowResultInOwnPane(dnfdfDiffSet* set) {
     CFeatureCompareCtlCtrl* control = g_pFDFApp->GetCtrlWnd();
     if (!control)
         return;
-    auto* pane = new dnVoziRadoResultDlg(set, control);
+    auto owned = std::make_unique<dnVoziRadoResultDlg>(set, control);
+    dnVoziRadoResultDlg* pane = owned.get();
     set->SetResultDlg(pane);
     BOOL created = FALSE;
     {
@@ -23,12 +26,10 @@ void dnfdfShowResultInOwnPane(dnfdfDiffSet* set) {
     }
     if (!created) {
         set->SetResultDlg(nullptr);
-        delete pane;
         return;
     }
     pane->ShowWindow(SW_SHOW);
-    if (control)
-        control->SetDialog(pane);
+    control->SetDialog(std::move(owned));
     if (CWnd* main = AfxGetMainWnd())
         main->ShowWindow(SW_SHOWMAXIMIZED);
     if (CWnd* close = pane->GetDlgItem(dnVoziRadoResultDlg::kCloseButton)) {
