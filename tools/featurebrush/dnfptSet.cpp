@@ -20,6 +20,7 @@
 #include "tools/featurebrush/dnfptMainDlg.h"
 #include "tools/featurebrush/dnfptMessages.h"
 #include "tools/featurebrush/dnfptkvCmdFeaturePaint.h"
+#include "tools/featurebrush/painters/fptAdapterSupport.h"
 #include "tools/featurebrush/painters/modKvfptChamfer.h"
 #include "tools/featurebrush/painters/modKvfptDome.h"
 #include "tools/featurebrush/painters/modKvfptDraft.h"
@@ -45,7 +46,7 @@ constexpr UINT kStrCommitFailed = 519;
 constexpr UINT kStrPaintBlocked = 520;
 constexpr UINT kStrSourceBlocked = 592;
 
-using PainterMaker = modfptFeature* (*)(IFeature*, IModelDoc*);
+using PainterMaker = std::unique_ptr<modfptFeature> (*)(IFeature*, IModelDoc*);
 
 /// Takes painter `index` out of `list`, which the caller keeps below the count.
 std::unique_ptr<modfptFeature> TakeSlot(dnOwningArray<modfptFeature>& list, int index) {
@@ -54,8 +55,8 @@ std::unique_ptr<modfptFeature> TakeSlot(dnOwningArray<modfptFeature>& list, int 
     return taken;
 }
 
-template <class P> modfptFeature* Make(IFeature* feature, IModelDoc* document) {
-    return new P(feature, document);
+template <class P> std::unique_ptr<modfptFeature> Make(IFeature* feature, IModelDoc* document) {
+    return std::make_unique<P>(feature, document);
 }
 
 struct FactoryRow {
@@ -100,8 +101,8 @@ constexpr FactoryRow kFactoryRows[] = {
     {L"FlatPattern", Make<modKvfptFlatPattern>},
 };
 
-modfptFeature* MakeNoParam(IFeature* feature, IModelDoc* document) {
-    auto* painter = new modKvfptNoParam(feature, document);
+std::unique_ptr<modfptFeature> MakeNoParam(IFeature* feature, IModelDoc* document) {
+    auto painter = std::make_unique<modKvfptNoParam>(feature, document);
     painter->appearanceOnly = 1;
     return painter;
 }
@@ -150,6 +151,12 @@ dnfptSet::~dnfptSet() {
     journalCommand.reset();
     journalComment.reset();
     journalGetTool.reset();
+}
+
+std::unique_ptr<modfptFeature> dnfptSet::NewPainter(IFeature* hostFeature, IModelDoc* document) {
+    modfptFeature* made = nullptr;
+    CreatePainter(hostFeature, document, &made);
+    return std::unique_ptr<modfptFeature>(made);
 }
 
 void dnfptSet::ClearPainters() {
@@ -400,12 +407,12 @@ bool dnfptKvSet::CreatePainter(IFeature* hostFeature, IModelDoc* document, modfp
         const int thin = sweep ? fptSweepIsThin(hostFeature) : fptLoftIsThin(hostFeature);
         if (thin < 0)
             return true;
-        if (sweep)
-            *painter = thin ? static_cast<modfptFeature*>(new modKvfptThinSweep(hostFeature, document))
-                            : new modKvfptSweep(hostFeature, document);
-        else
-            *painter = thin ? static_cast<modfptFeature*>(new modKvfptThinLoft(hostFeature, document))
-                            : new modKvfptLoft(hostFeature, document);
+        std::unique_ptr<modfptFeature> made =
+            sweep ? fptMakeThinOrSolid<modfptFeature, modKvfptThinSweep, modKvfptSweep>(thin, hostFeature,
+                                                                                        document)
+                  : fptMakeThinOrSolid<modfptFeature, modKvfptThinLoft, modKvfptLoft>(thin, hostFeature,
+                                                                                      document);
+        *painter = made.release();
         return true;
     }
     if (!make && typeName == L"Fillet") {
@@ -422,11 +429,11 @@ bool dnfptKvSet::CreatePainter(IFeature* hostFeature, IModelDoc* document, modfp
         data->get_PerItemRadius(&perItem);
         if (perItem == 0) {
             dnResLoader scope;
-            *painter = new modKvfptFillet(hostFeature, document);
+            *painter = Make<modKvfptFillet>(hostFeature, document).release();
             return true;
         }
     }
-    *painter = make ? make(hostFeature, document) : MakeNoParam(hostFeature, document);
+    *painter = (make ? make(hostFeature, document) : MakeNoParam(hostFeature, document)).release();
     return true;
 }
 
@@ -507,20 +514,18 @@ modfptFeature* dnfptKvSet::AddTargetsFromSelection(DNFpArray<IFeature*>& selecti
 }
 
 modfptFeature* dnfptKvSet::AddTarget(IFeature* hostFeature, IModelDoc* document) {
-    modfptFeature* target = nullptr;
-    CreatePainter(hostFeature, document, &target);
+    std::unique_ptr<modfptFeature> target = NewPainter(hostFeature, document);
     if (!target)
         return nullptr;
-    std::unique_ptr<modfptFeature> held(target);
-    modfptFeature* copy = nullptr;
-    CreatePainter(hostFeature, document, &copy);
+    std::unique_ptr<modfptFeature> copy = NewPainter(hostFeature, document);
     // A target without its copy would pair with another feature's copy: refuse it.
     if (!copy)
         return nullptr;
-    targets.AddIfNotNull(std::move(held));
-    targetCopies.AddIfNotNull(std::unique_ptr<modfptFeature>(copy));
+    modfptFeature* added = target.get();
+    targets.AddIfNotNull(std::move(target));
+    targetCopies.AddIfNotNull(std::move(copy));
     ApplyToTarget(targets.GetSize() - 1);
-    return target;
+    return added;
 }
 
 void dnfptKvSet::FillTargetList() {
@@ -658,9 +663,9 @@ void dnfptKvSet::Paint(int paintAppearance) {
                 // The failed copy goes before its replacement is made.
                 std::unique_ptr<modfptFeature> failedCopy(std::exchange(*targetCopies.ElementAt(i), nullptr));
                 failedCopy.reset();
-                modfptFeature* fresh = nullptr;
-                CreatePainter(target->feature ? target->feature->hostFeature : nullptr,
-                              target->feature ? target->feature->document : nullptr, &fresh);
+                modfptFeature* fresh = NewPainter(target->feature ? target->feature->hostFeature : nullptr,
+                                                  target->feature ? target->feature->document : nullptr)
+                                           .release();
                 *targetCopies.ElementAt(i) = fresh;
                 if (!fresh)
                     DeleteTarget(i);

@@ -42,6 +42,8 @@ public:
     /// The painter for `hostFeature` by its type name; false when the feature or its type name is
     /// missing. True with a null painter when the definition needed to choose cannot be read.
     virtual bool CreatePainter(IFeature* hostFeature, IModelDoc* document, modfptFeature** painter) = 0;
+    /// CreatePainter's painter as the caller's own; null when it makes none.
+    std::unique_ptr<modfptFeature> NewPainter(IFeature* hostFeature, IModelDoc* document);
 
     /// Deletes the source, the targets and the copies.
     void ClearPainters();

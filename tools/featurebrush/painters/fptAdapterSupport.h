@@ -6,6 +6,7 @@
 #include "tools/featurebrush/modKvfptFeature.h"
 
 #include <initializer_list>
+#include <memory>
 
 class modKvBendAllowance;
 #include <utility>
@@ -16,6 +17,15 @@ class modKvfptAdapter : public modKvfptFeature {
 public:
     ~modKvfptAdapter() override;
 };
+
+/// The record or painter a definition's thin flag chooses: a new `Thin` when `thin` is set, else
+/// a new `Solid`, either made from the host feature and its document.
+template <class Base, class Thin, class Solid>
+std::unique_ptr<Base> fptMakeThinOrSolid(bool thin, IFeature* hostFeature, IModelDoc* document) {
+    if (thin)
+        return std::make_unique<Thin>(hostFeature, document);
+    return std::make_unique<Solid>(hostFeature, document);
+}
 
 /// The wrapper of a painter's record as W, or null.
 template <class W> W* fptWrapperOf(const modfptFeature* painter) {

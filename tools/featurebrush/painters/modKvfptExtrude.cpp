@@ -59,13 +59,13 @@ bool OffersOption2(const modKvExtrude* extrude) {
 
 /// The record class the definition asks for. The definition tells boss from cut and thin from
 /// solid; the host's type name tells a plain extrusion from a boss.
-modFeature* CreateExtrusionRecord(IFeature* hostFeature, IModelDoc* document) {
+std::unique_ptr<modFeature> CreateExtrusionRecord(IFeature* hostFeature, IModelDoc* document) {
     kv::ComPtr<IFeatureData> definition;
     kv::ComPtr<IExtrudeData> extrude;
     if (!hostFeature || FAILED(hostFeature->GetDefinition(definition.GetAddressOf())) || !definition ||
         FAILED(
             definition->QueryInterface(IID_IExtrudeData, reinterpret_cast<void**>(extrude.GetAddressOf()))))
-        return new modBossExtrude(hostFeature, document);
+        return std::make_unique<modBossExtrude>(hostFeature, document);
     BSTR type = nullptr;
     hostFeature->GetTypeName(&type);
     const CString typeName = type ? CString(type) : CString();
@@ -78,19 +78,16 @@ modFeature* CreateExtrusionRecord(IFeature* hostFeature, IModelDoc* document) {
     extrude->get_IsThin(&flag);
     const bool thin = flag != 0;
     if (plain)
-        return thin ? static_cast<modFeature*>(new modExtrudeThin(hostFeature, document))
-                    : new modExtrude(hostFeature, document);
+        return fptMakeThinOrSolid<modFeature, modExtrudeThin, modExtrude>(thin, hostFeature, document);
     if (boss)
-        return thin ? static_cast<modFeature*>(new modBossThin(hostFeature, document))
-                    : new modBossExtrude(hostFeature, document);
-    return thin ? static_cast<modFeature*>(new modCutThin(hostFeature, document))
-                : new modCutExtrude(hostFeature, document);
+        return fptMakeThinOrSolid<modFeature, modBossThin, modBossExtrude>(thin, hostFeature, document);
+    return fptMakeThinOrSolid<modFeature, modCutThin, modCutExtrude>(thin, hostFeature, document);
 }
 
 } // namespace
 
 modKvfptExtrude::modKvfptExtrude(IFeature* hostFeature, IModelDoc* document) {
-    feature = CreateExtrusionRecord(hostFeature, document);
+    feature = CreateExtrusionRecord(hostFeature, document).release();
 }
 
 void modKvfptExtrude::BuildParams() {

@@ -29,7 +29,7 @@ bool OffersOption(const modKvRevolve* revolve) {
 }
 
 /// The record class the definition asks for: boss unless it says cut, thin when it says so.
-modFeature* CreateRevolveRecord(IFeature* hostFeature, IModelDoc* document) {
+std::unique_ptr<modFeature> CreateRevolveRecord(IFeature* hostFeature, IModelDoc* document) {
     bool boss = true;
     bool thin = false;
     kv::ComPtr<IFeatureData> definition;
@@ -45,16 +45,15 @@ modFeature* CreateRevolveRecord(IFeature* hostFeature, IModelDoc* document) {
         thin = flag != 0;
     }
     if (boss)
-        return thin ? static_cast<modFeature*>(new modBossRevolveThin(hostFeature, document))
-                    : new modBossRevolve(hostFeature, document);
-    return thin ? static_cast<modFeature*>(new modCutRevolveThin(hostFeature, document))
-                : new modCutRevolve(hostFeature, document);
+        return fptMakeThinOrSolid<modFeature, modBossRevolveThin, modBossRevolve>(thin, hostFeature,
+                                                                                  document);
+    return fptMakeThinOrSolid<modFeature, modCutRevolveThin, modCutRevolve>(thin, hostFeature, document);
 }
 
 } // namespace
 
 modKvfptRevolve::modKvfptRevolve(IFeature* hostFeature, IModelDoc* document) {
-    feature = CreateRevolveRecord(hostFeature, document);
+    feature = CreateRevolveRecord(hostFeature, document).release();
 }
 
 void modKvfptRevolve::BuildParams() {
