@@ -1239,15 +1239,19 @@ TEST(FeatureBrushAdapters, AFeatureWithoutAnAllowanceRecordPaintsTheRestAndWrite
     BuildPaintableIdTable();
     dnfptKvSet set(nullptr);
     set.source = PainterOf<modKvfptEdgeFlange>(document.Get(), L"EdgeKind2").release();
-    auto* target = new modKvfptEdgeFlange(FeatureNamed(document.Get(), L"EdgeEnd1").Get(), document.Get());
-    auto* copy = new modKvfptEdgeFlange(FeatureNamed(document.Get(), L"EdgeEnd1").Get(), document.Get());
-    for (modfptFeature* painter : {static_cast<modfptFeature*>(target), static_cast<modfptFeature*>(copy)}) {
+    auto target =
+        std::make_unique<modKvfptEdgeFlange>(FeatureNamed(document.Get(), L"EdgeEnd1").Get(), document.Get());
+    auto made =
+        std::make_unique<modKvfptEdgeFlange>(FeatureNamed(document.Get(), L"EdgeEnd1").Get(), document.Get());
+    for (modfptFeature* painter :
+         {static_cast<modfptFeature*>(target.get()), static_cast<modfptFeature*>(made.get())}) {
         modKvEdgeFlange* flange = WrapperOf<modKvEdgeFlange>(*painter);
         delete flange->bendAllowance.value;
         flange->bendAllowance.value = nullptr;
     }
-    set.targets.AddIfNotNull(std::unique_ptr<modfptFeature>(target));
-    set.targetCopies.AddIfNotNull(std::unique_ptr<modfptFeature>(copy));
+    modKvfptEdgeFlange* const copy = made.get();
+    set.targets.AddIfNotNull(std::move(target));
+    set.targetCopies.AddIfNotNull(std::move(made));
     ASSERT_TRUE(set.ApplyToTarget(0));
     for (int id : {787, 788, 789, 790})
         EXPECT_FALSE(copy->FindParam(id)->HasValue()) << id;
