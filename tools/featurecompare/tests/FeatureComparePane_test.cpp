@@ -413,6 +413,28 @@ TEST_F(FeatureComparePane, ASilentRunsPaneGoesWithItsWindowWhicheverOfItAndItsCo
     }
 }
 
+TEST_F(FeatureComparePane, AShownRunWithoutAControlKeepsNoPaneItCouldNotShow) {
+    // The pane of a shown run lives in the control's window: without a control it has no window
+    // to live in, and the comparison is left without a pane instead of with a lost one.
+    ASSERT_TRUE(fs::exists(ExamplesFolder() / "bracket-v2.kvlprt")) << "the build writes the examples";
+    ASSERT_TRUE(Start());
+    doc1_ = OpenFile(ExamplesFolder() / "bracket.kvlprt", L"Default");
+    doc2_ = OpenFile(ExamplesFolder() / "bracket-v2.kvlprt", L"Default");
+    CFDFOpenPartFilesDlg dialog(&parent_, L"", L"", L"", L"", L"", L"");
+    dialog.m_strName1 = L"bracket";
+    dialog.m_strName2 = L"bracket-v2";
+    dialog.m_pDoc1 = Wrapper(doc1_.Get());
+    dialog.m_pDoc2 = Wrapper(doc2_.Get());
+    ASSERT_TRUE(dialog.m_pDoc1 && dialog.m_pDoc2);
+    ASSERT_EQ(g_pFDFApp->GetCtrlWnd(), nullptr);
+    int status = 0;
+    ASSERT_EQ(dialog.RunFDF(status), dnErrNone);
+    EXPECT_EQ(status, dnfdfStatusDifferent);
+    dnfdfDiffSet* set = g_pFDFApp->GetCurrentDiffSet();
+    ASSERT_NE(set, nullptr) << "the comparison is kept";
+    EXPECT_EQ(set->GetResultDlg(), nullptr);
+}
+
 TEST_F(FeatureComparePane, ModifiedSubFeaturesHangBelowTheirFeatureInBothTreesLinkedAndMirrored) {
     ASSERT_TRUE(fs::exists(ExamplesFolder() / "sheetmetal-v2.kvlprt")) << "the build writes the examples";
     ASSERT_TRUE(Start());
