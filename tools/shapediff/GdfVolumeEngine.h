@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/api/IBody.h"
+#include "host/api/IModeler.h"
 #include "platform/com/ComPtr.h"
 
 #include <chrono>
@@ -18,12 +19,12 @@ using GdfBodyList = std::vector<kv::ComPtr<IBody2>>;
 /// The epsilon of every extent and scale-factor test.
 inline constexpr double kGdfEpsilon = 1e-4;
 /// Host Boolean codes.
-inline constexpr long kGdfIntersect = 15901;
-inline constexpr long kGdfSubtract = 15902;
-inline constexpr long kGdfUnite = 15903;
+inline constexpr long kGdfIntersect = kv::host::kBooleanIntersect;
+inline constexpr long kGdfSubtract = kv::host::kBooleanSubtract;
+inline constexpr long kGdfUnite = kv::host::kBooleanUnite;
 /// Host answers of one operation: done, and done without any body left.
-inline constexpr int kGdfOperationDone = 0;
-inline constexpr int kGdfOperationEmpty = 6;
+inline constexpr int kGdfOperationDone = kv::host::body_operation::kOk;
+inline constexpr int kGdfOperationEmpty = kv::host::body_operation::kEmptyResult;
 /// The run's own code: the retry of a failed operation threw.
 inline constexpr int kGdfRetryException = 1058;
 /// How often a piece is cut in halves before the retry gives up with the host's code: scripted runs
