@@ -9,13 +9,16 @@ targets=(platform_win32_tests framework_package_tests host_files_bad_input_test 
 [ -f featurewrappers/CMakeLists.txt ] && targets+=(featurewrappers_tests)
 # The tools' test programs that run clean under the sanitizer (Bend Sequence's end-to-end cases
 # play macros in the build's kelvane, which is built here with them).
-for t in bomdiff filterpick notereplace shapeaudit shapediff bendorder mirroraudit featurecompare docsdiff; do
+for t in bomdiff filterpick notereplace shapeaudit shapediff bendorder mirroraudit docsdiff; do
   if [ -f tools/$t/CMakeLists.txt ]; then targets+=("${t}_tests"); fi
 done
 [ -f tools/shapeaudit/checklib/CMakeLists.txt ] && targets+=(shapeaudit_checklib_tests)
 # The report folders' file-system cases (links in and around reports, pages that cannot be
 # written, index files over the listing's cap), each program with the filter of those cases.
 filtered=("pageframework_report_tests:ReportWriter.*" "reportdesk_tests:RepositoryMgrTest.*")
+# The Compare Features result pane: its tree nodes and a silent or shown run's pane outlive neither
+# the pane, its window nor its comparison (the whole program, clean too, costs ten times as much).
+filtered+=("featurecompare_tests:FeatureComparePane.*")
 # Wall thickness but its tube bundle (three resolutions of 80 long tubes, a third of the program's
 # time under the sanitizer); the thickness programs cover the mesher's splits of long faces.
 [ -f tools/wallgauge/CMakeLists.txt ] && filtered+=("wallgauge_tests:-TubeBundleRun.*")
