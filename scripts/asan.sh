@@ -9,7 +9,7 @@ targets=(platform_win32_tests framework_package_tests host_files_bad_input_test 
 [ -f featurewrappers/CMakeLists.txt ] && targets+=(featurewrappers_tests)
 # The tools' test programs that run clean under the sanitizer (Bend Sequence's end-to-end cases
 # play macros in the build's kelvane, which is built here with them).
-for t in bomdiff filterpick notereplace shapeaudit shapediff bendorder mirroraudit docsdiff; do
+for t in bomdiff filterpick notereplace shapeaudit shapediff bendorder mirroraudit docsdiff featurebrush; do
   if [ -f tools/$t/CMakeLists.txt ]; then targets+=("${t}_tests"); fi
 done
 [ -f tools/shapeaudit/checklib/CMakeLists.txt ] && targets+=(shapeaudit_checklib_tests)
