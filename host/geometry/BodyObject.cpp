@@ -646,7 +646,7 @@ bool BodyObject::VolumeOperations(const std::vector<BodyObject*>& first,
             arguments.Append(body->Shape());
         }
     if (BooleanExtentLimit() > 0 && extent > BooleanExtentLimit()) {
-        std::fill(errors, errors + 3, 2);
+        std::fill(errors, errors + 3, body_operation::kBuilderFailed);
         return true;
     }
     // The general fuse intersects and splits all bodies once, into cells each of which lies in
