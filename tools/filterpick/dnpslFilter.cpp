@@ -461,8 +461,7 @@ void KeepEdgesOfFaces(dnpslEdgeList& edges, const dnpslFaceList& passing) {
     dnpslLoopList loops;
     dnpslEdgeList set;
     LoopsAndEdgesOf(passing, loops, &set);
-    const std::unordered_set<const IEdge*> listed = dnpslMembersOf(set);
-    dnpslKeepWhere(edges, [&](IEdge* edge) { return listed.count(edge) > 0; });
+    dnpslKeepOnly(edges, set);
     dnReleaseReferences(set);
     dnReleaseReferences(loops);
 }
@@ -470,8 +469,7 @@ void KeepEdgesOfFaces(dnpslEdgeList& edges, const dnpslFaceList& passing) {
 void KeepFacesOfFeatures(dnpslFaceList& faces, const dnpslFeatureList& passing) {
     dnpslFaceList set;
     FacesOfFeatures(set, passing);
-    const std::unordered_set<const IFace2*> listed = dnpslMembersOf(set);
-    dnpslKeepWhere(faces, [&](IFace2* face) { return listed.count(face) > 0; });
+    dnpslKeepOnly(faces, set);
     dnReleaseReferences(set);
 }
 
@@ -491,8 +489,7 @@ void KeepEdgesOfFeatures(dnpslEdgeList& edges, const dnpslFeatureList& passing) 
     dnpslEdgeList set;
     FacesOfFeatures(faces, passing);
     LoopsAndEdgesOf(faces, loops, &set);
-    const std::unordered_set<const IEdge*> listed = dnpslMembersOf(set);
-    dnpslKeepWhere(edges, [&](IEdge* edge) { return listed.count(edge) > 0; });
+    dnpslKeepOnly(edges, set);
     dnReleaseReferences(set);
     dnReleaseReferences(loops);
     dnReleaseReferences(faces);

@@ -166,45 +166,29 @@ template <typename T> std::unordered_set<const T*> dnpslMembersOf(const DNFpArra
 /// Removes (releasing) the elements of `list` for which `keep` answers false, asking once per
 /// element in list order; the kept keep their order.
 template <typename T, typename Keep> void dnpslKeepWhere(DNFpArray<T*>& list, Keep keep) {
-    const DNFpArray<T*> copy = list;
-    list.RemoveAll();
-    for (int i = 0; i < copy.GetSize(); ++i) {
-        T* item = *copy.ElementAt(i);
-        if (keep(item))
-            list.Add(item);
-        else
-            item->Release();
-    }
-}
-/// Keeps in `passing` the elements `passes` accepts, releasing the others, with progress event
-/// 17 (one item done) after each element.
-template <typename T, class Passes> void dnpslNarrowPassing(DNFpArray<T*>& passing, Passes passes) {
-    for (int i = 0; i < passing.GetSize();) {
-        T* item = *passing.ElementAt(i);
-        if (passes(item)) {
-            ++i;
-        } else {
-            passing.RemoveAt(i);
-            item->Release();
-        }
-        dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
-    }
-}
-/// Removes (releasing them) the elements of `list` that are not in `keep`, keeping the order of
-/// the rest. The lists hold every entity of a part, so membership is hashed.
-template <typename T> void dnpslKeepOnly(DNFpArray<T*>& list, const DNFpArray<T*>& keep) {
-    std::unordered_set<const T*> kept;
-    kept.reserve(std::size_t(keep.GetSize()));
-    for (int i = 0; i < keep.GetSize(); ++i)
-        kept.insert(*keep.ElementAt(i));
     int written = 0;
     for (int i = 0; i < list.GetSize(); ++i) {
         T* item = *list.ElementAt(i);
-        if (kept.count(item))
+        if (keep(item))
             *list.ElementAt(written++) = item;
         else if (item)
             item->Release();
     }
     while (list.GetSize() > written)
         list.RemoveAt(list.GetSize() - 1);
+}
+/// Keeps in `passing` the elements `passes` accepts, releasing the others, with progress event
+/// 17 (one item done) after each element.
+template <typename T, class Passes> void dnpslNarrowPassing(DNFpArray<T*>& passing, Passes passes) {
+    dnpslKeepWhere(passing, [&passes](T* item) {
+        const bool passed = passes(item);
+        dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
+        return passed;
+    });
+}
+/// Removes (releasing them) the elements of `list` that are not in `keep`, keeping the order of
+/// the rest. The lists hold every entity of a part, so membership is hashed.
+template <typename T> void dnpslKeepOnly(DNFpArray<T*>& list, const DNFpArray<T*>& keep) {
+    const std::unordered_set<const T*> kept = dnpslMembersOf(keep);
+    dnpslKeepWhere(list, [&kept](T* item) { return kept.count(item) > 0; });
 }
