@@ -72,9 +72,10 @@ VARIANT_BOOL CFilterPickCtlCtrl::ConnectToUtils(IUnknown* host) {
 }
 
 VARIANT_BOOL CFilterPickCtlCtrl::StartVovozAvevuv() {
+    // The loader reads no answer: whether a session opened shows in the module's main dialog.
     dnpslApp* app = g_pPSLApp;
     if (!app)
-        return VARIANT_FALSE;
+        return VARIANT_TRUE;
     dnResLoader resources;
     // A start while a session runs warns, then starts as usual: the new dialog takes the place of
     // the one still open, which goes first.
@@ -87,10 +88,11 @@ VARIANT_BOOL CFilterPickCtlCtrl::StartVovozAvevuv() {
         doc = app->GetActivePslDoc();
     }
     if (!doc) {
-        // Without a part nothing starts: playback stays as it was and the loader closes the pane.
+        // Without a part nothing starts and no end event follows, so playback is not suspended:
+        // nothing would resume it.
         AfxMessageBox(ToolString(kNoPart), MB_OK);
         app->m_active = 0;
-        return VARIANT_FALSE;
+        return VARIANT_TRUE;
     }
     if (dnkvAdminInterface* admin = app->GetAdminInterface())
         admin->SkipPlayBack(kToolId, app->GetHostApp());

@@ -34,9 +34,9 @@ public:
     /// Takes the host application and makes the tool application; FALSE when `host` is not the
     /// host application.
     VARIANT_BOOL ConnectToUtils(IUnknown* host);
-    /// Starts a session in the active part: TRUE when the main dialog is shown, FALSE when there
-    /// is no part to work on (the loader then closes the pane). While a session is open a start
-    /// warns and shows its dialog again; a dialog whose session ended goes before the next.
+    /// Starts a session in the active part; TRUE in every case, the dialog shown or not (without a
+    /// part or a tool application there is none). While a session is open a start warns and
+    /// starts anew; a dialog whose session ended goes before the next.
     VARIANT_BOOL StartVovozAvevuv();
     void AboutBox();
     /// Fires EndPSSession; the loader may destroy the control from inside the call.

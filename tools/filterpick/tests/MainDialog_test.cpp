@@ -341,11 +341,17 @@ TEST_F(FilterPickTest, TheControlRefusesAnObjectThatIsNoHostAndEndsAStartWithout
     ASSERT_EQ(host_->GetFrame(frame.GetAddressOf()), S_OK);
     EXPECT_EQ(control->ConnectToUtils(frame.Get()), VARIANT_FALSE);
     EXPECT_EQ(g_pPSLApp, nullptr) << "no application without the host";
+    EXPECT_EQ(control->StartVovozAvevuv(), VARIANT_TRUE) << "a start answers TRUE without an application";
+    EXPECT_EQ(g_pPSLMainDialog, nullptr);
     EXPECT_EQ(control->ConnectToUtils(host_.Get()), VARIANT_TRUE);
     ASSERT_NE(g_pPSLApp, nullptr);
     const size_t before = host_->MacroJournal().Lines().size();
-    // No part is open: nothing starts, playback is left alone and the loader closes the pane.
-    EXPECT_EQ(control->StartVovozAvevuv(), VARIANT_FALSE);
+    // No part is open: the start says so and answers TRUE; no session opens, so no end event
+    // follows and playback is left alone, as nothing would resume it.
+    const size_t shown = kv::ui::Requests().size();
+    EXPECT_EQ(control->StartVovozAvevuv(), VARIANT_TRUE);
+    ASSERT_EQ(kv::ui::Requests().size(), shown + 1);
+    EXPECT_EQ(kv::ui::Requests().back().kind, kv::ui::Kind::MsgBox) << "the no-part message";
     EXPECT_EQ(g_pPSLApp->m_active, 0);
     EXPECT_EQ(g_pPSLMainDialog, nullptr);
     EXPECT_EQ(host_->MacroJournal().Lines().size(), before);
