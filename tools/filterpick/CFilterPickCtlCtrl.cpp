@@ -2,11 +2,15 @@
 
 #include "adminlink/dnkvAdminInterface.h"
 #include "framework/app/dnResLoader.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/api/IKelvane.h"
 #include "platform/mfc/CWinApp.h"
 #include "tools/filterpick/dnpslApp.h"
 #include "tools/filterpick/dnpslKvDoc.h"
 #include "tools/filterpick/dnpslMainDlg.h"
+
+#include <memory>
+#include <utility>
 
 namespace {
 
@@ -50,12 +54,11 @@ CFilterPickCtlCtrl::~CFilterPickCtlCtrl() {
 }
 
 void CFilterPickCtlCtrl::CloseMainDialog() {
-    if (dnpslMainDlg* dialog = g_pPSLMainDialog) {
-        g_pPSLMainDialog = nullptr;
-        if (dialog->m_hWnd)
-            dialog->DestroyWindow();
-        delete dialog;
-    }
+    // The module-wide pointer is the dialog's owner; taking it over empties it first, so nothing
+    // the window's destruction calls reaches a dialog on its way out.
+    if (std::unique_ptr<dnpslMainDlg> dialog{std::exchange(g_pPSLMainDialog, nullptr)};
+        dialog && dialog->m_hWnd)
+        dialog->DestroyWindow();
 }
 
 VARIANT_BOOL CFilterPickCtlCtrl::ConnectToUtils(IUnknown* host) {
@@ -97,17 +100,18 @@ VARIANT_BOOL CFilterPickCtlCtrl::StartVovozAvevuv() {
     if (dnkvAdminInterface* admin = app->GetAdminInterface())
         admin->SkipPlayBack(kToolId, app->GetHostApp());
     CloseMainDialog();
-    auto* dialog = new dnpslMainDlg(doc, this);
+    auto dialog = std::make_unique<dnpslMainDlg>(doc, this);
     dialog->m_onEnd = [this] { FireEndSession(); };
-    g_pPSLMainDialog = dialog;
+    // The dialog's set-up reads the module's main dialog, which owns it once its window exists.
+    g_pPSLMainDialog = dialog.get();
     if (!dialog->Create(dnpslMainDlg::IDD, this)) {
         g_pPSLMainDialog = nullptr;
-        delete dialog;
+        dialog.reset();
         AfxMessageBox(L"Error creating Dialog", MB_OK | MB_ICONERROR);
         app->m_active = 0;
         return VARIANT_TRUE;
     }
-    dialog->ShowWindow(SW_SHOW);
+    dialog.release()->ShowWindow(SW_SHOW);
     return VARIANT_TRUE;
 }
 
@@ -118,9 +122,8 @@ void CFilterPickCtlCtrl::AboutBox() {
 
 void CFilterPickCtlCtrl::FireEndSession() {
     // The loader destroys the pane, and with it this control, from inside the event.
-    ExternalAddRef();
+    const dnCmdTargetPtr<CFilterPickCtlCtrl> alive = dnHoldCmdTarget(this);
     FireEvent(DISPID_ENDPSSESSION);
-    ExternalRelease();
 }
 
 void CFilterPickCtlCtrl::OnDraw(CDC*, const CRect& bounds, const CRect&) {
