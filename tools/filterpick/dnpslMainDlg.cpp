@@ -6,6 +6,9 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
 #include "framework/settings/CSettingsKey.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
+#include "frameworkbase/dnTakeReferences.h"
+#include "host/api/IBody.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IEdge.h"
 #include "host/api/IEntity.h"
@@ -294,10 +297,8 @@ int dnpslMainDlg::CountHiddenBodies() {
     m_doc->CollectPartObjects(all, -1, false);
     m_doc->CollectPartObjects(visible, -1, true);
     const int hidden = all.GetSize() - visible.GetSize();
-    for (auto* list : {&all, &visible})
-        for (int i = 0; i < list->GetSize(); ++i)
-            if (IBody2* body = *list->ElementAt(i))
-                reinterpret_cast<IUnknown*>(body)->Release();
+    dnReleaseReferences(all);
+    dnReleaseReferences(visible);
     return hidden;
 }
 
@@ -633,16 +634,17 @@ void dnpslMainDlg::FillResultList() {
     dnpslFaceColorStore* store = m_doc->GetColorStore();
     if (store)
         store->SaveResultFaces(*engine);
-    auto add = [this](dnpslResultNode* node) {
+    // A row's item data is its entry's owner until the row goes (TakeNodeOfRow).
+    auto add = [this](std::unique_ptr<dnpslResultNode> node) {
         const int at = m_results.AddString(node->Label());
-        m_results.SetItemDataPtr(at, node);
+        m_results.SetItemDataPtr(at, node.release());
     };
     if (m_features)
         for (int i = 0; i < engine->m_features.GetSize(); ++i) {
             IFeature* feature = *engine->m_features.ElementAt(i);
             const CString label =
                 dnpslFeatureLabel(feature, m_doc->m_showFeatureNames, m_doc->m_showFeatureDescriptions);
-            add(new dnpslFeatNode(label, m_doc, feature));
+            add(std::make_unique<dnpslFeatNode>(label, m_doc, feature));
         }
     auto numbered = [](UINT word, int n) {
         CString label;
@@ -651,13 +653,16 @@ void dnpslMainDlg::FillResultList() {
     };
     if (m_faces)
         for (int i = 0; i < engine->m_faces.GetSize(); ++i)
-            add(new dnpslFaceNode(numbered(IDS_FACE_WORD, i + 1), m_doc, *engine->m_faces.ElementAt(i)));
+            add(std::make_unique<dnpslFaceNode>(numbered(IDS_FACE_WORD, i + 1), m_doc,
+                                                *engine->m_faces.ElementAt(i)));
     if (m_loops)
         for (int i = 0; i < engine->m_loops.GetSize(); ++i)
-            add(new dnpslLoopNode(numbered(IDS_LOOP_WORD, i + 1), m_doc, *engine->m_loops.ElementAt(i)));
+            add(std::make_unique<dnpslLoopNode>(numbered(IDS_LOOP_WORD, i + 1), m_doc,
+                                                *engine->m_loops.ElementAt(i)));
     if (m_edges)
         for (int i = 0; i < engine->m_edges.GetSize(); ++i)
-            add(new dnpslEdgeNode(numbered(IDS_EDGE_WORD, i + 1), m_doc, *engine->m_edges.ElementAt(i)));
+            add(std::make_unique<dnpslEdgeNode>(numbered(IDS_EDGE_WORD, i + 1), m_doc,
+                                                *engine->m_edges.ElementAt(i)));
     dnColorListBox::FitListBoxHorizontalExtent(&m_results);
     if (store)
         store->InitColours();
@@ -677,12 +682,17 @@ dnpslResultNode* dnpslMainDlg::NodeOfRow(int row) const {
     return static_cast<dnpslResultNode*>(m_results.GetItemDataPtr(row));
 }
 
+std::unique_ptr<dnpslResultNode> dnpslMainDlg::TakeNodeOfRow(int row) {
+    std::unique_ptr<dnpslResultNode> node(NodeOfRow(row));
+    if (node)
+        m_results.SetItemDataPtr(row, nullptr);
+    return node;
+}
+
 void dnpslMainDlg::ClearResultList() {
     for (int i = 0; i < m_results.GetCount(); ++i)
-        if (dnpslResultNode* node = NodeOfRow(i)) {
+        if (const std::unique_ptr<dnpslResultNode> node = TakeNodeOfRow(i))
             node->RemoveDisplay();
-            delete node;
-        }
     m_results.ResetContent();
     dnColorListBox::FitListBoxHorizontalExtent(&m_results);
     m_resultsListed = 0;
@@ -731,10 +741,8 @@ void dnpslMainDlg::RemoveSelectedResults() {
         m_results.GetSelItems(1, &row);
         if (row < 0)
             break;
-        if (dnpslResultNode* node = NodeOfRow(row)) {
+        if (const std::unique_ptr<dnpslResultNode> node = TakeNodeOfRow(row))
             node->RemoveDisplay();
-            delete node;
-        }
         m_results.DeleteString(UINT(row));
         last = row;
         m_previousSelection.erase(std::remove(m_previousSelection.begin(), m_previousSelection.end(), row),
@@ -901,11 +909,11 @@ void dnpslMainDlg::OnCancel() {
 }
 
 void dnpslMainDlg::OnDone() {
-    kvxViewEventsPS* sink = nullptr;
+    dnCmdTargetPtr<kvxViewEventsPS> sink;
     if (m_doc && m_doc->GetModelDoc2()) {
         kv::ComPtr<IModelView> view;
         if (SUCCEEDED(m_doc->GetModelDoc2()->GetFirstModelView(&view)) && view) {
-            sink = new kvxViewEventsPS;
+            sink.reset(new kvxViewEventsPS);
             sink->Connect(view);
             sink->m_active = true;
         }
@@ -922,9 +930,8 @@ void dnpslMainDlg::OnDone() {
         sink->m_active = false;
         sink->Disconnect();
     }
+    // The sink goes after the end, which may destroy this dialog but not the sink.
     EndSession();
-    if (sink)
-        sink->InternalRelease();
 }
 
 void dnpslMainDlg::SelectResultsInModel() {

@@ -160,6 +160,8 @@ private:
     /// The shared end of Done and Cancel after the session's lines went to the macro file.
     void EndSession();
     dnpslResultNode* NodeOfRow(int row) const;
+    /// Row `row`'s entry, taken over from the row, which is left without one.
+    std::unique_ptr<dnpslResultNode> TakeNodeOfRow(int row);
     void SetStatus(const CString& text);
 
     dnpslKvDoc* m_doc;
