@@ -23,6 +23,10 @@ dnCheckTreeItem* dnFeatCheckTreePanelCtl::ItemData(HTREEITEM item) const {
     return item ? reinterpret_cast<dnCheckTreeItem*>(GetItemData(item)) : nullptr;
 }
 
+void dnFeatCheckTreePanelCtl::AttachItemData(HTREEITEM item, std::unique_ptr<dnCheckTreeItem> data) {
+    SetItemData(item, reinterpret_cast<DWORD_PTR>(data.release()));
+}
+
 int dnFeatCheckTreePanelCtl::ItemId(HTREEITEM item) const {
     const dnCheckTreeItem* data = ItemData(item);
     return data ? data->id : 0;
@@ -113,7 +117,7 @@ void dnFeatCheckTreePanelCtl::FreeItemData(HTREEITEM item) {
         return;
     FreeItemData(GetNextSiblingItem(item));
     FreeItemData(GetChildItem(item));
-    delete ItemData(item);
+    const std::unique_ptr<dnCheckTreeItem> going(ItemData(item));
     SetItemData(item, 0);
 }
 

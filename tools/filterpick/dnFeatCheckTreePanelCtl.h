@@ -5,6 +5,8 @@
 
 #include "platform/mfc/window/CTreeCtrl.h"
 
+#include <memory>
+
 /// Item data of every tree item, owned by the tree and freed with FreeItemData.
 struct dnCheckTreeItem {
     int id = 0;
@@ -22,6 +24,8 @@ public:
 
     /// The item's data record, or null.
     dnCheckTreeItem* ItemData(HTREEITEM item) const;
+    /// Makes `data` the item's record, which the tree then owns.
+    void AttachItemData(HTREEITEM item, std::unique_ptr<dnCheckTreeItem> data);
     int ItemId(HTREEITEM item) const;
     bool IsChecked(HTREEITEM item) const { return GetCheck(item) != FALSE; }
     bool IsBold(HTREEITEM item) const;

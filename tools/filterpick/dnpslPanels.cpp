@@ -408,12 +408,7 @@ HTREEITEM SubDlgFeatureType::InsertTypeItem(UINT textId, int id, HTREEITEM paren
     HTREEITEM item = m_tree.InsertItem(caption.GetString(), parent ? parent : TVI_ROOT);
     if (!item)
         return nullptr;
-    auto* data = new dnCheckTreeItem;
-    data->id = id;
-    data->item = item;
-    data->caption = caption;
-    data->key = key;
-    m_tree.SetItemData(item, reinterpret_cast<DWORD_PTR>(data));
+    m_tree.AttachItemData(item, std::make_unique<dnCheckTreeItem>(dnCheckTreeItem{id, item, caption, key}));
     return item;
 }
 
