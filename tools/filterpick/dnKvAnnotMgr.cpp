@@ -35,14 +35,12 @@ void dnKvAnnotMgr::CollectSelection() {
         return;
     for (LONG i = 1; i <= count; ++i) {
         kv::ComPtr<IDispatch> object;
-        IEntity* entity = nullptr;
+        kv::ComPtr<IEntity> entity;
         if (FAILED(selection->GetSelectedObject(i, -1, object.GetAddressOf())) || !object ||
-            FAILED(object->QueryInterface(IID_IEntity, reinterpret_cast<void**>(&entity))) || !entity)
+            FAILED(object.As(entity)) || !entity)
             continue;
-        if (dnpslContains(m_entities, entity))
-            entity->Release();
-        else
-            m_entities.Add(entity);
+        if (!dnpslContains(m_entities, entity.Get()))
+            m_entities.Add(entity.Detach());
     }
 }
 

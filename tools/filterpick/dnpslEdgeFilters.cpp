@@ -67,13 +67,7 @@ std::vector<kv::ComPtr<IBody2>> PartBodies() {
 
 /// Removes (releasing) the edges with fewer than two coedges: open edges of sheets.
 void DropOpenEdges(dnpslEdgeList& edges) {
-    for (int i = edges.GetSize() - 1; i >= 0; --i) {
-        IEdge* edge = *edges.ElementAt(i);
-        if (CountCoEdges(edge) < 2) {
-            edges.RemoveAt(i);
-            edge->Release();
-        }
-    }
+    dnpslKeepWhere(edges, [](IEdge* edge) { return CountCoEdges(edge) >= 2; });
 }
 
 struct Vector {
@@ -362,18 +356,8 @@ int dnpslEdgeConvexityFilter::Test(dnpslFeatureList&, dnpslFaceList&, dnpslLoopL
             removal.Add(edge);
         dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
     }
-    if (m_mixedLoops) {
-        for (int i = 0; i < loops.GetSize();) {
-            ILoop2* loop = *loops.ElementAt(i);
-            if (IsMixedLoop(loop)) {
-                loops.RemoveAt(i);
-                loop->Release();
-            } else {
-                ++i;
-            }
-            dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
-        }
-    }
+    if (m_mixedLoops)
+        dnpslNarrowPassing(loops, [this](ILoop2* loop) { return !IsMixedLoop(loop); });
     const std::unordered_set<const IEdge*> removed = dnpslMembersOf(removal);
     dnpslKeepWhere(edges, [&](IEdge* edge) { return removed.count(edge) == 0; });
     DropOpenEdges(edges);

@@ -13,20 +13,17 @@
 
 namespace {
 
-template <typename K, typename L> void ClearMap(std::map<K*, L>& map) {
-    for (auto& [key, list] : map) {
+template <typename K, typename L> void ClearMap(dnpslRelationMaps::Map<K, L>& map) {
+    for (auto& [key, list] : map)
         dnReleaseReferences(list);
-        key->Release();
-    }
     map.clear();
 }
 
 /// Adds `list` under `key` (a new reference to the key) unless it is empty.
-template <typename K, typename L> void Enter(std::map<K*, L>& map, K* key, L& list) {
+template <typename K, typename L> void Enter(dnpslRelationMaps::Map<K, L>& map, K* key, L& list) {
     if (list.GetSize() == 0)
         return;
-    key->AddRef();
-    map[key] = list;
+    map[kv::ComPtr<K>(key)] = list;
     list.RemoveAll();
 }
 
@@ -34,25 +31,29 @@ template <typename K, typename L> void Enter(std::map<K*, L>& map, K* key, L& li
 template <typename T> void DropRepeats(DNFpArray<T*>& list) {
     DNFpArray<T*> unique;
     std::unordered_set<T*> seen;
-    for (int i = 0; i < list.GetSize(); ++i) {
-        T* item = *list.ElementAt(i);
-        if (!seen.insert(item).second)
-            item->Release();
-        else
-            unique.Add(item);
-    }
+    for (kv::ComPtr<T>& item : dnTakeReferences(list))
+        if (seen.insert(item.Get()).second)
+            unique.Add(item.Detach());
     list = unique;
 }
 
-template <typename K, typename L> const L* Lookup(const std::map<K*, L>& map, K* key) {
+template <typename K, typename L> const L* Lookup(const dnpslRelationMaps::Map<K, L>& map, K* key) {
     auto found = map.find(key);
     return found == map.end() ? nullptr : &found->second;
 }
 
 /// Removes `item` from `list` when it is there, releasing it.
 template <typename T> void RemoveReleasing(DNFpArray<T*>& list, T* item) {
+    kv::ComPtr<T> listed;
     if (list.Remove(item))
-        item->Release();
+        listed.Attach(item);
+}
+
+/// Removes element `index` of `list`, releasing it.
+template <typename T> void ReleaseAt(DNFpArray<T*>& list, int index) {
+    kv::ComPtr<T> listed;
+    listed.Attach(*list.ElementAt(index));
+    list.RemoveAt(index);
 }
 
 } // namespace
@@ -293,18 +294,14 @@ void dnpslEngine::RemoveDuplicateLoops() {
         ILoop2* loop = *m_loops.ElementAt(i);
         LONG count = -1;
         if (FAILED(loop->GetEdgeCount(&count)) || count <= 0) {
-            m_loops.RemoveAt(i);
-            loop->Release();
+            ReleaseAt(m_loops, i);
             continue;
         }
-        for (int j = i + 1; j < m_loops.GetSize(); ++j) {
-            ILoop2* other = *m_loops.ElementAt(j);
-            if (SameLoop(loop, other)) {
-                m_loops.RemoveAt(j);
-                other->Release();
+        for (int j = i + 1; j < m_loops.GetSize(); ++j)
+            if (SameLoop(loop, *m_loops.ElementAt(j))) {
+                ReleaseAt(m_loops, j);
                 break;
             }
-        }
         dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
         ++i;
     }

@@ -2,8 +2,13 @@
 // and tidies the four result lists (features, faces, loops, edges).
 #pragma once
 
+#include "host/api/IFace.h"
+#include "host/api/IFeature.h"
+#include "host/api/ILoop.h"
+#include "platform/com/ComPtr.h"
 #include "tools/filterpick/dnpslFilter.h"
 
+#include <functional>
 #include <map>
 
 /// What Run found: one count per kind, -1 for a kind that is not selected.
@@ -26,12 +31,15 @@ public:
     void Clear();
     void Build(const dnpslFeatureList& features, const dnpslFaceList& faces, const dnpslLoopList& loops);
 
-    std::map<IFeature*, dnpslFaceList> featureFaces;
-    std::map<IFeature*, dnpslLoopList> featureLoops;
-    std::map<IFeature*, dnpslEdgeList> featureEdges;
-    std::map<IFace2*, dnpslLoopList> faceLoops;
-    std::map<IFace2*, dnpslEdgeList> faceEdges;
-    std::map<ILoop2*, dnpslEdgeList> loopEdges;
+    /// A map from an entity to its list, looked up by the entity's plain reference.
+    template <class K, class L> using Map = std::map<kv::ComPtr<K>, L, std::less<>>;
+
+    Map<IFeature, dnpslFaceList> featureFaces;
+    Map<IFeature, dnpslLoopList> featureLoops;
+    Map<IFeature, dnpslEdgeList> featureEdges;
+    Map<IFace2, dnpslLoopList> faceLoops;
+    Map<IFace2, dnpslEdgeList> faceEdges;
+    Map<ILoop2, dnpslEdgeList> loopEdges;
 };
 
 /// Turns the user's filters and entity kinds into four lists of host entities of the part.

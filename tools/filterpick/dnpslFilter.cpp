@@ -306,19 +306,22 @@ void FacesOfFeature(IFeature* feature, dnpslFaceList& out, int& count) {
     }
 }
 
+/// Appends each element of `items` not yet in `list`, whose references `listed` holds; releases
+/// the others and empties `items`.
+template <typename T>
+static void AddUnique(DNFpArray<T*>& list, std::unordered_set<const T*>& listed, DNFpArray<T*>& items) {
+    for (kv::ComPtr<T>& item : dnTakeReferences(items))
+        if (listed.insert(item.Get()).second)
+            list.Add(item.Detach());
+}
+
 void FacesOfFeatures(dnpslFaceList& faces, const dnpslFeatureList& features) {
     std::unordered_set<const IFace2*> listed = dnpslMembersOf(faces);
     for (int i = 0; i < features.GetSize(); ++i) {
         dnpslFaceList own;
         int count = 0;
         FacesOfFeature(*features.ElementAt(i), own, count);
-        for (int j = 0; j < own.GetSize(); ++j) {
-            IFace2* face = *own.ElementAt(j);
-            if (listed.insert(face).second)
-                faces.Add(face);
-            else
-                face->Release();
-        }
+        AddUnique(faces, listed, own);
     }
 }
 
@@ -348,20 +351,6 @@ void EdgesOfLoop(ILoop2* loop, dnpslEdgeList& out) {
     ULONG fetched = 0;
     while (edges->Next(1, &edge, &fetched) == S_OK && fetched == 1 && edge)
         out.Add(edge);
-}
-
-/// Appends each element of `items` not yet in `list`, whose references `listed` holds; releases
-/// the others.
-template <typename T>
-static void AddUnique(DNFpArray<T*>& list, std::unordered_set<const T*>& listed, DNFpArray<T*>& items) {
-    for (int i = 0; i < items.GetSize(); ++i) {
-        T* item = *items.ElementAt(i);
-        if (listed.insert(item).second)
-            list.Add(item);
-        else
-            item->Release();
-    }
-    items.RemoveAll();
 }
 
 void LoopsOfFaces(dnpslLoopList& loops, const dnpslFaceList& faces) {

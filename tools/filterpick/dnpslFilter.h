@@ -168,11 +168,10 @@ template <typename T> std::unordered_set<const T*> dnpslMembersOf(const DNFpArra
 template <typename T, typename Keep> void dnpslKeepWhere(DNFpArray<T*>& list, Keep keep) {
     int written = 0;
     for (int i = 0; i < list.GetSize(); ++i) {
-        T* item = *list.ElementAt(i);
-        if (keep(item))
-            *list.ElementAt(written++) = item;
-        else if (item)
-            item->Release();
+        kv::ComPtr<T> item;
+        item.Attach(*list.ElementAt(i));
+        if (keep(item.Get()))
+            *list.ElementAt(written++) = item.Detach();
     }
     while (list.GetSize() > written)
         list.RemoveAt(list.GetSize() - 1);
