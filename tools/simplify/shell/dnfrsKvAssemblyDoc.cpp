@@ -2,6 +2,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnDialogHelpers.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IAssemblyDoc.h"
 #include "host/api/IComponent.h"
 #include "host/api/IConfiguration.h"
@@ -90,14 +91,15 @@ void ShowMessage(UINT id) {
     dnfrsInform(dnfrsText(id));
 }
 
+/// Gives back each distinct reference of `list` once and empties it: repeats share one.
 template <class T> void ReleaseDistinct(DNFpArray<T*>& list) {
     std::set<T*> seen;
-    for (int i = 0; i < list.GetSize(); ++i) {
-        T* item = *list.ElementAt(i);
-        if (item && seen.insert(item).second)
-            item->Release();
-    }
+    DNFpArray<T*> distinct;
+    for (int i = 0; i < list.GetSize(); ++i)
+        if (T* item = *list.ElementAt(i); item && seen.insert(item).second)
+            distinct.Add(item);
     list.RemoveAll();
+    dnReleaseReferences(distinct);
 }
 
 } // namespace
@@ -343,8 +345,7 @@ void dnfrsKvAssemblyDoc::RecordReferenced(IFeature* feature, IComponent2* compon
     });
     if (known)
         return;
-    feature->AddRef();
-    m_referencedFeatures.Add(feature);
+    m_referencedFeatures.Add(kv::ComPtr<IFeature>(feature).Detach());
     m_referencedComponents.emplace_back(component);
     m_mateTriples.push_back({name, path, configuration, false});
 }

@@ -3,6 +3,7 @@
 #include "featurewrappers/modFeature.h"
 #include "framework/app/dnResLoader.h"
 #include "frameworkbase/dnScopedValue.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IDocExtension.h"
 #include "host/api/IFace.h"
 #include "host/api/ISelectionManager.h"
@@ -43,15 +44,12 @@ int dnfrsKvPartDoc::OnPartEvent13() {
         return dnfrsPartDoc::OnPartEvent13();
     DNFpArray<IFeature*> picked;
     CollectSelectedFeature(picked);
-    // The array hands over one reference per feature; these holders give them back.
-    std::vector<kv::ComPtr<IFeature>> held(static_cast<std::size_t>(picked.GetSize()));
-    for (int i = 0; i < picked.GetSize(); ++i)
-        held[std::size_t(i)].Attach(*picked.ElementAt(i));
+    const std::vector<kv::ComPtr<IFeature>> held = dnTakeReferences(picked);
     const int mode = g_pFRSSheet->GetMode();
-    if (picked.GetSize() > 0 && *picked.ElementAt(picked.GetSize() - 1) &&
+    if (!held.empty() && held.back() &&
         (mode == dnfrsModeFind || mode == dnfrsModeReplace || mode == dnfrsModeSuppress))
         if (CFindPage* page = g_pFRSSheet->GetFindPage())
-            page->PickReference(*picked.ElementAt(picked.GetSize() - 1));
+            page->PickReference(held.back().Get());
     return dnfrsPartDoc::OnPartEvent13();
 }
 
