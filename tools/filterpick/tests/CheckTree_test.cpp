@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace {
 
 class CheckTree : public testing::Test {
@@ -25,11 +27,11 @@ protected:
 
     HTREEITEM Add(int id, HTREEITEM parent, const wchar_t* key) {
         HTREEITEM item = tree_.InsertItem(key, parent ? parent : TVI_ROOT);
-        auto* data = new dnCheckTreeItem;
+        auto data = std::make_unique<dnCheckTreeItem>();
         data->id = id;
         data->item = item;
         data->key = key;
-        tree_.SetItemData(item, reinterpret_cast<DWORD_PTR>(data));
+        tree_.AttachItemData(item, std::move(data));
         return item;
     }
     HTREEITEM Find(int id) {

@@ -19,6 +19,7 @@
 #include "tools/shapeaudit/checklib/DrtCheckLib.h"
 
 #include <functional>
+#include <memory>
 
 namespace filterpick_test {
 namespace {
@@ -239,11 +240,11 @@ TEST_F(Filters, SurfaceTypeTextChoosesTheSurfaces) {
         EXPECT_EQ(ParseSurfaceTypes(CString(t.text)), t.parsed);
 
     // The panel writes its boxes in member order: 4001 comes before 4010.
-    SubDlgSurfaceType* panel = new SubDlgSurfaceType(nullptr);
+    // Without a window the panel is its caller's to delete.
+    const auto panel = std::make_unique<SubDlgSurfaceType>(nullptr);
     for (int i = 0; i < SubDlgSurfaceType::kBoxCount; ++i)
         panel->m_checks[i] = kPslSurfaceBoxes[i].number == 4001 || kPslSurfaceBoxes[i].number == 4010;
     EXPECT_EQ(panel->BuildSelectedTypes(), CString(L"40014010"));
-    delete panel;
 
     ASSERT_TRUE(StartOn(Symmetric(), "symmetric.kvlprt"));
     auto* filter = static_cast<dnpslSurfaceTypeFilter*>(Filter(PSL_ROW_SURFACE_TYPE));

@@ -3,6 +3,7 @@
 #include "tools/filterpick/tests/FilterPickFixture.h"
 
 #include "framework/app/dnResLoader.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/api/IFace.h"
 #include "host/api/IFrame.h"
 #include "host/api/ISelectionManager.h"
@@ -24,6 +25,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 namespace filterpick_test {
@@ -38,8 +40,8 @@ protected:
             return nullptr;
         EXPECT_TRUE(
             parent_.CreateEx(0, nullptr, L"Power Select", WS_POPUP, CRect(0, 0, 400, 700), nullptr, 0));
-        dialog_ = new dnpslMainDlg(Doc(), &parent_);
-        g_pPSLMainDialog = dialog_;
+        dialog_ = std::make_unique<dnpslMainDlg>(Doc(), &parent_);
+        g_pPSLMainDialog = dialog_.get();
         dialog_->m_onEnd = [this] { ++ended_; };
         {
             dnResLoader scope;
@@ -55,7 +57,7 @@ protected:
         // The user picks the row, which shows its panel.
         dialog_->FilterList().SetCurSel(row);
         dialog_->OnFilterSelChange();
-        return dialog_;
+        return dialog_.get();
     }
     void Press(UINT id) { dialog_->SendMessage(WM_COMMAND, MAKEWPARAM(id, BN_CLICKED), 0); }
     void TearDown() override {
@@ -63,7 +65,7 @@ protected:
             g_pPSLMainDialog = nullptr;
             if (dialog_->m_hWnd)
                 dialog_->DestroyWindow();
-            delete dialog_;
+            dialog_.reset();
         }
         if (parent_.m_hWnd)
             parent_.DestroyWindow();
@@ -78,7 +80,7 @@ protected:
     }
 
     CWnd parent_;
-    dnpslMainDlg* dialog_ = nullptr;
+    std::unique_ptr<dnpslMainDlg> dialog_;
     int ended_ = 0;
 };
 
@@ -126,8 +128,7 @@ TEST_F(MainDialog, ConvexEdgesAreListedInTheResultColourAndDoneSelectsThemAndEnd
     // The pane goes with its control, and with it the dialog that held the tool.
     g_pPSLMainDialog = nullptr;
     dialog_->DestroyWindow();
-    delete dialog_;
-    dialog_ = nullptr;
+    dialog_.reset();
 
     // The journal plays back in kelvane, with the suite installed, to the same selection.
     std::ostringstream out, error;
@@ -336,7 +337,7 @@ namespace filterpick_test {
 namespace {
 
 TEST_F(FilterPickTest, TheControlRefusesAnObjectThatIsNoHostAndEndsAStartWithoutAPart) {
-    auto* control = new CFilterPickCtlCtrl;
+    dnCmdTargetPtr<CFilterPickCtlCtrl> control(new CFilterPickCtlCtrl);
     kv::ComPtr<IFrame> frame;
     ASSERT_EQ(host_->GetFrame(frame.GetAddressOf()), S_OK);
     EXPECT_EQ(control->ConnectToUtils(frame.Get()), VARIANT_FALSE);
@@ -355,7 +356,7 @@ TEST_F(FilterPickTest, TheControlRefusesAnObjectThatIsNoHostAndEndsAStartWithout
     EXPECT_EQ(g_pPSLApp->m_active, 0);
     EXPECT_EQ(g_pPSLMainDialog, nullptr);
     EXPECT_EQ(host_->MacroJournal().Lines().size(), before);
-    control->ExternalRelease();
+    control.reset();
     EXPECT_EQ(g_pPSLApp, nullptr) << "the control's end ends the application";
 }
 
@@ -364,7 +365,7 @@ TEST_F(FilterPickTest, ASecondStartWarnsAndStartsAsUsualInPlaceOfTheOpenDialog) 
     CWnd pane;
     ASSERT_TRUE(
         pane.CreateEx(0, nullptr, L"pane", WS_OVERLAPPED | WS_VISIBLE, 0, 0, 400, 700, nullptr, nullptr));
-    auto* control = new CFilterPickCtlCtrl;
+    dnCmdTargetPtr<CFilterPickCtlCtrl> control(new CFilterPickCtlCtrl);
     control->CreateControlWindow(pane.m_hWnd, CRect(0, 0, 380, 680));
     ASSERT_EQ(control->ConnectToUtils(host_.Get()), VARIANT_TRUE);
     ASSERT_EQ(control->StartVovozAvevuv(), VARIANT_TRUE);
@@ -394,7 +395,7 @@ TEST_F(FilterPickTest, ASecondStartWarnsAndStartsAsUsualInPlaceOfTheOpenDialog) 
     ASSERT_NE(g_pPSLMainDialog, nullptr);
     EXPECT_EQ(g_pPSLApp->m_active, 1);
     g_pPSLMainDialog->OnCancel();
-    control->ExternalRelease();
+    control.reset();
     EXPECT_EQ(g_pPSLMainDialog, nullptr);
     pane.DestroyWindow();
 }
