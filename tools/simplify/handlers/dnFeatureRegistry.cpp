@@ -14,9 +14,9 @@
 #include "tools/simplify/handlers/dnSimFilletList.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 
-const UINT kHandlerDisplayNames[24] = {2797, 2798, 2799, 2800, 2801, 2802, 2803, 2804,
-                                       2805, 2806, 2807, 2921, 2922, 2923, 2924, 2808,
-                                       2900, 2903, 2885, 2884, 2974, 2870, 2873, 2879};
+const UINT kHandlerDisplayNames[kPartHandlerCount] = {2797, 2798, 2799, 2800, 2801, 2802, 2803, 2804,
+                                                      2805, 2806, 2807, 2921, 2922, 2923, 2924, 2808,
+                                                      2900, 2903, 2885, 2884, 2974, 2870, 2873, 2879};
 
 const wchar_t* const kSuppressionCountTypes[42] = {
     L"Chamfer",         L"Fillet",       L"Cavity",        L"Draft",      L"MirrorSolid",
@@ -87,25 +87,29 @@ std::unique_ptr<dnFeatureList> CreatePartHandler(int row) {
 std::unique_ptr<dnFeatureList> CreateAssemblyHandler(int index) {
     // Hole, hole wizard, fillet, variable fillet, chamfer, boss extrusion, cut extrusion: the
     // part rows 0-4, 7 and 8.
-    static const int kRows[7] = {0, 1, 2, 3, 4, 7, 8};
-    return index >= 0 && index < 7 ? CreatePartHandler(kRows[index]) : nullptr;
+    static const int kRows[kAssemblyHandlerCount] = {0, 1, 2, 3, 4, 7, 8};
+    return index >= 0 && index < kAssemblyHandlerCount ? CreatePartHandler(kRows[index]) : nullptr;
 }
 
-void CreatePartHandlers(dnFeatureList* handlers[24]) {
-    for (int row = 0; row < 24; ++row)
-        handlers[row] = CreatePartHandler(row).release();
+std::array<std::unique_ptr<dnFeatureList>, kPartHandlerCount> CreatePartHandlers() {
+    std::array<std::unique_ptr<dnFeatureList>, kPartHandlerCount> handlers;
+    for (int row = 0; row < kPartHandlerCount; ++row)
+        handlers[std::size_t(row)] = CreatePartHandler(row);
+    return handlers;
 }
 
-void CreateAssemblyHandlers(dnFeatureList* handlers[7]) {
-    for (int i = 0; i < 7; ++i)
-        handlers[i] = CreateAssemblyHandler(i).release();
+std::array<std::unique_ptr<dnFeatureList>, kAssemblyHandlerCount> CreateAssemblyHandlers() {
+    std::array<std::unique_ptr<dnFeatureList>, kAssemblyHandlerCount> handlers;
+    for (int i = 0; i < kAssemblyHandlerCount; ++i)
+        handlers[std::size_t(i)] = CreateAssemblyHandler(i);
+    return handlers;
 }
 
 void GetFeatureListByName(const CString& displayName, dnFeatureList* const* handlers,
                           dnFeatureList** current) {
     if (!handlers || !current)
         return;
-    for (int i = 0; i < 24; ++i)
+    for (int i = 0; i < kPartHandlerCount; ++i)
         if (dnfrsText(kHandlerDisplayNames[i]) == displayName) {
             *current = handlers[i];
             return;

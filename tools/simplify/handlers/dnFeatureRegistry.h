@@ -4,12 +4,17 @@
 
 #include "platform/mfc/Afx.h"
 
+#include <array>
 #include <memory>
 
 class dnFeatureList;
 
+/// The number of rows of the part document's handler table and of the assembly document's.
+inline constexpr int kPartHandlerCount = 24;
+inline constexpr int kAssemblyHandlerCount = 7;
+
 /// The display-name strings of the part handlers, in handler order.
-extern const UINT kHandlerDisplayNames[24];
+extern const UINT kHandlerDisplayNames[kPartHandlerCount];
 /// The host type names the part's suppressed features are counted over.
 extern const wchar_t* const kSuppressionCountTypes[42];
 
@@ -18,10 +23,10 @@ std::unique_ptr<dnFeatureList> CreatePartHandler(int row);
 /// The assembly document's handler `index` of 7 (hole, hole wizard, fillet, variable fillet,
 /// chamfer, boss and cut extrusion); null outside them.
 std::unique_ptr<dnFeatureList> CreateAssemblyHandler(int index);
-/// Fills the 24 rows of the part document's handler table; the caller owns each handler.
-void CreatePartHandlers(dnFeatureList* handlers[24]);
-/// Fills the assembly document's 7 handlers; the caller owns each handler.
-void CreateAssemblyHandlers(dnFeatureList* handlers[7]);
+/// The rows of the part document's handler table, in order (rows without a handler empty).
+std::array<std::unique_ptr<dnFeatureList>, kPartHandlerCount> CreatePartHandlers();
+/// The assembly document's handlers, in order.
+std::array<std::unique_ptr<dnFeatureList>, kAssemblyHandlerCount> CreateAssemblyHandlers();
 
 /// Makes the handler of `displayName` the current one; an unknown name leaves it.
 void GetFeatureListByName(const CString& displayName, dnFeatureList* const* handlers,

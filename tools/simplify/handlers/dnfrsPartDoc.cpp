@@ -6,11 +6,9 @@
 
 #include <cwchar>
 
-dnfrsPartDoc::dnfrsPartDoc(IModelDoc* doc) : CKvPartDoc(doc) {
-    for (int row = 0; row < kHandlerCount; ++row) {
-        m_owners[std::size_t(row)] = CreatePartHandler(row);
+dnfrsPartDoc::dnfrsPartDoc(IModelDoc* doc) : CKvPartDoc(doc), m_owners(CreatePartHandlers()) {
+    for (int row = 0; row < kHandlerCount; ++row)
         m_handlers[row] = m_owners[std::size_t(row)].get();
-    }
     m_current = m_handlers[0];
 }
 

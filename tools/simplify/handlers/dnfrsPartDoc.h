@@ -6,6 +6,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IFeatureData.h"
 #include "platform/com/ComPtr.h"
+#include "tools/simplify/handlers/dnFeatureRegistry.h"
 #include "tools/simplify/handlers/dnfrsRunState.h"
 
 #include <array>
@@ -16,7 +17,7 @@ class dnFeatureList;
 class dnfrsPartDoc : public CKvPartDoc {
 public:
     /// The number of part handlers (the rows of the handler table).
-    static constexpr int kHandlerCount = 24;
+    static constexpr int kHandlerCount = kPartHandlerCount;
 
     /// Creates one handler per row of the handler table (rows without a handler stay empty).
     explicit dnfrsPartDoc(IModelDoc* doc);

@@ -104,9 +104,8 @@ template <class T> void ReleaseDistinct(DNFpArray<T*>& list) {
 
 } // namespace
 
-dnfrsKvAssemblyDoc::dnfrsKvAssemblyDoc(IModelDoc* doc) : CKvAssemblyDoc(doc, false) {
-    for (int i = 0; i < kHandlerCount; ++i)
-        m_handlers[std::size_t(i)] = CreateAssemblyHandler(i);
+dnfrsKvAssemblyDoc::dnfrsKvAssemblyDoc(IModelDoc* doc)
+    : CKvAssemblyDoc(doc, false), m_handlers(CreateAssemblyHandlers()) {
     const int index = g_pFRSSheet ? g_pFRSSheet->GetFeatureIndex() : -1;
     m_current = GetHandler(index) ? GetHandler(index) : GetHandler(0);
     if (m_current)

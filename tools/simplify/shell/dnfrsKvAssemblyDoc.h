@@ -10,6 +10,7 @@
 #include "host/api/IComponent.h"
 #include "host/api/IMate.h"
 #include "platform/com/ComPtr.h"
+#include "tools/simplify/handlers/dnFeatureRegistry.h"
 #include "tools/simplify/handlers/dnSimplifyCandidates.h"
 
 #include <array>
@@ -60,7 +61,7 @@ struct dnfrsAssemblyComponent {
 
 class dnfrsKvAssemblyDoc : public CKvAssemblyDoc, public dnfrsAssemblyContext {
 public:
-    static constexpr int kHandlerCount = 7;
+    static constexpr int kHandlerCount = kAssemblyHandlerCount;
 
     explicit dnfrsKvAssemblyDoc(IModelDoc* doc);
     ~dnfrsKvAssemblyDoc() override;

@@ -10,8 +10,18 @@
 #include "tools/simplify/handlers/dnfrsPartDoc.h"
 
 #include <array>
+#include <memory>
 
 namespace kv::test {
+
+/// The plain table of the handlers `owners` holds, as the type lookup reads it.
+template <std::size_t N>
+std::array<dnFeatureList*, N> HandlerTable(const std::array<std::unique_ptr<dnFeatureList>, N>& owners) {
+    std::array<dnFeatureList*, N> table{};
+    for (std::size_t i = 0; i < N; ++i)
+        table[i] = owners[i].get();
+    return table;
+}
 
 class HandlerTest : public CriteriaTest {
 public:

@@ -963,28 +963,24 @@ TEST_F(AppliedTest, HandlerTablesInRegistryOrder) {
         L"dnDomeList",          L"dnShellList",           L"dnScaleList",
         L"dnLinearPatternList", L"dnCircularPatternList", L"dnCurveDrivenPatternList",
         L"dnMirrorList",        L"dnTablePatternList",    L"dnSketchPatternList"};
-    dnFeatureList* handlers[24] = {};
-    CreatePartHandlers(handlers);
+    const auto owners = CreatePartHandlers();
+    const auto handlers = kv::test::HandlerTable(owners);
     dnFeatureList* current = nullptr;
     for (int i = 0; i < 24; ++i) {
         ASSERT_TRUE(handlers[i]) << i;
         EXPECT_EQ(handlers[i]->GetClassNameText(), CString(kClasses[i])) << i;
-        GetFeatureListByName(String(kHandlerDisplayNames[i]), handlers, &current);
+        GetFeatureListByName(String(kHandlerDisplayNames[i]), handlers.data(), &current);
         EXPECT_EQ(current, handlers[i]) << i;
     }
     current = handlers[4];
-    GetFeatureListByName(L"Chamfers ", handlers, &current);
+    GetFeatureListByName(L"Chamfers ", handlers.data(), &current);
     EXPECT_EQ(current, handlers[4]);
-    for (dnFeatureList* handler : handlers)
-        delete handler;
 
-    dnFeatureList* assembly[7] = {};
-    CreateAssemblyHandlers(assembly);
+    const auto assembly = CreateAssemblyHandlers();
     const int rows[7] = {0, 1, 2, 3, 4, 7, 8};
     for (int i = 0; i < 7; ++i) {
         ASSERT_TRUE(assembly[i]) << i;
         EXPECT_EQ(assembly[i]->GetClassNameText(), CString(kClasses[rows[i]])) << i;
-        delete assembly[i];
     }
 }
 

@@ -307,17 +307,15 @@ TEST_F(HandlerTest, SimpleHolesReplaceTheirDiameterAndTheDepthOfBlindHolesOnly) 
 }
 
 TEST_F(HandlerTest, RegistryNamesImagesAndCounts) {
-    dnFeatureList* handlers[24] = {};
-    CreatePartHandlers(handlers);
+    const auto owners = CreatePartHandlers();
+    const auto handlers = kv::test::HandlerTable(owners);
     dnFeatureList* current = handlers[0];
-    GetFeatureListByName(String(2799), handlers, &current);
+    GetFeatureListByName(String(2799), handlers.data(), &current);
     EXPECT_EQ(current, handlers[2]);
-    GetFeatureListByName(L"No such type", handlers, &current);
+    GetFeatureListByName(L"No such type", handlers.data(), &current);
     EXPECT_EQ(current, handlers[2]);
-    GetFeatureListByName(String(2805), handlers, &current);
+    GetFeatureListByName(String(2805), handlers.data(), &current);
     EXPECT_EQ(current, handlers[8]);
-    for (dnFeatureList* handler : handlers)
-        delete handler;
 
     const int images[][2] = {{1, 2},   {3, 4},   {9, 12},  {12, 14}, {17, 16}, {24, -1},
                              {21, -1}, {43, 38}, {65, 82}, {0, -1},  {66, -1}};
