@@ -279,7 +279,7 @@ public:
         if (registered && kv::com::CreateControl(kSimplifyCtlProgId, pane_.m_hWnd, CRect(0, 0, 400, 700),
                                                  control.GetAddressOf(), &window) == S_OK)
             control->QueryInterface(IID_IDispatch, reinterpret_cast<void**>(dispatch.GetAddressOf()));
-        sink = new kv::com::testing::RecordingSink(DIID__DSimplifyCtlEvents);
+        sink.Attach(new kv::com::testing::RecordingSink(DIID__DSimplifyCtlEvents));
         if (dispatch)
             AfxConnectionAdvise(dispatch.Get(), DIID__DSimplifyCtlEvents, sink, TRUE, &cookie_);
         if (dispatch && host) {
@@ -294,7 +294,7 @@ public:
             return;
         if (dispatch)
             AfxConnectionUnadvise(dispatch.Get(), DIID__DSimplifyCtlEvents, sink, TRUE, cookie_);
-        sink->Release();
+        sink = nullptr;
         pane_.DestroyWindow();
         dispatch = nullptr;
         FreeLibrary(module_);
@@ -317,7 +317,7 @@ public:
     bool registered = false;
     HWND window = nullptr;
     kv::ComPtr<IDispatch> dispatch;
-    kv::com::testing::RecordingSink* sink = nullptr;
+    kv::ComPtr<kv::com::testing::RecordingSink> sink;
 
 private:
     HMODULE module_ = nullptr;

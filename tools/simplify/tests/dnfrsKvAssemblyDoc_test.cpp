@@ -5,6 +5,7 @@
 // (also when the features' relations lead in a circle), and a found feature suppressed in a
 // configuration made for its component's model while the model's other uses keep theirs.
 #include "featurewrappers/modKvFillet.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IAssemblyDoc.h"
 #include "host/api/IComponent.h"
 #include "host/api/IConfiguration.h"
@@ -135,9 +136,9 @@ TEST_F(AssemblyDocTest, EachModelIsSearchedOnceAndItsCandidatesAreListedPerCompo
     EXPECT_EQ(assembly->ComponentNames()[1], L"bracket-2");
     EXPECT_EQ(assembly->CandidateConfigurations()[1], L"Default");
     // The lookup by name, and a second run after the first was forgotten.
-    IComponent2* found = assembly->FindComponentByName(L"spacer-1");
+    kv::ComPtr<IComponent2> found;
+    found.Attach(assembly->FindComponentByName(L"spacer-1"));
     ASSERT_NE(found, nullptr);
-    found->Release();
     EXPECT_EQ(assembly->FindComponentByName(L"spacer-9"), nullptr);
     assembly->ClearResults();
     EXPECT_EQ(Handler()->Found().GetSize(), 0);
@@ -354,12 +355,11 @@ TEST_F(HandlerTest, ThePartDocumentTakesThePickedBodyFeatureAndSelectsFoundFeatu
     VARIANT faces;
     VariantInit(&faces);
     ASSERT_EQ(Feature(L"Plate")->GetFaces(&faces), S_OK);
-    IDispatch* first = nullptr;
+    kv::ComPtr<IDispatch> first;
     LONG index = 0;
-    ASSERT_EQ(SafeArrayGetElement(V_ARRAY(&faces), &index, &first), S_OK);
+    ASSERT_EQ(SafeArrayGetElement(V_ARRAY(&faces), &index, first.GetAddressOf()), S_OK);
     kv::ComPtr<IFace2> face;
     ASSERT_EQ(first->QueryInterface(IID_IFace2, reinterpret_cast<void**>(face.GetAddressOf())), S_OK);
-    first->Release();
     VariantClear(&faces);
     VARIANT_BOOL selected = 0;
     ASSERT_EQ(face->Select(0, 0, &selected), S_OK);
@@ -367,12 +367,12 @@ TEST_F(HandlerTest, ThePartDocumentTakesThePickedBodyFeatureAndSelectsFoundFeatu
     plate.CollectSelectedFeature(picked);
     ASSERT_EQ(picked.GetSize(), 1);
     EXPECT_EQ(NameOf(*picked.ElementAt(0)), L"Plate");
-    (*picked.ElementAt(0))->Release();
+    dnReleaseReferences(picked);
     ASSERT_EQ(Feature(L"Corner Fillets")->Select(1, 0, &selected), S_OK);
     plate.CollectSelectedFeature(picked);
     ASSERT_EQ(picked.GetSize(), 1);
     EXPECT_EQ(NameOf(*picked.ElementAt(0)), L"Corner Fillets");
-    (*picked.ElementAt(0))->Release();
+    dnReleaseReferences(picked);
 
     // A found feature is selected by name once; its mark keeps it from being selected again.
     doc->ClearSelection();

@@ -3,6 +3,9 @@
 #include "host/api/IPartDoc.h"
 #include "host/files/DocumentFile.h"
 
+#include <memory>
+#include <utility>
+
 namespace kv::test {
 
 void HandlerTest::SetUp() {
@@ -15,16 +18,20 @@ void HandlerTest::SetUp() {
 
 void HandlerTest::TearDown() {
     dnfrsRun() = dnfrsRunState{};
-    delete part;
-    part = nullptr;
+    ClosePart();
     tree.DestroyWindow();
     window.DestroyWindow();
     CriteriaTest::TearDown();
 }
 
+void HandlerTest::ClosePart() {
+    const std::unique_ptr<dnfrsPartDoc> going(std::exchange(part, nullptr));
+    dnfrsRun().partDoc = nullptr;
+}
+
 void HandlerTest::ReplacePart() {
     // A test may open a second part: the first one's wrapper goes with it.
-    delete part;
+    ClosePart();
     part = new dnfrsPartDoc(doc.Get());
     part->AttachToApp(app);
     dnfrsRun().partDoc = part;

@@ -50,6 +50,9 @@ public:
     kv::ComPtr<IFeature> Feature(const wchar_t* name) const;
     bool Suppressed(const wchar_t* name) const;
 
+    /// Deletes the tool's part wrapper, which the fixture owns, and forgets it in the run state.
+    void ClosePart();
+
     dnfrsPartDoc* part = nullptr;
     CWnd window;
     CTreeCtrl tree;

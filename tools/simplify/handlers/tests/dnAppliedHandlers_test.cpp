@@ -502,9 +502,7 @@ TEST_F(AppliedTest, ScaleCriteriaByScalingModeAndAUniformReplace) {
     int n = 0;
     for (const auto& c : cases) {
         SCOPED_TRACE(n);
-        delete part;
-        part = nullptr;
-        dnfrsRun().partDoc = nullptr;
+        ClosePart();
         tree.DeleteAllItems();
         OpenBuilt(ScaledBox(c.uniform, 2, 2, 2), L"scale" + std::to_wstring(n++));
         auto* scales = Get<dnScaleList>(kScales);
@@ -518,8 +516,7 @@ TEST_F(AppliedTest, ScaleCriteriaByScalingModeAndAUniformReplace) {
         EXPECT_EQ(scales->Found().GetSize(), c.found ? 1 : 0);
     }
 
-    delete part;
-    part = nullptr;
+    ClosePart();
     OpenBuilt(ScaledBox(false, 2, 1, 3), L"scale-replace");
     ASSERT_NEAR(Volume(), 6 * kBox, kVolumeTolerance);
     auto* scales = Get<dnScaleList>(kScales);
@@ -590,16 +587,12 @@ TEST_F(AppliedTest, VariableFilletItemsMatchByTheirLargerAndSmallerEnd) {
     int n = 0;
     for (const Case& c : cases) {
         SCOPED_TRACE(n);
-        delete part;
-        part = nullptr;
-        dnfrsRun().partDoc = nullptr;
+        ClosePart();
         tree.DeleteAllItems();
         // The volume to reach: the block built with the radii the replace is to give.
         OpenBuilt(VariablyRounded(c.firstAfter, c.secondAfter), L"varfillet-goal" + std::to_wstring(n));
         const double goal = Volume();
-        delete part;
-        part = nullptr;
-        dnfrsRun().partDoc = nullptr;
+        ClosePart();
         OpenBuilt(VariablyRounded(c.first, c.second), L"varfillet" + std::to_wstring(n++));
         auto* fillets = Get<dnVarFilletList>(kVarFillets);
         kvUIVariableFillet& d = fillets->FindDialog();
@@ -931,9 +924,7 @@ TEST_F(AppliedTest, ARefusedRewriteRestoresTheFeatureAndTellsOnce) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(kv::ToUtf8(c.what));
-        delete part;
-        part = nullptr;
-        dnfrsRun().partDoc = nullptr;
+        ClosePart();
         tree.DeleteAllItems();
         OpenBuilt(c.part(), std::wstring(L"refused-") + c.what);
         dnFeatureList* handler = Handler(c.row);

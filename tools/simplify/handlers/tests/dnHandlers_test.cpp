@@ -241,9 +241,7 @@ TEST_F(HandlerTest, SuppressedAndLockedFeaturesAreCountedAndLeftAlone) {
                  {false, false, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(std::to_string(c.suppress) + std::to_string(c.lock));
-        delete part;
-        part = nullptr;
-        dnfrsRun().partDoc = nullptr;
+        ClosePart();
         tree.DeleteAllItems();
         kv::host::DocumentData data = TwoFilletPlate();
         for (kv::host::FeatureData& feature : data.features) {
