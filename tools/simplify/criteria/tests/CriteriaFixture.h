@@ -9,6 +9,7 @@
 #include "framework/app/tests/FakeLoader.h"
 #include "framework/controls/tests/TestPart.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/model/Application.h"
 #include "platform/base/Utf.h"
 #include "platform/com/ComPtr.h"
@@ -85,7 +86,7 @@ public:
         state->host = host.Get();
         BSTR progId = SysAllocString(L"Utilities.UtilitiesApp");
         LONG cookie = 0;
-        host->SetAddinCallbackInfo(progId, nullptr, help.GetIDispatch(FALSE), &cookie);
+        host->SetAddinCallbackInfo(progId, nullptr, help->GetIDispatch(FALSE), &cookie);
         SysFreeString(progId);
         state->cookie = cookie;
 
@@ -108,7 +109,7 @@ public:
         if (loader_)
             FreeLibrary(loader_);
         kv::res::ResetForTests(); // a test may change its copy of the library
-        help.InternalRelease();
+        help.reset();
     }
 
     /// Lets a test change its copy of the resource library before it is loaded.
@@ -196,7 +197,7 @@ public:
     kv::ComPtr<kv::host::Application> host;
     kv::ComPtr<IModelDoc2> doc;
     SimplifyApp* app = nullptr;
-    HelpCallback& help = *new HelpCallback;
+    dnCmdTargetPtr<HelpCallback> help{new HelpCallback};
 
 private:
     std::filesystem::path root_;

@@ -263,13 +263,13 @@ TEST_F(ExtrudeTest, HelpButtonAndF1AskTheHostForTheTopicOfTheMode) {
         OpenExtrude dialog;
         dialog.mode = mode;
         ASSERT_TRUE(dialog.Open());
-        help.topics.clear();
+        help->topics.clear();
         ASSERT_TRUE(kv::wnd::Click(::GetDlgItem(dialog.m_hWnd, IDHELP)));
         HELPINFO info{};
         info.cbSize = sizeof(info);
         ::SendMessageW(dialog.m_hWnd, WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
         const LONG topic = mode == kFindMode ? 1023 : 1036;
-        EXPECT_EQ(help.topics, (std::vector<LONG>{topic, topic}));
+        EXPECT_EQ(help->topics, (std::vector<LONG>{topic, topic}));
         ExpectNoErrors();
     }
 }

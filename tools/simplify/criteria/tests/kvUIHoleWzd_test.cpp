@@ -196,12 +196,12 @@ TEST_F(HoleWzdTest, HelpAsksForTheSheetsTopicByMode) {
     for (int mode : {kFindMode, kModifyMode}) {
         MakeSheet(mode);
         ASSERT_TRUE(sheet->Create());
-        help.topics.clear();
+        help->topics.clear();
         Click(sheet->GetSafeHwnd(), IDHELP);
         HELPINFO info{};
         ::SendMessageW(sheet->GetSafeHwnd(), WM_HELP, 0, reinterpret_cast<LPARAM>(&info));
         const LONG topic = mode == kFindMode ? 1028 : 1041;
-        EXPECT_EQ(help.topics, (std::vector<LONG>{topic, topic}));
+        EXPECT_EQ(help->topics, (std::vector<LONG>{topic, topic}));
         sheet->DestroyWindow();
     }
 }
