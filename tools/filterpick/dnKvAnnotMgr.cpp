@@ -49,10 +49,8 @@ bool dnKvAnnotMgr::SelectEntity(CString text, IEntity* entity, bool withNote, un
         DeleteAllNotes();
     if (entity && !dnpslContains(m_entities, entity)) {
         VARIANT_BOOL selected = 0;
-        if (SUCCEEDED(entity->SelectWithData(1, nullptr, &selected)) && selected == 1) {
-            entity->AddRef();
-            m_entities.Add(entity);
-        }
+        if (SUCCEEDED(entity->SelectWithData(1, nullptr, &selected)) && selected == 1)
+            m_entities.Add(kv::ComPtr<IEntity>(entity).Detach());
     }
     const bool listed = entity && dnpslContains(m_entities, entity);
     return withNote ? AddNote(text) : listed;

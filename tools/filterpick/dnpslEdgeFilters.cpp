@@ -219,10 +219,8 @@ int dnpslEdgeAngleFilter::Test(dnpslFeatureList&, dnpslFaceList&, dnpslLoopList&
         for (int i = 0; i < results.GetCount(); ++i) {
             MilHostEdge* edge = nullptr;
             results.GetAt(i)->GetEdge(&edge);
-            if (edge && listed.insert(static_cast<IEdge*>(edge)).second) {
-                edge->AddRef();
-                found.Add(edge);
-            }
+            if (edge && listed.insert(static_cast<IEdge*>(edge)).second)
+                found.Add(kv::ComPtr<IEdge>(edge).Detach());
         }
         DrtDeleteSkewEdgeAngles(&status, &results);
         DrtEnd(&status, body);

@@ -393,10 +393,8 @@ int dnpslFeatureTypeFilter::Test(dnpslFeatureList& features, dnpslFaceList&, dnp
         IFeature* feature = *scratch.ElementAt(i);
         bool ok = false;
         const CString type = dnpslTypeNameOf(feature, &ok);
-        if (ok && MatchesSelection(type, feature, m_selectedTypes)) {
-            feature->AddRef();
-            m_passing.Add(feature);
-        }
+        if (ok && MatchesSelection(type, feature, m_selectedTypes))
+            m_passing.Add(kv::ComPtr<IFeature>(feature).Detach());
         dnpslReportProgress(PSL_PROGRESS_ITEM_DONE, 1);
     }
     dnReleaseReferences(scratch);
