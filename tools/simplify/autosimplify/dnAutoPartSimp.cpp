@@ -1,6 +1,7 @@
 #include "tools/simplify/autosimplify/dnAutoPartSimp.h"
 
 #include "platform/com/ArrayVariant.h"
+#include "platform/com/ComPtr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -124,10 +125,8 @@ HRESULT dnAutoPartSimpInterface::FetchSimplifiedFeatures(long* status, long* cou
         return S_FALSE;
     }
     for (int i = 0; i < n; ++i)
-        if (IFeature* feature = *m_features.ElementAt(i)) {
-            feature->AddRef();
-            slots[i] = feature;
-        }
+        if (IFeature* feature = *m_features.ElementAt(i))
+            slots[i] = kv::ComPtr<IFeature>(feature).Detach(); // the caller's reference
     *count = n;
     m_fetched = true;
     return S_OK;

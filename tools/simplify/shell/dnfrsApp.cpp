@@ -144,11 +144,9 @@ CKvModelDoc* dnfrsApp::SetCurrentDocToActive() {
 
 void dnfrsApp::MakeCurrent(CKvModelDoc* doc) {
     if (doc && doc != GetCurrentDoc()) {
-        IModelDoc* model = doc->GetModelDoc();
-        if (model) {
-            model->AddRef(); // SetCurrentDoc takes over a reference of its own
-            SetCurrentDoc(model);
-        }
+        // SetCurrentDoc takes over a reference of its own.
+        if (IModelDoc* model = doc->GetModelDoc())
+            SetCurrentDoc(kv::ComPtr<IModelDoc>(model).Detach());
     }
     // The handlers search the tool's current part (an assembly has none of its own).
     if (auto* part = dynamic_cast<dnfrsPartDoc*>(GetCurrentDoc()))
