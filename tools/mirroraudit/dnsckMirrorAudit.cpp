@@ -21,14 +21,6 @@ constexpr UINT kIdsClassifying = 402;
 /// A piece whose extreme points stay this close to the plane lies in it and takes no side.
 constexpr double kSideTolerance = 1e-4;
 
-void ReleaseFaces(int count, IFace2**& faces) {
-    for (int i = 0; i < count && faces; ++i)
-        if (faces[i])
-            faces[i]->Release();
-    delete[] faces;
-    faces = nullptr;
-}
-
 long FaceId(IFace2* face) {
     LONG id = 0;
     if (!face || FAILED(face->GetFaceId(&id)))
@@ -36,27 +28,39 @@ long FaceId(IFace2* face) {
     return id;
 }
 
-/// Every face of `bodies`, body by body in face order, each with one reference.
-std::vector<IFace2*> FacesOf(const std::vector<IBody2*>& bodies) {
+/// Every face of `bodies`, body by body in face order.
+std::vector<kv::ComPtr<IFace2>> FacesOf(const std::vector<IBody2*>& bodies) {
     LONG total = 0;
     for (IBody2* body : bodies) {
         LONG count = 0;
         if (SUCCEEDED(body->GetFaceCount(&count)))
             total += count;
     }
-    std::vector<IFace2*> faces;
+    std::vector<kv::ComPtr<IFace2>> faces;
     faces.reserve(static_cast<size_t>(total));
     for (IBody2* body : bodies) {
-        IFace2* face = nullptr;
+        kv::ComPtr<IFace2> face;
         body->IGetFirstFace(&face);
         while (face) {
-            faces.push_back(face);
-            IFace2* next = nullptr;
+            kv::ComPtr<IFace2> next;
             face->IGetNextFace(&next);
-            face = next;
+            faces.push_back(std::move(face));
+            face = std::move(next);
         }
     }
     return faces;
+}
+
+/// Splits `body` by `sheet` into room for `room` pieces: the split's answer, `count` as the host
+/// reports it and the filled room in `pieces`, each piece held.
+bool SplitInto(IPartDoc* part, IBody2* body, IBody2* sheet, LONG room, LONG& count,
+               std::vector<kv::ComPtr<IBody2>>& pieces) {
+    std::vector<IBody2*> made(static_cast<size_t>(room), nullptr);
+    const bool split = part->SplitBodyWithSheet(body, sheet, room, &count, made.data()) == S_OK;
+    pieces.assign(made.size(), nullptr);
+    for (size_t i = 0; i < made.size(); ++i)
+        pieces[i].Attach(made[i]);
+    return split;
 }
 
 } // namespace
@@ -72,10 +76,9 @@ dnsckMirrorAudit::dnsckMirrorAudit(IBody2* body, IFace2* planeFace, IMathTransfo
 }
 
 dnsckMirrorAudit::~dnsckMirrorAudit() {
-    for (IBody2* piece : m_pieces)
-        if (piece)
-            piece->Release();
-    ReleaseOutputs();
+    // The temporary bodies and the compared faces go before the user's faces get their ids back.
+    m_pieces.clear();
+    m_outputs.Clear();
     // The user's faces get their own ids back: the numbering served this check only.
     for (auto& [id, face] : m_faceMap) {
         auto own = m_userFaceIds.find(id);
@@ -83,16 +86,6 @@ dnsckMirrorAudit::~dnsckMirrorAudit() {
     }
     m_faceMap.clear();
     m_bodyCopy = nullptr;
-}
-
-void dnsckMirrorAudit::ReleaseOutputs() {
-    ReleaseFaces(m_identicalCount, m_identicalA);
-    ReleaseFaces(m_identicalCount, m_identicalB);
-    ReleaseFaces(m_modifiedCount, m_modifiedA);
-    ReleaseFaces(m_modifiedCount, m_modifiedB);
-    ReleaseFaces(m_onlyACount, m_onlyA);
-    ReleaseFaces(m_onlyBCount, m_onlyB);
-    m_identicalCount = m_modifiedCount = m_onlyACount = m_onlyBCount = 0;
 }
 
 void dnsckMirrorAudit::NumberFaces() {
@@ -183,11 +176,11 @@ bool dnsckMirrorAudit::Classify() {
         array.back().kind = kind;
     };
     std::vector<long> unmatchedA, unmatchedBoth;
-    for (int i = 0; i < m_onlyACount; ++i)
-        unmatchedA.push_back(FaceId(m_onlyA[i]));
-    results.uniqueB.reserve(static_cast<size_t>(m_onlyBCount));
-    for (int i = 0; i < m_onlyBCount; ++i) {
-        const long id = FaceId(m_onlyB[i]);
+    for (int i = 0; i < m_outputs.onlyACount; ++i)
+        unmatchedA.push_back(FaceId(m_outputs.onlyA[i]));
+    results.uniqueB.reserve(static_cast<size_t>(m_outputs.onlyBCount));
+    for (int i = 0; i < m_outputs.onlyBCount; ++i) {
+        const long id = FaceId(m_outputs.onlyB[i]);
         if (std::find(unmatchedA.begin(), unmatchedA.end(), id) != unmatchedA.end())
             unmatchedBoth.push_back(id); // both halves of that face are unmatched
         else
@@ -197,8 +190,8 @@ bool dnsckMirrorAudit::Classify() {
     for (long id : unmatchedA)
         if (std::find(unmatchedBoth.begin(), unmatchedBoth.end(), id) == unmatchedBoth.end())
             append(results.uniqueA, id, dnsckUnique);
-    for (int i = 0; i < m_identicalCount; ++i) {
-        const long a = FaceId(m_identicalA[i]), b = FaceId(m_identicalB[i]);
+    for (int i = 0; i < m_outputs.identicalCount; ++i) {
+        const long a = FaceId(m_outputs.identicalA[i]), b = FaceId(m_outputs.identicalB[i]);
         if (!a || !b)
             continue;
         if (a == b) {
@@ -208,8 +201,8 @@ bool dnsckMirrorAudit::Classify() {
             append(results.symmetricB, b, dnsckSymmetricPair);
         }
     }
-    for (int i = 0; i < m_modifiedCount; ++i) {
-        const long a = FaceId(m_modifiedA[i]), b = FaceId(m_modifiedB[i]);
+    for (int i = 0; i < m_outputs.modifiedCount; ++i) {
+        const long a = FaceId(m_outputs.modifiedA[i]), b = FaceId(m_outputs.modifiedB[i]);
         if (a != b && a && b) {
             append(results.unsymmetricA, a, dnsckUnsymmetricPair);
             append(results.unsymmetricB, b, dnsckUnsymmetricPair);
@@ -226,10 +219,7 @@ bool dnsckMirrorAudit::Classify() {
 bool dnsckMirrorAuditPrt::PrepareBodies() {
     if (!m_bodyCopy || !m_planeFace)
         return false;
-    for (IBody2* piece : m_pieces)
-        if (piece)
-            piece->Release();
-    m_pieces.assign(kFirstPieceRoom, nullptr);
+    m_pieces.clear();
     kv::ComPtr<IBody2> sheet, sheetCopy;
     m_planeFace->ICreateSheetBody(sheet.GetAddressOf());
     if (sheet)
@@ -241,19 +231,14 @@ bool dnsckMirrorAuditPrt::PrepareBodies() {
         FAILED(m_model->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()))))
         return false;
     LONG count = 0;
-    bool split = part->SplitBodyWithSheet(m_bodyCopy, sheetCopy.Get(), kFirstPieceRoom, &count,
-                                          m_pieces.data()) == S_OK;
+    bool split = SplitInto(part.Get(), m_bodyCopy, sheetCopy.Get(), kFirstPieceRoom, count, m_pieces);
     if (split && count > kFirstPieceRoom) {
         // The first room was too small: split a fresh copy again with the exact room.
-        for (IBody2* piece : m_pieces)
-            if (piece)
-                piece->Release();
-        m_pieces.assign(static_cast<size_t>(count), nullptr);
+        const LONG room = count;
+        m_pieces.clear();
         m_bodyCopy = nullptr;
         m_body->ICopy(&m_bodyCopy);
-        LONG room = count;
-        split = m_bodyCopy &&
-                part->SplitBodyWithSheet(m_bodyCopy, sheet.Get(), room, &count, m_pieces.data()) == S_OK;
+        split = m_bodyCopy && SplitInto(part.Get(), m_bodyCopy, sheet.Get(), room, count, m_pieces);
     }
     m_pieces.resize(split ? static_cast<size_t>(std::min<LONG>(count, LONG(m_pieces.size()))) : 0);
     if (split && m_pieces.size() == 1) {
@@ -269,7 +254,7 @@ bool dnsckMirrorAuditPrt::ToPlaneFrame() {
     double values[16];
     if (!TransformValues(m_planeTransform, values) || m_pieces.empty())
         return false;
-    for (IBody2* piece : m_pieces) {
+    for (const kv::ComPtr<IBody2>& piece : m_pieces) {
         VARIANT_BOOL done = 0;
         if (!piece || FAILED(piece->ISetXform(values, &done)) || !done)
             return false;
@@ -280,7 +265,8 @@ bool dnsckMirrorAuditPrt::ToPlaneFrame() {
 bool dnsckMirrorAuditPrt::SortBySide() {
     m_positive.clear();
     m_negative.clear();
-    for (IBody2* piece : m_pieces) {
+    for (const kv::ComPtr<IBody2>& held : m_pieces) {
+        IBody2* piece = held.Get();
         if (!piece)
             continue;
         double x = 0, y = 0, z = 0, spare = 0;
@@ -307,18 +293,15 @@ void dnsckSetBodyCompareOptions() {
 bool dnsckMirrorAuditPrt::CompareSides() {
     dnMultiProgressIndicator progress(6, dnsckProgressWeights);
     BdfSetProgressCallback([](int stage, int count) { return dnsckBodyDiffProgress(stage, count); });
-    std::vector<IFace2*> facesA = FacesOf(m_positive);
-    std::vector<IFace2*> facesB = FacesOf(m_negative);
+    const std::vector<kv::ComPtr<IFace2>> heldA = FacesOf(m_positive), heldB = FacesOf(m_negative);
+    std::vector<IFace2*> facesA(heldA.begin(), heldA.end()), facesB(heldB.begin(), heldB.end());
     dnsckSetBodyCompareOptions();
-    ReleaseOutputs();
+    BdfFaceArrays& out = m_outputs;
+    out.Clear();
     BdfBodySetDiff(static_cast<int>(facesA.size()), facesA.data(), static_cast<int>(facesB.size()),
-                   facesB.data(), &m_identicalCount, &m_identicalA, &m_identicalB, &m_modifiedCount,
-                   &m_modifiedA, &m_modifiedB, &m_onlyACount, &m_onlyA, &m_onlyBCount, &m_onlyB);
+                   facesB.data(), &out.identicalCount, &out.identicalA, &out.identicalB, &out.modifiedCount,
+                   &out.modifiedA, &out.modifiedB, &out.onlyACount, &out.onlyA, &out.onlyBCount, &out.onlyB);
     BdfSetProgressCallback(nullptr);
-    for (IFace2* face : facesA)
-        face->Release();
-    for (IFace2* face : facesB)
-        face->Release();
     return true;
 }
 

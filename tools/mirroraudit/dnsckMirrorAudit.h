@@ -4,6 +4,7 @@
 // back to the user's face.
 #pragma once
 
+#include "bodydiff/BdfFaceArrays.h"
 #include "platform/com/ComPtr.h"
 #include "tools/mirroraudit/dnsckResultNodes.h"
 
@@ -71,7 +72,6 @@ protected:
     static bool TransformValues(IMathTransform* transform, double* values);
     /// The 16 values of the plane transform's inverse; false when there are none.
     bool InversePlaneValues(double* values) const;
-    void ReleaseOutputs();
 
     IBody2* m_body = nullptr;
     dnsckDoc* m_document = nullptr;
@@ -79,20 +79,13 @@ protected:
     kv::ComPtr<IBody2> m_bodyCopy;
     IFace2* m_planeFace = nullptr;
     IMathTransform* m_planeTransform = nullptr;
-    std::vector<IBody2*> m_pieces;
+    std::vector<kv::ComPtr<IBody2>> m_pieces;
     std::unordered_map<long, kv::ComPtr<IFace2>> m_faceMap;
     std::unordered_map<long, long> m_userFaceIds;
+    /// The pieces of each side: references of m_pieces, not counted again.
     std::vector<IBody2*> m_negative, m_positive;
-    int m_identicalCount = 0;
-    IFace2** m_identicalA = nullptr;
-    IFace2** m_identicalB = nullptr;
-    int m_modifiedCount = 0;
-    IFace2** m_modifiedA = nullptr;
-    IFace2** m_modifiedB = nullptr;
-    int m_onlyACount = 0;
-    IFace2** m_onlyA = nullptr;
-    int m_onlyBCount = 0;
-    IFace2** m_onlyB = nullptr;
+    /// The body difference's outputs, kept until the engine goes.
+    BdfFaceArrays m_outputs;
     dnsckFaceResults m_results;
 };
 

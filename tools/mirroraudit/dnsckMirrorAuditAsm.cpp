@@ -250,10 +250,11 @@ bool dnsckMirrorAuditAsm::CompareSides() {
             return false;
         // Whatever another comparison left behind, these copies are compared with the tool's own.
         dnsckSetBodyCompareOptions();
-        ReleaseOutputs();
-        BdfBodyDiff(a, b, &m_identicalCount, &m_identicalA, &m_identicalB, &m_modifiedCount, &m_modifiedA,
-                    &m_modifiedB, &m_onlyACount, &m_onlyA, &m_onlyBCount, &m_onlyB);
-        return m_identicalCount == facesA;
+        BdfFaceArrays& out = m_outputs;
+        out.Clear();
+        BdfBodyDiff(a, b, &out.identicalCount, &out.identicalA, &out.identicalB, &out.modifiedCount,
+                    &out.modifiedA, &out.modifiedB, &out.onlyACount, &out.onlyA, &out.onlyBCount, &out.onlyB);
+        return out.identicalCount == facesA;
     };
     for (IComponent2* a : m_positiveComponents) {
         const ComponentBodies* copiesA = BodiesOf(a);
@@ -270,7 +271,7 @@ bool dnsckMirrorAuditAsm::CompareSides() {
                 SetPartner(a, b); // a later partner replaces an earlier one
         }
     }
-    ReleaseOutputs();
+    m_outputs.Clear();
     BdfSetProgressCallback(nullptr);
     return true;
 }
