@@ -111,31 +111,7 @@ dnsckAppearance dnsckColorToAppearance(COLORREF color) {
                             ((color >> 16) & 0xFF) / 255.0, 0.5, 0.5, 0.5, 0.5, 0.0, 0.5}};
 }
 
-FACENODE::~FACENODE() {
-    SetFace(nullptr);
-}
-
-FACENODE::FACENODE(const FACENODE& other)
-    : kind(other.kind), shown(other.shown), hadOwnAppearance(other.hadOwnAppearance), saved(other.saved) {
-    SetFace(other.face);
-}
-
-FACENODE& FACENODE::operator=(const FACENODE& other) {
-    if (this != &other) {
-        SetFace(other.face);
-        kind = other.kind;
-        shown = other.shown;
-        hadOwnAppearance = other.hadOwnAppearance;
-        saved = other.saved;
-    }
-    return *this;
-}
-
 void FACENODE::SetFace(IFace2* newFace) {
-    if (newFace)
-        newFace->AddRef();
-    if (face)
-        face->Release();
     face = newFace;
 }
 

@@ -2,9 +2,10 @@
 // entity by kind and put the model's appearance back afterwards.
 #pragma once
 
+#include "host/api/IFace.h"
+#include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 
-struct IFace2;
 struct IComponent2;
 struct IModelDoc2;
 
@@ -26,11 +27,6 @@ struct dnsckAppearance {
 dnsckAppearance dnsckColorToAppearance(COLORREF color);
 
 struct FACENODE {
-    FACENODE() = default;
-    ~FACENODE();
-    FACENODE(const FACENODE& other);
-    FACENODE& operator=(const FACENODE& other);
-
     /// Holds a reference to `face` (null allowed).
     void SetFace(IFace2* face);
     /// Colours the face by kind, saving its own appearance first.
@@ -38,7 +34,8 @@ struct FACENODE {
     /// Puts the face's appearance back and clears the shown flag.
     void Restore();
 
-    IFace2* face = nullptr;
+    /// Counted, so that the record and its copies keep the face while the page shows it.
+    kv::ComPtr<IFace2> face;
     int kind = dnsckUnique;
     unsigned char shown = 0;
     unsigned char hadOwnAppearance = 0;

@@ -100,6 +100,21 @@ std::vector<LONG> FaceIds(IBody2* body) {
     return ids;
 }
 
+/// The references each face of `body` has, in face order, besides the walk's own.
+std::vector<ULONG> FaceReferences(IBody2* body) {
+    std::vector<ULONG> counts;
+    kv::ComPtr<IFace2> face;
+    body->IGetFirstFace(face.GetAddressOf());
+    while (face) {
+        face->AddRef();
+        counts.push_back(face->Release() - 1);
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(next.GetAddressOf());
+        face = next;
+    }
+    return counts;
+}
+
 class MirrorAuditEngineTest : public ::testing::Test {
 protected:
     void SetUp() override {
@@ -208,6 +223,7 @@ TEST_F(MirrorAuditEngineTest, FacesAreClassifiedByTheirMirrorPartners) {
         Open(c.data, std::string(c.name) + ".kvlprt");
         Plane(0);
         const std::vector<LONG> before = FaceIds(body_.Get());
+        const std::vector<ULONG> referencesBefore = FaceReferences(body_.Get());
         EXPECT_EQ(before.size(), c.faces);
         dnsckFaceResults results;
         {
@@ -229,6 +245,10 @@ TEST_F(MirrorAuditEngineTest, FacesAreClassifiedByTheirMirrorPartners) {
             for (const FACENODE& node : *array)
                 EXPECT_TRUE(node.face);
         EXPECT_EQ(FaceIds(body_.Get()), before);
+        // The records hold the faces they name until they go, and the engine kept none.
+        EXPECT_NE(FaceReferences(body_.Get()), referencesBefore);
+        results = {};
+        EXPECT_EQ(FaceReferences(body_.Get()), referencesBefore);
     }
 }
 
