@@ -5,6 +5,7 @@
 #include "framework/docs/CKvModelDoc.h"
 #include "framework/docs/CKvPartDoc.h"
 #include "frameworkbase/dnScopedValue.h"
+#include "frameworkbase/dnTakeReferences.h"
 #include "host/api/IBody.h"
 #include "host/api/ICallout.h"
 #include "host/api/IDocOptions.h"
@@ -87,9 +88,7 @@ dnsckDoc::~dnsckDoc() {
     EndCheck();
     m_label = nullptr;
     m_callout = nullptr;
-    if (m_calloutHandler)
-        m_calloutHandler->InternalRelease();
-    m_calloutHandler = nullptr;
+    m_calloutHandler.reset();
     dnsckDoc::ResetCheck();
     ReleaseBodies();
     ReleaseSheet();
@@ -242,13 +241,9 @@ bool dnsckDoc::HasVisibleBody() {
         return false;
     DNFpArray<IBody2*> bodies;
     part->CollectPartEntities(bodies);
-    for (int i = 0; i < bodies.GetSize(); ++i) {
-        IBody2* body = *bodies.ElementAt(i);
-        if (i == 0)
-            m_body.Attach(body);
-        else
-            body->Release();
-    }
+    std::vector<kv::ComPtr<IBody2>> held = dnTakeReferences(bodies);
+    if (!held.empty())
+        m_body = std::move(held.front());
     return IsVisible(m_body);
 }
 
@@ -637,7 +632,7 @@ void dnsckDoc::CreateCallout() {
         m_label.Attach(label.Detach());
     }
     if (!m_calloutHandler)
-        m_calloutHandler = new dnCalloutHandler;
+        m_calloutHandler.reset(new dnCalloutHandler);
     kv::ComPtr<IDispatch> handler;
     handler.Attach(m_calloutHandler->GetIDispatch(TRUE));
     if (handler) {

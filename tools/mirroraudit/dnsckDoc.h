@@ -3,6 +3,7 @@
 #pragma once
 
 #include "frameworkbase/DNFpArray.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/Afx.h"
 #include "tools/mirroraudit/dnsckSelections.h"
@@ -160,7 +161,7 @@ protected:
     CKvModelDoc* m_owner = nullptr;
     IModelDoc2* m_hostDoc = nullptr;
     dnsckSelections m_selections;
-    dnCalloutHandler* m_calloutHandler = nullptr;
+    dnCmdTargetPtr<dnCalloutHandler> m_calloutHandler;
     std::unique_ptr<dnPMPageMirrorAudit> m_page;
     kv::ComPtr<IUnknown> m_label;
     kv::ComPtr<IUnknown> m_callout;

@@ -103,7 +103,7 @@ void dnsckKvAsmDoc::StartCheck() {
             if (!picked.empty() && SUCCEEDED(doc->GetOptionsObject(options.GetAddressOf())) && options) {
                 std::vector<IDispatch*> entities;
                 for (const dnsckSelItem& item : picked)
-                    entities.push_back(static_cast<IDispatch*>(item.entity));
+                    entities.push_back(static_cast<IDispatch*>(item.entity.Get()));
                 LONG selected = 0;
                 dnsckSelectNotify = 0;
                 options->SelectMany(static_cast<LONG>(entities.size()), entities.data(), 0, 0, &selected);

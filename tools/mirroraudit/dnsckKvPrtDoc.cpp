@@ -165,14 +165,12 @@ void dnsckKvPrtDoc::FindHeldBodyAgain() {
         return;
     DNFpArray<IBody2*> bodies;
     CollectPartEntities(bodies);
-    for (int i = 0; i < bodies.GetSize(); ++i) {
-        IBody2* body = *bodies.ElementAt(i);
+    for (const kv::ComPtr<IBody2>& body : dnTakeReferences(bodies)) {
         _bstr_t other;
         if (SUCCEEDED(body->get_Name(other.GetAddress())) &&
             CString(other.GetBSTR() ? other.GetBSTR() : L"") ==
                 CString(name.GetBSTR() ? name.GetBSTR() : L""))
-            SetBody(body);
-        body->Release();
+            SetBody(body.Get());
     }
 }
 

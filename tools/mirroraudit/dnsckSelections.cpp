@@ -106,9 +106,6 @@ dnsckSelections::~dnsckSelections() {
 }
 
 void dnsckSelections::ReleaseItems() {
-    for (dnsckSelItem& item : m_all)
-        if (item.entity)
-            item.entity->Release();
     m_all.clear();
     m_current.clear();
 }
@@ -158,8 +155,6 @@ void dnsckSelections::AddUnique(int type, IUnknown* entity) {
     for (const dnsckSelItem& item : m_all)
         if (item.entity == entity)
             return;
-    if (entity)
-        entity->AddRef();
     const dnsckSelItem item{type, entity, 1, static_cast<int>(m_all.size()) + 1};
     m_all.push_back(item);
     m_current.push_back(item);

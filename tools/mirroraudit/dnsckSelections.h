@@ -12,11 +12,11 @@ struct IFeature;
 struct IModelDoc2;
 
 /// One picked entity: host selection type (2 planar face, 3 vertex, 4 reference plane, 6
-/// reference point), the counted interface asked for that type, a flag (always 1) and its
-/// 1-based position when added.
+/// reference point), the interface asked for that type, a flag (always 1) and its 1-based
+/// position when added. Every copy of an item holds its own reference.
 struct dnsckSelItem {
     int type = 0;
-    IUnknown* entity = nullptr;
+    kv::ComPtr<IUnknown> entity;
     int flag = 1;
     int order = 0;
 };
@@ -50,7 +50,7 @@ public:
     void AddPlanarFace(IUnknown* face) { AddUnique(2, face); }
     void AddPlane(IUnknown* feature) { AddUnique(4, feature); }
     void AddPoint(int type, IUnknown* point) { AddUnique(type, point); }
-    /// A copy of the current selections; the entities are not referenced again.
+    /// A copy of the current selections.
     std::vector<dnsckSelItem> GetSelectionList() const { return m_current; }
 
     /// Makes the plane of the current mode; a failure leaves the plane entity as it was.

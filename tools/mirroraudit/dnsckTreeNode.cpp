@@ -2,6 +2,7 @@
 
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/CKvModelDoc.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/api/IComponent.h"
 #include "host/api/IEntity.h"
 #include "host/api/IFace.h"
@@ -321,7 +322,7 @@ void dnsckCreateCalloutObjects(IModelDoc2* model, IUnknown** label, IUnknown** c
         *label = data.Detach();
     }
     // The handler lives as long as the callout holds it; the tool keeps no reference of its own.
-    auto* handler = new dnCalloutHandler;
+    const dnCmdTargetPtr<dnCalloutHandler> handler(new dnCalloutHandler);
     IDispatch* dispatch = handler->GetIDispatch(FALSE);
     kv::ComPtr<ICallout> made;
     if (dispatch && SUCCEEDED(factory->CreateCallout(1, dispatch, made.GetAddressOf())) && made) {
@@ -331,5 +332,4 @@ void dnsckCreateCalloutObjects(IModelDoc2* model, IUnknown** label, IUnknown** c
         made->put_Flag(-1);
         *callout = made.Detach();
     }
-    handler->ExternalRelease();
 }
