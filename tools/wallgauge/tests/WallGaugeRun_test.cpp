@@ -259,15 +259,16 @@ TEST_F(TubeBundleRun, EveryTubeFaceIsCriticalOverItsWholeAreaAtEveryResolution) 
     }
 }
 
-/// A face record of triangles given by their corners in metres.
-dnFaceTriangles* FaceOf(int id, const std::vector<std::array<std::array<double, 3>, 3>>& triangles) {
-    auto* face = new dnFaceTriangles;
+/// Adds to `body` a face record of triangles given by their corners in metres.
+void AddFace(dnBodyTriangles& body, int id,
+             const std::vector<std::array<std::array<double, 3>, 3>>& triangles) {
+    auto face = std::make_unique<dnFaceTriangles>();
     face->SetFaceId(id);
     for (const auto& t : triangles)
         face->AddIfNotNull(new dnTriangle(new dnTessVertex(t[0][0], t[0][1], t[0][2]),
                                           new dnTessVertex(t[1][0], t[1][1], t[1][2]),
                                           new dnTessVertex(t[2][0], t[2][1], t[2][2])));
-    return face;
+    body.AddIfNotNull(face.release());
 }
 
 // Two walls 2 mm apart are measured; a needle between them and a facet far off whose ray meets
@@ -277,13 +278,11 @@ TEST_F(WallGaugeTest, FacetsWithoutAThicknessAreLeftOutOfEveryArea) {
     ASSERT_TRUE(Start());
     auto tessellation = std::make_unique<dnBodyTriangles>();
     const double w = 0.1, t = 0.002;
-    tessellation->AddIfNotNull(
-        FaceOf(1, {{{{0, 0, 0}, {w, 0, 0}, {w, w, 0}}}, {{{0, 0, 0}, {w, w, 0}, {0, w, 0}}}}));
-    tessellation->AddIfNotNull(
-        FaceOf(2, {{{{0, 0, t}, {w, w, t}, {w, 0, t}}}, {{{0, 0, t}, {0, w, t}, {w, w, t}}}}));
+    AddFace(*tessellation, 1, {{{{0, 0, 0}, {w, 0, 0}, {w, w, 0}}}, {{{0, 0, 0}, {w, w, 0}, {0, w, 0}}}});
+    AddFace(*tessellation, 2, {{{{0, 0, t}, {w, w, t}, {w, 0, t}}}, {{{0, 0, t}, {0, w, t}, {w, w, t}}}});
     const double needleArea = 0.5 * w * 1e-4, lonelyArea = 0.5 * 1e-4;
-    tessellation->AddIfNotNull(FaceOf(3, {{{{0, 0.05, t / 2}, {w, 0.05, t / 2}, {w / 2, 0.0501, t / 2}}}}));
-    tessellation->AddIfNotNull(FaceOf(4, {{{{1, 0, 0}, {1.01, 0, 0}, {1, 0.01, 0}}}}));
+    AddFace(*tessellation, 3, {{{{0, 0.05, t / 2}, {w, 0.05, t / 2}, {w / 2, 0.0501, t / 2}}}});
+    AddFace(*tessellation, 4, {{{{1, 0, 0}, {1.01, 0, 0}, {1, 0.01, 0}}}});
     dntckParameters params;
     params.Analysis_Type = 0;
     params.TargetThickness = 0.003;
