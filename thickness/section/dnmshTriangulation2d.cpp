@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <unordered_map>
+#include <utility>
 
 namespace {
 
@@ -20,6 +22,41 @@ template <class T> void EraseValue(std::vector<T*>& list, const T* value) {
     auto it = std::find(list.begin(), list.end(), value);
     if (it != list.end())
         list.erase(it);
+}
+
+template <class T> auto FindOwned(std::vector<std::unique_ptr<T>>& list, const T* value) {
+    return std::find_if(list.begin(), list.end(),
+                        [value](const std::unique_ptr<T>& element) { return element.get() == value; });
+}
+
+/// Takes `value` out of the owning list, which keeps its order; null when the list does not hold it.
+template <class T> std::unique_ptr<T> TakeOwned(std::vector<std::unique_ptr<T>>& list, const T* value) {
+    auto it = FindOwned(list, value);
+    if (it == list.end())
+        return nullptr;
+    std::unique_ptr<T> taken = std::move(*it);
+    list.erase(it);
+    return taken;
+}
+
+template <class T> bool Holds(const std::vector<std::unique_ptr<T>>& list, const T* value) {
+    return std::any_of(list.begin(), list.end(),
+                       [value](const std::unique_ptr<T>& element) { return element.get() == value; });
+}
+
+/// Makes a new element at the end of the owning list.
+template <class T, class... Args> T* Append(std::vector<std::unique_ptr<T>>& list, Args&&... args) {
+    list.push_back(std::make_unique<T>(std::forward<Args>(args)...));
+    return list.back().get();
+}
+
+/// The list's elements as they stand, for a walk during which the list may change.
+template <class T> std::vector<T*> Snapshot(const std::vector<std::unique_ptr<T>>& owned) {
+    std::vector<T*> elements;
+    elements.reserve(owned.size());
+    for (const std::unique_ptr<T>& element : owned)
+        elements.push_back(element.get());
+    return elements;
 }
 
 /// 1 when the segments a-b and c-d cross at a point inside both.
@@ -257,14 +294,13 @@ void dnmshMesher::Orient(std::vector<dnmshPoint2d*>& loop, bool outer, const dou
 }
 
 void dnmshMesher::DeletePoint(dnmshPoint2d* p) {
-    EraseValue(m.m_points, p);
     EraseValue(m.m_outer, p);
     EraseValue(m.m_outerFront, p);
     for (auto& hole : m.m_holes)
         EraseValue(hole, p);
     for (auto& front : m.m_holeFronts)
         EraseValue(front, p);
-    delete p;
+    TakeOwned(m.m_points, p);
 }
 
 void dnmshMesher::Clean(std::vector<dnmshPoint2d*>& loop) {
@@ -316,9 +352,7 @@ void dnmshMesher::Subdivide(std::vector<dnmshPoint2d*>& loop, double h) {
                 const double x = p->X * (1.0 - t[k]) + q->X * t[k], y = p->Y * (1.0 - t[k]) + q->Y * t[k];
                 if (m.FindEqual(x, y))
                     continue;
-                auto* point = new dnmshPoint2d(x, y, 1);
-                m.m_points.push_back(point);
-                result.push_back(point);
+                result.push_back(Append(m.m_points, x, y, 1));
             }
         }
         result.push_back(q);
@@ -327,25 +361,22 @@ void dnmshMesher::Subdivide(std::vector<dnmshPoint2d*>& loop, double h) {
 }
 
 dnmshTriangle2d* dnmshMesher::AddTriangle(dnmshPoint2d* a, dnmshPoint2d* b, dnmshPoint2d* c) {
-    auto* t = new dnmshTriangle2d(a, b, c);
-    m.m_triangles.push_back(t);
-    return t;
+    return Append(m.m_triangles, a, b, c);
 }
 
 void dnmshMesher::DeleteTriangle(dnmshTriangle2d* t) {
     for (dnmshTriangle2d* n : t->N)
         if (n)
             n->ReplaceNeighbour(t, nullptr);
-    EraseValue(m.m_triangles, t);
     dnmshPoint2d* corners[3] = {t->V[0], t->V[1], t->V[2]};
-    delete t;
+    TakeOwned(m.m_triangles, t);
     for (dnmshPoint2d* p : corners)
-        if (p->Triangles.empty() && std::find(m.m_points.begin(), m.m_points.end(), p) != m.m_points.end())
+        if (p->Triangles.empty() && Holds(m.m_points, p))
             DeletePoint(p);
 }
 
 dnmshTriangle2d* dnmshMesher::Locate(double x, double y) const {
-    for (dnmshTriangle2d* t : m.m_triangles) {
+    for (dnmshTriangle2d* t : dnmshPointers(m.m_triangles)) {
         double l[3];
         if (!t->Barycentric(x, y, l))
             continue;
@@ -543,10 +574,8 @@ bool dnmshMesher::EnforceBySteiner(dnmshPoint2d* p, dnmshPoint2d* q) {
             } else {
                 dnmshPoint2d* point = m.FindEqual(x[0], x[1]);
                 const bool made = point == nullptr;
-                if (made) {
-                    point = new dnmshPoint2d(x[0], x[1], 0);
-                    m.m_points.push_back(point);
-                }
+                if (made)
+                    point = Append(m.m_points, x[0], x[1], 0);
                 if (!InsertOnEdge(point, t, k, false)) {
                     if (made)
                         DeletePoint(point);
@@ -669,12 +698,12 @@ bool dnmshMesher::QualityFlip(dnmshTriangle2d* t, int k) {
 void dnmshMesher::Cleanup() {
     for (size_t i = 0; i < m.m_triangles.size();) {
         if (m.m_triangles[i]->HasCorner())
-            DeleteTriangle(m.m_triangles[i]);
+            DeleteTriangle(m.m_triangles[i].get());
         else
             ++i;
     }
     for (size_t i = 0; i < m.m_triangles.size();) {
-        dnmshTriangle2d* t = m.m_triangles[i];
+        dnmshTriangle2d* t = m.m_triangles[i].get();
         double x = 0.0, y = 0.0;
         t->Centroid(x, y);
         bool outside = !InsideLoop(m.m_outer, x, y, m.m_box);
@@ -692,12 +721,9 @@ dnmshTriangulation2d::~dnmshTriangulation2d() {
 }
 
 void dnmshTriangulation2d::Clear() {
-    while (!m_triangles.empty()) {
-        delete m_triangles.back();
+    // The triangles go first, each leaving the incident lists of its points, the last made first.
+    while (!m_triangles.empty())
         m_triangles.pop_back();
-    }
-    for (dnmshPoint2d* p : m_points)
-        delete p;
     m_points.clear();
     m_outer.clear();
     m_outerFront.clear();
@@ -706,9 +732,9 @@ void dnmshTriangulation2d::Clear() {
 }
 
 dnmshPoint2d* dnmshTriangulation2d::FindEqual(double x, double y) const {
-    for (dnmshPoint2d* p : m_points)
+    for (const std::unique_ptr<dnmshPoint2d>& p : m_points)
         if (std::fabs(p->X - x) < dntklLengthTolerance && std::fabs(p->Y - y) < dntklLengthTolerance)
-            return p;
+            return p.get();
     return nullptr;
 }
 
@@ -719,7 +745,7 @@ void dnmshTriangulation2d::GetBounds(double* out) const {
 namespace {
 
 void AddLoop(const double* points, int count, std::vector<dnmshPoint2d*>& loop,
-             std::vector<dnmshPoint2d*>& all, double* box, dnmshTriangulation2d& owner) {
+             std::vector<std::unique_ptr<dnmshPoint2d>>& all, double* box, dnmshTriangulation2d& owner) {
     (void)owner;
     for (int i = 0; i < count; ++i) {
         const double x = points[2 * i], y = points[2 * i + 1];
@@ -727,14 +753,12 @@ void AddLoop(const double* points, int count, std::vector<dnmshPoint2d*>& loop,
         box[1] = std::min(box[1], y);
         box[2] = std::max(box[2], x);
         box[3] = std::max(box[3], y);
-        const bool seen = std::any_of(all.begin(), all.end(), [&](const dnmshPoint2d* p) {
+        const bool seen = std::any_of(all.begin(), all.end(), [&](const std::unique_ptr<dnmshPoint2d>& p) {
             return std::fabs(p->X - x) < dntklLengthTolerance && std::fabs(p->Y - y) < dntklLengthTolerance;
         });
         if (seen)
             continue;
-        auto* point = new dnmshPoint2d(x, y, 1);
-        loop.push_back(point);
-        all.push_back(point);
+        loop.push_back(Append(all, x, y, 1));
     }
 }
 
@@ -813,25 +837,25 @@ void dnmshTriangleSubdivision::PrepareBoundary(double, double maximumLength) {
     if (m_outer.size() != 3)
         return;
     dnmshPoint2d* corners[3] = {m_outer[0], m_outer[1], m_outer[2]};
-    std::vector<dnmshPoint2d*> previous = m_points;
+    // The corners are taken back from the points listed before; the others (none in the usual
+    // case) go with this list.
+    std::vector<std::unique_ptr<dnmshPoint2d>> previous = std::move(m_points);
     m_outer.clear();
     m_points.clear();
     // The corners are distinct (the loop took each position once); an edge point equal to a point
     // already in the loop, or to a corner, is dropped.
-    auto keep = [&](dnmshPoint2d* p) {
-        if (FindEqual(p->X, p->Y) || p->Equals(corners[0]) || p->Equals(corners[1]) ||
-            p->Equals(corners[2])) {
-            delete p;
+    auto keep = [&](std::unique_ptr<dnmshPoint2d> p) {
+        if (FindEqual(p->X, p->Y) || p->Equals(corners[0]) || p->Equals(corners[1]) || p->Equals(corners[2]))
             return;
-        }
-        m_outer.push_back(p);
-        m_points.push_back(p);
+        m_outer.push_back(p.get());
+        m_points.push_back(std::move(p));
     };
     for (int e = 0; e < 3; ++e) {
         dnmshPoint2d* p = corners[e];
         dnmshPoint2d* q = corners[(e + 1) % 3];
         m_outer.push_back(p);
-        m_points.push_back(p);
+        if (std::unique_ptr<dnmshPoint2d> corner = TakeOwned(previous, p))
+            m_points.push_back(std::move(corner));
         const double length = std::hypot(q->X - p->X, q->Y - p->Y);
         const double pieces = maximumLength > 0.0 ? std::floor(length / maximumLength) : 0.0;
         // A length far below the edge would make more points than the linear mesher can place.
@@ -840,13 +864,9 @@ void dnmshTriangleSubdivision::PrepareBoundary(double, double maximumLength) {
         const int n = static_cast<int>(pieces);
         for (int i = 1; i < n; ++i) {
             const double t = static_cast<double>(i) / n;
-            keep(new dnmshPoint2d(p->X + t * (q->X - p->X), p->Y + t * (q->Y - p->Y), 1));
+            keep(std::make_unique<dnmshPoint2d>(p->X + t * (q->X - p->X), p->Y + t * (q->Y - p->Y), 1));
         }
     }
-    // Points that were listed before and were not taken back (none in the usual case) are freed.
-    for (dnmshPoint2d* p : previous)
-        if (std::find(m_points.begin(), m_points.end(), p) == m_points.end())
-            delete p;
     SetPointSizes();
 }
 
@@ -868,10 +888,8 @@ void dnmshTriangulation2d::Triangulate(int& result) {
     const double d = std::hypot(m_box[2] - m_box[0], m_box[3] - m_box[1]);
     auto corner = [&](double x, double y) {
         dnmshPoint2d* p = FindEqual(x, y);
-        if (!p) {
-            p = new dnmshPoint2d(x, y, 0);
-            m_points.push_back(p);
-        }
+        if (!p)
+            p = Append(m_points, x, y, 0);
         p->Corner = 1;
         return p;
     };
@@ -911,7 +929,9 @@ void dnmshTriangulation2d::Refine() {
     const double root3 = std::sqrt(3.0) / 2.0;
     for (int pass = 0; pass < 1000; ++pass) {
         bool anyFront = false;
-        std::vector<std::pair<dnmshPoint2d*, dnmshTriangle2d*>> candidates;
+        // The candidates of this pass, each held in its slot until the mesh takes it or it is dropped.
+        std::vector<std::unique_ptr<dnmshPoint2d>> proposed;
+        std::unordered_map<const dnmshPoint2d*, size_t> slotOf;
         auto propose = [&](std::vector<dnmshPoint2d*>& loop, std::vector<dnmshPoint2d*>& front) {
             const size_t n = loop.size();
             if (n < 3)
@@ -933,7 +953,9 @@ void dnmshTriangulation2d::Refine() {
                                std::fabs(o->Y - y) < dntklLengthTolerance;
                     }))
                     continue;
-                auto* c = new dnmshPoint2d(x, y, 0);
+                proposed.push_back(std::make_unique<dnmshPoint2d>(x, y, 0));
+                dnmshPoint2d* c = proposed.back().get();
+                slotOf.emplace(c, proposed.size() - 1);
                 c->Size = f;
                 front.push_back(c);
                 t->Candidates.push_back(c);
@@ -949,12 +971,12 @@ void dnmshTriangulation2d::Refine() {
             EraseValue(m_outerFront, c);
             for (auto& front : m_holeFronts)
                 EraseValue(front, c);
-            delete c;
+            proposed[slotOf.at(c)].reset();
         };
         auto tooClose = [](const dnmshPoint2d* a, const dnmshPoint2d* b) {
             return std::hypot(a->X - b->X, a->Y - b->Y) < 0.7 * std::max(a->Size, b->Size);
         };
-        for (dnmshTriangle2d* t : m_triangles) {
+        for (dnmshTriangle2d* t : dnmshPointers(m_triangles)) {
             std::vector<dnmshPoint2d*>& own = t->Candidates;
             std::vector<char> marked(own.size(), 0);
             for (size_t i = 0; i < own.size(); ++i)
@@ -991,7 +1013,7 @@ void dnmshTriangulation2d::Refine() {
             }
         }
         std::vector<dnmshPoint2d*> gathered;
-        for (dnmshTriangle2d* t : m_triangles) {
+        for (dnmshTriangle2d* t : dnmshPointers(m_triangles)) {
             gathered.insert(gathered.end(), t->Candidates.begin(), t->Candidates.end());
             t->Candidates.clear();
         }
@@ -999,14 +1021,14 @@ void dnmshTriangulation2d::Refine() {
         for (dnmshPoint2d* c : gathered) {
             dnmshTriangle2d* t = mesher.Locate(c->X, c->Y);
             if (t && mesher.Insert(c, t, true))
-                m_points.push_back(c);
+                m_points.push_back(std::move(proposed[slotOf.at(c)]));
             else
                 dropCandidate(c);
         }
         const bool grew = m_triangles.size() > before;
         for (int flipPass = 0; flipPass < 102; ++flipPass) {
             bool flipped = false;
-            const std::vector<dnmshTriangle2d*> all = m_triangles;
+            const std::vector<dnmshTriangle2d*> all = Snapshot(m_triangles);
             for (dnmshTriangle2d* t : all) {
                 double x = 0.0, y = 0.0;
                 t->Centroid(x, y);
@@ -1027,7 +1049,7 @@ void dnmshTriangulation2d::Refine() {
         if (!grew)
             break;
     }
-    const std::vector<dnmshTriangle2d*> all = m_triangles;
+    const std::vector<dnmshTriangle2d*> all = Snapshot(m_triangles);
     for (dnmshTriangle2d* t : all)
         for (int k = 0; k < 3; ++k)
             mesher.QualityFlip(t, k);
@@ -1038,7 +1060,7 @@ void dnmshTriangulation2d::WriteStl(const char* path) const {
     if (!file)
         return;
     std::fputs("solid \n", file);
-    for (const dnmshTriangle2d* t : m_triangles) {
+    for (const dnmshTriangle2d* t : GetTriangles()) {
         std::fprintf(file, "\tfacet normal %f %f %f\n", 0.0, 0.0, 1.0);
         std::fputs("\t\touter loop\n", file);
         for (const dnmshPoint2d* p : t->V)

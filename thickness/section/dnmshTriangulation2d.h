@@ -4,6 +4,8 @@
 
 #include "thickness/model/dntklEntity.h"
 
+#include <memory>
+#include <ranges>
 #include <vector>
 
 class dnmshTriangle2d;
@@ -57,7 +59,13 @@ public:
     std::vector<dnmshPoint2d*> Candidates;
 };
 
-/// Outer loop, hole loops, generation, refinement.
+/// The elements of an owning list, read as plain pointers in the list's order.
+template <class T> auto dnmshPointers(const std::vector<std::unique_ptr<T>>& owned) {
+    return owned | std::views::transform([](const std::unique_ptr<T>& element) { return element.get(); });
+}
+
+/// Outer loop, hole loops, generation, refinement. The triangulation owns every point and triangle;
+/// the loops, fronts and the elements' own lists only refer to them.
 class dnmshTriangulation2d {
 public:
     dnmshTriangulation2d() = default;
@@ -72,8 +80,9 @@ public:
     void AddHoleLoop(const double* points, int count, int index);
     /// Prepares the boundary and triangulates: 0, or 3001 when a boundary edge cannot be kept.
     int Generate(double relativeSpacing, double minimumSpacing, int reserved = 0);
-    const std::vector<dnmshTriangle2d*>& GetTriangles() const { return m_triangles; }
-    const std::vector<dnmshPoint2d*>& GetPoints() const { return m_points; }
+    /// The triangles in creation order.
+    auto GetTriangles() const { return dnmshPointers(m_triangles); }
+    auto GetPoints() const { return dnmshPointers(m_points); }
     /// min x, min y, max x, max y of the input points.
     void GetBounds(double* out) const;
     /// Grows layers of interior points from the loops, then improves the shapes by flips.
@@ -90,8 +99,8 @@ protected:
     void SetPointSizes();
     dnmshPoint2d* FindEqual(double x, double y) const;
 
-    std::vector<dnmshPoint2d*> m_points;
-    std::vector<dnmshTriangle2d*> m_triangles;
+    std::vector<std::unique_ptr<dnmshPoint2d>> m_points;
+    std::vector<std::unique_ptr<dnmshTriangle2d>> m_triangles;
     double m_box[4] = {1e9, 1e9, -1e9, -1e9};
     std::vector<dnmshPoint2d*> m_outer;
     std::vector<dnmshPoint2d*> m_outerFront;
