@@ -332,12 +332,15 @@ void RemoveReversingPoints(dntklSectionLoop& loop) {
             loop.RemovePoint(i);
 }
 
-void JoinOpenLoops(dntklLoopList& loops) {
+/// The loops of the list being assembled, in its order, each slot its loop's owner.
+using OwnedLoops = std::vector<std::unique_ptr<dntklSectionLoop>>;
+
+void JoinOpenLoops(OwnedLoops& loops) {
     std::vector<dntklSectionLoop*> working;
-    for (dntklSectionLoop* loop : loops.Loops())
+    for (const std::unique_ptr<dntklSectionLoop>& loop : loops)
         if (!loop->IsClosed() || loop->GetPointCount() < 3) {
             loop->SetClosed(0);
-            working.push_back(loop);
+            working.push_back(loop.get());
         }
     auto distance = [](const dntklLoopPoint& a, const dntklLoopPoint& b) {
         const double d[3] = {a.x - b.x, a.y - b.y, a.z - b.z};
@@ -386,8 +389,8 @@ void JoinOpenLoops(dntklLoopList& loops) {
                 break;
             }
             working.erase(working.begin() + static_cast<long>(bestIndex));
-            loops.Remove(y);
-            delete y;
+            std::erase_if(loops,
+                          [y](const std::unique_ptr<dntklSectionLoop>& loop) { return loop.get() == y; });
             // The merged loop is looked at again from its (possibly moved) position.
             if (bestIndex < i)
                 --i;
@@ -413,20 +416,22 @@ void Assembly::Run(dntklLoopList& loops) {
     }
     JoinChains();
 
-    const int before = loops.GetCount();
+    // The list's loops are the assembly's to merge and delete until the ones kept go back to it.
+    OwnedLoops list;
+    for (dntklSectionLoop* loop : loops.Loops())
+        list.emplace_back(loop);
+    loops.Loops().clear();
     for (const auto& chain : m_chains) {
         if (chain->nodes.empty())
             continue;
-        auto* loop = new dntklSectionLoop();
+        auto loop = std::make_unique<dntklSectionLoop>();
         loop->SetClosed(chain->closed);
         for (const Node* node : chain->nodes)
             loop->AddPointUnique(node->p[0], node->p[1], node->p[2]);
-        loops.Add(loop);
+        list.push_back(std::move(loop));
     }
-    (void)before;
-    JoinOpenLoops(loops);
+    JoinOpenLoops(list);
 
-    std::vector<dntklSectionLoop*>& list = loops.Loops();
     std::vector<char> doomed(list.size(), 0);
     for (size_t i = 0; i < list.size(); ++i)
         for (size_t j = i + 1; j < list.size(); ++j)
@@ -435,22 +440,19 @@ void Assembly::Run(dntklLoopList& loops) {
                 const double aj = ProjectedArea(*list[j], m_normal);
                 doomed[ai < aj ? i : j] = 1;
             }
-    std::vector<dntklSectionLoop*> kept;
+    OwnedLoops kept;
     for (size_t i = 0; i < list.size(); ++i) {
-        if (doomed[i] || list[i]->GetPointCount() < 3) {
-            delete list[i];
+        if (doomed[i] || list[i]->GetPointCount() < 3)
             continue;
-        }
         list[i]->RemoveDuplicates(5e-5);
-        if (IsStraight(*list[i])) {
-            delete list[i];
+        if (IsStraight(*list[i]))
             continue;
-        }
-        kept.push_back(list[i]);
+        kept.push_back(std::move(list[i]));
     }
-    for (dntklSectionLoop* loop : kept)
+    for (std::unique_ptr<dntklSectionLoop>& loop : kept) {
         RemoveReversingPoints(*loop);
-    list = kept;
+        loops.Add(loop.release());
+    }
 }
 
 } // namespace

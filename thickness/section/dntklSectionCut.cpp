@@ -53,12 +53,11 @@ int dntklLibBody::CutSection(const double* point, double* normal) {
     dntkl::NormaliseVector(normal);
     if (!m_currentGrid)
         return -1;
-    dntklLoopList loops;
+    // The loops no section face takes go with the list.
+    dntklOwnedLoopList loops;
     const int result = m_currentGrid->CutSection(point, normal, &loops);
     if (result == 0)
         BuildSectionFaces(normal, loops);
-    for (dntklSectionLoop* loop : loops.Loops())
-        delete loop;
     return result;
 }
 

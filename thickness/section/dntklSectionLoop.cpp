@@ -25,6 +25,11 @@ double DistanceToLine(const dntklLoopPoint& r, const dntklLoopPoint& p, const dn
 
 } // namespace
 
+dntklOwnedLoopList::~dntklOwnedLoopList() {
+    for (dntklSectionLoop* loop : Loops())
+        std::unique_ptr<dntklSectionLoop> going(loop);
+}
+
 int dntklLoopList::Remove(const dntklSectionLoop* loop) {
     auto it = std::find(m_loops.begin(), m_loops.end(), loop);
     if (it == m_loops.end())

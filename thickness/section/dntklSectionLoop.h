@@ -114,5 +114,18 @@ private:
     int m_prepared = 0;
 };
 
+/// A loop list that owns the loops it lists: the ones still listed go with it. A loop removed from
+/// it (a face takes it, the assembly merges it away) is no longer its own.
+class dntklOwnedLoopList : public dntklLoopList {
+public:
+    dntklOwnedLoopList() = default;
+    dntklOwnedLoopList(const dntklOwnedLoopList&) = delete;
+    dntklOwnedLoopList& operator=(const dntklOwnedLoopList&) = delete;
+    ~dntklOwnedLoopList() override;
+
+    using dntklLoopList::Add;
+    void Add(std::unique_ptr<dntklSectionLoop> loop) { dntklLoopList::Add(loop.release()); }
+};
+
 /// Links the loops into outer loops, holes and islands, and numbers them by list position.
 void NestLoops(dntklLoopList& loops, const double* normal, const double* planePoint);

@@ -129,8 +129,8 @@ TEST(Grid2D, CellsLookupAndRangeQuery) {
     EXPECT_EQ(found.size(), 1u);
 }
 
-dntklSectionLoop* Square(double x0, double y0, double size, int closed = 1) {
-    auto* loop = new dntklSectionLoop();
+std::unique_ptr<dntklSectionLoop> Square(double x0, double y0, double size, int closed = 1) {
+    auto loop = std::make_unique<dntklSectionLoop>();
     loop->AddPoint(x0, y0, 0);
     loop->AddPoint(x0 + size, y0, 0);
     loop->AddPoint(x0 + size, y0 + size, 0);
@@ -150,12 +150,12 @@ TEST(SectionLoop, DensifyKeepsTheEndsOfAnOpenLoopAndClosesAClosedOne) {
     for (int i = 0; i < 5; ++i)
         EXPECT_DOUBLE_EQ(open.GetPoint(i).x, expected[i]);
 
-    std::unique_ptr<dntklSectionLoop> closed(Square(0, 0, 10));
+    std::unique_ptr<dntklSectionLoop> closed = Square(0, 0, 10);
     closed->Densify(4.0);
     EXPECT_EQ(closed->GetPointCount(), 8);        // each side gets one point, the closing one included
     EXPECT_DOUBLE_EQ(closed->LastPoint().y, 4.0); // the closing side reads (0, 10), (0, 4), (0, 0)
 
-    std::unique_ptr<dntklSectionLoop> simple(Square(0, 0, 10));
+    std::unique_ptr<dntklSectionLoop> simple = Square(0, 0, 10);
     simple->Densify(1.0);
     simple->Simplify(0.01);
     EXPECT_EQ(simple->GetPointCount(), 4);
@@ -163,7 +163,7 @@ TEST(SectionLoop, DensifyKeepsTheEndsOfAnOpenLoopAndClosesAClosedOne) {
 
 TEST(SectionLoop, NestingMakesRingFacesAndIslandFaces) {
     dntklLibBody body(0, 0);
-    dntklLoopList loops;
+    dntklOwnedLoopList loops;
     loops.Add(Square(3, 3, 4));  // island inside the hole
     loops.Add(Square(0, 0, 10)); // outer
     loops.Add(Square(2, 2, 6));  // hole
@@ -234,23 +234,21 @@ TEST(SectionAssembly, DuplicateOutlinesAreKeptOnceAndStraightLoopsDropped) {
     double point[3] = {5, 5, 1}, normal[3] = {0, 1, 0};
     dntklPtrList<dntklLibFacet> crossing;
     cut.Crossing(point, normal, crossing);
-    dntklLoopList loops;
-    auto* copy = new dntklSectionLoop(); // the same outline, handed in beforehand
+    dntklOwnedLoopList loops;
+    auto copy = std::make_unique<dntklSectionLoop>(); // the same outline, handed in beforehand
     const double outline[4][3] = {{0, 5, 0}, {10, 5, 0}, {10, 5, 2}, {0, 5, 2}};
     for (const auto& p : outline)
         copy->AddPoint(p[0], p[1], p[2]);
     copy->SetClosed(1);
-    loops.Add(copy);
-    auto* straight = new dntklSectionLoop();
+    loops.Add(std::move(copy));
+    auto straight = std::make_unique<dntklSectionLoop>();
     for (int i = 0; i < 3; ++i)
         straight->AddPoint(20 + i, 30, 0);
     straight->SetClosed(1);
-    loops.Add(straight);
+    loops.Add(std::move(straight));
     EXPECT_EQ(AssembleSectionLoops(point, normal, crossing, loops), 0);
     ASSERT_EQ(loops.GetCount(), 1);
     EXPECT_EQ(loops.Get(0)->IsClosed(), 1);
-    for (dntklSectionLoop* loop : loops.Loops())
-        delete loop;
 }
 
 TEST(SectionFace, AcrossThePlateTheLongEdgesMeasureTheWallAndTheShortOnesTheWidth) {
@@ -384,13 +382,13 @@ TEST(SectionFace, AnOpenLoopKeepsEveryPointInAType1Record) {
     dntklLibBody body(0, 0);
     const double normal[3] = {0, 0, 1};
     dntklSectionFace face(0, &body, normal);
-    auto* open = new dntklSectionLoop();
+    auto open = std::make_unique<dntklSectionLoop>();
     for (double x : {0.0, 1.0, 2.0})
         open->AddPoint(x, x * x, 0);
     open->BuildEdges();
     for (int e = 0; e < open->GetEdgeCount(); ++e)
         open->GetEdge(e)->SetValue(3.0);
-    face.SetOuterLoop(open);
+    face.SetOuterLoop(open.release());
     std::FILE* file = Written(face, 1);
     unsigned char bytes[12 + 12 + 3 * 40];
     ASSERT_EQ(std::fread(bytes, 1, sizeof bytes, file), sizeof bytes);
