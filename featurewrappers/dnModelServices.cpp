@@ -6,6 +6,7 @@
 #include <utility>
 #include <vector>
 
+#include "bodydiff/BdfFaceArrays.h"
 #include "bodydiff/BdfInterface.h"
 #include "host/api/IBody.h"
 #include "host/api/IEnumFaces.h"
@@ -15,27 +16,6 @@
 namespace {
 
 constexpr int kRecordSize = 12;
-
-/// The faces of a run's output arrays: one reference each, the arrays the caller's.
-struct DiffOutputs {
-    int identical = 0, modified = 0, onlyA = 0, onlyB = 0;
-    IFace2 **identicalA = nullptr, **identicalB = nullptr, **modifiedA = nullptr, **modifiedB = nullptr;
-    IFace2 **unmatchedA = nullptr, **unmatchedB = nullptr;
-    ~DiffOutputs() {
-        Free(identicalA, identical);
-        Free(identicalB, identical);
-        Free(modifiedA, modified);
-        Free(modifiedB, modified);
-        Free(unmatchedA, onlyA);
-        Free(unmatchedB, onlyB);
-    }
-    static void Free(IFace2** faces, int count) {
-        for (int i = 0; faces && i < count; ++i)
-            if (faces[i])
-                faces[i]->Release();
-        delete[] faces;
-    }
-};
 
 /// The high 32 bits of a double's stored pattern.
 uint32_t HighWord(double value) {
@@ -93,15 +73,15 @@ int CompareBodySets(int countA, IFace2** facesA, int countB, IFace2** facesB) {
     if (!facesA || !facesB || countA <= 0)
         return 1;
     BdfSetOptions({.positionTolerance = 1e-6, .angleTolerance = 1e-9, .minOverlapRatio = -1.0});
-    DiffOutputs out;
+    BdfFaceArrays out;
     // A run that fails says nothing about the geometry: the sets are not known to be the same.
-    if (!BdfBodySetDiff(countA, facesA, countB, facesB, &out.identical, &out.identicalA, &out.identicalB,
-                        &out.modified, &out.modifiedA, &out.modifiedB, &out.onlyA, &out.unmatchedA,
-                        &out.onlyB, &out.unmatchedB))
+    if (!BdfBodySetDiff(countA, facesA, countB, facesB, &out.identicalCount, &out.identicalA, &out.identicalB,
+                        &out.modifiedCount, &out.modifiedA, &out.modifiedB, &out.onlyACount, &out.onlyA,
+                        &out.onlyBCount, &out.onlyB))
         return 0;
-    const bool nothingUnmatched = out.onlyA == 0 && out.onlyB == 0;
+    const bool nothingUnmatched = out.onlyACount == 0 && out.onlyBCount == 0;
     if (countA == 1)
-        return out.identical == 1 || out.modified == 1 || nothingUnmatched ? 1 : 0;
+        return out.identicalCount == 1 || out.modifiedCount == 1 || nothingUnmatched ? 1 : 0;
     return nothingUnmatched ? 1 : 0;
 }
 
