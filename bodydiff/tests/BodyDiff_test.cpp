@@ -1,6 +1,7 @@
 // The body-difference engine on real host bodies: blocks, plates and split faces from the host's
 // modeler and part builder.
 #include "bodydiff/BdfEngine.h"
+#include "bodydiff/BdfFaceArrays.h"
 #include "bodydiff/BdfInterface.h"
 #include "bodydiff/BdfMarks.h"
 
@@ -29,42 +30,24 @@ using mdl_test::BlockAt;
 using mdl_test::FaceAt;
 using mdl_test::Faces;
 
-/// The twelve face outputs of an array-style call, released when it goes.
-struct FaceResults {
-    int identical = -1, modified = -1, unmatchedA = -1, unmatchedB = -1;
-    IFace2** identicalA = nullptr;
-    IFace2** identicalB = nullptr;
-    IFace2** modifiedA = nullptr;
-    IFace2** modifiedB = nullptr;
-    IFace2** onlyA = nullptr;
-    IFace2** onlyB = nullptr;
+/// The face outputs of an array-style call, released when it goes; every count -1 until a call
+/// writes it.
+struct FaceResults : BdfFaceArrays {
+    FaceResults() { identicalCount = modifiedCount = onlyACount = onlyBCount = -1; }
 
-    ~FaceResults() {
-        Free(identicalA, identical);
-        Free(identicalB, identical);
-        Free(modifiedA, modified);
-        Free(modifiedB, modified);
-        Free(onlyA, unmatchedA);
-        Free(onlyB, unmatchedB);
-    }
-    static void Free(IFace2** array, int count) {
-        for (int i = 0; i < count; ++i)
-            array[i]->Release();
-        delete[] array;
-    }
     bool Bodies(const MDLBody& a, const MDLBody& b) {
-        return BdfBodyDiff(a.Get(), b.Get(), &identical, &identicalA, &identicalB, &modified, &modifiedA,
-                           &modifiedB, &unmatchedA, &onlyA, &unmatchedB, &onlyB);
+        return BdfBodyDiff(a.Get(), b.Get(), &identicalCount, &identicalA, &identicalB, &modifiedCount,
+                           &modifiedA, &modifiedB, &onlyACount, &onlyA, &onlyBCount, &onlyB);
     }
     bool Sets(std::vector<IFace2*> a, std::vector<IFace2*> b) {
         return BdfBodySetDiff(static_cast<int>(a.size()), a.data(), static_cast<int>(b.size()), b.data(),
-                              &identical, &identicalA, &identicalB, &modified, &modifiedA, &modifiedB,
-                              &unmatchedA, &onlyA, &unmatchedB, &onlyB);
+                              &identicalCount, &identicalA, &identicalB, &modifiedCount, &modifiedA,
+                              &modifiedB, &onlyACount, &onlyA, &onlyBCount, &onlyB);
     }
     bool Paired(const MDLFace& a, const MDLFace& b, bool asIdentical) const {
         IFace2** left = asIdentical ? identicalA : modifiedA;
         IFace2** right = asIdentical ? identicalB : modifiedB;
-        for (int i = 0; i < (asIdentical ? identical : modified); ++i)
+        for (int i = 0; i < (asIdentical ? identicalCount : modifiedCount); ++i)
             if (left[i] == a.Get() && right[i] == b.Get())
                 return true;
         return false;
@@ -102,10 +85,10 @@ TEST_F(BodyDiff, BlockAgainstItsCopyIsIdenticalFaceByFace) {
     ASSERT_NE(a, nullptr);
     FaceResults r;
     ASSERT_TRUE(r.Bodies(a, b));
-    EXPECT_EQ(r.identical, 6);
-    EXPECT_EQ(r.modified, 0);
-    EXPECT_EQ(r.unmatchedA, 0);
-    EXPECT_EQ(r.unmatchedB, 0);
+    EXPECT_EQ(r.identicalCount, 6);
+    EXPECT_EQ(r.modifiedCount, 0);
+    EXPECT_EQ(r.onlyACount, 0);
+    EXPECT_EQ(r.onlyBCount, 0);
     EXPECT_TRUE(r.Paired(FaceAt(a, 0, 0, kSide), FaceAt(b, 0, 0, kSide), true));
     EXPECT_TRUE(r.Paired(FaceAt(a, kSide / 2, 0, kSide / 2), FaceAt(b, kSide / 2, 0, kSide / 2), true));
 }
@@ -115,12 +98,12 @@ TEST_F(BodyDiff, TallerBlockOnOneBaseKeepsTheBottomModifiesTheSidesAndPairsTheTo
     const MDLBody b = TallBlock();
     FaceResults r;
     ASSERT_TRUE(r.Bodies(a, b));
-    EXPECT_EQ(r.identical, 1);
+    EXPECT_EQ(r.identicalCount, 1);
     EXPECT_TRUE(r.Paired(FaceAt(a, 0, 0, 0), FaceAt(b, 0, 0, 0), true));
-    EXPECT_EQ(r.modified, 4);
+    EXPECT_EQ(r.modifiedCount, 4);
     EXPECT_TRUE(r.Paired(FaceAt(a, kSide / 2, 0, 0.005), FaceAt(b, kSide / 2, 0, 0.005), false));
-    ASSERT_EQ(r.unmatchedA, 1);
-    ASSERT_EQ(r.unmatchedB, 1);
+    ASSERT_EQ(r.onlyACount, 1);
+    ASSERT_EQ(r.onlyBCount, 1);
     EXPECT_EQ(r.onlyA[0], FaceAt(a, 0, 0, kSide).Get());
     EXPECT_EQ(r.onlyB[0], FaceAt(b, 0, 0, 0.012).Get());
 
@@ -154,10 +137,10 @@ TEST_F(BodyDiff, StoppingTheCandidateSearchLeavesEveryFaceUnmatched) {
     const MDLBody b = Cube();
     FaceResults r;
     ASSERT_TRUE(r.Bodies(a, b));
-    EXPECT_EQ(r.identical, 0);
-    EXPECT_EQ(r.modified, 0);
-    EXPECT_EQ(r.unmatchedA, 6);
-    EXPECT_EQ(r.unmatchedB, 6);
+    EXPECT_EQ(r.identicalCount, 0);
+    EXPECT_EQ(r.modifiedCount, 0);
+    EXPECT_EQ(r.onlyACount, 6);
+    EXPECT_EQ(r.onlyBCount, 6);
 }
 
 TEST_F(BodyDiff, MissingInputFailsOrLeavesTheRecordUntouched) {
@@ -166,8 +149,8 @@ TEST_F(BodyDiff, MissingInputFailsOrLeavesTheRecordUntouched) {
     IFace2* one = faces[0].Get();
     FaceResults r;
     EXPECT_FALSE(r.Sets({one}, {}));
-    EXPECT_EQ(r.identical, 0);
-    EXPECT_EQ(r.unmatchedA, 0);
+    EXPECT_EQ(r.identicalCount, 0);
+    EXPECT_EQ(r.onlyACount, 0);
     EXPECT_EQ(r.identicalA, nullptr);
     EXPECT_EQ(r.onlyB, nullptr);
     FaceResults none;
@@ -192,16 +175,16 @@ TEST_F(BodyDiff, CoplanarFacesOfOppositeOrientationPairOnlyWithoutTheOrientation
     {
         FaceResults r;
         ASSERT_TRUE(r.Sets({top.Get()}, {bottom.Get()}));
-        EXPECT_EQ(r.identical, 0);
-        EXPECT_EQ(r.unmatchedA, 1);
+        EXPECT_EQ(r.identicalCount, 0);
+        EXPECT_EQ(r.onlyACount, 1);
     }
     BdfGetOptions()->checkOrientation = 0;
     FaceResults r;
     ASSERT_TRUE(r.Sets({top.Get()}, {bottom.Get()}));
     // Their loops run opposite ways, so the boundary comparison keeps them as modified.
-    EXPECT_EQ(r.identical + r.modified, 1);
-    EXPECT_EQ(r.unmatchedA, 0);
-    EXPECT_EQ(r.unmatchedB, 0);
+    EXPECT_EQ(r.identicalCount + r.modifiedCount, 1);
+    EXPECT_EQ(r.onlyACount, 0);
+    EXPECT_EQ(r.onlyBCount, 0);
 }
 
 TEST_F(BodyDiff, RequireSameLoopsDropsAPairWithAHoleOnOneSide) {
@@ -216,14 +199,14 @@ TEST_F(BodyDiff, RequireSameLoopsDropsAPairWithAHoleOnOneSide) {
     {
         FaceResults r;
         ASSERT_TRUE(r.Sets({a.Get()}, {b.Get()}));
-        EXPECT_EQ(r.modified, 1);
+        EXPECT_EQ(r.modifiedCount, 1);
     }
     BdfGetOptions()->requireSameLoops = 1;
     FaceResults r;
     ASSERT_TRUE(r.Sets({a.Get()}, {b.Get()}));
-    EXPECT_EQ(r.modified, 0);
-    EXPECT_EQ(r.unmatchedA, 1);
-    EXPECT_EQ(r.unmatchedB, 1);
+    EXPECT_EQ(r.modifiedCount, 0);
+    EXPECT_EQ(r.onlyACount, 1);
+    EXPECT_EQ(r.onlyBCount, 1);
 }
 
 /// A copy of the body drawn as other systems' files draw a cone: no apex edge, one loop fewer.
@@ -256,13 +239,13 @@ TEST_F(BodyDiff, FacesWithTheSameSurfaceAndBoundaryAreIdenticalHoweverTheirLoops
         EXPECT_NE(loopsA, loopsB) << c.what;
         FaceResults r;
         ASSERT_TRUE(r.Sets({coneA.Get()}, {coneB.Get()})) << c.what;
-        EXPECT_EQ(r.identical, c.identical ? 1 : 0) << c.what;
-        EXPECT_EQ(r.modified, c.identical ? 0 : 1) << c.what;
+        EXPECT_EQ(r.identicalCount, c.identical ? 1 : 0) << c.what;
+        EXPECT_EQ(r.modifiedCount, c.identical ? 0 : 1) << c.what;
         if (c.identical) {
             FaceResults whole;
             ASSERT_TRUE(whole.Bodies(c.a, c.b)) << c.what;
-            EXPECT_EQ(whole.identical, 2) << c.what;
-            EXPECT_EQ(whole.modified, 0) << c.what;
+            EXPECT_EQ(whole.identicalCount, 2) << c.what;
+            EXPECT_EQ(whole.modifiedCount, 0) << c.what;
         }
     }
 }
@@ -339,10 +322,10 @@ struct EdgeResults {
         delete[] array;
     }
     bool Run(const MDLBody& a, const MDLBody& b, FaceResults* r) {
-        return BdfBodyDiffEdges(a.Get(), b.Get(), &r->identical, &r->identicalA, &r->identicalB, &r->modified,
-                                &r->modifiedA, &r->modifiedB, &r->unmatchedA, &r->onlyA, &r->unmatchedB,
-                                &r->onlyB, &identical, &ia, &ib, &modified, &ma, &mb, &unmatchedA, &ua,
-                                &unmatchedB, &ub);
+        return BdfBodyDiffEdges(a.Get(), b.Get(), &r->identicalCount, &r->identicalA, &r->identicalB,
+                                &r->modifiedCount, &r->modifiedA, &r->modifiedB, &r->onlyACount, &r->onlyA,
+                                &r->onlyBCount, &r->onlyB, &identical, &ia, &ib, &modified, &ma, &mb,
+                                &unmatchedA, &ua, &unmatchedB, &ub);
     }
     bool Modified(IEdge* a, IEdge* b) const {
         for (int i = 0; i < modified; ++i)
@@ -361,16 +344,16 @@ TEST_F(BodyDiff, TheCallersOptionSetsOnOverlappingPlates) {
         BdfSetOptions({.positionTolerance = 1e-6, .angleTolerance = 1e-9, .minOverlapRatio = -1});
         FaceResults r;
         ASSERT_TRUE(r.Sets({plates.topA.Get()}, {plates.topB.Get()}));
-        EXPECT_EQ(r.identical + r.modified, 0);
-        EXPECT_EQ(r.unmatchedA, 1);
-        EXPECT_EQ(r.unmatchedB, 1);
+        EXPECT_EQ(r.identicalCount + r.modifiedCount, 0);
+        EXPECT_EQ(r.onlyACount, 1);
+        EXPECT_EQ(r.onlyBCount, 1);
     }
     {
         // Compare Geometry: the tops overlap by more than half, so they are modified.
         BdfSetOptions({.positionTolerance = 1e-4, .angleTolerance = 1e-9, .minOverlapRatio = 0.5});
         FaceResults r;
         ASSERT_TRUE(r.Sets({plates.topA.Get()}, {plates.topB.Get()}));
-        EXPECT_EQ(r.modified, 1);
+        EXPECT_EQ(r.modifiedCount, 1);
         EXPECT_TRUE(r.Paired(plates.topA, plates.topB, false));
         FaceResults bodies;
         ASSERT_TRUE(bodies.Bodies(plates.a, plates.b));
@@ -506,7 +489,7 @@ TEST_F(BodyDiff, AModelBodyAgainstATemporaryCopyKeepsNoMarkAfterAnyRun) {
         FaceResults r;
         EXPECT_EQ(r.Bodies(model, copy), !fail);
         if (!fail) {
-            EXPECT_EQ(r.identical, 7);
+            EXPECT_EQ(r.identicalCount, 7);
         }
         EXPECT_GT(RunProbe::liveMarks, 0);
         EXPECT_NE(RunProbe::ids[0], 0);
@@ -535,10 +518,10 @@ TEST_F(BodyDiff, AModelBodyAgainstATemporaryCopyKeepsNoMarkAfterAnyRun) {
         facesB.push_back(face.Get());
     IFace2** arrayB = facesB.data();
     FaceResults r;
-    ASSERT_TRUE(BdfBodyDiffMulti(model.Get(), static_cast<int>(facesB.size()), &arrayB, &r.identical,
-                                 &r.identicalA, &r.identicalB, &r.modified, &r.modifiedA, &r.modifiedB,
-                                 &r.unmatchedA, &r.onlyA, &r.unmatchedB, &r.onlyB));
-    EXPECT_EQ(r.identical, 7);
+    ASSERT_TRUE(BdfBodyDiffMulti(model.Get(), static_cast<int>(facesB.size()), &arrayB, &r.identicalCount,
+                                 &r.identicalA, &r.identicalB, &r.modifiedCount, &r.modifiedA, &r.modifiedB,
+                                 &r.onlyACount, &r.onlyA, &r.onlyBCount, &r.onlyB));
+    EXPECT_EQ(r.identicalCount, 7);
     EXPECT_EQ(bdf::LiveMarkCount(), 0);
     EXPECT_TRUE(Unmarked(model));
     EXPECT_NE(mil_diff_attrib_def(MIL_FACEDIFF_ATTRIB), nullptr);
@@ -552,7 +535,7 @@ TEST_F(BodyDiff, ABodyAgainstItselfIsIdenticalAndKeepsNoMark) {
     const MDLBody a = Cube();
     FaceResults r;
     ASSERT_TRUE(r.Bodies(a, a));
-    EXPECT_EQ(r.identical, 6);
+    EXPECT_EQ(r.identicalCount, 6);
     EXPECT_TRUE(Unmarked(a));
     EXPECT_EQ(bdf::LiveMarkCount(), 0);
 }
@@ -588,12 +571,12 @@ TEST_F(BodyDiff, TheTolerantComparisonNeverFindsOneEdgeLoopsEqual) {
     {
         FaceResults r;
         ASSERT_TRUE(r.Sets({sideA.Get()}, {sideB.Get()}));
-        EXPECT_EQ(r.identical, 1);
+        EXPECT_EQ(r.identicalCount, 1);
     }
     BdfGetOptions()->tolerantCompare = 1;
     FaceResults r;
     ASSERT_TRUE(r.Sets({sideA.Get()}, {sideB.Get()}));
-    EXPECT_EQ(r.identical, 0);
+    EXPECT_EQ(r.identicalCount, 0);
 }
 
 TEST_F(BodyDiff, VersionIsABoundedCopy) {
