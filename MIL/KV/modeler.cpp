@@ -322,7 +322,8 @@ MDLBody* MIL_MODELER::CombineBodies(MDLBody* out, const mil_com_list& bodies, in
         return out;
     const mil_com_list copy(bodies);
     std::vector<IBody2*> array = Pointers<IBody2>(copy);
-    const LONG mapped = kind >= 1 && kind <= 4 ? kind : 255;
+    const LONG mapped =
+        kind >= kv::host::kCombineUnite && kind <= kv::host::kCombineImprint ? kind : kv::host::kCombineSew;
     VARIANT_BOOL answer = 0;
     kv::ComPtr<IBody2> made;
     const HRESULT hr =

@@ -100,7 +100,8 @@ public:
     bool CreateSurfaceFromObject(IUnknown* object, const mil_vector& vector, MDLSurface* out) const;
     static bool CreateOffsetSurface(const MDLBody& body, const MDLSurface& surface, double distance,
                                     MDLSurface* out);
-    /// Kinds 1 to 4 go to the host as they are, any other as 255.
+    /// `kind` a kv::host::CombineKind from kCombineUnite to kCombineImprint, passed to the host as
+    /// it is; any other value sews (kCombineSew).
     MDLBody* CombineBodies(MDLBody* out, const mil_com_list& bodies, int kind, bool flag) const;
     bool CheckFaceSurfacePair(const MDLFace& face, const MDLSurface& surface, unsigned char flag) const;
     bool CheckFaceSurfacePairs(const mil_com_list& faces, const mil_com_list& surfaces,

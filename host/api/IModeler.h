@@ -36,6 +36,15 @@ inline constexpr LONG kTopologySheetBody = 2;
 /// The kind of a FireRays hit that met a face, the only kind it answers.
 inline constexpr LONG kRayHitFace = 1;
 
+/// What CombineBodies does with its bodies.
+enum CombineKind : LONG {
+    kCombineUnite = 1,
+    kCombineSubtract = 2, ///< the others from the first
+    kCombineIntersect = 3,
+    kCombineImprint = 4, ///< the first split by the others
+    kCombineSew = 255,   ///< a solid when the sheets close
+};
+
 } // namespace kv::host
 
 /// How far a kernel Boolean the caller runs through the host has gone (IModeler::ReportOperations):
@@ -68,10 +77,10 @@ struct IModeler : IDispatch {
     /// control values.
     virtual HRESULT CreateBsplineCurve(const double* header, const double* knots, const double* controls,
                                        ICurve** curve) = 0;
-    /// Combines `count` bodies into a new temporary body: `kind` 1 unite, 2 subtract (the others
-    /// from the first), 3 intersect, 4 imprint (the first split by the others), 255 sew (a solid
-    /// when the sheets close). The bodies are unchanged; faces keep the ids of the faces they come
-    /// from. `done` 0 with a null body when the result is empty or the operation fails.
+    /// Combines `count` bodies into a new temporary body as `kind` (a kv::host::CombineKind) says;
+    /// every kind but kCombineSew needs two bodies or more. The bodies are unchanged; faces keep the
+    /// ids of the faces they come from. `done` 0 with a null body when the result is empty or the
+    /// operation fails.
     virtual HRESULT CombineBodies(LONG count, IBody2** bodies, LONG kind, VARIANT_BOOL reserved,
                                   VARIANT_BOOL* done, IBody2** result) = 0;
     /// The projection of `curve` onto `surface`: along `direction` (an IMathVector, or an

@@ -140,7 +140,7 @@ HRESULT ModelerObject::CombineBodies(LONG count, IBody2** bodies, LONG kind, VAR
             return E_INVALIDARG;
         inputs.push_back(body);
     }
-    if (inputs.empty() || (kind != 255 && inputs.size() < 2))
+    if (inputs.empty() || (kind != kCombineSew && inputs.size() < 2))
         return E_INVALIDARG;
     return Log(
         "CombineBodies", Guarded([&]() -> HRESULT {
@@ -153,19 +153,19 @@ HRESULT ModelerObject::CombineBodies(LONG count, IBody2** bodies, LONG kind, VAR
             std::unique_ptr<BRepAlgoAPI_BuilderAlgo> op;
             std::unique_ptr<BRepBuilderAPI_Sewing> sewing;
             switch (kind) {
-            case 1:
+            case kCombineUnite:
                 op = std::make_unique<BRepAlgoAPI_Fuse>();
                 break;
-            case 2:
+            case kCombineSubtract:
                 op = std::make_unique<BRepAlgoAPI_Cut>();
                 break;
-            case 3:
+            case kCombineIntersect:
                 op = std::make_unique<BRepAlgoAPI_Common>();
                 break;
-            case 4:
+            case kCombineImprint:
                 op = std::make_unique<BRepAlgoAPI_Splitter>();
                 break;
-            case 255:
+            case kCombineSew:
                 sewing = std::make_unique<BRepBuilderAPI_Sewing>(1e-6);
                 for (BodyObject* body : inputs)
                     sewing->Add(body->Shape());

@@ -117,15 +117,16 @@ TEST(Modeler, CombineBodiesSendsAnUnknownKindAsSew) {
     bodies.Add(a.Get());
     bodies.Add(b.Get());
     MDLBody out;
-    p.modeler.CombineBodies(&out, bodies, 7, false);
-    EXPECT_EQ(p.host->last_kind, 255);
-    p.modeler.CombineBodies(&out, bodies, 1, false);
-    EXPECT_EQ(p.host->last_kind, 1);
+    constexpr int kNoKind = 7;
+    p.modeler.CombineBodies(&out, bodies, kNoKind, false);
+    EXPECT_EQ(p.host->last_kind, kv::host::kCombineSew);
+    p.modeler.CombineBodies(&out, bodies, kv::host::kCombineUnite, false);
+    EXPECT_EQ(p.host->last_kind, kv::host::kCombineUnite);
     ASSERT_NE(out.Get(), nullptr);
     double values[9] = {};
     out.GetMassProperties(nullptr, values);
     EXPECT_NEAR(values[0], 1.5e-6, 1e-12);
-    EXPECT_EQ(MIL_MODELER().CombineBodies(&out, bodies, 1, false)->Get(), nullptr);
+    EXPECT_EQ(MIL_MODELER().CombineBodies(&out, bodies, kv::host::kCombineUnite, false)->Get(), nullptr);
 }
 
 TEST(Modeler, PlanesSheetsBlocksAndTheRecordedCalls) {
