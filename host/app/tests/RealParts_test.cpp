@@ -3,6 +3,7 @@
 // against the model's own geometry, measured here straight on the kernel's shapes (or, where a
 // figure is not measured here, stated with where it comes from). No tool may crash, lose a body
 // or answer success with nothing done.
+#include "host/api/ISurface.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/app/tests/KelvaneProcess.h"
 #include "host/geometry/GeometryShapeData.h"
@@ -133,26 +134,26 @@ struct Figures {
 int SurfaceCode(GeomAbs_SurfaceType type) {
     switch (type) {
     case GeomAbs_Plane:
-        return 4001;
+        return kv::host::kSurfacePlane;
     case GeomAbs_Cylinder:
-        return 4002;
+        return kv::host::kSurfaceCylinder;
     case GeomAbs_Cone:
-        return 4003;
+        return kv::host::kSurfaceCone;
     case GeomAbs_Sphere:
-        return 4004;
+        return kv::host::kSurfaceSphere;
     case GeomAbs_Torus:
-        return 4005;
+        return kv::host::kSurfaceTorus;
     case GeomAbs_BSplineSurface:
     case GeomAbs_BezierSurface:
-        return 4006;
+        return kv::host::kSurfaceBSpline;
     case GeomAbs_OffsetSurface:
-        return 4008;
+        return kv::host::kSurfaceOffset;
     case GeomAbs_SurfaceOfExtrusion:
-        return 4009;
+        return kv::host::kSurfaceExtrusion;
     case GeomAbs_SurfaceOfRevolution:
-        return 4010;
+        return kv::host::kSurfaceRevolution;
     default:
-        return 4000;
+        return kv::host::kSurfaceOther;
     }
 }
 

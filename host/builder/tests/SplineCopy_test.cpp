@@ -77,13 +77,13 @@ TEST(SplineCopy, KeepsTheTopologyWithBSplineFacesAndEdges) {
     std::vector<LONG> original = SurfaceIdentities(plate.Get());
     std::vector<LONG> faces = SurfaceIdentities(copy.Get());
     ASSERT_EQ(faces.size(), original.size());
-    EXPECT_NE(std::count(original.begin(), original.end(), 4001), 0);
+    EXPECT_NE(std::count(original.begin(), original.end(), kSurfacePlane), 0);
     for (LONG identity : faces)
-        EXPECT_EQ(identity, 4006);
+        EXPECT_EQ(identity, kSurfaceBSpline);
     std::vector<LONG> edges = CurveIdentities(copy.Get());
     EXPECT_EQ(edges.size(), CurveIdentities(plate.Get()).size());
     for (LONG identity : edges)
-        EXPECT_EQ(identity, 3005);
+        EXPECT_EQ(identity, kCurveBSpline);
 
     BSTR owner = nullptr;
     copy->GetOwnerText(&owner);

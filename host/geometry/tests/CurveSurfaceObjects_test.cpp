@@ -26,8 +26,8 @@ namespace {
 
 using test::Temporary;
 
-/// The surface of the first face of `shape` whose identity is `identity`.
-ComPtr<ISurface> SurfaceOf(const ComPtr<IBody2>& body, LONG identity) {
+/// The surface of the first face of `body` whose identity is `identity`.
+ComPtr<ISurface> SurfaceOf(const ComPtr<IBody2>& body, SurfaceIdentity identity) {
     ComPtr<IFace2> face;
     body->IGetFirstFace(&face);
     while (face) {
@@ -132,7 +132,7 @@ TEST(CurveObjects, TessellationRunsFromStartToEndThreeValuesAPoint) {
 }
 
 TEST(SurfaceObjects, EvaluationAtAPointRevolutionAxesAndIsoCurves) {
-    ComPtr<ISurface> sphere = SurfaceOf(Temporary(test::Sphere()), 4004);
+    ComPtr<ISurface> sphere = SurfaceOf(Temporary(test::Sphere()), kSurfaceSphere);
     ASSERT_TRUE(sphere);
     double at[11];
     ASSERT_EQ(sphere->IEvaluateAtPoint(0, 0, 9, at), S_OK);
@@ -141,12 +141,12 @@ TEST(SurfaceObjects, EvaluationAtAPointRevolutionAxesAndIsoCurves) {
     EXPECT_NEAR(std::fabs(at[10]), 0.2, 1e-9);
 
     ComPtr<IBody2> cylinder = Temporary(test::Cylinder());
-    ComPtr<ISurface> lateral = SurfaceOf(cylinder, 4002);
+    ComPtr<ISurface> lateral = SurfaceOf(cylinder, kSurfaceCylinder);
     double axis[8];
     ASSERT_EQ(lateral->GetRevolutionParams(axis), S_OK);
     EXPECT_NEAR(axis[5], 1, 1e-12);
     double untouched[8] = {-1, -1, -1, -1, -1, -1, -1, -1};
-    EXPECT_EQ(SurfaceOf(cylinder, 4001)->GetRevolutionParams(untouched), E_FAIL);
+    EXPECT_EQ(SurfaceOf(cylinder, kSurfacePlane)->GetRevolutionParams(untouched), E_FAIL);
     EXPECT_EQ(untouched[0], -1.0);
     ComPtr<ICurve> iso;
     ASSERT_EQ(lateral->MakeIsoCurve(0, 0.0, &iso), S_OK);
@@ -163,14 +163,14 @@ TEST(SurfaceObjects, EvaluationAtAPointRevolutionAxesAndIsoCurves) {
     EXPECT_EQ(range[3], 1e6);
     LONG kind = -1;
     parameterization->GetBoundaryKind(0, 0, &kind);
-    EXPECT_EQ(kind, 13701);
+    EXPECT_EQ(kind, kBoundaryPeriodic);
     parameterization->GetBoundaryKind(1, 1, &kind);
-    EXPECT_EQ(kind, 13703);
+    EXPECT_EQ(kind, kBoundaryOpen);
 }
 
 TEST(SurfaceObjects, TrimmedSheetsFromCurvesInAnyOrderAndDirection) {
     ComPtr<IBody2> body = Temporary(test::Block());
-    ComPtr<ISurface> plane = SurfaceOf(body, 4001);
+    ComPtr<ISurface> plane = SurfaceOf(body, kSurfacePlane);
     double params[6];
     plane->get_IPlaneParams(params);
     // A 3 × 2 rectangle in the plane, its sides given shuffled and one reversed.

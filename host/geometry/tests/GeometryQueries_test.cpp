@@ -35,12 +35,16 @@ struct KindCase {
 const KindCase kKinds[] = {
     {"Block",
      test::Block,
-     {4001, 4001, 4001, 4001, 4001, 4001},
-     {3001, 3001, 3001, 3001, 3001, 3001, 3001, 3001, 3001, 3001, 3001, 3001}},
-    {"Cylinder", test::Cylinder, {4002, 4001, 4001}, {3002, 3002}},
-    {"ConeWithApex", test::ConeWithApex, {4003, 4001}, {3002}},
-    {"Sphere", test::Sphere, {4004}, {}},
-    {"Torus", test::Torus, {4005}, {}},
+     {kSurfacePlane, kSurfacePlane, kSurfacePlane, kSurfacePlane, kSurfacePlane, kSurfacePlane},
+     {kCurveLine, kCurveLine, kCurveLine, kCurveLine, kCurveLine, kCurveLine, kCurveLine, kCurveLine,
+      kCurveLine, kCurveLine, kCurveLine, kCurveLine}},
+    {"Cylinder",
+     test::Cylinder,
+     {kSurfaceCylinder, kSurfacePlane, kSurfacePlane},
+     {kCurveCircle, kCurveCircle}},
+    {"ConeWithApex", test::ConeWithApex, {kSurfaceCone, kSurfacePlane}, {kCurveCircle}},
+    {"Sphere", test::Sphere, {kSurfaceSphere}, {}},
+    {"Torus", test::Torus, {kSurfaceTorus}, {}},
 };
 
 TEST(GeometryQueries, SurfaceAndCurveKindsOfThePrimitives) {

@@ -68,7 +68,7 @@ TEST(Modeler, SolidsAndSheetsHaveTheirClosedFormMeasures) {
     ASSERT_EQ(modeler->CreatePlanarSheet(centre, normal, 2, 3, 0, &body), S_OK);
     LONG type = 5;
     body->GetType(&type);
-    EXPECT_EQ(type, 1);
+    EXPECT_EQ(type, kBodySheet);
     ASSERT_EQ(body->IGetMassProperties(1.0, m), S_OK);
     EXPECT_NEAR(m[4], 6, 1e-9);
 
@@ -93,7 +93,7 @@ TEST(Modeler, RaysHitTheFacesAlongThemInOrder) {
     ASSERT_EQ(modeler->FireRays(2, origins, down, plate, 1e-4, &count, &hits, &faces), S_OK);
     ASSERT_EQ(count, 2);
     const double* h = static_cast<const double*>(V_ARRAY(&hits)->pvData);
-    const double expected[12] = {0, 10, 1, 10, 10, 10, 0, 20, 1, 10, 10, 0};
+    const double expected[12] = {0, 10, kRayHitFace, 10, 10, 10, 0, 20, kRayHitFace, 10, 10, 0};
     for (int i = 0; i < 12; ++i)
         EXPECT_NEAR(h[i], expected[i], 1e-9) << i;
     IDispatch* first = static_cast<IDispatch**>(V_ARRAY(&faces)->pvData)[0];
@@ -121,7 +121,7 @@ TEST(Modeler, CombinedBodiesAreNewAndKeepTheirSourcesFaceIds) {
     struct Case {
         LONG kind;
         double volume;
-    } cases[] = {{1, 12}, {2, 4}, {3, 4}, {4, 8}};
+    } cases[] = {{kCombineUnite, 12}, {kCombineSubtract, 4}, {kCombineIntersect, 4}, {kCombineImprint, 8}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kind);
         IBody2* inputs[2] = {first.Get(), second.Get()};
@@ -153,7 +153,7 @@ TEST(Modeler, CombinedBodiesAreNewAndKeepTheirSourcesFaceIds) {
     IBody2* one[1] = {first.Get()};
     VARIANT_BOOL done = -1;
     ComPtr<IBody2> result;
-    EXPECT_EQ(modeler->CombineBodies(1, one, 1, 0, &done, &result), E_INVALIDARG);
+    EXPECT_EQ(modeler->CombineBodies(1, one, kCombineUnite, 0, &done, &result), E_INVALIDARG);
 }
 
 TEST(Modeler, CurvesProjectOntoPlanesAlongADirection) {
@@ -243,7 +243,7 @@ TEST(Modeler, CurvesSweepIntoSurfacesAndMakeWireBodies) {
     ASSERT_EQ(modeler->CreateSurfaceFromObject(arc, lift, &swept), S_OK);
     LONG identity = 0;
     swept->Identity(&identity);
-    EXPECT_EQ(identity, 4009);
+    EXPECT_EQ(identity, kSurfaceExtrusion);
     double point[3];
     ASSERT_EQ(swept->IGetClosestPointOn(2, 0, 1, point), S_OK);
     EXPECT_NEAR(point[0], 1, 1e-9);
@@ -262,7 +262,7 @@ TEST(Modeler, CurvesSweepIntoSurfacesAndMakeWireBodies) {
     LONG type = 5, edges = -1;
     wire->GetType(&type);
     wire->GetEdgeCount(&edges);
-    EXPECT_EQ(type, 2);
+    EXPECT_EQ(type, kBodyWire);
     EXPECT_EQ(edges, 2);
 }
 
@@ -281,10 +281,10 @@ TEST(Modeler, SheetsSewIntoASolidWhenTheyClose) {
     LONG count = -1, error = -1;
     ASSERT_EQ(modeler->ICreateBodiesFromSheets2(6, raw.data(), 1, 1e-6, 4, &count, results, &error), S_OK);
     ASSERT_EQ(count, 1);
-    EXPECT_EQ(error, 0);
+    EXPECT_EQ(error, body_operation::kOk);
     LONG type = 5;
     results[0]->GetType(&type);
-    EXPECT_EQ(type, 0);
+    EXPECT_EQ(type, kBodySolid);
     double m[12];
     results[0]->IGetMassProperties(1.0, m);
     EXPECT_NEAR(m[3], 1, 1e-9);
@@ -416,14 +416,18 @@ TEST(Modeler, TopologyTablesMakeATwoFacedSheetWhoseFaceCanBeDeleted) {
     modeler->CreatePlaneSurface(points, up, &top);
     modeler->CreatePlaneSurface(points, down, &bottom);
     ISurface* surfaces[2] = {top.Get(), bottom.Get()};
-    const LONG types[11] = {5, 4, 4, 3, 3, 2, 2, 2, 1, 1, 1};
+    const LONG types[11] = {kTopologyBody,   kTopologyShell,  kTopologyShell, kTopologyFace,
+                            kTopologyFace,   kTopologyEdge,   kTopologyEdge,  kTopologyEdge,
+                            kTopologyVertex, kTopologyVertex, kTopologyVertex};
     const LONG parents[16] = {0, 0, 1, 2, 3, 3, 3, 4, 4, 4, 5, 5, 6, 6, 7, 7};
     const LONG children[16] = {1, 2, 3, 4, 5, 6, 7, 7, 6, 5, 8, 9, 9, 10, 10, 8};
-    const LONG senses[16] = {0, 0, 0, 0, 1, 1, 1, -1, -1, -1, 0, 0, 0, 0, 0, 0};
+    constexpr LONG kNone = kTopologyNoSense, kWith = kTopologyWithCurve, kAgainst = kTopologyAgainstCurve;
+    const LONG senses[16] = {kNone,    kNone,    kNone, kNone, kWith, kWith, kWith, kAgainst,
+                             kAgainst, kAgainst, kNone, kNone, kNone, kNone, kNone, kNone};
     const std::vector<double> none(11, -1.0);
     ComPtr<IBody2> sheet;
-    ASSERT_EQ(modeler->CreateBodyFromTopology(2, 11, types, none.data(), none.data(), points, curves,
-                                              surfaces, 16, parents, children, senses, &sheet),
+    ASSERT_EQ(modeler->CreateBodyFromTopology(kTopologySheetBody, 11, types, none.data(), none.data(), points,
+                                              curves, surfaces, 16, parents, children, senses, &sheet),
               S_OK);
     LONG faces = 0, valid = 0;
     sheet->GetFaceCount(&faces);
@@ -445,10 +449,11 @@ TEST(Modeler, TopologyTablesMakeATwoFacedSheetWhoseFaceCanBeDeleted) {
 
     // Tables that name an edge without a curve are refused.
     ComPtr<IBody2> none2;
-    EXPECT_EQ(modeler->CreateBodyFromTopology(2, 11, types, none.data(), none.data(), points, curves,
-                                              surfaces, 16, parents, children, senses, nullptr),
+    EXPECT_EQ(modeler->CreateBodyFromTopology(kTopologySheetBody, 11, types, none.data(), none.data(), points,
+                                              curves, surfaces, 16, parents, children, senses, nullptr),
               E_POINTER);
-    EXPECT_EQ(modeler->CreateBodyFromTopology(1, 11, types, none.data(), none.data(), points, curves,
+    constexpr LONG kNotASheet = 1; // a body type other than kTopologySheetBody, refused
+    EXPECT_EQ(modeler->CreateBodyFromTopology(kNotASheet, 11, types, none.data(), none.data(), points, curves,
                                               surfaces, 16, parents, children, senses, &none2),
               E_INVALIDARG);
 }
@@ -467,7 +472,7 @@ TEST(Modeler, OutlineOfARingAlongItsAxisIsTwoCircles) {
         modeler->CreateCylinderBody(inner, &b);
         IBody2* both[2] = {a.Get(), b.Get()};
         VARIANT_BOOL done = 0;
-        ASSERT_EQ(modeler->CombineBodies(2, both, 2, 0, &done, &ring), S_OK);
+        ASSERT_EQ(modeler->CombineBodies(2, both, kCombineSubtract, 0, &done, &ring), S_OK);
         ComPtr<IMathUtility> math;
         math.Attach(CreateMathUtility());
         Variant direction;
@@ -512,7 +517,7 @@ TEST(Modeler, SheetsAndSheetFacesSewIntoOneBody) {
     LONG count = -1, error = -1;
     ASSERT_EQ(modeler->ICreateBodiesFromSheets(2, sheets, 1, 100, &count, results, &error), S_OK);
     ASSERT_EQ(count, 1);
-    EXPECT_EQ(error, 0);
+    EXPECT_EQ(error, body_operation::kOk);
     LONG faces = 0;
     results[0]->GetFaceCount(&faces);
     EXPECT_EQ(faces, 2);

@@ -150,12 +150,13 @@ TEST(PartBodies, ListedByKindAndKeptThroughSaveAndReopen) {
     LONG errors = -1;
     kv::ComPtr<IModelDoc2> part = Open(application.Get(), WritePart("two-bodies"), &errors);
     ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
-    EXPECT_EQ(BodyNames(part.Get(), -1), (Names{L"Block", L"Sheet"}));
-    EXPECT_EQ(BodyNames(part.Get(), 0), Names{L"Block"});
-    EXPECT_EQ(BodyNames(part.Get(), 1), Names{L"Sheet"});
+    EXPECT_EQ(BodyNames(part.Get(), kBodyAnyType), (Names{L"Block", L"Sheet"}));
+    EXPECT_EQ(BodyNames(part.Get(), kBodySolid), Names{L"Block"});
+    EXPECT_EQ(BodyNames(part.Get(), kBodySheet), Names{L"Sheet"});
     VARIANT untouched;
     VariantInit(&untouched);
-    EXPECT_EQ(dynamic_cast<DocumentObject<IPartDoc>*>(part.Get())->GetBodies(2, 0, &untouched), E_INVALIDARG);
+    EXPECT_EQ(dynamic_cast<DocumentObject<IPartDoc>*>(part.Get())->GetBodies(kBodyWire, 0, &untouched),
+              E_INVALIDARG);
     EXPECT_EQ(V_VT(&untouched), VT_EMPTY);
     VARIANT byName;
     VariantInit(&byName);
@@ -176,7 +177,7 @@ TEST(PartBodies, ListedByKindAndKeptThroughSaveAndReopen) {
     part = nullptr;
     kv::ComPtr<IModelDoc2> reopened = Open(application.Get(), copy.wstring(), &errors);
     ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
-    EXPECT_EQ(BodyNames(reopened.Get(), -1), (Names{L"Block", L"Sheet"}));
+    EXPECT_EQ(BodyNames(reopened.Get(), kBodyAnyType), (Names{L"Block", L"Sheet"}));
     IBody2* block = dynamic_cast<Document*>(reopened.Get())->Bodies().front();
     double mass[12] = {};
     LONG faces = 0;
@@ -297,11 +298,11 @@ TEST(PartBodies, ABodyBecomesAFeatureThatBuildsAndKeepsTheOtherBodies) {
     feature->GetTypeName(&type);
     EXPECT_STREQ(type, L"BaseBody");
     SysFreeString(type);
-    EXPECT_EQ(BodyNames(part.Get(), -1).size(), 3u);
-    EXPECT_EQ(BodyNames(part.Get(), 1).size(), 1u);
+    EXPECT_EQ(BodyNames(part.Get(), kBodyAnyType).size(), 3u);
+    EXPECT_EQ(BodyNames(part.Get(), kBodySheet).size(), 1u);
     // The follow-up call changes nothing.
     EXPECT_EQ(partDoc->FinishFeatureFromBody(), S_OK);
-    EXPECT_EQ(BodyNames(part.Get(), -1).size(), 3u);
+    EXPECT_EQ(BodyNames(part.Get(), kBodyAnyType).size(), 3u);
     kv::ComPtr<IFeature> none;
     EXPECT_EQ(partDoc->CreateFeatureFromBody(nullptr, -1, 2, none.ReleaseAndGetAddressOf()), E_INVALIDARG);
     EXPECT_FALSE(none);
@@ -330,7 +331,7 @@ TEST(PartBodies, EachBodyFeatureStoresItsOwnBodyAndTheBodiesAddUp) {
         part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.ReleaseAndGetAddressOf()));
         for (int i = 0; i < added; ++i)
             ASSERT_TRUE(BlockFeature(partDoc.Get(), 0.1 * (i + 1)));
-        const std::vector<std::wstring> names = BodyNames(part.Get(), -1);
+        const std::vector<std::wstring> names = BodyNames(part.Get(), kBodyAnyType);
         EXPECT_EQ(names.size(), c.bodiesBefore + added);
         const fs::path saved = Folder() / "features-from-bodies-saved.kvlprt";
         LONG warnings = -1;
@@ -350,7 +351,7 @@ TEST(PartBodies, EachBodyFeatureStoresItsOwnBodyAndTheBodiesAddUp) {
         second.Attach(new Application);
         kv::ComPtr<IModelDoc2> reopened = Open(second.Get(), saved.wstring(), &errors);
         ASSERT_TRUE(reopened);
-        EXPECT_EQ(BodyNames(reopened.Get(), -1), names);
+        EXPECT_EQ(BodyNames(reopened.Get(), kBodyAnyType), names);
     }
 }
 
@@ -363,12 +364,12 @@ TEST(PartBodies, DeletingTheOnlyBodyFeatureLeavesNoBody) {
     part->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(partDoc.ReleaseAndGetAddressOf()));
     kv::ComPtr<IFeature> feature = BlockFeature(partDoc.Get(), 0);
     ASSERT_TRUE(feature);
-    EXPECT_EQ(BodyNames(part.Get(), -1).size(), 1u);
+    EXPECT_EQ(BodyNames(part.Get(), kBodyAnyType).size(), 1u);
     VARIANT_BOOL done = 0;
     feature->Select(0, 0, &done);
     part->DeleteSelection(0, &done);
     EXPECT_EQ(done, 1);
-    EXPECT_TRUE(BodyNames(part.Get(), -1).empty());
+    EXPECT_TRUE(BodyNames(part.Get(), kBodyAnyType).empty());
 }
 
 TEST(PartBodies, AnAttributeOfNoEntityIndexDoesNotOpen) {
@@ -460,8 +461,8 @@ TEST(PartBodies, StepPartSavesOnlyAsADocumentFileAndKeepsItsBody) {
     ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
     LONG type = 0;
     part->GetType(&type);
-    EXPECT_EQ(type, 1);
-    EXPECT_EQ(BodyNames(part.Get(), 0), Names{L"Imported1"});
+    EXPECT_EQ(type, doc_type::kPart);
+    EXPECT_EQ(BodyNames(part.Get(), kBodySolid), Names{L"Imported1"});
 
     VARIANT_BOOL saved = 7;
     EXPECT_EQ(part->Save(0, &errors, &warnings, &saved), E_FAIL);
@@ -552,7 +553,7 @@ TEST(PartBodies, LoadFileImportsEverySolidAsABodyAndMakesThePartActive) {
     ASSERT_TRUE(active);
     LONG type = 0;
     active->GetType(&type);
-    EXPECT_EQ(type, 1);
+    EXPECT_EQ(type, doc_type::kPart);
     std::vector<IBody2*> bodies = dynamic_cast<Document*>(active.Get())->Bodies();
     EXPECT_EQ(bodies.size(), 18u);
     LONG faces = 0;
@@ -847,7 +848,7 @@ TEST(PartBodies, RemovedBodiesGoThroughAFeatureThatSavesAndBringsThemBackWhenSup
     LONG errors = -1;
     kv::ComPtr<IModelDoc2> part = Open(application.Get(), path.wstring(), &errors);
     ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
-    ASSERT_EQ(BodyNames(part.Get(), 0), (Names{L"Left", L"Middle", L"Far"}));
+    ASSERT_EQ(BodyNames(part.Get(), kBodySolid), (Names{L"Left", L"Middle", L"Far"}));
     kv::ComPtr<IBodyState> state;
     ASSERT_EQ(part->GetStateObject(state.GetAddressOf()), S_OK);
 
@@ -876,7 +877,7 @@ TEST(PartBodies, RemovedBodiesGoThroughAFeatureThatSavesAndBringsThemBackWhenSup
         EXPECT_EQ(state->ApplyBodyOperation(list, -1, none, none, result.GetAddressOf()), E_INVALIDARG);
         VariantClear(&list);
     }
-    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Left", L"Middle", L"Far"}));
+    EXPECT_EQ(BodyNames(part.Get(), kBodySolid), (Names{L"Left", L"Middle", L"Far"}));
 
     ListBodies(state.Get(), {0, 2}, &list);
     ASSERT_EQ(state->ApplyBodyOperation(list, -1, none, none, result.GetAddressOf()), S_OK);
@@ -892,7 +893,7 @@ TEST(PartBodies, RemovedBodiesGoThroughAFeatureThatSavesAndBringsThemBackWhenSup
     EXPECT_STREQ(name, L"Body-Delete1");
     SysFreeString(type);
     SysFreeString(name);
-    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Middle"}));
+    EXPECT_EQ(BodyNames(part.Get(), kBodySolid), (Names{L"Middle"}));
 
     // The removal is saved with the part.
     const fs::path saved = Folder() / "one-body-left.kvlprt";
@@ -906,7 +907,7 @@ TEST(PartBodies, RemovedBodiesGoThroughAFeatureThatSavesAndBringsThemBackWhenSup
     removal = nullptr;
     part = Open(application.Get(), saved.wstring(), &errors);
     ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
-    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Middle"}));
+    EXPECT_EQ(BodyNames(part.Get(), kBodySolid), (Names{L"Middle"}));
 
     // Suppressed, the bodies come back; unsuppressed, they go again; deleted, they are back.
     partDoc = nullptr;
@@ -914,12 +915,12 @@ TEST(PartBodies, RemovedBodiesGoThroughAFeatureThatSavesAndBringsThemBackWhenSup
     ASSERT_EQ(partDoc->FeatureByName(Text(L"Body-Delete1"), removal.GetAddressOf()), S_OK);
     ASSERT_TRUE(removal);
     removal->SetSuppression(0, 1, none, &done);
-    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Left", L"Middle", L"Far"}));
+    EXPECT_EQ(BodyNames(part.Get(), kBodySolid), (Names{L"Left", L"Middle", L"Far"}));
     removal->SetSuppression(1, 1, none, &done);
-    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Middle"}));
+    EXPECT_EQ(BodyNames(part.Get(), kBodySolid), (Names{L"Middle"}));
     removal->Select(0, 0, &done);
     part->DeleteSelection(0, &done);
-    EXPECT_EQ(BodyNames(part.Get(), 0), (Names{L"Left", L"Middle", L"Far"}));
+    EXPECT_EQ(BodyNames(part.Get(), kBodySolid), (Names{L"Left", L"Middle", L"Far"}));
 
     // A part whose tree builds nothing has no history to add the removal to.
     kv::ComPtr<IModelDoc2> plain = Open(application.Get(), WritePart("no-history"), &errors);
@@ -929,7 +930,7 @@ TEST(PartBodies, RemovedBodiesGoThroughAFeatureThatSavesAndBringsThemBackWhenSup
     ListBodies(plainState.Get(), {0}, &list);
     EXPECT_EQ(plainState->ApplyBodyOperation(list, -1, none, none, result.GetAddressOf()), E_FAIL);
     VariantClear(&list);
-    EXPECT_EQ(BodyNames(plain.Get(), 0), (Names{L"Block"}));
+    EXPECT_EQ(BodyNames(plain.Get(), kBodySolid), (Names{L"Block"}));
 }
 
 /// The objects of an array of IDispatch, as `T` (one reference each).
@@ -980,7 +981,7 @@ ImportFeatureCounts CountImportFeature(IModelDoc2* document) {
         return counts;
     VARIANT array;
     VariantInit(&array);
-    part->GetBodies(-1, 0, &array);
+    part->GetBodies(kBodyAnyType, 0, &array);
     for (const kv::ComPtr<IBody2>& body : ObjectsIn<IBody2>(array, IID_IBody2)) {
         ++counts.bodies;
         LONG faces = 0, edges = 0;
@@ -1063,7 +1064,7 @@ TEST(PartBodies, ImportedBodiesBelongToTheImportFeatureThroughRebuildAndSave) {
             EXPECT_EQ(counts.featureEdges, counts.bodyEdges);
         };
         check(part.Get(), "opened");
-        const std::vector<std::wstring> names = BodyNames(part.Get(), 0);
+        const std::vector<std::wstring> names = BodyNames(part.Get(), kBodySolid);
         ASSERT_EQ(LONG(names.size()), c.bodies);
         EXPECT_EQ(names.front(), L"Imported1");
         if (c.bodies > 1) {
@@ -1073,7 +1074,7 @@ TEST(PartBodies, ImportedBodiesBelongToTheImportFeatureThroughRebuildAndSave) {
         // A rebuild makes the bodies again from the feature: the same bodies, still its own.
         VARIANT_BOOL done = 0;
         part->ForceRebuild(0, &done);
-        EXPECT_EQ(BodyNames(part.Get(), 0), names);
+        EXPECT_EQ(BodyNames(part.Get(), kBodySolid), names);
         check(part.Get(), "rebuilt");
 
         const fs::path saved =
@@ -1085,7 +1086,7 @@ TEST(PartBodies, ImportedBodiesBelongToTheImportFeatureThroughRebuildAndSave) {
         ASSERT_EQ(application->CloseDocument(Text(saved.wstring())), S_OK);
         kv::ComPtr<IModelDoc2> reopened = Open(application.Get(), saved.wstring(), &errors);
         ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
-        EXPECT_EQ(BodyNames(reopened.Get(), 0), names);
+        EXPECT_EQ(BodyNames(reopened.Get(), kBodySolid), names);
         check(reopened.Get(), "saved and reopened");
     }
 }
@@ -1128,8 +1129,8 @@ TEST(PartBodies, AFeatureAddedToAnImportedPartKeepsTheImportedBody) {
     ASSERT_EQ(part->InsertPlanarSurfaceFromSketch(&done), S_OK);
     ASSERT_TRUE(done);
     part->InsertSketch(0);
-    EXPECT_EQ(BodyNames(part.Get(), 0), Names{L"Imported1"});
-    EXPECT_EQ(BodyNames(part.Get(), 1).size(), 1u);
+    EXPECT_EQ(BodyNames(part.Get(), kBodySolid), Names{L"Imported1"});
+    EXPECT_EQ(BodyNames(part.Get(), kBodySheet).size(), 1u);
     bodies = dynamic_cast<Document*>(part.Get())->Bodies();
     ASSERT_EQ(bodies.size(), 2u);
     LONG faces = 0;

@@ -318,7 +318,7 @@ TEST_F(Regeneration, HiddenBodyStaysHiddenInItsConfigurationOnly) {
     auto visibleBodies = [this] {
         VARIANT list;
         VariantInit(&list);
-        Part()->GetBodies(0, 1, &list);
+        Part()->GetBodies(kBodySolid, 1, &list);
         const LONG count = V_ARRAY(&list) ? LONG(V_ARRAY(&list)->rgsabound[0].cElements) : 0;
         VariantClear(&list);
         return count;
