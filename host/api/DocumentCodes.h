@@ -12,6 +12,17 @@ inline constexpr LONG kAssembly = 2;
 inline constexpr LONG kDrawing = 3;
 } // namespace kv::host::doc_type
 
+/// Document kind codes (IModelDoc2::GetKindCode). The host answers the first three; the reserved
+/// codes are answered by no document it opens and are named for the callers that map them.
+namespace kv::host::kind_code {
+inline constexpr LONG kPart = 0;
+inline constexpr LONG kAssembly = 1;
+inline constexpr LONG kDrawing = 2;
+inline constexpr LONG kReserved3 = 3;
+inline constexpr LONG kReserved4 = 4;
+inline constexpr LONG kReserved8 = 8;
+} // namespace kv::host::kind_code
+
 /// Option bits of IKelvane::OpenDocument.
 namespace kv::host::open_option {
 inline constexpr LONG kSilent = 0x1;   ///< no questions to the user

@@ -52,7 +52,7 @@ struct IModelDoc2 : IModelDoc {
     using ChainBase = IModelDoc;
 
     // ---- identity and state ----
-    /// 0 part, 1 assembly, 2 drawing.
+    /// A kv::host::kind_code: kPart, kAssembly or kDrawing.
     virtual HRESULT GetKindCode(LONG* code) = 0;
     /// Only on a document never saved (E_FAIL otherwise).
     virtual HRESULT SetTitle(BSTR title) = 0;

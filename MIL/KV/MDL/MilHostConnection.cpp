@@ -5,6 +5,7 @@
 
 #include "MIL/MilComList.h"
 #include "MIL/MilTransform.h"
+#include "host/api/DocumentCodes.h"
 #include "host/api/IBody.h"
 #include "host/api/IFeature.h"
 #include "host/api/IMathUtility.h"
@@ -319,25 +320,26 @@ bool mil_bodies_set_flag(mil_com_list* list, bool flag) {
 
 int mil_doc_kind() {
     if (!g_document)
-        return 0;
+        return MIL_DOC_KIND_NONE;
     LONG code = -1;
     if (g_document->GetKindCode(&code) != S_OK)
-        return 0;
+        return MIL_DOC_KIND_NONE;
+    namespace kind_code = kv::host::kind_code;
     switch (code) {
-    case 0:
-        return 2;
-    case 1:
-        return 3;
-    case 2:
-        return 4;
-    case 3:
-        return 5;
-    case 4:
-        return 6;
-    case 8:
-        return 1;
+    case kind_code::kPart:
+        return MIL_DOC_KIND_PART;
+    case kind_code::kAssembly:
+        return MIL_DOC_KIND_ASSEMBLY;
+    case kind_code::kDrawing:
+        return MIL_DOC_KIND_DRAWING;
+    case kind_code::kReserved3:
+        return MIL_DOC_KIND_OF_RESERVED_3;
+    case kind_code::kReserved4:
+        return MIL_DOC_KIND_OF_RESERVED_4;
+    case kind_code::kReserved8:
+        return MIL_DOC_KIND_OF_RESERVED_8;
     default:
-        return 0;
+        return MIL_DOC_KIND_NONE;
     }
 }
 

@@ -114,5 +114,18 @@ bool mil_temp_axis(const mil_vector& point, const mil_vector& direction, IFeatur
                    mil_com_list* items);
 /// Selects every item and deletes the selection; empties the list.
 void mil_delete_temp_items(mil_com_list* items);
-/// The document's kind code mapped 0, 1, 2, 3, 4, 8 to 2, 3, 4, 5, 6, 1; 0 for others or none.
+/// The layer's own numbering of the host's document kind codes (kv::host::kind_code), as
+/// mil_doc_kind answers it. Part, assembly and drawing are the host's meanings of the codes they
+/// come from; the host gives its reserved codes none, so their kinds are named after those codes.
+enum mil_document_kind : int {
+    MIL_DOC_KIND_NONE = 0, ///< no document, a failed query or a code the layer does not map
+    MIL_DOC_KIND_OF_RESERVED_8 = 1,
+    MIL_DOC_KIND_PART = 2,
+    MIL_DOC_KIND_ASSEMBLY = 3,
+    MIL_DOC_KIND_DRAWING = 4,
+    MIL_DOC_KIND_OF_RESERVED_3 = 5,
+    MIL_DOC_KIND_OF_RESERVED_4 = 6,
+};
+
+/// The process document's mil_document_kind.
 int mil_doc_kind();

@@ -191,7 +191,7 @@ TEST(MilHostConnection, DocumentOperationsNeedTheProcessDocument) {
     mil_com_list list;
     EXPECT_FALSE(mil_doc_bodies(&list, MIL_DOC_BODIES_ALL));
     EXPECT_FALSE(mil_bodies_set_flag(&list, true));
-    EXPECT_EQ(mil_doc_kind(), 0);
+    EXPECT_EQ(mil_doc_kind(), MIL_DOC_KIND_NONE);
     EXPECT_EQ(mil_exchange_flag(1), 0);
     EXPECT_EQ(mil_exchange_flag(0), 1);
 }
@@ -243,7 +243,7 @@ TEST(MilHostConnection, ATemporaryAxisAndItsItemsGoAgain) {
     EXPECT_EQ(items.GetCount(), 0);
     EXPECT_FALSE(HasFeature(process.part.Get(), L"Sketch1"));
     EXPECT_TRUE(HasFeature(process.part.Get(), L"Axis1"));
-    EXPECT_EQ(mil_doc_kind(), 2);
+    EXPECT_EQ(mil_doc_kind(), MIL_DOC_KIND_PART);
 }
 
 TEST(MilHostConnection, ABodyBecomesAFeatureOfTheProcessPart) {
