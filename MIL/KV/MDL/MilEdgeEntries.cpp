@@ -120,7 +120,9 @@ MDLVertex mil_edge_end_vertex(const MDLEdge& edge) {
 
 int mil_edge_has_curve_params(const MDLEdge& edge, mil_vector* start_point, mil_vector* end_point) {
     double start = 0.0, end = 0.0;
-    return edge.GetCurveParams(&start, &end, start_point, end_point).status == MIL_OK ? 2 : 0;
+    return edge.GetCurveParams(&start, &end, start_point, end_point).status == MIL_OK
+               ? MIL_EDGE_CURVE_PARAMS_READ
+               : MIL_EDGE_CURVE_PARAMS_UNREAD;
 }
 
 // ---- curves ----

@@ -33,7 +33,14 @@ mil_int_result mil_edge_coedges(const MDLEdge& edge, mil_com_list* list);
 mil_bool_result mil_edge_adjacent_faces(const MDLEdge& edge, MDLFace* first, MDLFace* second);
 MDLVertex mil_edge_start_vertex(const MDLEdge& edge);
 MDLVertex mil_edge_end_vertex(const MDLEdge& edge);
-/// 2 when the edge's curve parameters were read (points written), else 0.
+/// What mil_edge_has_curve_params answers. Only the two values are fixed; the layer gives them no
+/// further meaning than whether the edge's curve parameters could be read.
+enum mil_edge_curve_params_answer : int {
+    MIL_EDGE_CURVE_PARAMS_UNREAD = 0,
+    MIL_EDGE_CURVE_PARAMS_READ = 2, ///< the start and end points were written
+};
+
+/// A mil_edge_curve_params_answer.
 int mil_edge_has_curve_params(const MDLEdge& edge, mil_vector* start_point, mil_vector* end_point);
 
 // ---- curves ----

@@ -104,6 +104,10 @@ TEST_F(MilEdgeEntries, CurvePointsAndWireBodies) {
     double t0 = 0, t1 = 0;
     mil_vector p0, p1;
     ASSERT_EQ(edge.GetCurveParams(&t0, &t1, &p0, &p1).status, MIL_OK);
+    mil_vector start, end;
+    EXPECT_EQ(mil_edge_has_curve_params(edge, &start, &end), MIL_EDGE_CURVE_PARAMS_READ);
+    EXPECT_EQ(start.x, p0.x);
+    EXPECT_EQ(mil_edge_has_curve_params(MDLEdge(), &start, &end), MIL_EDGE_CURVE_PARAMS_UNREAD);
     MDLBody wire;
     ASSERT_TRUE(mil_curve_wire_body(curve, t0, (t0 + t1) / 2, &wire));
     LONG edges = 0, type = 5;
