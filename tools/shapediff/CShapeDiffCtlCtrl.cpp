@@ -2,6 +2,7 @@
 
 #include "framework/app/dnContextHelp.h"
 #include "framework/app/dnResLoader.h"
+#include "frameworkbase/dnCmdTargetPtr.h"
 #include "host/api/IKelvane.h"
 #include "platform/mfc/AfxMessageBox.h"
 #include "tools/shapediff/CAddInApp.h"
@@ -140,9 +141,8 @@ BOOL CShapeDiffCtlCtrl::OnCommand(WPARAM wParam, LPARAM lParam) {
     if (LOWORD(wParam) == kGdfCmdEndRun) {
         // The end event makes the container drop the pane and this control: it stays alive until
         // the handling is over, and its window, gone with the pane, handles nothing more.
-        ExternalAddRef();
+        const dnCmdTargetPtr<CShapeDiffCtlCtrl> alive = dnHoldCmdTarget(this);
         FireEndGeomDiff();
-        ExternalRelease();
         return TRUE;
     }
     return COleControl::OnCommand(wParam, lParam);
