@@ -2,7 +2,11 @@
 #pragma once
 
 #include "MIL/MilList.h"
+#include "platform/com/ComPtr.h"
 #include "platform/com/Unknown.h"
+
+#include <cstddef>
+#include <vector>
 
 /// mil_list of interface pointers: AddRef when an element enters, Release when it leaves or the
 /// list goes. Null elements are allowed and never counted. Use the list through this class: the
@@ -35,3 +39,13 @@ public:
     /// caller releases what it receives); true only when all n answered.
     bool QueryToArray(int n, void** array, REFIID iid) const;
 };
+
+/// Takes over the reference each element of a plain `list` holds (a list its filler gave one
+/// reference per element, each a `T*`), in order, and empties the list; null elements stay null.
+template <class T> std::vector<kv::ComPtr<T>> mil_take_references(mil_list& list) {
+    std::vector<kv::ComPtr<T>> held(static_cast<std::size_t>(list.GetCount()));
+    for (int i = 0; i < list.GetCount(); ++i)
+        held[static_cast<std::size_t>(i)].Attach(static_cast<T*>(list.GetAt(i)));
+    list.RemoveAll();
+    return held;
+}

@@ -208,6 +208,27 @@ TEST(MilComList, HoldsOneReferencePerElement) {
     EXPECT_EQ(b.refs, 1);
 }
 
+TEST(MilComList, TakingAPlainListsReferencesEmptiesItInOrder) {
+    CountedObject a, b;
+    mil_list list;
+    a.AddRef(); // the filler's references, one per element
+    b.AddRef();
+    list.Add(&a);
+    list.Add(nullptr);
+    list.Add(&b);
+    {
+        const std::vector<kv::ComPtr<IUnknown>> held = mil_take_references<IUnknown>(list);
+        EXPECT_EQ(list.GetCount(), 0);
+        ASSERT_EQ(held.size(), 3u);
+        EXPECT_EQ(held[0].Get(), &a);
+        EXPECT_EQ(held[1].Get(), nullptr);
+        EXPECT_EQ(held[2].Get(), &b);
+        EXPECT_EQ(a.refs, 2); // taken over, not added
+    }
+    EXPECT_EQ(a.refs, 1);
+    EXPECT_EQ(b.refs, 1);
+}
+
 TEST(ZYVList, OwningInstancesReleaseOnRemovalAndDestruction) {
     CountedObject a, b;
     {

@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "MIL/MilComList.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/docs/dnUserToggleScope.h"
 #include "framework/package/FolderPackage.h"
@@ -85,10 +86,7 @@ void ColorList(CAddInDoc* doc, DNFpArray<dngdfKvFace*>& faces, COLORREF colour, 
 
 /// Lets go of every temporary body of `bodies` (the list holds one reference each) and empties it.
 void DeleteBodies(mil_list& bodies) {
-    for (int i = 0; i < bodies.GetCount(); ++i)
-        if (auto* body = static_cast<IBody2*>(bodies.GetAt(i)))
-            body->Release();
-    bodies.RemoveAll();
+    mil_take_references<IBody2>(bodies);
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "tools/shapediff/CDiffSet.h"
 
 #include "MIL/KV/MDL/MilAttributes.h"
+#include "MIL/MilComList.h"
 #include "adminlink/dnkvAdminInterface.h"
 #include "bodydiff/BdfInterface.h"
 #include "framework/app/dnResLoader.h"
@@ -389,8 +390,7 @@ CDiffSet* CDiffSet::RunGeometryComparison(CAddInDoc* a, CAddInDoc* b, const mil_
         b->GetBodies(0, solidsB);
         const bool missing = solidsA.GetCount() == 0 || solidsB.GetCount() == 0;
         for (mil_list* list : {&solidsA, &solidsB})
-            for (int i = 0; i < list->GetCount(); ++i)
-                kv::ComPtr<IUnknown>().Attach(static_cast<IUnknown*>(list->GetAt(i)));
+            mil_take_references<IBody2>(*list);
         if (missing) {
             if (!faces) {
                 ShowMessage(kIdsNoSolidOnlyVolumes);

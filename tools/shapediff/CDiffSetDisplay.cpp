@@ -3,6 +3,7 @@
 // views brought to one orientation and kept in step.
 #include "tools/shapediff/CDiffSet.h"
 
+#include "MIL/MilComList.h"
 #include "framework/settings/CSettingsKey.h"
 #include "frameworkbase/dnScopedValue.h"
 #include "host/api/IBody.h"
@@ -61,20 +62,10 @@ std::vector<double> MaterialValues(const VARIANT& values) {
 
 /// Every solid body of the wrapper's part, one reference each.
 std::vector<kv::ComPtr<IBody2>> SolidBodies(CAddInDoc* doc) {
-    std::vector<kv::ComPtr<IBody2>> bodies;
-    if (!doc)
-        return bodies;
     mil_list list;
-    doc->GetBodies(0, list);
-    for (int i = 0; i < list.GetCount(); ++i) {
-        kv::ComPtr<IUnknown> unknown;
-        unknown.Attach(static_cast<IUnknown*>(list.GetAt(i)));
-        kv::ComPtr<IBody2> body;
-        if (unknown &&
-            unknown->QueryInterface(IID_IBody2, reinterpret_cast<void**>(body.GetAddressOf())) == S_OK)
-            bodies.push_back(body);
-    }
-    return bodies;
+    if (doc)
+        doc->GetBodies(0, list);
+    return mil_take_references<IBody2>(list);
 }
 
 void GiveValues(CAddInDoc* doc, const std::vector<double>& values) {

@@ -1,5 +1,6 @@
 #include "tools/shapediff/CGDFDialogOpenPartFiles.h"
 
+#include "MIL/MilComList.h"
 #include "adminlink/dnkvAdminInterface.h"
 #include "comparebase/dnfdfDefs.h"
 #include "comparebase/dnfdfUnblock.h"
@@ -101,9 +102,7 @@ bool HasLockedBody(CAddInDoc* doc) {
         mil_list bodies;
         doc->GetBodies(kind, bodies);
         bool locked = false;
-        for (int i = 0; i < bodies.GetCount(); ++i) {
-            kv::ComPtr<IBody2> body;
-            body.Attach(static_cast<IBody2*>(bodies.GetAt(i)));
+        for (const kv::ComPtr<IBody2>& body : mil_take_references<IBody2>(bodies)) {
             VARIANT_BOOL answer = VARIANT_FALSE;
             if (body && !locked && SUCCEEDED(body->IsLocked(&answer)) && answer)
                 locked = true;

@@ -1,6 +1,7 @@
 // The application, its documents, temporary copies, progress, settings and the control.
 #include "tools/shapediff/tests/ShapeDiffFixture.h"
 
+#include "MIL/MilComList.h"
 #include "host/api/IBody.h"
 #include "host/api/IComponent.h"
 #include "host/api/IConfiguration.h"
@@ -224,9 +225,7 @@ TEST_F(ShapeDiffApp, AnAssemblyCopiedAwayFindsItsComponentsAndBecomesAPart) {
     ASSERT_NE(part, nullptr);
     mil_list bodies;
     part->GetBodies(0, bodies);
-    EXPECT_EQ(bodies.GetCount(), 3) << "one body per component body";
-    for (int i = 0; i < bodies.GetCount(); ++i)
-        static_cast<IBody2*>(bodies.GetAt(i))->Release();
+    EXPECT_EQ(mil_take_references<IBody2>(bodies).size(), 3u) << "one body per component body";
     EXPECT_EQ(assembly->GetPathName(), copy) << "the assembly keeps its own path";
     const CString partPath = part->GetPathName();
     EXPECT_TRUE(fs::exists(partPath.GetString()));
