@@ -40,6 +40,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -92,8 +93,7 @@ protected:
         ASSERT_TRUE(registerServer && registerServer() == S_OK);
     }
     void TearDown() override {
-        if (g_pFraInterface)
-            g_pFraInterface->ExternalRelease();
+        automation_ = nullptr; // the automation object goes before its application
         if (g_pFraApp)
             g_pFraApp->OnAppDestroyNotify();
         host_->ExitApp();
@@ -130,14 +130,17 @@ protected:
     }
     /// The engine the automation object works with, made for the active document.
     CAnnotationEngine* AutomationEngine() {
-        IDispatch* object = nullptr;
-        dnfraGetToolObject(host_.Get(), &object);
+        kv::ComPtr<IDispatch> object;
+        dnfraGetToolObject(host_.Get(), object.GetAddressOf());
+        automation_ = std::move(object);
         return g_pFraEngine;
     }
     std::vector<std::wstring> JournalLines() const { return host_->MacroJournal().Lines(); }
 
     fs::path folder_;
     kv::ComPtr<Application> host_;
+    /// The automation object AutomationEngine asked for, held while the engine is used.
+    kv::ComPtr<IDispatch> automation_;
     HMODULE loader_ = nullptr;
     HMODULE richNote_ = nullptr;
 };
