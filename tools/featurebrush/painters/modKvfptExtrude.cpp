@@ -3,6 +3,7 @@
 #include "featurewrappers/modKvExtrude.h"
 #include "host/api/IFeature.h"
 #include "host/api/features/ICoreFeatureData.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "tools/featurebrush/painters/fptAdapterSupport.h"
 
@@ -66,10 +67,9 @@ std::unique_ptr<modFeature> CreateExtrusionRecord(IFeature* hostFeature, IModelD
         FAILED(
             definition->QueryInterface(IID_IExtrudeData, reinterpret_cast<void**>(extrude.GetAddressOf()))))
         return std::make_unique<modBossExtrude>(hostFeature, document);
-    BSTR type = nullptr;
-    hostFeature->GetTypeName(&type);
-    const CString typeName = type ? CString(type) : CString();
-    SysFreeString(type);
+    _bstr_t type;
+    hostFeature->GetTypeName(type.GetAddress());
+    const CString typeName = !type ? CString() : CString(type.GetBSTR());
     const bool plain = typeName == L"Extrusion" || typeName == L"ExtruThin";
     VARIANT_BOOL flag = 1;
     extrude->get_IsBossFeature(&flag);
