@@ -42,7 +42,7 @@ constexpr UINT kIdsPartExtension = 17;
 /// Lock modes of the host: 3 keeps the compared documents from being changed.
 constexpr LONG kLockCompared = 3;
 
-/// The part's bodies of `kind` (0 solid, 1 sheet).
+/// The part's bodies of `kind` (kv::host::kBodySolid or kBodySheet).
 std::vector<kv::ComPtr<IBody2>> BodiesOf(IPartDoc* part, int kind) {
     std::vector<kv::ComPtr<IBody2>> bodies;
     if (!part)
@@ -151,7 +151,7 @@ void CAddInDoc::CollectFaces(DNFpArray<IFace2*>& faces, const VARIANT& bodies) {
 
 std::vector<kv::ComPtr<IFace2>> CAddInDoc::GetAllFaces() const {
     std::vector<kv::ComPtr<IFace2>> all;
-    for (int kind : {0, 1})
+    for (int kind : {kv::host::kBodySolid, kv::host::kBodySheet})
         for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind))
             for (kv::ComPtr<IFace2>& face : FacesOf(body.Get()))
                 all.push_back(std::move(face));
@@ -160,19 +160,19 @@ std::vector<kv::ComPtr<IFace2>> CAddInDoc::GetAllFaces() const {
 
 int CAddInDoc::GetFaceCount() const {
     int count = 0;
-    for (int kind : {0, 1})
+    for (int kind : {kv::host::kBodySolid, kv::host::kBodySheet})
         for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind))
             count += int(FacesOf(body.Get()).size());
     return count;
 }
 
 bool CAddInDoc::HasNoBodies() const {
-    return BodiesOf(m_part, 0).empty() && BodiesOf(m_part, 1).empty();
+    return BodiesOf(m_part, kv::host::kBodySolid).empty() && BodiesOf(m_part, kv::host::kBodySheet).empty();
 }
 
 int CAddInDoc::ApplyToBodies(const double transform[16]) {
     int result = 0;
-    for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, 0)) {
+    for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kv::host::kBodySolid)) {
         VARIANT_BOOL done = VARIANT_FALSE;
         result = SUCCEEDED(body->ISetXform(transform, &done)) && done == 1 ? 1 : 0;
     }
@@ -183,7 +183,7 @@ bool CAddInDoc::CheckBodies() {
     if (m_bodyCheckDone)
         return m_bodyCheck != 0;
     bool valid = true;
-    for (int kind : {0, 1})
+    for (int kind : {kv::host::kBodySolid, kv::host::kBodySheet})
         for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind)) {
             if (!valid)
                 break;
@@ -212,7 +212,7 @@ void CAddInDoc::GetMassProperties(double centre[3], double& volume, double& area
     }
     // The area counts every face of the solid and the sheet bodies.
     area = 0.0;
-    for (int kind : {0, 1})
+    for (int kind : {kv::host::kBodySolid, kv::host::kBodySheet})
         for (kv::ComPtr<IBody2>& body : BodiesOf(m_part, kind))
             for (const kv::ComPtr<IFace2>& face : FacesOf(body.Get())) {
                 double faceArea = 0.0;

@@ -46,7 +46,7 @@ public:
     IFeatureManager* GetFeatureManager() const { return m_featureManager.Get(); }
 
     // ---- faces and bodies ----
-    /// Appends the part's bodies of `kind` (0 solid, 1 sheet), one reference each.
+    /// Appends the part's bodies of `kind` (kv::host::kBodySolid or kBodySheet), one reference each.
     void GetBodies(int kind, mil_list& bodies) const;
     /// Appends every face of every body of `bodies` (a host array of bodies), one reference each.
     static void CollectFaces(DNFpArray<IFace2*>& faces, const VARIANT& bodies);

@@ -8,6 +8,7 @@
 #include "bodydiff/BdfInterface.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/settings/CSettingsKey.h"
+#include "host/api/IBody.h"
 #include "host/api/IFace.h"
 #include "host/api/IFeature.h"
 #include "host/api/IKelvane.h"
@@ -386,8 +387,8 @@ CDiffSet* CDiffSet::RunGeometryComparison(CAddInDoc* a, CAddInDoc* b, const mil_
     int faces = IntSetting(L"DoVedovaziZuro", 0);
     if (volumes) {
         mil_list solidsA, solidsB;
-        a->GetBodies(0, solidsA);
-        b->GetBodies(0, solidsB);
+        a->GetBodies(kv::host::kBodySolid, solidsA);
+        b->GetBodies(kv::host::kBodySolid, solidsB);
         const bool missing = solidsA.GetCount() == 0 || solidsB.GetCount() == 0;
         for (mil_list* list : {&solidsA, &solidsB})
             mil_take_references<IBody2>(*list);

@@ -64,7 +64,7 @@ std::vector<double> MaterialValues(const VARIANT& values) {
 std::vector<kv::ComPtr<IBody2>> SolidBodies(CAddInDoc* doc) {
     mil_list list;
     if (doc)
-        doc->GetBodies(0, list);
+        doc->GetBodies(kv::host::kBodySolid, list);
     return mil_take_references<IBody2>(list);
 }
 

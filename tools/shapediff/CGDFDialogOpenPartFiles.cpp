@@ -98,7 +98,7 @@ CString SizeOf(const CString& path) {
 
 /// Whether any solid or sheet body of `doc` is one the host will not let a comparison use.
 bool HasLockedBody(CAddInDoc* doc) {
-    for (int kind : {0, 1}) {
+    for (int kind : {kv::host::kBodySolid, kv::host::kBodySheet}) {
         mil_list bodies;
         doc->GetBodies(kind, bodies);
         bool locked = false;

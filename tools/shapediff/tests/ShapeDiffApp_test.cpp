@@ -224,7 +224,7 @@ TEST_F(ShapeDiffApp, AnAssemblyCopiedAwayFindsItsComponentsAndBecomesAPart) {
     CAddInDoc* part = m_pTheApp->FindPartDocCorrespondingToAssemblyDoc(assembly);
     ASSERT_NE(part, nullptr);
     mil_list bodies;
-    part->GetBodies(0, bodies);
+    part->GetBodies(kv::host::kBodySolid, bodies);
     EXPECT_EQ(mil_take_references<IBody2>(bodies).size(), 3u) << "one body per component body";
     EXPECT_EQ(assembly->GetPathName(), copy) << "the assembly keeps its own path";
     const CString partPath = part->GetPathName();

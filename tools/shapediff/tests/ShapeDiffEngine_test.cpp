@@ -360,7 +360,7 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
         doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()));
         VARIANT bodies;
         VariantInit(&bodies);
-        part->GetBodies(0, 0, &bodies);
+        part->GetBodies(kv::host::kBodySolid, 0, &bodies);
         double sum = 0;
         for (const kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(bodies))
             sum += BodyVolume(body.Get()) * 1e6; // cm³
@@ -381,7 +381,7 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
     ASSERT_EQ(reopened->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
     VARIANT bodies;
     VariantInit(&bodies);
-    part->GetBodies(0, 0, &bodies);
+    part->GetBodies(kv::host::kBodySolid, 0, &bodies);
     std::vector<double> volumes;
     for (const kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(bodies))
         volumes.push_back(BodyVolume(body.Get()) * 1e6); // cm³
@@ -406,7 +406,7 @@ TEST_F(ShapeDiffEngine, SavingIntoBKeepsTheChosenSetsAsBodyFeaturesOfB) {
         VARIANT bodies;
         VariantInit(&bodies);
         if (part)
-            part->GetBodies(0, 0, &bodies);
+            part->GetBodies(kv::host::kBodySolid, 0, &bodies);
         for (const kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(bodies))
             volumes.push_back(BodyVolume(body.Get()) * 1e6);
         VariantClear(&bodies);
