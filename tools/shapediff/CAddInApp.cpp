@@ -56,6 +56,12 @@ CAddInApp::~CAddInApp() {
         m_pTheApp = nullptr;
 }
 
+bool CAddInApp::Make(IKelvane* host) {
+    // The application ends itself: Terminate deletes it and clears m_pTheApp.
+    m_pTheApp = new CAddInApp(host);
+    return m_pTheApp->Start();
+}
+
 bool CAddInApp::Start() {
     if (!m_pTheApp)
         return false;

@@ -36,6 +36,10 @@ public:
     /// Holds `host` (the caller's reference is taken over); Start does the rest.
     explicit CAddInApp(IKelvane* host);
     ~CAddInApp() override;
+    /// Makes the application on `host` (the caller's reference is taken over), publishes it as
+    /// m_pTheApp and starts it: Start's answer. One that did not start stays published, for the
+    /// caller to terminate or keep.
+    static bool Make(IKelvane* host);
 
     /// Loads the resource library, listens to the host, loads the settings, wraps the open
     /// documents; false (after a message) without the resource library or without m_pTheApp.

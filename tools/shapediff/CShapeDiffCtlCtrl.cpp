@@ -57,12 +57,11 @@ VARIANT_BOOL CShapeDiffCtlCtrl::ConnectToUtils(LPUNKNOWN host) {
     }
     if (!application)
         return VARIANT_FALSE;
-    auto* app = new CAddInApp(application.Detach()); // takes over the reference
-    m_pTheApp = app;
-    if (!app->Start()) {
-        app->Terminate(); // deletes the application and clears m_pTheApp
+    if (!CAddInApp::Make(application.Detach())) {
+        m_pTheApp->Terminate(); // deletes the application and clears m_pTheApp
         return VARIANT_FALSE;
     }
+    CAddInApp* app = m_pTheApp;
     g_appOwner = this;
     app->SetCtrlWnd(this);
     // The pane and its frame lose the dialog border the control's window class gave them.

@@ -27,9 +27,7 @@ public:
     CKvApp* App() const override { return m_pTheApp; }
     bool MakeApp(IKelvane* host) override {
         host->AddRef();
-        auto* geometry = new CAddInApp(host);
-        m_pTheApp = geometry;
-        return geometry->Start();
+        return CAddInApp::Make(host);
     }
     void SetParentWnd(CWnd* parent) override {
         if (m_pTheApp)

@@ -797,12 +797,8 @@ HRESULT dngdfGetToolObject2(IDispatch* application, IDispatch** object) {
         IKelvane* host = nullptr;
         if (application)
             application->QueryInterface(IID_IKelvane, reinterpret_cast<void**>(&host));
-        auto* app = new CAddInApp(host);
-        m_pTheApp = app;
-        if (!app->Start()) {
-            // Terminate deletes the application and clears m_pTheApp.
-            app->Terminate();
-            m_pTheApp = nullptr;
+        if (!CAddInApp::Make(host)) {
+            m_pTheApp->Terminate(); // deletes the application and clears m_pTheApp
             return E_FAIL;
         }
     }

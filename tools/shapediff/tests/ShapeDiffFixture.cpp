@@ -24,11 +24,9 @@ void ShapeDiffTest::TearDown() {
 
 bool ShapeDiffTest::Start() {
     host_->AddRef();
-    auto* app = new CAddInApp(host_.Get());
-    m_pTheApp = app;
-    if (app->Start())
+    if (CAddInApp::Make(host_.Get()))
         return true;
-    app->Terminate();
+    m_pTheApp->Terminate();
     return false;
 }
 
