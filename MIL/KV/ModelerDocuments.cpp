@@ -274,8 +274,9 @@ bool MIL_MODELER::TestFaceOperation(const MDLFace& face, int selector, const dou
         return true;
     if (IsNullModeler() || face == nullptr)
         return false;
+    const LONG kind = selector == 0 ? kv::host::kFaceOffset : kv::host::kFaceMove;
     LONG answer = 0;
-    const HRESULT hr = m_modeler->ApplyFaceOperation(face.Get(), selector + 1, values[selector], &answer);
+    const HRESULT hr = m_modeler->ApplyFaceOperation(face.Get(), kind, values[selector], &answer);
     return hr >= 0;
 }
 

@@ -24,6 +24,9 @@ namespace {
 constexpr const char* kSource = "MIL/KV/modeler.cpp";
 /// The value the modeler's value setting changes.
 constexpr LONG kModelerValueId = 2;
+/// The option the layer passes to both steps of the face-set classification; the host gives it
+/// no meaning of its own.
+constexpr LONG kClassifyOption = 3;
 
 void Put(double* out, const mil_vector& v) {
     out[0] = v.x;
@@ -369,16 +372,16 @@ bool MIL_MODELER::ClassifyFaceSets(const mil_com_list& first, const mil_com_list
     const std::vector<kv::ComPtr<IFace2>> held_a = mdl_adopt_all(a), held_b = mdl_adopt_all(b);
     LONG counts[4] = {0, 0, 0, 0};
     VARIANT_BOOL done = 0;
-    bool ok = m_modeler->ClassifyFaceSets(first.GetCount(), a.data(), second.GetCount(), b.data(), 3, counts,
-                                          &done) == S_OK &&
+    bool ok = m_modeler->ClassifyFaceSets(first.GetCount(), a.data(), second.GetCount(), b.data(),
+                                          kClassifyOption, counts, &done) == S_OK &&
               done != 0;
     if (ok) {
         std::vector<IFace2*> lists[4];
         for (int k = 0; k < 4; ++k)
             lists[k].assign(std::max<LONG>(counts[k], 0) + 1, nullptr);
-        ok = m_modeler->ClassifyFaceSetsFill(first.GetCount(), a.data(), second.GetCount(), b.data(), 3,
-                                             lists[0].data(), lists[1].data(), lists[2].data(),
-                                             lists[3].data()) == S_OK;
+        ok = m_modeler->ClassifyFaceSetsFill(first.GetCount(), a.data(), second.GetCount(), b.data(),
+                                             kClassifyOption, lists[0].data(), lists[1].data(),
+                                             lists[2].data(), lists[3].data()) == S_OK;
         mil_com_list* outs[4] = {out1, out2, out3, out4};
         for (int k = 0; k < 4; ++k) {
             const std::vector<kv::ComPtr<IFace2>> held = mdl_adopt_all(lists[k]);

@@ -45,6 +45,16 @@ enum CombineKind : LONG {
     kCombineSew = 255,   ///< a solid when the sheets close
 };
 
+/// The operations ApplyFaceOperation tests on a copy of a face.
+enum FaceOperationKind : LONG {
+    kFaceOffset = 1, ///< the face offset by the value
+    kFaceMove = 2,   ///< the face moved by the value along its normal
+};
+
+/// ApplyFaceOperation's answers: whether the copy stayed valid.
+inline constexpr LONG kFaceOperationValid = 0;
+inline constexpr LONG kFaceOperationInvalid = -1;
+
 } // namespace kv::host
 
 /// How far a kernel Boolean the caller runs through the host has gone (IModeler::ReportOperations):
@@ -161,8 +171,8 @@ struct IModeler : IDispatch {
     /// A new temporary solid made by thickening a sheet body by `value` (along the face normals
     /// for option 0, to both sides for option 1), answered as its IDispatch.
     virtual HRESULT ApplyBodyOperation(IBody2* body, double value, LONG option, IDispatch** result) = 0;
-    /// Tests an operation on a face of a temporary copy: kind 1 offsets the face by `value`, kind 2
-    /// moves it by `value` along its normal. `answer` 0 when the copy stays valid, -1 otherwise.
+    /// Tests an operation (a kv::host::FaceOperationKind) with `value` on a temporary copy of the
+    /// face: `answer` kFaceOperationValid when the copy stays valid, kFaceOperationInvalid otherwise.
     virtual HRESULT ApplyFaceOperation(IFace2* face, LONG kind, double value, LONG* answer) = 0;
     /// A new temporary solid from the document's selection: the closed sketches selected with
     /// mark 1 swept along the sketch selected with mark 2 (the profiles lofted along it when there

@@ -515,13 +515,13 @@ HRESULT ModelerObject::ApplyFaceOperation(IFace2* face, LONG kind, double value,
     if (!answer)
         return E_POINTER;
     auto* object = dynamic_cast<FaceObject*>(face);
-    if (!object || !object->IsAttached() || (kind != 1 && kind != 2))
+    if (!object || !object->IsAttached() || (kind != kFaceOffset && kind != kFaceMove))
         return E_INVALIDARG;
     return Log("ApplyFaceOperation", Guarded([&]() -> HRESULT {
                    const TopoDS_Face copy =
                        TopoDS::Face(BRepBuilderAPI_Copy(object->Presented().face, Standard_True).Shape());
                    TopoDS_Shape moved;
-                   if (kind == 1) {
+                   if (kind == kFaceOffset) {
                        BRepOffsetAPI_MakeOffsetShape offset;
                        offset.PerformBySimple(copy, value);
                        if (offset.IsDone())
@@ -540,7 +540,8 @@ HRESULT ModelerObject::ApplyFaceOperation(IFace2* face, LONG kind, double value,
                            moved = copy.Moved(TopLoc_Location(shift));
                        }
                    }
-                   *answer = !moved.IsNull() && BRepCheck_Analyzer(moved).IsValid() ? 0 : -1;
+                   *answer = !moved.IsNull() && BRepCheck_Analyzer(moved).IsValid() ? kFaceOperationValid
+                                                                                    : kFaceOperationInvalid;
                    return S_OK;
                }));
 }

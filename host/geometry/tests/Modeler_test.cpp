@@ -543,9 +543,10 @@ TEST(Modeler, SheetsAndSheetFacesSewIntoOneBody) {
     solid->IGetMassProperties(1.0, m);
     EXPECT_NEAR(std::fabs(m[3]), 0.1, 1e-6);
     LONG answer = 1;
-    ASSERT_EQ(modeler->ApplyFaceOperation(fa.Get(), 2, 0.5, &answer), S_OK);
-    EXPECT_EQ(answer, 0);
-    EXPECT_EQ(modeler->ApplyFaceOperation(fa.Get(), 3, 0.5, &answer), E_INVALIDARG);
+    ASSERT_EQ(modeler->ApplyFaceOperation(fa.Get(), kFaceMove, 0.5, &answer), S_OK);
+    EXPECT_EQ(answer, kFaceOperationValid);
+    constexpr LONG kNoFaceOperation = 3;
+    EXPECT_EQ(modeler->ApplyFaceOperation(fa.Get(), kNoFaceOperation, 0.5, &answer), E_INVALIDARG);
 
     // Collections are kept empty; the recorded settings answer 1.
     ComPtr<IDispatch> collection;
