@@ -141,23 +141,18 @@ void AddRecords(IFace2** faces, int count, CAddInDoc* doc, DNFpArray<dngdfKvFace
     }
 }
 
-/// Holds a face array as the engine hands it out (one reference per face, the array freed with
-/// delete[]) for the length of a scope.
+/// Holds a face array as the engine hands it out (one reference per face, the array made with
+/// new[]) for the length of a scope: the faces go first, then the array.
 class FaceArray {
 public:
-    FaceArray(IFace2** faces, int count) : m_faces(faces), m_count(count) {}
-    FaceArray(const FaceArray&) = delete;
-    FaceArray& operator=(const FaceArray&) = delete;
-    ~FaceArray() {
-        for (int i = 0; i < m_count; ++i)
-            if (m_faces && m_faces[i])
-                m_faces[i]->Release();
-        delete[] m_faces;
+    FaceArray(IFace2** faces, int count) : m_array(faces) {
+        for (int i = 0; faces && i < count; ++i)
+            m_faces.emplace_back().Attach(faces[i]);
     }
 
 private:
-    IFace2** m_faces = nullptr;
-    int m_count = 0;
+    std::unique_ptr<IFace2*[]> m_array;
+    std::vector<kv::ComPtr<IFace2>> m_faces;
 };
 
 } // namespace
