@@ -5,6 +5,7 @@
 #include "MIL/KV/MDL/MilAttributes.h"
 #include "MIL/MilComList.h"
 #include "adminlink/dnkvAdminInterface.h"
+#include "bodydiff/BdfFaceArrays.h"
 #include "bodydiff/BdfInterface.h"
 #include "framework/app/dnResLoader.h"
 #include "framework/settings/CSettingsKey.h"
@@ -141,20 +142,6 @@ void AddRecords(IFace2** faces, int count, CAddInDoc* doc, DNFpArray<dngdfKvFace
     }
 }
 
-/// Holds a face array as the engine hands it out (one reference per face, the array made with
-/// new[]) for the length of a scope: the faces go first, then the array.
-class FaceArray {
-public:
-    FaceArray(IFace2** faces, int count) : m_array(faces) {
-        for (int i = 0; faces && i < count; ++i)
-            m_faces.emplace_back().Attach(faces[i]);
-    }
-
-private:
-    std::unique_ptr<IFace2*[]> m_array;
-    std::vector<kv::ComPtr<IFace2>> m_faces;
-};
-
 } // namespace
 
 CDiffSet::CDiffSet(bool silent, const mil_transform* alignment) {
@@ -270,15 +257,11 @@ DiffStatus CDiffSet::CompareFaces(CAddInDoc* a, CAddInDoc* b) {
         for (IFace2* face : *faces)
             marks.push_back(std::make_unique<CLinkAttrib>(face, g_linkDefinition));
 
-    int sameCount = 0, modifiedCount = 0, uniqueCountA = 0, uniqueCountB = 0;
-    IFace2 **sameA = nullptr, **sameB = nullptr, **modifiedA = nullptr, **modifiedB = nullptr;
-    IFace2 **uniqueA = nullptr, **uniqueB = nullptr;
-    const bool ran = BdfBodySetDiff(countA, facesA.data(), countB, facesB.data(), &sameCount, &sameA, &sameB,
-                                    &modifiedCount, &modifiedA, &modifiedB, &uniqueCountA, &uniqueA,
-                                    &uniqueCountB, &uniqueB);
-    const FaceArray heldSameA(sameA, sameCount), heldSameB(sameB, sameCount);
-    const FaceArray heldModifiedA(modifiedA, modifiedCount), heldModifiedB(modifiedB, modifiedCount);
-    const FaceArray heldUniqueA(uniqueA, uniqueCountA), heldUniqueB(uniqueB, uniqueCountB);
+    BdfFaceArrays found;
+    const bool ran =
+        BdfBodySetDiff(countA, facesA.data(), countB, facesB.data(), &found.identicalCount, &found.identicalA,
+                       &found.identicalB, &found.modifiedCount, &found.modifiedA, &found.modifiedB,
+                       &found.onlyACount, &found.onlyA, &found.onlyBCount, &found.onlyB);
     DiffStatus status = kDiffCompared;
     if (!ran)
         status = kDiffFailed;
@@ -289,12 +272,12 @@ DiffStatus CDiffSet::CompareFaces(CAddInDoc* a, CAddInDoc* b) {
 
     if (status == kDiffCompared) {
         // Ids are handed out in this order: modified pairs, then unique faces, then same pairs.
-        AddRecords(modifiedA, modifiedCount, a, a->GetModifiedFaces());
-        AddRecords(modifiedB, modifiedCount, b, b->GetModifiedFaces());
-        AddRecords(uniqueA, uniqueCountA, a, a->GetUniqueFaces());
-        AddRecords(uniqueB, uniqueCountB, b, b->GetUniqueFaces());
-        AddRecords(sameA, sameCount, a, a->GetSameFaces());
-        AddRecords(sameB, sameCount, b, b->GetSameFaces());
+        AddRecords(found.modifiedA, found.modifiedCount, a, a->GetModifiedFaces());
+        AddRecords(found.modifiedB, found.modifiedCount, b, b->GetModifiedFaces());
+        AddRecords(found.onlyA, found.onlyACount, a, a->GetUniqueFaces());
+        AddRecords(found.onlyB, found.onlyBCount, b, b->GetUniqueFaces());
+        AddRecords(found.identicalA, found.identicalCount, a, a->GetSameFaces());
+        AddRecords(found.identicalB, found.identicalCount, b, b->GetSameFaces());
     }
     for (const std::unique_ptr<CLinkAttrib>& mark : marks)
         mil_entity_delete_attrib(MDLEntity(static_cast<IEntity*>(mark->Face())), g_linkDefinition);
