@@ -4,6 +4,7 @@
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepBndLib.hxx>
+#include <BRepCheck_Analyzer.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepGProp.hxx>
 #include <BRepTools.hxx>
@@ -463,6 +464,16 @@ bool ExactBox(const TopoDS_Shape& shape, double out[6]) {
     } catch (const Standard_Failure&) {
         return false;
     }
+}
+
+bool IsSound(const TopoDS_Shape& shape, std::optional<bool> parallel) {
+    if (!parallel) {
+        int faces = 0;
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More() && faces < kSoundnessParallelFaces; it.Next())
+            ++faces;
+        parallel = faces >= kSoundnessParallelFaces;
+    }
+    return BRepCheck_Analyzer(shape, Standard_True, *parallel ? Standard_True : Standard_False).IsValid();
 }
 
 } // namespace kv::host

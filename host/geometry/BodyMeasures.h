@@ -1,10 +1,13 @@
-// Measures of a body: mass properties, exact boxes and extreme points. Private to host/geometry.
+// Measures of a body: mass properties, exact boxes, extreme points and the kernel's verdict on its
+// soundness. Private to host/geometry.
 #pragma once
 
 #include <GProp_GProps.hxx>
 #include <NCollection_DataMap.hxx>
 #include <TopTools_OrientedShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
+
+#include <optional>
 
 namespace kv::host {
 
@@ -38,5 +41,14 @@ bool ExtremePoint(const TopoDS_Shape& shape, const double direction[3], double o
 
 /// Low x, y, z, high x, y, z: the extremes along the six axis directions (no tolerance added).
 bool ExactBox(const TopoDS_Shape& shape, double out[6]);
+
+/// Faces from which a body's soundness check runs on the kernel's threads: below it, handing the
+/// work out costs more than the check of so few faces.
+inline constexpr int kSoundnessParallelFaces = 64;
+
+/// The kernel analyzer's verdict on the shape: true when it finds no fault. `parallel` checks the
+/// sub-shapes on the kernel's threads (the same checks, the same verdict); by default a shape of
+/// kSoundnessParallelFaces faces or more is.
+bool IsSound(const TopoDS_Shape& shape, std::optional<bool> parallel = std::nullopt);
 
 } // namespace kv::host

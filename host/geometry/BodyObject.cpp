@@ -30,7 +30,6 @@
 #include <BRepBuilderAPI_MakeSolid.hxx>
 #include <BRepBuilderAPI_Sewing.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
-#include <BRepCheck_Analyzer.hxx>
 #include <BRepTools.hxx>
 #include <BRepTools_History.hxx>
 #include <BRepTools_ReShape.hxx>
@@ -988,7 +987,7 @@ HRESULT BodyObject::CheckFaults(LONG* count, VARIANT* codes) {
         return E_POINTER;
     return Log("CheckFaults", Guarded([&]() -> HRESULT {
                    constexpr LONG kBadResult = 19;
-                   if (BRepCheck_Analyzer(Shape()).IsValid()) {
+                   if (IsSound(Shape())) {
                        *count = 0;
                        VariantInit(codes);
                        return S_OK;
@@ -1046,7 +1045,7 @@ HRESULT BodyObject::Check(LONG* valid) {
     if (!valid)
         return E_POINTER;
     return Log("Check", Guarded([&]() -> HRESULT {
-                   *valid = BRepCheck_Analyzer(Shape()).IsValid() ? 1 : 0;
+                   *valid = IsSound(Shape()) ? 1 : 0;
                    return S_OK;
                }));
 }

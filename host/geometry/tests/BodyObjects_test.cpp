@@ -15,6 +15,7 @@
 #include "host/api/ISurface.h"
 #include "host/api/ITessellation.h"
 #include "host/api/IVertex.h"
+#include "host/geometry/BodyMeasures.h"
 #include "host/geometry/BrepText.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/geometry/GeometryShapeData.h"
@@ -27,6 +28,7 @@
 #include "platform/com/Variant.h"
 #include "platform/ui/Activity.h"
 
+#include <BRepAlgoAPI_Cut.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
@@ -34,6 +36,9 @@
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Pln.hxx>
 #include <gp_Trsf.hxx>
 
@@ -723,6 +728,58 @@ TEST(BodyObjects, FacesSewIntoASolidWhenTheyCloseElseASheet) {
     VariantInit(&codes);
     ASSERT_EQ(block->CheckFaults(&faults, &codes), S_OK);
     EXPECT_EQ(faults, 0);
+}
+
+/// `solid` rebuilt with its first face turned inside out: a body the analyzer must refuse.
+TopoDS_Shape WithAFaceReversed(const TopoDS_Shape& solid) {
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    bool first = true;
+    for (TopExp_Explorer it(solid, TopAbs_FACE); it.More(); it.Next(), first = false)
+        builder.Add(shell, first ? it.Current().Reversed() : it.Current());
+    TopoDS_Solid made;
+    builder.MakeSolid(made);
+    builder.Add(made, shell);
+    return made;
+}
+
+TEST(BodyObjects, TheSoundnessCheckGivesTheSameVerdictOnTheKernelsThreadsAsOnOne) {
+    // A plate with a grid of holes has enough faces for the check to run on the kernel's threads.
+    TopoDS_Compound holes;
+    BRep_Builder builder;
+    builder.MakeCompound(holes);
+    for (int i = 0; i < 64; ++i)
+        builder.Add(holes,
+                    BRepPrimAPI_MakeCylinder(
+                        gp_Ax2(gp_Pnt(1.5 + 3 * (i % 8), 1.5 + 3 * (i / 8), -1), gp_Dir(0, 0, 1)), 1, 4)
+                        .Shape());
+    const TopoDS_Shape plate = BRepAlgoAPI_Cut(BRepPrimAPI_MakeBox(24, 24, 2).Shape(), holes).Shape();
+    const TopoDS_Shape block = BRepPrimAPI_MakeBox(1, 2, 3).Shape();
+    const struct Case {
+        const char* name;
+        TopoDS_Shape shape;
+        bool sound;
+    } cases[] = {{"block", block, true},
+                 {"plate", plate, true},
+                 {"block with a face reversed", WithAFaceReversed(block), false},
+                 {"plate with a face reversed", WithAFaceReversed(plate), false}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(IsSound(c.shape, false), c.sound);
+        EXPECT_EQ(IsSound(c.shape, true), c.sound);
+        // The body's check answers the same, on whichever side of the face count it falls.
+        LONG faults = -1;
+        VARIANT codes;
+        VariantInit(&codes);
+        ASSERT_EQ(Temporary(c.shape)->CheckFaults(&faults, &codes), S_OK);
+        EXPECT_EQ(faults, c.sound ? 0 : 1);
+        VariantClear(&codes);
+    }
+    int faces = 0;
+    for (TopExp_Explorer it(plate, TopAbs_FACE); it.More(); it.Next())
+        ++faces;
+    EXPECT_GE(faces, kSoundnessParallelFaces);
 }
 
 TEST(BodyObjects, CoincidentFacesShareTheirSurfaceAndTouch) {
