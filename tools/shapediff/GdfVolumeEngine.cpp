@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <atomic>
 #include <cmath>
 #include <future>
 #include <thread>
@@ -678,35 +679,65 @@ struct ResultFigures {
     std::array<bool, 3> valid{true, true, true};
 };
 
-/// ResultFigures of the results, the bodies spread over the machine's threads: a part of many
-/// bodies gives as many results, each checked on its own.
+/// ResultFigures of the results, the work spread over the machine's threads: a part of many bodies
+/// gives as many results, each measured and checked on its own. A body's volume and its check are
+/// separate pieces of work, taken largest body first, so that the one large body of a comparison
+/// has both running side by side instead of one after the other behind the small ones.
 ResultFigures MeasureResults(const GdfBodyList (&results)[3], bool volumes) {
-    std::vector<std::pair<int, IBody2*>> bodies;
+    struct Work {
+        int list;
+        size_t index;
+        IBody2* body;
+        LONG faces;
+        bool volume;
+    };
+    std::vector<Work> work;
     for (int list = 0; list < 3; ++list)
-        for (const kv::ComPtr<IBody2>& body : results[list])
-            bodies.emplace_back(list, body.Get());
-    const size_t tasks =
-        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(bodies.size(), 1));
-    std::vector<std::future<ResultFigures>> shares;
-    for (size_t task = 0; task < tasks; ++task)
-        shares.push_back(std::async(kBeside, [&bodies, tasks, task, volumes] {
-            ResultFigures share;
-            for (size_t k = task; k < bodies.size(); k += tasks) {
-                const auto [list, body] = bodies[k];
-                if (volumes)
-                    share.volumes[list] += BodyVolume(body);
-                share.valid[list] = share.valid[list] && AllBodiesValid({kv::ComPtr<IBody2>(body)});
-            }
-            return share;
-        }));
-    ResultFigures figures;
-    for (std::future<ResultFigures>& share : shares) {
-        const ResultFigures part = share.get();
-        for (int list = 0; list < 3; ++list) {
-            figures.volumes[list] += part.volumes[list];
-            figures.valid[list] = figures.valid[list] && part.valid[list];
+        for (size_t index = 0; index < results[list].size(); ++index) {
+            IBody2* body = results[list][index].Get();
+            LONG faces = 0;
+            if (body)
+                body->GetFaceCount(&faces);
+            if (volumes)
+                work.push_back({list, index, body, faces, true});
+            work.push_back({list, index, body, faces, false});
         }
+    std::stable_sort(work.begin(), work.end(),
+                     [](const Work& x, const Work& y) { return x.faces > y.faces; });
+    // Each answer in its own slot, so that the sums do not depend on which thread took what.
+    std::vector<double> answers(work.size(), 0.0);
+    std::atomic<size_t> next{0};
+    const auto take = [&work, &answers, &next] {
+        for (size_t k = next++; k < work.size(); k = next++) {
+            const Work& item = work[k];
+            answers[k] = item.volume ? BodyVolume(item.body)
+                                     : (AllBodiesValid({kv::ComPtr<IBody2>(item.body)}) ? 1.0 : 0.0);
+        }
+    };
+    const size_t tasks =
+        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(work.size(), 1));
+    std::vector<std::future<void>> helpers;
+    for (size_t task = 1; task < tasks; ++task)
+        helpers.push_back(std::async(kBeside, take));
+    take();
+    for (std::future<void>& helper : helpers)
+        helper.get();
+    // The volumes summed in the results' own order.
+    ResultFigures figures;
+    std::vector<double> volumeOf[3];
+    for (int list = 0; list < 3; ++list)
+        volumeOf[list].resize(results[list].size(), 0.0);
+    for (size_t k = 0; k < work.size(); ++k) {
+        const Work& item = work[k];
+        if (!item.volume) {
+            figures.valid[item.list] = figures.valid[item.list] && answers[k] != 0.0;
+            continue;
+        }
+        volumeOf[item.list][item.index] = answers[k];
     }
+    for (int list = 0; list < 3; ++list)
+        for (const double volume : volumeOf[list])
+            figures.volumes[list] += volume;
     return figures;
 }
 
