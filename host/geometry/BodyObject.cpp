@@ -53,6 +53,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <optional>
 
 namespace kv::host {
 
@@ -629,84 +630,122 @@ HRESULT BodyObject::Operations(LONG code, VARIANT tools, LONG, LONG, LONG, doubl
                }));
 }
 
+namespace {
+
+/// The box of each body of `side`, widened by the fuzzy value.
+std::vector<Bnd_Box> BoxesOf(const std::vector<BodyObject*>& side, double fuzzy) {
+    std::vector<Bnd_Box> boxes(side.size());
+    for (size_t i = 0; i < side.size(); ++i) {
+        BRepBndLib::Add(side[i]->Shape(), boxes[i]);
+        boxes[i].Enlarge(fuzzy);
+    }
+    return boxes;
+}
+
+/// Which bodies of one side have a box that meets some box of the other side.
+std::vector<bool> MeetingTheOtherSide(const std::vector<Bnd_Box>& side, const std::vector<Bnd_Box>& other) {
+    std::vector<bool> meets(side.size(), false);
+    for (size_t i = 0; i < side.size(); ++i)
+        meets[i] =
+            std::any_of(other.begin(), other.end(), [&](const Bnd_Box& box) { return !side[i].IsOut(box); });
+    return meets;
+}
+
+} // namespace
+
 bool BodyObject::VolumeOperations(const std::vector<BodyObject*>& first,
                                   const std::vector<BodyObject*>& second, double tolerance, LONG* errors,
                                   std::vector<IBody2*> (&pieces)[3]) {
     if (first.empty() || second.empty())
         return false;
     double extent = 0.0;
-    TopTools_ListOfShape arguments;
     for (const std::vector<BodyObject*>* side : {&first, &second})
         for (BodyObject* body : *side) {
             if (!TopExp_Explorer(body->Shape(), TopAbs_SOLID).More())
                 return false;
             if (BooleanExtentLimit() > 0)
                 extent = std::max(extent, LargestExtent(body->Shape()));
-            arguments.Append(body->Shape());
         }
     if (BooleanExtentLimit() > 0 && extent > BooleanExtentLimit()) {
         std::fill(errors, errors + 3, body_operation::kBuilderFailed);
         return true;
     }
-    // The general fuse intersects and splits all bodies once, into cells each of which lies in
-    // some of them; a cell several bodies were split into is one shape in the images of each.
-    BOPAlgo_PaveFiller filler;
-    filler.SetArguments(arguments);
-    if (tolerance > 0)
-        filler.SetFuzzyValue(tolerance);
-    // The kernel would widen tolerances of the bodies' own edges and vertices where they meet:
-    // it widens copies of them, so that no body changes and no caller needs copies.
-    filler.SetNonDestructive(Standard_True);
-    BooleanProgress progress;
-    // The intersection takes most of the time; the split of the solids into cells the rest.
-    Message_ProgressScope steps(progress.Start(), nullptr, 4);
-    filler.Perform(steps.Next(3));
-    if (filler.HasErrors()) {
-        std::fill(errors, errors + 3,
-                  StoppedByLimits(filler) ? body_operation::kStopped : body_operation::kIntersectionFailed);
-        return true;
-    }
-    BRepAlgoAPI_BuilderAlgo fuse(filler);
-    fuse.SetArguments(arguments);
-    fuse.Build(steps.Next());
-    if (!fuse.IsDone() || fuse.HasErrors()) {
-        std::fill(errors, errors + 3,
-                  StoppedByLimits(fuse) ? body_operation::kStopped : body_operation::kBuilderFailed);
-        return true;
-    }
-    auto cells = [&fuse](const TopoDS_Shape& argument, TopTools_IndexedMapOfShape& solids) {
-        for (TopExp_Explorer it(argument, TopAbs_SOLID); it.More(); it.Next()) {
-            const TopTools_ListOfShape& split = fuse.Modified(it.Current());
-            if (split.IsEmpty() && !fuse.IsDeleted(it.Current()))
-                solids.Add(it.Current());
-            for (const TopoDS_Shape& cell : split)
-                solids.Add(cell);
+    // A body whose box meets no body of the other side lies wholly outside that side: it is its own
+    // difference as it stands, and the intersection needs neither it nor the time spent meeting it
+    // with its own side's bodies.
+    const double fuzzy = std::max(tolerance, 0.0);
+    const std::vector<Bnd_Box> boxesFirst = BoxesOf(first, fuzzy), boxesSecond = BoxesOf(second, fuzzy);
+    const std::vector<bool> meetsFirst = MeetingTheOtherSide(boxesFirst, boxesSecond);
+    const std::vector<bool> meetsSecond = MeetingTheOtherSide(boxesSecond, boxesFirst);
+    TopTools_ListOfShape arguments;
+    for (auto [side, meets] : {std::pair{&first, &meetsFirst}, std::pair{&second, &meetsSecond}})
+        for (size_t i = 0; i < side->size(); ++i)
+            if ((*meets)[i])
+                arguments.Append((*side)[i]->Shape());
+    // Each body's cells, and every cell of a side: a cell of a first body lies in the second side
+    // when any second body holds it, as in that body minus (or with) all second bodies. A body
+    // left out of the intersection is one cell per solid, each face its own image.
+    std::vector<TopTools_IndexedMapOfShape> ofEachFirst(first.size()), ofEachSecond(second.size());
+    TopTools_IndexedMapOfShape ofFirst, ofSecond;
+    // The intersection's history, while it lives; a body left out of it keeps its faces.
+    std::optional<BOPAlgo_PaveFiller> filler;
+    std::optional<BRepAlgoAPI_BuilderAlgo> fuse;
+    if (!arguments.IsEmpty()) {
+        // The general fuse intersects and splits all bodies once, into cells each of which lies in
+        // some of them; a cell several bodies were split into is one shape in the images of each.
+        filler.emplace();
+        filler->SetArguments(arguments);
+        if (tolerance > 0)
+            filler->SetFuzzyValue(tolerance);
+        // The kernel would widen tolerances of the bodies' own edges and vertices where they meet:
+        // it widens copies of them, so that no body changes and no caller needs copies.
+        filler->SetNonDestructive(Standard_True);
+        BooleanProgress progress;
+        // The intersection takes most of the time; the split of the solids into cells the rest.
+        Message_ProgressScope steps(progress.Start(), nullptr, 4);
+        filler->Perform(steps.Next(3));
+        if (filler->HasErrors()) {
+            std::fill(errors, errors + 3,
+                      StoppedByLimits(*filler) ? body_operation::kStopped
+                                               : body_operation::kIntersectionFailed);
+            return true;
         }
-    };
-    // Each body's cells, and every cell of a side: a cell of a first body lies in the second
-    // side when any second body holds it, as in that body minus (or with) all second bodies.
-    auto sideCells = [&cells](const std::vector<BodyObject*>& side,
-                              std::vector<TopTools_IndexedMapOfShape>& own, TopTools_IndexedMapOfShape& all) {
-        own.resize(side.size());
+        fuse.emplace(*filler);
+        fuse->SetArguments(arguments);
+        fuse->Build(steps.Next());
+        if (!fuse->IsDone() || fuse->HasErrors()) {
+            std::fill(errors, errors + 3,
+                      StoppedByLimits(*fuse) ? body_operation::kStopped : body_operation::kBuilderFailed);
+            return true;
+        }
+    }
+    const ShapeImages kept = [](const TopoDS_Shape& face) { return std::vector<TopoDS_Shape>{face}; };
+    const ShapeImages images = fuse ? HistoryImages(*fuse) : kept;
+    auto sideCells = [&fuse](const std::vector<BodyObject*>& side, const std::vector<bool>& meets,
+                             std::vector<TopTools_IndexedMapOfShape>& own, TopTools_IndexedMapOfShape& all) {
         for (size_t i = 0; i < side.size(); ++i) {
-            cells(side[i]->Shape(), own[i]);
+            for (TopExp_Explorer it(side[i]->Shape(), TopAbs_SOLID); it.More(); it.Next()) {
+                const TopTools_ListOfShape* split = meets[i] ? &fuse->Modified(it.Current()) : nullptr;
+                if (!split || (split->IsEmpty() && !fuse->IsDeleted(it.Current())))
+                    own[i].Add(it.Current());
+                if (split)
+                    for (const TopoDS_Shape& cell : *split)
+                        own[i].Add(cell);
+            }
             for (int k = 1; k <= own[i].Extent(); ++k)
                 all.Add(own[i](k));
         }
     };
-    std::vector<TopTools_IndexedMapOfShape> ofEachFirst, ofEachSecond;
-    TopTools_IndexedMapOfShape ofFirst, ofSecond;
-    sideCells(first, ofEachFirst, ofFirst);
-    sideCells(second, ofEachSecond, ofSecond);
-    const ShapeImages images = HistoryImages(fuse);
+    sideCells(first, meetsFirst, ofEachFirst, ofFirst);
+    sideCells(second, meetsSecond, ofEachSecond, ofSecond);
     for (size_t i = 0; i < first.size(); ++i)
         for (int k = 1; k <= ofEachFirst[i].Extent(); ++k)
             pieces[ofSecond.Contains(ofEachFirst[i](k)) ? 2 : 0].push_back(
-                first[i]->Piece(ofEachFirst[i](k), images));
+                first[i]->Piece(ofEachFirst[i](k), meetsFirst[i] ? images : kept));
     for (size_t j = 0; j < second.size(); ++j)
         for (int k = 1; k <= ofEachSecond[j].Extent(); ++k)
             if (!ofFirst.Contains(ofEachSecond[j](k)))
-                pieces[1].push_back(second[j]->Piece(ofEachSecond[j](k), images));
+                pieces[1].push_back(second[j]->Piece(ofEachSecond[j](k), meetsSecond[j] ? images : kept));
     for (int i = 0; i < 3; ++i)
         errors[i] = pieces[i].empty() ? body_operation::kEmptyResult : body_operation::kOk;
     return true;

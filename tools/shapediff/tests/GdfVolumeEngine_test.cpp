@@ -225,36 +225,47 @@ TEST_F(GdfVolumeEngineTest, BracketVolumesByConfigurationWholeAndCutInHalves) {
 
 TEST_F(GdfVolumeEngineTest, SeveralSolidsASideShareOneIntersectionThatGivesWhatTheOperationsOneByOneGive) {
     // A's two blocks touch at x = 20, and B's first crosses that contact; B's two touch at x = 25,
-    // inside A's second block, and B's second reaches out of A. All in millimetres.
-    const GdfBodyList a{BlockBetween(0, 20, 0, 10, 0, 10), BlockBetween(20, 30, 0, 10, 0, 10)};
-    const GdfBodyList b{BlockBetween(10, 25, 0, 10, 0, 5), BlockBetween(25, 40, 0, 10, 0, 10)};
-    NumberFaces(a, 0);
-    NumberFaces(b, 1000);
-    bool goOn = true;
-    GdfBodyList separate[3];
-    const int separateCodes[3] = {RunBodyOperation(a, b, kGdfSubtract, context_, &separate[0], &goOn),
-                                  RunBodyOperation(b, a, kGdfSubtract, context_, &separate[1], &goOn),
-                                  RunBodyOperation(a, b, kGdfIntersect, context_, &separate[2], &goOn)};
-    GdfBodyList shared[3];
-    GdfBodyList* const outputs[3] = {&shared[0], &shared[1], &shared[2]};
-    int codes[3] = {-1, -1, -1};
-    ASSERT_TRUE(RunSharedVolumeOperations(a, b, context_, outputs, codes));
-    const double volumes[3] = {1.5 + 0.25, 1.0, 0.5 + 0.25 + 0.5}; // cm³
-    for (int i = 0; i < 3; ++i) {
-        SCOPED_TRACE(testing::Message() << "operation " << i);
-        EXPECT_EQ(codes[i], separateCodes[i]);
-        EXPECT_NEAR(Volume(shared[i]), volumes[i], 1e-9);
-        EXPECT_NEAR(Volume(shared[i]), Volume(separate[i]), 1e-9);
-        EXPECT_EQ(shared[i].size(), separate[i].size());
-        // Each piece carries the ids of the faces of the body it comes from.
-        EXPECT_EQ(FaceIds(shared[i]), FaceIds(separate[i]));
+    // inside A's second block, and B's second reaches out of A. With far blocks, each side also
+    // holds one whose box meets nothing of the other side: it comes out of the shared road whole,
+    // and A's, standing on part of A's second block, leaves that block's faces as the operations
+    // one by one leave them. All in millimetres.
+    for (const bool farBlocks : {false, true}) {
+        SCOPED_TRACE(farBlocks ? "with far blocks" : "touching blocks only");
+        GdfBodyList a{BlockBetween(0, 20, 0, 10, 0, 10), BlockBetween(20, 30, 0, 10, 0, 10)};
+        GdfBodyList b{BlockBetween(10, 25, 0, 10, 0, 5), BlockBetween(25, 40, 0, 10, 0, 10)};
+        if (farBlocks) {
+            a.insert(a.begin() + 1, BlockBetween(20, 24, 2, 8, 10, 15));
+            b.push_back(BlockBetween(100, 110, 0, 10, 0, 10));
+        }
+        NumberFaces(a, 0);
+        NumberFaces(b, 1000);
+        bool goOn = true;
+        GdfBodyList separate[3];
+        const int separateCodes[3] = {RunBodyOperation(a, b, kGdfSubtract, context_, &separate[0], &goOn),
+                                      RunBodyOperation(b, a, kGdfSubtract, context_, &separate[1], &goOn),
+                                      RunBodyOperation(a, b, kGdfIntersect, context_, &separate[2], &goOn)};
+        GdfBodyList shared[3];
+        GdfBodyList* const outputs[3] = {&shared[0], &shared[1], &shared[2]};
+        int codes[3] = {-1, -1, -1};
+        ASSERT_TRUE(RunSharedVolumeOperations(a, b, context_, outputs, codes));
+        const double farA = farBlocks ? 0.12 : 0.0, farB = farBlocks ? 1.0 : 0.0;
+        const double volumes[3] = {1.5 + 0.25 + farA, 1.0 + farB, 0.5 + 0.25 + 0.5}; // cm³
+        for (int i = 0; i < 3; ++i) {
+            SCOPED_TRACE(testing::Message() << "operation " << i);
+            EXPECT_EQ(codes[i], separateCodes[i]);
+            EXPECT_NEAR(Volume(shared[i]), volumes[i], 1e-9);
+            EXPECT_NEAR(Volume(shared[i]), Volume(separate[i]), 1e-9);
+            EXPECT_EQ(shared[i].size(), separate[i].size());
+            // Each piece carries the ids of the faces of the body it comes from.
+            EXPECT_EQ(FaceIds(shared[i]), FaceIds(separate[i]));
+        }
+        // The whole comparison takes the shared road: both parts' sums hold.
+        const GdfVolumeRun run = RunVolumeComparison(a, b, context_, {});
+        EXPECT_TRUE(run.goOn);
+        EXPECT_FALSE(run.inconsistent);
+        EXPECT_NEAR(Volume(run.results[0]) + Volume(run.results[2]), Volume(a), 1e-9);
+        EXPECT_NEAR(Volume(run.results[1]) + Volume(run.results[2]), Volume(b), 1e-9);
     }
-    // The whole comparison takes the shared road: both parts' sums hold.
-    const GdfVolumeRun run = RunVolumeComparison(a, b, context_, {});
-    EXPECT_TRUE(run.goOn);
-    EXPECT_FALSE(run.inconsistent);
-    EXPECT_NEAR(Volume(run.results[0]) + Volume(run.results[2]), Volume(a), 1e-9);
-    EXPECT_NEAR(Volume(run.results[1]) + Volume(run.results[2]), Volume(b), 1e-9);
 }
 
 TEST_F(GdfVolumeEngineTest, AModelOfSeveralSolidsAgainstACopyWithAHoleAddsUp) {
