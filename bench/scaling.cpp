@@ -84,6 +84,9 @@ struct Arguments {
     fs::path figures;
     /// Takes the parts an earlier run left in the folder instead of making them again.
     bool keepParts = false;
+    /// This run's own files (the part it saves from, the tools' reports), inside the folder: runs
+    /// sharing a folder never write over each other's. Removed as the run ends.
+    fs::path own;
 };
 
 /// Writes `lines` as the figures of `step` at size n, when the run asked for figures.
@@ -174,24 +177,30 @@ fs::path PartPath(const Arguments& arguments, int n, bool changed) {
     return arguments.folder / ("bosses-" + std::to_string(n) + (changed ? "-v2" : "") + ".kvlprt");
 }
 
-/// Writes the pair of size n as the host saves them (bodies included).
+/// Writes the pair of size n as the host saves them (bodies included). Each part is saved in the
+/// run's own folder and then renamed into place, so that another run sharing the folder reads a
+/// whole part, never one half written.
 bool Prepare(const Arguments& arguments, int n) {
     Session session;
     for (bool changed : {false, true}) {
-        const fs::path source = arguments.folder / "source.kvlprt";
+        const fs::path source = arguments.own / ("source-" + std::to_string(n) + ".kvlprt");
         if (!kv::host::WriteDocumentFile(source.wstring(), Part(n, changed), nullptr))
             return false;
         kv::ComPtr<IModelDoc2> doc = session.Open(source);
         if (!doc)
             return false;
+        const fs::path part = PartPath(arguments, n, changed), saving = arguments.own / part.filename();
         LONG errors = 0, warnings = 0;
         VARIANT_BOOL saved = 0;
-        doc->SaveAs(Text(PartPath(arguments, n, changed).wstring()), 0, 1, &errors, &warnings, &saved);
+        doc->SaveAs(Text(saving.wstring()), 0, 1, &errors, &warnings, &saved);
         BSTR title = nullptr;
         doc->GetTitle(&title);
         session.Host()->CloseDocument(title);
         SysFreeString(title);
-        if (!saved)
+        std::error_code failed;
+        if (saved)
+            fs::rename(saving, part, failed);
+        if (!saved || failed)
             return false;
     }
     return true;
@@ -209,7 +218,7 @@ double Timed(const std::function<bool()>& call) {
 }
 
 std::wstring Report(const Arguments& arguments, const char* name) {
-    const fs::path path = arguments.folder / "reports" / name;
+    const fs::path path = arguments.own / "reports" / name;
     fs::remove_all(path);
     return path.wstring();
 }
@@ -408,7 +417,9 @@ void PrintHelp() {
                 "  and prints min and median seconds per size and the exponent of the growth from the\n"
                 "  first size to the last (on the medians). With --figures, Simplify's volumes and the\n"
                 "  painted part's mass properties go to DIR/<step>-<n>.txt, each number exactly. With\n"
-                "  --keep-parts, parts an earlier run left in the folder are taken as they are. Steps:");
+                "  --keep-parts, parts an earlier run left in the folder are taken as they are. Runs may\n"
+                "  share a folder: each keeps its own files in DIR/run-<process>, removed as it ends, and\n"
+                "  renames the parts it makes into DIR whole. Steps:");
     for (const auto& [name, step] : Steps())
         std::printf(" %s", name.c_str());
     std::printf("\n");
@@ -458,6 +469,15 @@ int main(int argc, char** argv) {
         return 2;
     }
     fs::create_directories(arguments.folder);
+    arguments.own = arguments.folder / ("run-" + std::to_string(getpid()));
+    fs::create_directories(arguments.own);
+    struct RemoveOwn {
+        fs::path path;
+        ~RemoveOwn() {
+            std::error_code ignored;
+            fs::remove_all(path, ignored);
+        }
+    } removeOwn{arguments.own};
     for (int n : arguments.sizes)
         if (!(arguments.keepParts && fs::exists(PartPath(arguments, n, false)) &&
               fs::exists(PartPath(arguments, n, true))) &&
