@@ -406,7 +406,7 @@ HRESULT BodyObject::ISetXform(const double* xform, VARIANT_BOOL* done) {
 }
 
 void BodyObject::Replace(const TopoDS_Shape& next, const ShapeImages& images) {
-    Replace(std::make_unique<BrepTopology>(next), images);
+    Replace(std::make_unique<BrepTopology>(next, *topology_), images);
 }
 
 void BodyObject::Replace(std::unique_ptr<BrepTopology> topology, const ShapeImages& images) {

@@ -73,6 +73,14 @@ TopoDS_Vertex EndOf(const TopoDS_Edge& edge) {
 } // namespace
 
 BrepTopology::BrepTopology(const TopoDS_Shape& shape) : shape_(shape) {
+    Build(nullptr);
+}
+
+BrepTopology::BrepTopology(const TopoDS_Shape& shape, const BrepTopology& earlier) : shape_(shape) {
+    Build(&earlier);
+}
+
+void BrepTopology::Build(const BrepTopology* earlier) {
     TopExp::MapShapes(shape_, TopAbs_FACE, faceMap_);
     TopExp::MapShapes(shape_, TopAbs_EDGE, edgeMap_);
     TopExp::MapShapes(shape_, TopAbs_VERTEX, vertexMap_);
@@ -83,8 +91,10 @@ BrepTopology::BrepTopology(const TopoDS_Shape& shape) : shape_(shape) {
         if (faces_[index].face.IsNull())
             faces_[index].face = TopoDS::Face(it.Current());
     }
+    // A regeneration changes a few faces of a large body: the others' wires need no walk.
     for (int i = 0; i < static_cast<int>(faces_.size()); ++i)
-        BuildFace(i);
+        if (!earlier || !TakeFace(i, *earlier))
+            BuildFace(i);
     BuildEdgesAndVertices();
     LinkPartners();
 }
@@ -112,18 +122,43 @@ void BrepTopology::BuildFace(int faceIndex) {
         }
         // A cone's apex is a loop of its own, whatever happened to the seams around it.
         if (IsConicalFace(face)) {
-            for (const TopoDS_Edge& e : edges) {
-                if (!BRep_Tool::Degenerated(e))
-                    continue;
-                PresentedLoop loop;
-                loop.face = faceIndex;
-                loop.outer = true;
-                loop.apex = StartOf(e);
-                faces_[faceIndex].loops.push_back(static_cast<int>(loops_.size()));
-                loops_.push_back(loop);
-            }
+            for (const TopoDS_Edge& e : edges)
+                if (BRep_Tool::Degenerated(e))
+                    AddVertexLoop(faceIndex, StartOf(e));
         }
     }
+}
+
+bool BrepTopology::TakeFace(int faceIndex, const BrepTopology& earlier) {
+    // A face's loops follow from the face alone: its wires, their edges' curves on it and the
+    // sense it is used in. The same face placed and oriented alike has the same loops, each
+    // coedge on an edge that the new shape numbers anew.
+    const TopoDS_Face& face = faces_[faceIndex].face;
+    const int before = earlier.FaceIndex(face);
+    if (before < 0 || !earlier.faces_[before].face.IsEqual(face))
+        return false;
+    std::vector<TopoDS_Edge> chain;
+    for (int loopIndex : earlier.faces_[before].loops) {
+        const PresentedLoop& loop = earlier.loops_[loopIndex];
+        if (loop.IsVertexLoop()) {
+            AddVertexLoop(faceIndex, loop.apex);
+            continue;
+        }
+        chain.clear();
+        for (int c : loop.coedges)
+            chain.push_back(earlier.coedges_[c].oriented);
+        AddLoop(faceIndex, chain, loop.outer);
+    }
+    return true;
+}
+
+void BrepTopology::AddVertexLoop(int faceIndex, const TopoDS_Vertex& apex) {
+    PresentedLoop loop;
+    loop.face = faceIndex;
+    loop.outer = true;
+    loop.apex = apex;
+    faces_[faceIndex].loops.push_back(static_cast<int>(loops_.size()));
+    loops_.push_back(loop);
 }
 
 bool BrepTopology::SplitWire(int faceIndex, const std::vector<TopoDS_Edge>& edges, bool outerWire) {

@@ -55,6 +55,10 @@ struct PresentedEdge {
 class BrepTopology {
 public:
     explicit BrepTopology(const TopoDS_Shape& shape);
+    /// The topology of `shape`, a later state of `earlier`'s body: each face it still holds as it
+    /// was (the same face, placed and oriented alike) takes its loops from `earlier` instead of
+    /// walking its wires again. The result is the one the walk gives.
+    BrepTopology(const TopoDS_Shape& shape, const BrepTopology& earlier);
 
     const TopoDS_Shape& Shape() const { return shape_; }
     const std::vector<PresentedFace>& Faces() const { return faces_; }
@@ -83,7 +87,11 @@ public:
     std::vector<int> EdgeFaces(int edge) const;
 
 private:
+    void Build(const BrepTopology* earlier);
     void BuildFace(int faceIndex);
+    /// Gives the face the loops it has in `earlier`; false when `earlier` does not hold it alike.
+    bool TakeFace(int faceIndex, const BrepTopology& earlier);
+    void AddVertexLoop(int faceIndex, const TopoDS_Vertex& apex);
     bool SplitWire(int faceIndex, const std::vector<TopoDS_Edge>& wireEdges, bool outerWire);
     void AddLoop(int faceIndex, const std::vector<TopoDS_Edge>& chain, bool outer);
     void LinkPartners();

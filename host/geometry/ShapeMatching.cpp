@@ -170,7 +170,7 @@ void BodyObject::Regenerated(const TopoDS_Shape& next) {
     if (next.IsEqual(Shape()))
         return;
     // The new topology maps the shape's entities as the matching does: made once, for both.
-    auto topology = std::make_unique<BrepTopology>(next);
+    auto topology = std::make_unique<BrepTopology>(next, *topology_);
     const ShapeImages images = MatchingImages(*topology_, *topology);
     Replace(std::move(topology), images);
 }

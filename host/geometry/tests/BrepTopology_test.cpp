@@ -5,7 +5,11 @@
 #include "host/geometry/tests/Primitives.h"
 
 #include <BRepAdaptor_Curve.hxx>
+#include <BRepAlgoAPI_Cut.hxx>
+#include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepGProp_Face.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakeCylinder.hxx>
 #include <BRepTools.hxx>
 #include <Geom_Plane.hxx>
 #include <TopExp.hxx>
@@ -16,6 +20,8 @@
 
 #include <algorithm>
 #include <functional>
+#include <string>
+#include <tuple>
 
 namespace kv::host {
 namespace {
@@ -238,6 +244,94 @@ TEST(BrepTopology, SubShapesFoundByAnyWalkGiveTheSameIndex) {
     for (int e = 0; e < static_cast<int>(topology.Edges().size()); ++e)
         EXPECT_EQ(topology.EdgeIndex(topology.Edges()[e].edge.Reversed()), e);
 }
+
+/// Every face, loop, coedge, edge and vertex of `b` as `a` presents it, index for index.
+void ExpectSamePresentation(const BrepTopology& a, const BrepTopology& b) {
+    ASSERT_EQ(a.Faces().size(), b.Faces().size());
+    ASSERT_EQ(a.Loops().size(), b.Loops().size());
+    ASSERT_EQ(a.CoEdges().size(), b.CoEdges().size());
+    ASSERT_EQ(a.Edges().size(), b.Edges().size());
+    ASSERT_EQ(a.Vertices().size(), b.Vertices().size());
+    for (std::size_t i = 0; i < a.Faces().size(); ++i) {
+        EXPECT_TRUE(a.Faces()[i].face.IsEqual(b.Faces()[i].face)) << "face " << i;
+        EXPECT_EQ(a.Faces()[i].loops, b.Faces()[i].loops) << "face " << i;
+    }
+    for (std::size_t i = 0; i < a.Loops().size(); ++i) {
+        const PresentedLoop &x = a.Loops()[i], &y = b.Loops()[i];
+        EXPECT_EQ(x.face, y.face) << "loop " << i;
+        EXPECT_EQ(x.coedges, y.coedges) << "loop " << i;
+        EXPECT_EQ(x.outer, y.outer) << "loop " << i;
+        EXPECT_TRUE(x.apex.IsEqual(y.apex)) << "loop " << i;
+    }
+    for (std::size_t i = 0; i < a.CoEdges().size(); ++i) {
+        const PresentedCoEdge &x = a.CoEdges()[i], &y = b.CoEdges()[i];
+        EXPECT_EQ(std::tie(x.edge, x.face, x.use, x.sense, x.loop, x.next, x.previous, x.partner),
+                  std::tie(y.edge, y.face, y.use, y.sense, y.loop, y.next, y.previous, y.partner))
+            << "coedge " << i;
+        EXPECT_TRUE(x.oriented.IsEqual(y.oriented)) << "coedge " << i;
+    }
+    for (std::size_t i = 0; i < a.Edges().size(); ++i) {
+        const PresentedEdge &x = a.Edges()[i], &y = b.Edges()[i];
+        EXPECT_TRUE(x.edge.IsEqual(y.edge)) << "edge " << i;
+        EXPECT_EQ(std::tie(x.startVertex, x.endVertex, x.coedges),
+                  std::tie(y.startVertex, y.endVertex, y.coedges))
+            << "edge " << i;
+    }
+    for (std::size_t i = 0; i < a.Vertices().size(); ++i)
+        EXPECT_TRUE(a.Vertices()[i].IsEqual(b.Vertices()[i])) << "vertex " << i;
+}
+
+TopoDS_Shape Fused(const TopoDS_Shape& shape, const gp_Pnt& low, const gp_Pnt& high) {
+    return BRepAlgoAPI_Fuse(shape, BRepPrimAPI_MakeBox(low, high).Shape()).Shape();
+}
+
+struct LaterStateCase {
+    const char* name;
+    std::function<TopoDS_Shape()> earlier;
+    /// A later state of the earlier body, sharing some of its faces or none.
+    std::function<TopoDS_Shape(const TopoDS_Shape&)> later;
+};
+
+const LaterStateCase kLaterStates[] = {
+    {"BlockWithABossOnTop", test::Block,
+     [](const TopoDS_Shape& s) { return Fused(s, gp_Pnt(2, 2, 30), gp_Pnt(6, 6, 34)); }},
+    // The hole's wall is split at its seam into two loops; the new boss leaves it as it was.
+    {"PlateWithHoleAndABoss", test::PlateWithHole,
+     [](const TopoDS_Shape& s) { return Fused(s, gp_Pnt(10, 10, 10), gp_Pnt(20, 20, 15)); }},
+    // The cone's side keeps its apex loop while its base grows a foot.
+    {"ConeOnAFoot", test::ConeWithApex,
+     [](const TopoDS_Shape& s) { return Fused(s, gp_Pnt(-10, -10, 0), gp_Pnt(12, 14, 3)); }},
+    {"GrooveCutDeeper", test::GrooveOnCylinderSeam,
+     [](const TopoDS_Shape& s) {
+         return BRepAlgoAPI_Cut(s,
+                                BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(-8, 8, -1), gp::DZ()), 1, 20).Shape())
+             .Shape();
+     }},
+    {"FilletedBlockCut", test::FilletedBlock,
+     [](const TopoDS_Shape& s) { return BRepAlgoAPI_Cut(s, BRepPrimAPI_MakeBox(3, 3, 3).Shape()).Shape(); }},
+    // The same faces used in the other sense, or placed elsewhere, are not the same faces.
+    {"BlockReversed", test::Block, [](const TopoDS_Shape& s) { return s.Reversed(); }},
+    {"CylinderMoved", test::Cylinder,
+     [](const TopoDS_Shape& s) {
+         gp_Trsf move;
+         move.SetTranslation(gp_Vec(1, 2, 3));
+         return s.Moved(TopLoc_Location(move));
+     }},
+    {"SphereUnchanged", test::Sphere, [](const TopoDS_Shape& s) { return s; }},
+    {"TorusReplacedByABlock", test::Torus, [](const TopoDS_Shape&) { return test::Block(); }},
+};
+
+class LaterStateTable : public ::testing::TestWithParam<LaterStateCase> {};
+
+TEST_P(LaterStateTable, TakingTheEarlierStatesFacesPresentsWhatItsOwnWalkDoes) {
+    const TopoDS_Shape earlier = GetParam().earlier();
+    const TopoDS_Shape later = GetParam().later(earlier);
+    const BrepTopology before(earlier);
+    ExpectSamePresentation(BrepTopology(later), BrepTopology(later, before));
+}
+
+INSTANTIATE_TEST_SUITE_P(States, LaterStateTable, ::testing::ValuesIn(kLaterStates),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace
 } // namespace kv::host
