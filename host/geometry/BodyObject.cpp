@@ -54,6 +54,7 @@
 #include <algorithm>
 #include <chrono>
 #include <optional>
+#include <utility>
 
 namespace kv::host {
 
@@ -92,6 +93,10 @@ template <class T> T* BodyObject::Cached(LONG kind, int index, int count) {
 }
 
 std::vector<BodyObject::LiveObject>& BodyObject::LiveObjects::Slots(LONG kind) {
+    return const_cast<std::vector<LiveObject>&>(std::as_const(*this).Slots(kind));
+}
+
+const std::vector<BodyObject::LiveObject>& BodyObject::LiveObjects::Slots(LONG kind) const {
     switch (kind) {
     case kEntityFace:
         return slots_[0];
@@ -123,6 +128,18 @@ void BodyObject::LiveObjects::Set(const EntityKey& key, const LiveObject& object
 void BodyObject::LiveObjects::Erase(const EntityKey& key) {
     if (LiveObject* live = Find(key))
         *live = LiveObject{};
+}
+
+bool BodyObject::LiveObjects::Holds(LONG kind) const {
+    const std::vector<LiveObject>& slots = Slots(kind);
+    return std::any_of(slots.begin(), slots.end(), [](const LiveObject& live) { return live.object; });
+}
+
+bool BodyObject::CarriesEntities() const {
+    // Loops and coedges carry nothing: their objects are detached whatever the images.
+    return !attributes_.empty() ||
+           std::any_of(faceIds_.begin(), faceIds_.end(), [](LONG id) { return id != 0; }) ||
+           objects_.Holds(kEntityFace) || objects_.Holds(kEntityEdge) || objects_.Holds(kEntityVertex);
 }
 
 FaceObject* BodyObject::Face(int index) {

@@ -139,6 +139,9 @@ public:
     /// their objects, face ids and attributes (see MatchingImages); the shape it already has
     /// changes nothing.
     void Regenerated(const TopoDS_Shape& next);
+    /// Whether a new shape would have anything of this body's faces, edges and vertices to carry
+    /// onto its own: a face id, an attribute or a live object.
+    bool CarriesEntities() const;
     /// A new temporary body of `shape` whose faces take the ids of this body's faces they are
     /// images of.
     BodyObject* Piece(const TopoDS_Shape& shape, const ShapeImages& images) const;
@@ -284,9 +287,12 @@ private:
         LiveObject* Find(const EntityKey& key);
         void Set(const EntityKey& key, const LiveObject& object);
         void Erase(const EntityKey& key);
+        /// Whether an object of `kind` lives.
+        bool Holds(LONG kind) const;
 
     private:
         std::vector<LiveObject>& Slots(LONG kind);
+        const std::vector<LiveObject>& Slots(LONG kind) const;
         std::vector<LiveObject> slots_[5];
     };
     LiveObjects objects_;

@@ -171,7 +171,11 @@ void BodyObject::Regenerated(const TopoDS_Shape& next) {
         return;
     // The new topology maps the shape's entities as the matching does: made once, for both.
     auto topology = std::make_unique<BrepTopology>(next, *topology_);
-    const ShapeImages images = MatchingImages(*topology_, *topology);
+    // The images only carry face ids, attributes and objects: a body that has none (a part
+    // rolled back and forth by a tool that reads only its measures) needs no matching.
+    const ShapeImages images =
+        CarriesEntities() ? MatchingImages(*topology_, *topology)
+                          : ShapeImages([](const TopoDS_Shape&) { return std::vector<TopoDS_Shape>{}; });
     Replace(std::move(topology), images);
 }
 

@@ -1,6 +1,8 @@
 // Geometric identity: a rebuilt body keeps the objects, face ids and attributes of the entities
 // whose geometry did not change.
+#include "host/api/IEdge.h"
 #include "host/api/IFace.h"
+#include "host/geometry/BodyObject.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/geometry/GeometryShapeData.h"
 #include "platform/com/ComPtr.h"
@@ -9,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
 #include <vector>
 
 namespace kv::host {
@@ -72,6 +76,68 @@ TEST(RegeneratedBody, UnchangedFacesKeepTheirObjectsAndIdsChangedOnesAreDetached
     EXPECT_EQ(newTop->GetFaceId(&id), S_OK);
     EXPECT_EQ(id, 0);
 }
+
+/// One thing a body's unchanged bottom face or edge carries through a rebuild, alone.
+struct CarriedCase {
+    const char* name;
+    /// Gives the body's bottom face (index `face`) or an edge of it what it carries; answers
+    /// whatever must stay held meanwhile.
+    std::function<ComPtr<IUnknown>(BodyObject&, int face)> give;
+    /// Whether the rebuilt body carried it onto its bottom face `face`.
+    std::function<bool(BodyObject&, int face, IUnknown* held)> carried;
+};
+
+const CarriedCase kCarried[] = {
+    {"FaceId",
+     [](BodyObject& body, int face) {
+         body.SetFaceId(face, 7);
+         return ComPtr<IUnknown>();
+     },
+     [](BodyObject& body, int face, IUnknown*) { return body.FaceId(face) == 7; }},
+    {"Attribute",
+     [](BodyObject& body, int face) {
+         (*body.EntityAttributes({kEntityFace, face}, true))[1] = L"kept";
+         return ComPtr<IUnknown>();
+     },
+     [](BodyObject& body, int face, IUnknown*) {
+         const AttributeValues* values = body.EntityAttributes({kEntityFace, face}, false);
+         return values && values->count(1) == 1;
+     }},
+    {"EdgeObject",
+     [](BodyObject& body, int face) {
+         ComPtr<IUnknown> edge;
+         edge.Attach(static_cast<IEdge*>(body.Edge(body.Topology().FaceEdges(face).front())));
+         return edge;
+     },
+     [](BodyObject&, int, IUnknown* held) {
+         double params[11];
+         return static_cast<IEdge*>(held)->IGetCurveParams(params) == S_OK;
+     }},
+};
+
+class CarriedTable : public ::testing::TestWithParam<CarriedCase> {};
+
+TEST_P(CarriedTable, WhatAnUnchangedEntityAloneCarriesSurvivesTheRebuild) {
+    ComPtr<IBody2> model;
+    model.Attach(CreateModelBody(Box(0.02), nullptr, L"Part1", L"Body"));
+    auto* body = dynamic_cast<BodyObject*>(model.Get());
+    ASSERT_TRUE(body);
+    auto bottomIndex = [&] {
+        ComPtr<IFace2> bottom = FaceAtHeight(model.Get(), 0);
+        return bottom ? static_cast<FaceObject*>(bottom.Get())->Index() : -1;
+    };
+    const int before = bottomIndex();
+    ASSERT_GE(before, 0);
+    ComPtr<IUnknown> held = GetParam().give(*body, before);
+    ASSERT_TRUE(body->CarriesEntities());
+    ASSERT_TRUE(RegenerateModelBody(model.Get(), Box(0.03)));
+    const int after = bottomIndex();
+    ASSERT_GE(after, 0);
+    EXPECT_TRUE(GetParam().carried(*body, after, held.Get()));
+}
+
+INSTANTIATE_TEST_SUITE_P(Carried, CarriedTable, ::testing::ValuesIn(kCarried),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(RegeneratedBody, RefusesWhatIsNoModelBodyShape) {
     ComPtr<IBody2> body;
