@@ -8,10 +8,15 @@
 #include <BRepGProp_Domain.hxx>
 #include <BRepGProp_Face.hxx>
 #include <BRepGProp_Vinert.hxx>
+#include <BRepTools.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Bnd_Box2d.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_Surface.hxx>
 #include <NCollection_DataMap.hxx>
+#include <Precision.hxx>
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
@@ -22,8 +27,11 @@
 #include <TopoDS_Iterator.hxx>
 #include <gp.hxx>
 
+#include <algorithm>
 #include <cmath>
+#include <numeric>
 #include <optional>
+#include <unordered_set>
 #include <vector>
 
 namespace kv::host::builder {
@@ -99,6 +107,216 @@ bool SoundShells(const TopoDS_Solid& solid) {
     return true;
 }
 
+/// From this many loops on, a plane face is checked as the faces of its loops that come near each
+/// other: the analyzer weighs every loop of a face against every other, and a plate's top face has
+/// one loop per boss, rebuilt by every feature on it.
+constexpr int kManyLoops = 8;
+
+/// A loop of a many-loop plane face found valid: its edges as the face runs them, what makes the
+/// face's checks of it the same (the surface, its placing, the face's orientation and tolerance),
+/// its box on the plane, the number of the last face that held it and whether it was that face's
+/// outer loop. Two loops last held by the same valid face, each in the same part as there, were
+/// weighed against each other there.
+struct KnownLoop {
+    TopoDS_Shape loop;
+    std::vector<TopoDS_Shape> edges;
+    const Geom_Surface* surface;
+    TopLoc_Location where;
+    TopAbs_Orientation orientation;
+    double tolerance;
+    Bnd_Box2d box;
+    long face;
+    bool outer;
+};
+
+/// Known loops by their first edge; held and bounded as the faces known valid.
+struct KnownLoops {
+    NCollection_DataMap<TopoDS_Shape, std::vector<KnownLoop>, TopTools_OrientedShapeMapHasher> byEdge;
+    int count = 0;
+    long faces = 0;
+};
+KnownLoops& KnownValidLoops() {
+    thread_local KnownLoops known;
+    return known;
+}
+
+/// The edges of a loop as its face runs them.
+std::vector<TopoDS_Shape> EdgesOf(const TopoDS_Shape& loop) {
+    std::vector<TopoDS_Shape> edges;
+    for (TopoDS_Iterator it(loop); it.More(); it.Next())
+        edges.push_back(it.Value());
+    return edges;
+}
+
+/// True when the face's checks of the two loops are the same checks: the same edges in the same
+/// order, placed alike in faces alike.
+bool SameLoop(const KnownLoop& a, const KnownLoop& b) {
+    return a.surface == b.surface && a.where.IsEqual(b.where) && a.orientation == b.orientation &&
+           a.tolerance == b.tolerance && a.loop.Orientation() == b.loop.Orientation() &&
+           a.loop.Location().IsEqual(b.loop.Location()) && a.edges.size() == b.edges.size() &&
+           std::equal(a.edges.begin(), a.edges.end(), b.edges.begin(),
+                      [](const TopoDS_Shape& x, const TopoDS_Shape& y) { return x.IsEqual(y); });
+}
+
+/// How a many-loop face is checked: the faces of its outer loop with each group of loops that must
+/// be weighed again, and its loops to note as known once the shape is found valid.
+struct LoopCheck {
+    std::vector<TopoDS_Shape> faces;
+    std::vector<KnownLoop> loops;
+};
+
+/// The faces whose checks answer as the plane face `face`'s own, leaving out what a valid face
+/// checked before. The face's checks are of each vertex, edge and loop within the face and of
+/// each two loops (they neither cross nor lie one inside the other, each inner one inside the
+/// outer). A loop is weighed again unless a valid face on the same plane held it, and two loops
+/// unless their boxes are apart or the same valid face last held both; each group of loops to
+/// weigh together is checked in a face with the outer loop. Nothing (the face is checked whole)
+/// when the face is not on a plane, has few loops, holds anything but loops or no loop's box holds
+/// all the others.
+std::optional<LoopCheck> CheckOfNearLoops(const TopoDS_Face& face) {
+    if (face.NbChildren() < kManyLoops + 1)
+        return std::nullopt;
+    TopLoc_Location where;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, where);
+    if (Handle(Geom_Plane)::DownCast(surface).IsNull())
+        return std::nullopt;
+    KnownLoops& known = KnownValidLoops();
+    if (known.count > kKnownFacesBound) {
+        known.byEdge.Clear();
+        known.count = 0;
+    }
+    LoopCheck check;
+    // Whether each loop matched a known one, and that one's face (0 for none).
+    std::vector<long> heldBy;
+    std::vector<const KnownLoop*> matched;
+    std::unordered_set<const KnownLoop*> taken;
+    const TopoDS_Face forward = TopoDS::Face(face.Oriented(TopAbs_FORWARD));
+    const double room = 2 * BRep_Tool::MaxTolerance(face, TopAbs_VERTEX) + Precision::Confusion();
+    const double tolerance = BRep_Tool::Tolerance(face);
+    // The face's loops as it stores them, so that a part face holds them as the face does.
+    for (TopoDS_Iterator it(face, Standard_False, Standard_False); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_WIRE || it.Value().NbChildren() == 0)
+            return std::nullopt;
+        KnownLoop loop{
+            it.Value(), EdgesOf(it.Value()), surface.get(), where, face.Orientation(), tolerance, {}, 0,
+            false};
+        const KnownLoop* same = nullptr;
+        if (const std::vector<KnownLoop>* list = known.byEdge.Seek(loop.edges.front()))
+            for (const KnownLoop& k : *list)
+                if (SameLoop(k, loop))
+                    same = &k;
+        // A loop twice in one face was never weighed against itself.
+        if (same != nullptr && !taken.insert(same).second)
+            same = nullptr;
+        matched.push_back(same);
+        if (same != nullptr) {
+            loop.box = same->box;
+        } else {
+            BRepTools::AddUVBounds(forward, TopoDS::Wire(it.Value().Oriented(TopAbs_FORWARD)), loop.box);
+            if (loop.box.IsVoid())
+                return std::nullopt;
+            loop.box.Enlarge(room);
+        }
+        heldBy.push_back(same != nullptr ? same->face : 0);
+        check.loops.push_back(std::move(loop));
+    }
+    const std::vector<KnownLoop>& loops = check.loops;
+    const auto holds = [&](std::size_t outer, std::size_t inner) {
+        double a[4], b[4];
+        loops[outer].box.Get(a[0], a[1], a[2], a[3]);
+        loops[inner].box.Get(b[0], b[1], b[2], b[3]);
+        return a[0] <= b[0] && a[1] <= b[1] && a[2] >= b[2] && a[3] >= b[3];
+    };
+    std::size_t outer = 0;
+    for (std::size_t i = 1; i < loops.size(); ++i)
+        if (holds(i, outer))
+            outer = i;
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        if (!holds(outer, i))
+            return std::nullopt;
+    // A loop that was an inner one and is now the outer one, or the other way round, was weighed
+    // as another part.
+    check.loops[outer].outer = true;
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        if (matched[i] != nullptr && matched[i]->outer != (i == outer))
+            heldBy[i] = 0;
+    const auto weighed = [&](std::size_t a, std::size_t b) {
+        return heldBy[a] != 0 && heldBy[a] == heldBy[b];
+    };
+    // The inner loops to weigh again, in groups of loops whose boxes meet, swept along the first
+    // parameter.
+    std::vector<std::size_t> inner, group(loops.size());
+    std::vector<bool> again(loops.size(), false);
+    std::iota(group.begin(), group.end(), std::size_t{0});
+    for (std::size_t i = 0; i < loops.size(); ++i)
+        if (i != outer) {
+            inner.push_back(i);
+            again[i] = !weighed(i, outer);
+        }
+    const auto low = [&](std::size_t i) {
+        double u0, v0, u1, v1;
+        loops[i].box.Get(u0, v0, u1, v1);
+        return u0;
+    };
+    std::sort(inner.begin(), inner.end(), [&](std::size_t a, std::size_t b) { return low(a) < low(b); });
+    const auto root = [&](std::size_t i) {
+        while (group[i] != i)
+            i = group[i] = group[group[i]];
+        return i;
+    };
+    for (std::size_t k = 0; k < inner.size(); ++k) {
+        double u0, v0, u1, v1;
+        loops[inner[k]].box.Get(u0, v0, u1, v1);
+        for (std::size_t m = k + 1; m < inner.size() && low(inner[m]) <= u1; ++m)
+            if (!weighed(inner[k], inner[m]) && !loops[inner[k]].box.IsOut(loops[inner[m]].box)) {
+                again[inner[k]] = again[inner[m]] = true;
+                group[root(inner[m])] = root(inner[k]);
+            }
+    }
+    std::vector<int> faceOfGroup(loops.size(), -1);
+    BRep_Builder builder;
+    for (const std::size_t i : inner) {
+        if (!again[i])
+            continue;
+        int& at = faceOfGroup[root(i)];
+        if (at < 0) {
+            at = static_cast<int>(check.faces.size());
+            // Unplaced and forward, so that the loops go in as the face stores them.
+            TopoDS_Shape part = face.EmptyCopied();
+            part.Orientation(TopAbs_FORWARD);
+            part.Location(TopLoc_Location());
+            builder.Add(part, loops[outer].loop);
+            check.faces.push_back(part);
+        }
+        builder.Add(check.faces[at], loops[i].loop);
+    }
+    for (TopoDS_Shape& part : check.faces) {
+        part.Orientation(face.Orientation());
+        part.Location(face.Location());
+    }
+    return check;
+}
+
+/// Notes the loops of a many-loop face found valid, as last held by one face.
+void NoteValidLoops(std::vector<KnownLoop> loops) {
+    KnownLoops& known = KnownValidLoops();
+    const long face = ++known.faces;
+    for (KnownLoop& loop : loops) {
+        loop.face = face;
+        std::vector<KnownLoop>* list = known.byEdge.ChangeSeek(loop.edges.front());
+        if (list == nullptr)
+            list = known.byEdge.Bound(loop.edges.front(), {});
+        const auto same =
+            std::find_if(list->begin(), list->end(), [&](const KnownLoop& k) { return SameLoop(k, loop); });
+        if (same != list->end()) {
+            *same = std::move(loop);
+        } else {
+            list->push_back(std::move(loop));
+            ++known.count;
+        }
+    }
+}
+
 /// True when the shape is valid: its faces (those not known valid) and its solids' shells. A
 /// shape of anything but solids (free shells, faces, edges) gets the full analysis.
 bool IsValidShape(const TopoDS_Shape& shape) {
@@ -119,20 +337,30 @@ bool IsValidShape(const TopoDS_Shape& shape) {
     BRep_Builder builder;
     builder.MakeCompound(unknown);
     std::vector<TopoDS_Shape> checked;
+    std::vector<std::vector<KnownLoop>> loops;
     TopTools_IndexedMapOfShape faces;
     TopExp::MapShapes(shape, TopAbs_FACE, faces);
     for (int i = 1; i <= faces.Extent(); ++i)
         if (!known.Contains(faces(i))) {
-            builder.Add(unknown, faces(i));
+            std::optional<LoopCheck> parts = CheckOfNearLoops(TopoDS::Face(faces(i)));
+            if (!parts) {
+                builder.Add(unknown, faces(i));
+            } else {
+                for (const TopoDS_Shape& part : parts->faces)
+                    builder.Add(unknown, part);
+                loops.push_back(std::move(parts->loops));
+            }
             checked.push_back(faces(i));
         }
-    if (!checked.empty() && !BRepCheck_Analyzer(unknown).IsValid())
+    if (unknown.NbChildren() > 0 && !BRepCheck_Analyzer(unknown).IsValid())
         return false;
     for (int i = 1; i <= solids.Extent(); ++i)
         if (!SoundShells(TopoDS::Solid(solids(i))))
             return false;
     for (const TopoDS_Shape& face : checked)
         known.Add(face);
+    for (std::vector<KnownLoop>& face : loops)
+        NoteValidLoops(std::move(face));
     return true;
 }
 

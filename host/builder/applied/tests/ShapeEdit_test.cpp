@@ -5,9 +5,13 @@
 #include "host/builder/applied/ShapeEdit.h"
 #include "host/builder/applied/tests/ShapeLookup.h"
 
+#include <BRepBuilderAPI_MakeFace.hxx>
+#include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
+#include <BRepPrimAPI_MakePrism.hxx>
 #include <BRep_Builder.hxx>
+#include <Geom_Plane.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Shell.hxx>
@@ -38,16 +42,57 @@ TopoDS_Shape Reassembled(const TopoDS_Shape& box, int missing, int reversed) {
     return solid;
 }
 
+/// A square loop from (x, y) with side `side`, run clockwise (a hole) or not.
+TopoDS_Wire Square(double x, double y, double side, bool hole) {
+    BRepBuilderAPI_MakePolygon polygon;
+    const gp_Pnt corners[] = {{x, y, 0}, {x + side, y, 0}, {x + side, y + side, 0}, {x, y + side, 0}};
+    for (int i = 0; i < 4; ++i)
+        polygon.Add(corners[hole ? 3 - i : i]);
+    polygon.Close();
+    return polygon.Wire();
+}
+
+/// A 10 mm thick plate of the outer loop with the holes, made from the loops themselves on one
+/// plane: its bottom face runs their edges, as a feature's result runs the edges and the surfaces
+/// of the body before it.
+TopoDS_Shape Plate(const TopoDS_Wire& outer, const std::vector<TopoDS_Wire>& holes) {
+    static const Handle(Geom_Plane) plane = new Geom_Plane(gp::XOY());
+    BRepBuilderAPI_MakeFace face(plane, outer);
+    for (const TopoDS_Wire& hole : holes)
+        face.Add(hole);
+    return BRepPrimAPI_MakePrism(face.Face(), gp_Vec(0, 0, 10)).Shape();
+}
+
 TEST(ShapeEdit, SoundnessAnswersAsTheWholeAnalysisWhateverWasCheckedBefore) {
     const TopoDS_Shape box = BRepPrimAPI_MakeBox(10, 20, 30).Shape();
     const std::optional<ShapeEdit> rounded =
         RoundEdges(box, {{test::NearestEdge(box, gp_Pnt(10, 20, 15)), 2, 2}});
     ASSERT_TRUE(rounded);
+    // Plates of more loops than a face is checked whole with: a row of ten holes, another row,
+    // and holes that cross one of either row, lie inside one or outside the plate.
+    const TopoDS_Wire outer = Square(0, 0, 200, false);
+    std::vector<TopoDS_Wire> row, other;
+    for (int i = 0; i < 10; ++i) {
+        row.push_back(Square(10 + 18 * i, 10, 8, true));
+        other.push_back(Square(14 + 18 * i, 14, 8, true));
+    }
+    const auto with = [](std::vector<TopoDS_Wire> holes, const TopoDS_Wire& more) {
+        holes.push_back(more);
+        return holes;
+    };
     struct Case {
         const char* name;
         TopoDS_Shape shape;
         bool sound;
     } cases[] = {
+        {"plate with a row of holes", Plate(outer, row), true},
+        {"the plate with one hole more", Plate(outer, with(row, Square(10, 100, 8, true))), true},
+        {"the plate with a hole crossing one", Plate(outer, with(row, Square(100, 14, 8, true))), false},
+        {"the plate with a hole inside one", Plate(outer, with(row, Square(65, 11, 2, true))), false},
+        {"the plate with a hole beyond it", Plate(outer, with(row, Square(210, 10, 8, true))), false},
+        {"the plate with the row's loop twice", Plate(outer, with(row, row[3])), false},
+        {"plate with a row of holes each crossing one of the first row", Plate(outer, other), true},
+        {"the first row with a hole of the second", Plate(outer, with(row, other[4])), false},
         {"box", box, true},
         {"box again", box, true},
         {"rounded box", rounded->shape, true},
