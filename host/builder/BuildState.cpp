@@ -1,5 +1,7 @@
 #include "host/builder/BuildState.h"
 
+#include "host/builder/applied/ShapeEdit.h"
+
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
 #include <BRepAlgoAPI_Cut.hxx>
@@ -80,6 +82,24 @@ const Bnd_Box& BoxOf(const StateBody& body) {
     if (!body.box)
         body.box = std::make_shared<const Bnd_Box>(Bounds(body.shape));
     return *body.box;
+}
+
+/// Spares the kernel's look for solids turned inside out where none can be: that look classifies a
+/// point far off against each whole body, a step that costs the whole part. A body an applied
+/// feature found sound and a tool whose solids each measure as material are turned the right way;
+/// for those the kernel's answer is the same.
+void CheckInvertedOnlyWhereUnknown(BRepAlgoAPI_BooleanOperation& operation,
+                                   const std::vector<StateBody>& bodies, const TopoDS_Shape& tool) {
+    const bool known = std::all_of(bodies.begin(), bodies.end(),
+                                   [](const StateBody& body) { return KnownSound(body.shape); });
+    if (!known)
+        return;
+    const std::vector<TopoDS_Shape> solids = SolidsOf(tool);
+    if (solids.empty() || !std::all_of(solids.begin(), solids.end(), [](const TopoDS_Shape& solid) {
+            return solid.ShapeType() == TopAbs_SOLID && VolumeOf(solid) > kNoMaterial;
+        }))
+        return;
+    operation.SetCheckInverted(Standard_False);
 }
 
 /// True when `after` has a face `before` does not: a cut that misses leaves every face as it was.
@@ -569,6 +589,7 @@ bool BuildState::AddMaterial(const TopoDS_Shape& tool, bool merge) {
     BRepAlgoAPI_Fuse fuse;
     fuse.SetArguments(arguments);
     fuse.SetTools(tools);
+    CheckInvertedOnlyWhereUnknown(fuse, bodies_, tool);
     fuse.Build();
     if (!fuse.IsDone() || fuse.HasErrors())
         return false;
@@ -589,6 +610,7 @@ bool BuildState::RemoveMaterial(const TopoDS_Shape& tool) {
     BRepAlgoAPI_Cut cut;
     cut.SetArguments(arguments);
     cut.SetTools(tools);
+    CheckInvertedOnlyWhereUnknown(cut, bodies_, tool);
     cut.Build();
     if (!cut.IsDone() || cut.HasErrors())
         return false;

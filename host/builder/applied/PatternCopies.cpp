@@ -19,13 +19,13 @@ namespace kv::host::builder {
 namespace {
 
 /// Volumes below this (cubic metres) are boolean noise, not material.
-constexpr double kNoMaterial = 1e-15;
+constexpr double kBooleanNoise = 1e-15;
 
 /// The shape when it holds a solid of some volume; null otherwise.
 TopoDS_Shape Material(const TopoDS_Shape& shape) {
     if (shape.IsNull() || !TopExp_Explorer(shape, TopAbs_SOLID).More())
         return {};
-    return VolumeOf(shape) > kNoMaterial ? shape : TopoDS_Shape();
+    return VolumeOf(shape) > kBooleanNoise ? shape : TopoDS_Shape();
 }
 
 /// Runs one boolean of `body` with `tools`, carrying the history along; false on failure.

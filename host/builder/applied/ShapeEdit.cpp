@@ -20,6 +20,7 @@
 #include <TopAbs_ShapeEnum.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfOrientedShape.hxx>
 #include <TopTools_MapOfShape.hxx>
 #include <TopTools_OrientedShapeMapHasher.hxx>
 #include <TopoDS.hxx>
@@ -364,9 +365,6 @@ bool IsValidShape(const TopoDS_Shape& shape) {
     return true;
 }
 
-/// Volumes below a cubic micrometre (in metres) are no material.
-constexpr double kNoMaterial = 1e-18;
-
 /// The volume each face (as oriented in its shape) bounds with the origin, kept for the same reason
 /// and on the same terms as the faces known valid.
 using FaceVolumes = NCollection_DataMap<TopoDS_Shape, double, TopTools_OrientedShapeMapHasher>;
@@ -428,10 +426,32 @@ bool EnclosesMaterial(const TopoDS_Shape& shape) {
     return byFaces->first > kNoMaterial;
 }
 
+/// Solids found sound, as oriented; held and bounded as the faces known valid.
+TopTools_MapOfOrientedShape& KnownSoundSolids() {
+    thread_local TopTools_MapOfOrientedShape known;
+    return known;
+}
+
 } // namespace
 
 bool IsSoundSolid(const TopoDS_Shape& shape) {
-    return !shape.IsNull() && IsValidShape(shape) && EnclosesMaterial(shape);
+    if (shape.IsNull() || !IsValidShape(shape) || !EnclosesMaterial(shape))
+        return false;
+    // Of several solids only the sum of their volumes was measured.
+    std::vector<TopoDS_Shape> solids;
+    for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More() && solids.size() < 2; solid.Next())
+        solids.push_back(solid.Current());
+    if (solids.size() == 1) {
+        TopTools_MapOfOrientedShape& known = KnownSoundSolids();
+        if (known.Extent() > kKnownFacesBound)
+            known.Clear();
+        known.Add(solids.front());
+    }
+    return true;
+}
+
+bool KnownSound(const TopoDS_Shape& solid) {
+    return KnownSoundSolids().Contains(solid);
 }
 
 double VolumeOf(const TopoDS_Shape& shape) {

@@ -59,9 +59,16 @@ template <class Operation> ShapeEdit EditOf(const TopoDS_Shape& input, Operation
     return chain.Finish(operation.Shape());
 }
 
+/// Volumes below a cubic micrometre (in metres) are no material.
+inline constexpr double kNoMaterial = 1e-18;
+
 /// True when the shape is a valid B-rep enclosing some volume: what an operation must give before
 /// a feature takes it (the kernel can answer done with a self-overlapping result).
 bool IsSoundSolid(const TopoDS_Shape& shape);
+
+/// True when the solid, as oriented, was found sound by IsSoundSolid on this thread: a valid solid
+/// enclosing material is not turned inside out.
+bool KnownSound(const TopoDS_Shape& solid);
 
 /// Volume of a shape (cubic metres when the shape is in metres).
 double VolumeOf(const TopoDS_Shape& shape);

@@ -111,6 +111,12 @@ TEST(ShapeEdit, SoundnessAnswersAsTheWholeAnalysisWhateverWasCheckedBefore) {
         EXPECT_EQ(whole, c.sound) << c.name;
         EXPECT_EQ(IsSoundSolid(c.shape), c.sound) << c.name;
     }
+    // What the check found sound, as oriented, answers known sound: a Boolean need not look for
+    // it being turned inside out.
+    EXPECT_TRUE(KnownSound(box));
+    EXPECT_FALSE(KnownSound(box.Reversed()));
+    EXPECT_TRUE(KnownSound(TopExp_Explorer(rounded->shape, TopAbs_SOLID).Current()));
+    EXPECT_FALSE(KnownSound(BRepPrimAPI_MakeBox(1, 2, 3).Shape()));
 }
 
 } // namespace
