@@ -11,13 +11,20 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
+#include <Geom_ConicalSurface.hxx>
+#include <Geom_CylindricalSurface.hxx>
 #include <Geom_Plane.hxx>
+#include <Geom_RectangularTrimmedSurface.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeListOfShape.hxx>
+#include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_MapOfOrientedShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
@@ -64,6 +71,134 @@ TopoDS_Shape Unified(const TopoDS_Shape& shape, const ShapeImages& images, Shape
         return result;
     });
     return unify->Shape();
+}
+
+/// Solids, as oriented, that the same-domain merge leaves as they are and whose every edge bounds
+/// at most two faces. The set holds them, so that no other solid can take a noted one's place in
+/// memory; past the bound, a few rollback walks' worth of bodies, it starts again.
+constexpr int kSettledSolidsBound = 4'000;
+TopTools_MapOfOrientedShape& SettledSolids() {
+    thread_local TopTools_MapOfOrientedShape settled;
+    return settled;
+}
+
+bool Settled(const TopoDS_Shape& solid) {
+    return SettledSolids().Contains(solid);
+}
+
+/// Notes the shape's solids as settled.
+void NoteSettled(const TopoDS_Shape& shape) {
+    TopTools_MapOfOrientedShape& settled = SettledSolids();
+    if (settled.Extent() > kSettledSolidsBound)
+        settled.Clear();
+    for (const TopoDS_Shape& solid : SolidsOf(shape))
+        settled.Add(solid);
+}
+
+/// The surface under a face, trimming taken off.
+Handle(Geom_Surface) BasisOf(const TopoDS_Face& face, TopLoc_Location* where) {
+    Handle(Geom_Surface) surface = BRep_Tool::Surface(face, *where);
+    while (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface))
+        surface = trimmed->BasisSurface();
+    return surface;
+}
+
+/// False only when the two faces cannot lie on one surface for the same-domain merge: planes
+/// that are not parallel, or elementary surfaces of different kinds. Any other pair (free-form
+/// surfaces among them, which the merge may take for planes) may.
+bool MayShareSurface(const TopoDS_Face& a, const TopoDS_Face& b) {
+    // Planes closer to parallel than this may be one plane within the merge's tolerances.
+    constexpr double kParallelAngle = 1e-3;
+    TopLoc_Location whereA, whereB;
+    const Handle(Geom_Surface) surfaceA = BasisOf(a, &whereA), surfaceB = BasisOf(b, &whereB);
+    if (surfaceA.IsNull() || surfaceB.IsNull() || surfaceA == surfaceB)
+        return true;
+    const auto elementary = [](const Handle(Geom_Surface) & surface) {
+        return surface->IsKind(STANDARD_TYPE(Geom_Plane)) ||
+               surface->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) ||
+               surface->IsKind(STANDARD_TYPE(Geom_ConicalSurface)) ||
+               surface->IsKind(STANDARD_TYPE(Geom_SphericalSurface)) ||
+               surface->IsKind(STANDARD_TYPE(Geom_ToroidalSurface));
+    };
+    if (!elementary(surfaceA) || !elementary(surfaceB))
+        return true;
+    if (surfaceA->DynamicType() != surfaceB->DynamicType())
+        return false;
+    const auto planeA = Handle(Geom_Plane)::DownCast(surfaceA),
+               planeB = Handle(Geom_Plane)::DownCast(surfaceB);
+    if (planeA.IsNull())
+        return true;
+    const gp_Dir normalA = planeA->Axis().Direction().Transformed(whereA.Transformation());
+    const gp_Dir normalB = planeB->Axis().Direction().Transformed(whereB.Transformation());
+    return normalA.IsParallel(normalB, kParallelAngle);
+}
+
+/// True when no edge of the shape bounds more than two faces; the faces of each edge in `faces`.
+bool AtMostTwoFacesAnEdge(const TopoDS_Shape& shape, TopTools_IndexedDataMapOfShapeListOfShape* faces) {
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_EDGE, TopAbs_FACE, *faces);
+    for (int i = 1; i <= faces->Extent(); ++i)
+        if ((*faces)(i).Extent() > 2)
+            return false;
+    return true;
+}
+
+/// True when the same-domain merge would leave `shape` as it is, knowing that it left as they
+/// were the settled bodies whose faces are `before`. The merge joins two faces across an edge they
+/// share or two edges at a vertex they alone meet at. Where no face is new, every such pair is as
+/// it was in a settled body; so it suffices that no new face may share a surface with a face
+/// across one of its edges, that no vertex of those edges has two edges only, and that no edge
+/// bounds more than two faces (which would let a pair of old faces change).
+bool StaysSettled(const TopoDS_Shape& shape, const TopTools_MapOfOrientedShape& before) {
+    TopTools_IndexedDataMapOfShapeListOfShape facesOfEdge, edgesOfVertex;
+    if (!AtMostTwoFacesAnEdge(shape, &facesOfEdge))
+        return false;
+    TopExp::MapShapesAndUniqueAncestors(shape, TopAbs_VERTEX, TopAbs_EDGE, edgesOfVertex);
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        if (before.Contains(f.Current()))
+            continue;
+        const TopoDS_Face& face = TopoDS::Face(f.Current());
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            for (const TopoDS_Shape& other : facesOfEdge.FindFromKey(e.Current()))
+                if (!other.IsSame(face) && MayShareSurface(face, TopoDS::Face(other)))
+                    return false;
+            for (TopoDS_Iterator v(e.Current()); v.More(); v.Next())
+                if (edgesOfVertex.FindFromKey(v.Value()).Extent() == 2)
+                    return false;
+        }
+    }
+    return true;
+}
+
+/// True when every body is settled and the same-domain merge would leave `shape`, made from them,
+/// as it is.
+bool StaysSettled(const TopoDS_Shape& shape, const std::vector<const TopoDS_Shape*>& bodies) {
+    TopTools_MapOfOrientedShape before;
+    for (const TopoDS_Shape* body : bodies) {
+        if (!Settled(*body))
+            return false;
+        for (TopExp_Explorer f(*body, TopAbs_FACE); f.More(); f.Next())
+            before.Add(f.Current());
+    }
+    return StaysSettled(shape, before);
+}
+
+/// Unified(), spared where the merge would change nothing; the result's solids noted settled
+/// when the merge leaves them as they are.
+TopoDS_Shape SettledOrUnified(const TopoDS_Shape& shape, const ShapeImages& images,
+                              const std::vector<StateBody>& bodies, ShapeImages* composed) {
+    std::vector<const TopoDS_Shape*> inputs;
+    for (const StateBody& body : bodies)
+        inputs.push_back(&body.shape);
+    if (StaysSettled(shape, inputs)) {
+        *composed = images;
+        NoteSettled(shape);
+        return shape;
+    }
+    const TopoDS_Shape result = Unified(shape, images, composed);
+    TopTools_IndexedDataMapOfShapeListOfShape faces;
+    if (result.IsEqual(shape) && AtMostTwoFacesAnEdge(result, &faces))
+        NoteSettled(result);
+    return result;
 }
 
 /// Bounds that hold the shape with room to spare: more than the tolerance a reference point may
@@ -393,6 +528,9 @@ void BuildState::ReplaceBody(std::size_t index, const TopoDS_Shape& shape, const
 }
 
 void BuildState::ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images) {
+    // A settled body an operation changed only where the merge finds nothing stays settled, so
+    // that the next Boolean on it need not merge the whole body again.
+    const bool settled = StaysSettled(shape, {&bodies_.at(index).shape});
     TopTools_IndexedMapOfShape replaced;
     TopExp::MapShapes(bodies_.at(index).shape, TopAbs_FACE, replaced);
     const std::vector<TopoDS_Shape> pieces = SolidsOf(shape);
@@ -409,6 +547,8 @@ void BuildState::ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, 
             return replaced.Contains(old) ? images(old) : std::vector<TopoDS_Shape>{old};
         });
     }
+    if (settled)
+        NoteSettled(shape);
 }
 
 bool BuildState::ReplaceInPlace(std::size_t index, const TopTools_IndexedMapOfShape& replaced,
@@ -594,7 +734,7 @@ bool BuildState::AddMaterial(const TopoDS_Shape& tool, bool merge) {
     if (!fuse.IsDone() || fuse.HasErrors())
         return false;
     ShapeImages images;
-    const TopoDS_Shape result = Unified(fuse.Shape(), HistoryImages(fuse), &images);
+    const TopoDS_Shape result = SettledOrUnified(fuse.Shape(), HistoryImages(fuse), bodies_, &images);
     CommitBodies(SolidsOf(result), images);
     return true;
 }
@@ -615,7 +755,7 @@ bool BuildState::RemoveMaterial(const TopoDS_Shape& tool) {
     if (!cut.IsDone() || cut.HasErrors())
         return false;
     ShapeImages images;
-    const TopoDS_Shape result = Unified(cut.Shape(), HistoryImages(cut), &images);
+    const TopoDS_Shape result = SettledOrUnified(cut.Shape(), HistoryImages(cut), bodies_, &images);
     if (SolidsOf(result).empty() || !Changed(Together(), result))
         return false;
     CommitBodies(SolidsOf(result), images);

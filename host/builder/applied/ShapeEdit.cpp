@@ -426,7 +426,9 @@ bool EnclosesMaterial(const TopoDS_Shape& shape) {
     return byFaces->first > kNoMaterial;
 }
 
-/// Solids found sound, as oriented; held and bounded as the faces known valid.
+/// Solids found sound, as oriented, held as the faces known valid; each holds a whole body, so
+/// the bound is a few rollback walks' worth of bodies.
+constexpr int kKnownSolidsBound = 4'000;
 TopTools_MapOfOrientedShape& KnownSoundSolids() {
     thread_local TopTools_MapOfOrientedShape known;
     return known;
@@ -443,7 +445,7 @@ bool IsSoundSolid(const TopoDS_Shape& shape) {
         solids.push_back(solid.Current());
     if (solids.size() == 1) {
         TopTools_MapOfOrientedShape& known = KnownSoundSolids();
-        if (known.Extent() > kKnownFacesBound)
+        if (known.Extent() > kKnownSolidsBound)
             known.Clear();
         known.Add(solids.front());
     }

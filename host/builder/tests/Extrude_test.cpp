@@ -172,6 +172,22 @@ TEST(Extrude, MergedBossesFormOneBodyWithCoplanarFacesJoined) {
     EXPECT_EQ(Regenerate(part.Features(), L"Default", L"").bodies.size(), 2u);
 }
 
+TEST(Extrude, ABossJoinsCoplanarFacesOfABodyEarlierFeaturesLeftUnmerged) {
+    // The plate with a filleted boss needed no merging after either; the second plate beside it
+    // must still be joined to it face by face: its box's six faces, the boss's five and the
+    // fillet.
+    PartBuilder part;
+    part.Extrude(L"A", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.02, 0.01), 0.01);
+    part.Extrude(L"Boss", Sketch(SketchPlane::Front(0.01)).Rectangle(0.005, 0.003, 0.009, 0.007), 0.004);
+    part.Fillet(L"Round", {EdgeAt(0.005, 0.003, 0.012)}, 0.0005);
+    part.Extrude(L"C", Sketch(SketchPlane::Front()).Rectangle(0.02, 0, 0.04, 0.01), 0.01);
+    const BuildResult result = Regenerate(part.Features(), L"Default", L"");
+    for (const wchar_t* feature : {L"A", L"Boss", L"Round", L"C"})
+        EXPECT_EQ(ErrorOf(result, feature), 0);
+    EXPECT_EQ(result.bodies.size(), 1u);
+    EXPECT_EQ(FaceCount(result), 12);
+}
+
 TEST(Extrude, ThinWallsOnAnOpenChainLieOnTheSideTheirTypeNames) {
     // A 40 mm line along x on the front plane: left of it (about +z) is +y.
     const struct {
