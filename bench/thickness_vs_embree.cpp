@@ -14,7 +14,7 @@
 // timed), building (the library's body and grid, Embree's BVH, each on that many threads) and
 // tracing once; each start's time and peak memory are printed as the best and the median of the
 // repeats against Embree's, with the median time of each of the library's steps.
-// Usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]
+// Usage: thickness_vs_embree [--later] [edge length in mm, default 0.4] [runs per pass, default 3]
 #include "bench/BenchUsage.h"
 #include "thickness/model/dntklLibFace.h"
 #include "thickness/model/dntklLibFacet.h"
@@ -428,14 +428,15 @@ bool CompareFirstPasses(double edge, int repeats) {
 } // namespace
 
 constexpr const char* kUsage =
-    "usage: thickness_vs_embree [EDGE] [RUNS]\n"
+    "usage: thickness_vs_embree [--later] [EDGE] [RUNS]\n"
     "  The same plate's mesh build beside Embree's BVH build of its triangles, with the body's and the\n"
     "  grid's shares of it, and the one-ray pass on one and on four threads beside Embree's on the same\n"
     "  rays (EDGE in mm, default 0.4; RUNS, default 3). It first starts itself afresh, in turn for the\n"
     "  library and for Embree, on one and on four threads, each start building and tracing once, and\n"
     "  prints the best and median first-pass time and the peak memory of each against Embree's, and\n"
     "  the library's steps (facets, connectivity, grid, trace) as medians. Then\n"
-    "  the times, the ratios, the values' agreement and their checksum.\n";
+    "  the times, the ratios, the values' agreement and their checksum. With --later it leaves out the\n"
+    "  fresh starts, for a profile of the later passes alone.\n";
 
 int main(int argc, char** argv) {
     if (kv::bench::AnswersHelp(argc, argv, kUsage))
@@ -448,16 +449,22 @@ int main(int argc, char** argv) {
         return std::string(argv[2]) == "embree" ? EmbreeFirstPass(edge, threads)
                                                 : LibraryFirstPass(edge, threads);
     }
+    const bool laterOnly = argc > 1 && std::string(argv[1]) == "--later";
+    if (laterOnly) {
+        --argc;
+        ++argv;
+    }
     const double edge = argc > 1 ? std::atof(argv[1]) : 0.4;
     const int repeats = argc > 2 ? std::atoi(argv[2]) : 3;
     if (!(edge > 0.0) || repeats < 1) {
         std::fprintf(
             stderr,
-            "usage: thickness_vs_embree [edge length in mm, default 0.4] [runs per pass, default 3]\n");
+            "usage: thickness_vs_embree [--later] [edge length in mm, default 0.4] [runs per pass, default "
+            "3]\n");
         return 2;
     }
     // The fresh starts first, while this process is small.
-    bool agree = CompareFirstPasses(edge, repeats);
+    bool agree = laterOnly || CompareFirstPasses(edge, repeats);
     const double centre[3] = {PlateSize[0] / 2, PlateSize[1] / 2, PlateSize[2] / 2};
 
     dntklSession* session = nullptr;
