@@ -1107,21 +1107,25 @@ dntklLibFacet* dntklUniformGrid::FacetHoldingInRayBox(std::uint32_t entry, const
     const double* p0 = RayPoint(corners[0]);
     const double* p1 = RayPoint(corners[1]);
     const double* p2 = RayPoint(corners[2]);
-    // The triangle's box as TriangleBox takes it, widened as IsPointInBox widens it.
-    if (!(m_fourWide ? dntkl::IsPointInTriangleBoxWide(h, p0, p1, p2)
-                     : dntkl::IsPointInTriangleBox(h, p0, p1, p2, false)))
+    if (m_fourWide) {
+        // The triangle's box as TriangleBox takes it, widened as IsPointInBox widens it, which is the
+        // point-in-triangle test's own box test on the same numbers, then its edge squares, taken
+        // four-wide, which decide nearly every candidate without the test's calls. The facet is read only
+        // for a candidate they do not turn away.
+        const int decided = dntkl::TriangleBoxThenEdgeSidesWide(h, p0, p1, p2);
+        if (decided == 0)
+            return nullptr;
+        dntklLibFacet* facet = m_added[entry];
+        if (facet == ignore)
+            return nullptr;
+        if (decided == 1)
+            return facet;
+        return dntkl::IsPointInTriangleWithinBox(h, p0, p1, p2) ? facet : nullptr;
+    }
+    if (!dntkl::IsPointInTriangleBox(h, p0, p1, p2, false))
         return nullptr;
     dntklLibFacet* facet = m_added[entry];
-    if (facet == ignore)
-        return nullptr;
-    // The widened box above is the point-in-triangle test's own box test, on the same numbers. Its edge
-    // squares, taken four-wide, decide nearly every candidate without the test's calls.
-    if (m_fourWide) {
-        const int decided = dntkl::EdgeSidesBySquaresWide(h, p0, p1, p2);
-        if (decided >= 0)
-            return decided ? facet : nullptr;
-    }
-    if (!dntkl::IsPointInTriangleWithinBox(h, p0, p1, p2))
+    if (facet == ignore || !dntkl::IsPointInTriangleWithinBox(h, p0, p1, p2))
         return nullptr;
     return facet;
 }

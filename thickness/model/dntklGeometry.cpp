@@ -384,8 +384,10 @@ DNTKL_WIDE __m256d WideDot(__m256d u0, __m256d v0, __m256d u1, __m256d v1, __m25
 /// whose products and differences are the same up to their signs, which rounding keeps), and the
 /// answer is chosen as the scalar loop chooses it, edge by edge. A non-finite input leaves both to
 /// the distances: it makes the area, the reach or every comparison fail.
-__attribute__((target("avx2"))) int EdgeSidesBySquaresWide(const double* p, const double* a, const double* b,
-                                                           const double* c) {
+namespace {
+
+__attribute__((target("avx2"), always_inline)) inline int EdgeSidesWide(const double* p, const double* a,
+                                                                        const double* b, const double* c) {
     constexpr double Slack = 1e-9;
     // Lane k holds corner k (a, b, c, then a again).
     const __m256d x = _mm256_set_pd(a[0], c[0], b[0], a[0]);
@@ -450,12 +452,21 @@ __attribute__((target("avx2"))) int EdgeSidesBySquaresWide(const double* p, cons
     return (far & 7) == 7 ? 1 : -1;
 }
 
+} // namespace
+
+__attribute__((target("avx2"))) int EdgeSidesBySquaresWide(const double* p, const double* a, const double* b,
+                                                           const double* c) {
+    return EdgeSidesWide(p, a, b, c);
+}
+
 /// IsPointInTriangleBox four-wide: the three axes side by side. The least and the greatest corner are
 /// taken as std::min and std::max take them over the corners in order (a later corner replaces the one
 /// kept only when it compares below, or above, it), so a coordinate not a number gives what it gives
 /// there; each corner and the point are read three doubles at a time.
-__attribute__((target("avx2"))) bool IsPointInTriangleBoxWide(const double* p, const double* a,
-                                                              const double* b, const double* c) {
+namespace {
+
+__attribute__((target("avx2"), always_inline)) inline bool
+InTriangleBoxWide(const double* p, const double* a, const double* b, const double* c) {
     const __m256i three = _mm256_setr_epi64x(-1, -1, -1, 0);
     const __m256d pa = _mm256_maskload_pd(a, three), pb = _mm256_maskload_pd(b, three),
                   pc = _mm256_maskload_pd(c, three), point = _mm256_maskload_pd(p, three);
@@ -469,6 +480,19 @@ __attribute__((target("avx2"))) bool IsPointInTriangleBoxWide(const double* p, c
         _mm256_movemask_pd(_mm256_and_pd(_mm256_cmp_pd(_mm256_sub_pd(low, tol), point, _CMP_LT_OQ),
                                          _mm256_cmp_pd(point, _mm256_add_pd(high, tol), _CMP_LT_OQ)));
     return (inside & 7) == 7;
+}
+
+} // namespace
+
+__attribute__((target("avx2"))) bool IsPointInTriangleBoxWide(const double* p, const double* a,
+                                                              const double* b, const double* c) {
+    return InTriangleBoxWide(p, a, b, c);
+}
+
+__attribute__((target("avx2"))) int TriangleBoxThenEdgeSidesWide(const double* p, const double* a,
+                                                                 const double* b, const double* c) {
+    // One call where two took a call each, with the registers' clearing after each.
+    return InTriangleBoxWide(p, a, b, c) ? EdgeSidesWide(p, a, b, c) : 0;
 }
 
 /// NextBoxHolding four-wide: a box's bounds widened and compared together, which leaves one branch per
@@ -501,6 +525,10 @@ bool HasFourWideDoubles() {
 
 int EdgeSidesBySquaresWide(const double*, const double*, const double*, const double*) {
     return kUndecided;
+}
+
+int TriangleBoxThenEdgeSidesWide(const double* p, const double* a, const double* b, const double* c) {
+    return IsPointInTriangleBox(p, a, b, c, false) ? kUndecided : 0;
 }
 
 bool IsPointInTriangleBoxWide(const double* p, const double* a, const double* b, const double* c) {

@@ -107,6 +107,9 @@ bool IsPointInTriangleBox(const double* p, const double* a, const double* b, con
 /// IsPointInTriangleBox four-wide, for callers that test many triangles: only where HasFourWideDoubles
 /// holds.
 bool IsPointInTriangleBoxWide(const double* p, const double* a, const double* b, const double* c);
+/// IsPointInTriangleBoxWide, then EdgeSidesBySquaresWide where the box holds the point, in one call: 0
+/// where the box turns the point away, else the squares' answer. Only where HasFourWideDoubles holds.
+int TriangleBoxThenEdgeSidesWide(const double* p, const double* a, const double* b, const double* c);
 /// NextBoxHolding four-wide, for callers that scan many boxes: only where HasFourWideDoubles holds.
 const std::uint32_t* NextBoxHoldingWide(const float* boxes, std::size_t stride, const std::uint32_t* entry,
                                         const std::uint32_t* end, const double* p);
