@@ -944,6 +944,58 @@ void dntklUniformGrid::PreparePassableRuns(int threads) {
     });
 }
 
+void dntklUniformGrid::OrderByTiles(FilledArray<dntklLibFacet*>& facets, int threads) const {
+    // Eight cells a side: a tile's facets and the cells they cast into take some tens of kilobytes.
+    constexpr int Tile = 8;
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    size_t tilesAlong[3], tiles = 1;
+    for (int a = 0; a < 3; ++a) {
+        tilesAlong[a] = static_cast<size_t>(std::max(1, (counts[a] + Tile - 1) / Tile));
+        tiles *= tilesAlong[a];
+    }
+    const size_t count = facets.size();
+    // A tile's number in two bytes, which the cap on the cells leaves room for.
+    if (count < 2 || tiles < 2 || tiles > UINT16_MAX || m_cells.empty())
+        return;
+    // Sized without clearing: each part fills its own range.
+    FilledArray<std::uint16_t> tileOf(count);
+    const size_t parts = dntkl::RangeCount(count, threads);
+    // Per part, then per tile: the part's facets in the tile, then where the first of them goes.
+    std::vector<size_t> places(parts * tiles, 0);
+    dntkl::InParts(parts, [&](size_t part) {
+        const size_t begin = count * part / parts, end = count * (part + 1) / parts;
+        size_t* here = places.data() + part * tiles;
+        for (size_t i = begin; i < end; ++i) {
+            // A facet's first corner places it as well as its centre would, for a third of the reads.
+            const double* c = facets[i]->GetLibVertices()[0]->Position();
+            size_t tile = 0;
+            for (int a = 0; a < 3; ++a) {
+                // A corner outside the grid (or not a number) takes the nearest tile.
+                const double along = (c[a] - m_origin[a]) * m_inverseCellSize;
+                const int cell = along > 0.0 ? static_cast<int>(std::min(along, counts[a] - 1.0)) : 0;
+                tile = tile * tilesAlong[a] + static_cast<size_t>(cell / Tile);
+            }
+            tileOf[i] = static_cast<std::uint16_t>(tile);
+            ++here[tile];
+        }
+    });
+    size_t next = 0;
+    for (size_t tile = 0; tile < tiles; ++tile)
+        for (size_t part = 0; part < parts; ++part) {
+            const size_t n = places[part * tiles + tile];
+            places[part * tiles + tile] = next;
+            next += n;
+        }
+    FilledArray<dntklLibFacet*> ordered(count);
+    dntkl::InParts(parts, [&](size_t part) {
+        const size_t begin = count * part / parts, end = count * (part + 1) / parts;
+        size_t* here = places.data() + part * tiles;
+        for (size_t i = begin; i < end; ++i)
+            ordered[here[tileOf[i]]++] = facets[i];
+    });
+    facets.swap(ordered);
+}
+
 int dntklUniformGrid::CellsAt(const double* point, dntklCell** cells) const {
     if (!IsValid())
         return 0;

@@ -110,6 +110,13 @@ public:
     void PrepareRayRun(int threads = 1);
     void EndRayRun() { m_rayRun = false; }
 
+    /// Reorders the facets so that those whose first corners lie in one tile of cells come together, tile
+    /// by tile, each keeping the order it had, on up to `threads` threads. Casts from the facets of a tile
+    /// read the same few cells' lists one after the other, where the order of a face's rows would take
+    /// the cells of another face's rows across the whole part, each read from memory afresh.
+    void OrderByTiles(std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>>& facets,
+                      int threads) const;
+
     int CountX() const { return m_nx; }
     int CountY() const { return m_ny; }
     int CountZ() const { return m_nz; }

@@ -101,12 +101,14 @@ public:
           m_progress((*handle)->Progress) {}
 
     /// Measures side by side on up to `threads` threads (one included) instead of in the walk itself,
-    /// also on one: the split found first lets the facets be measured in face order, whose neighbours
-    /// meet the same grid cells one after the other, where the floods' breadth-first order would
-    /// spread them over the mesh.
-    void SetThreads(int threads) {
+    /// also on one: the split found first lets the facets be measured in the order of the grid's tiles
+    /// (dntklUniformGrid::OrderByTiles), whose casts meet the same grid cells one after the other,
+    /// where the floods' breadth-first order would spread them over the mesh, and a face's own order
+    /// the cells of the face opposite across the part.
+    void SetThreads(int threads, const dntklUniformGrid* grid) {
         m_threads = std::max(1, threads);
         m_sideBySide = true;
+        m_rayGrid = grid;
     }
 
     int& Cancel() { return m_cancel; }
@@ -273,6 +275,10 @@ private:
             kept.First = std::move(first);
             kept.Second = std::move(second);
             kept.Valid = true;
+            if (m_rayGrid) {
+                m_rayGrid->OrderByTiles(kept.First, m_threads);
+                m_rayGrid->OrderByTiles(kept.Second, m_threads);
+            }
             firstList = &kept.First;
             secondList = &kept.Second;
         } else {
@@ -567,6 +573,8 @@ private:
     /// Threads that measure side by side when m_sideBySide and more than one; else the walk measures.
     int m_threads = 1;
     bool m_sideBySide = false;
+    /// The grid the casts of a side-by-side run walk, by whose cells the kept split is ordered.
+    const dntklUniformGrid* m_rayGrid = nullptr;
     /// Set by Walk where its floods spread over the faces' facets, which it selects once (m_selected).
     bool m_selectForFloods = false;
     bool m_selected = false;
@@ -727,8 +735,8 @@ int dntklRunOperation(dntklSession** handle, dntklOperationParams* params, dntkl
     // at the start.
     dntklUniformGrid* rayGrid = nullptr;
     if (sideBySide && body->GetCurrentGrid() && body->GetCurrentGrid()->GetType() == dntklUniformGridKind) {
-        run.SetThreads(session->Threads);
         rayGrid = static_cast<dntklUniformGrid*>(body->GetCurrentGrid());
+        run.SetThreads(session->Threads, rayGrid);
         rayGrid->PrepareRayRun(session->Threads);
     }
     // The reset left every facet unselected; the walk selects the faces where it floods over selected

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <random>
 #include <set>
@@ -316,6 +317,68 @@ TEST(UniformGrid, RayFindsTheNearestOppositeWallAndSpheresSeeWalls) {
     double small = 1.0, large = 2.5;
     EXPECT_EQ(grid->IsSphereEmpty(top, origin, inside, small), 1);
     EXPECT_EQ(grid->IsSphereEmpty(top, origin, inside, large), 0);
+}
+
+TEST(UniformGrid, OrderingByTilesKeepsEveryFacetAndBringsNearFacetsTogether) {
+    // A long plate whose bottom rows run across it and whose top rows run along it: in face order the
+    // bottom's facets jump the width of the plate at every row, the top's the length.
+    dntklLibBody body(0, 0);
+    AddBoxSides(body, 120, 40, 2, 0.5);
+    dntklUniformGrid grid(&body, 0.7);
+    using List = std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>>;
+    List facets;
+    for (int f = 0; f < body.GetFaceCount(); ++f)
+        for (int i = 0; i < body.GetFace(f)->GetFacetCount(); ++i)
+            facets.push_back(body.GetFace(f)->GetFacet(i));
+    grid.AddFacets(facets.data(), facets.size(), 1);
+    grid.Finish();
+    const double size = grid.GetCellSize();
+    // How often one facet's first corner lies more than 16 cells from the one before it.
+    auto jumps = [size](const List& list) {
+        int count = 0;
+        for (size_t i = 1; i < list.size(); ++i) {
+            const double* a = list[i - 1]->GetLibVertices()[0]->Position();
+            const double* b = list[i]->GetLibVertices()[0]->Position();
+            count += std::max({std::fabs(a[0] - b[0]), std::fabs(a[1] - b[1]), std::fabs(a[2] - b[2])}) >
+                     16 * size;
+        }
+        return count;
+    };
+    for (int threads : {1, 4}) {
+        List ordered = facets;
+        grid.OrderByTiles(ordered, threads);
+        std::vector<dntklLibFacet*> sorted(ordered.begin(), ordered.end()),
+            original(facets.begin(), facets.end());
+        std::sort(sorted.begin(), sorted.end());
+        std::sort(original.begin(), original.end());
+        EXPECT_TRUE(sorted == original) << threads << " threads";
+        EXPECT_LT(jumps(ordered), jumps(facets) / 10) << threads << " threads";
+        // Facets whose first corners lie in one cell, and in no other, keep the order they had.
+        std::map<const dntklCell*, size_t> lastPlace;
+        std::map<const dntklLibFacet*, size_t> place;
+        for (size_t i = 0; i < facets.size(); ++i)
+            place[facets[i]] = i;
+        int kept = 0;
+        for (const dntklLibFacet* facet : ordered) {
+            std::vector<dntklCell*> cells;
+            grid.GetCellsAtPoint(facet->GetLibVertices()[0]->Position(), cells);
+            if (cells.size() != 1)
+                continue;
+            auto [at, added] = lastPlace.emplace(cells[0], place[facet]);
+            if (!added) {
+                EXPECT_GT(place[facet], at->second) << threads << " threads";
+                at->second = place[facet];
+                ++kept;
+            }
+        }
+        EXPECT_GT(kept, 1000);
+        // The order of equal lists does not depend on the threads.
+        if (threads == 4) {
+            List single = facets;
+            grid.OrderByTiles(single, 1);
+            EXPECT_TRUE(single == ordered);
+        }
+    }
 }
 
 TEST(KdTreeGrid, SplitVolumeFollowsTheLargestExtent) {
