@@ -489,7 +489,14 @@ private:
     /// with resetCorners its corners' values).
     bool MeasureSideBySide(const FacetOrder& facets, bool sliverTest, bool mark = false, bool reset = false,
                            bool resetCorners = true) {
-        constexpr size_t Block = 256;
+        // A thread takes a block at a time: blocks of a couple of thousand facets, some tiles of the
+        // grid's (OrderByTiles), keep a tile's casts on one processor and its cells' lists in that
+        // processor's cache, where smaller blocks spread every tile over the threads; a small list
+        // still gives each thread some sixteen blocks. At most what a block's count below holds.
+        constexpr size_t LeastBlock = 256, LargestBlock = 2048;
+        const size_t Block = std::clamp<size_t>(facets.size() / (16 * static_cast<size_t>(m_threads)),
+                                                LeastBlock, LargestBlock);
+        static_assert(LargestBlock < 65535, "a block's count, plus one, fits in its entry of done");
         const size_t blocks = (facets.size() + Block - 1) / Block;
         // Per block: 1 + the facets measured, once it is done.
         std::vector<std::atomic<unsigned short>> done(blocks);
