@@ -29,6 +29,13 @@ enum BodyType : LONG {
 /// kBodySheet.
 inline constexpr LONG kBodyAnyType = -1;
 
+/// Entry types of a body's source list (IBodySourceList::GetEntryType): what the body was made
+/// from.
+enum BodySourceType : LONG {
+    kBodySourceMesh = 26,
+    kBodySourceGraphics = 35,
+};
+
 /// Boolean operation codes (IBody::IOperations, IBody2::Operations).
 enum BooleanCode : LONG {
     kBooleanIntersect = 15901,
@@ -144,7 +151,7 @@ struct IBody2 : IBody {
     /// The body's collection (IEntityCollection.h); recorded: always an empty one.
     virtual HRESULT GetCollection(IDispatch** collection) = 0;
     /// The list of the body's origins: empty unless a fixture marks the body as made from a mesh
-    /// (entry type 26) or from graphics (35).
+    /// or from graphics (kv::host::BodySourceType).
     virtual HRESULT GetSourceList(IBodySourceList** list) = 0;
     /// 1 when the body shows in the document's active configuration, else 0; temporary bodies
     /// answer 1.
@@ -175,7 +182,7 @@ KV_DECLARE_INTERFACE_ID(IBody2, IID_IBody2);
 struct IBodySourceList : IDispatch {
     using ChainBase = IDispatch;
     virtual HRESULT GetCount(LONG* count) = 0;
-    /// The type of entry `index` (from 0): 26 a mesh, 35 graphics; E_INVALIDARG out of range.
+    /// The type of entry `index` (from 0), a kv::host::BodySourceType; E_INVALIDARG out of range.
     virtual HRESULT GetEntryType(LONG index, LONG* type) = 0;
 };
 

@@ -33,6 +33,21 @@ enum TopologySense : LONG {
 /// The body type CreateBodyFromTopology builds, a sheet: it refuses every other.
 inline constexpr LONG kTopologySheetBody = 2;
 
+/// The option of CreatePlanarSheet. The host does not read it: every sheet is the rectangle asked for.
+inline constexpr LONG kPlanarSheetRectangle = 0;
+
+/// The kinds of the curves GetOutline answers.
+enum OutlineCurveKind : LONG {
+    kOutlineSharpEdge = 1,  ///< a sharp edge of a body seen on the outline
+    kOutlineSilhouette = 2, ///< where a smooth face turns away from the view
+};
+
+/// How ApplyBodyOperation thickens a sheet; any other value thickens as kThickenAlongNormals.
+enum ThickenOption : LONG {
+    kThickenAlongNormals = 0, ///< by the value along the face normals
+    kThickenBothSides = 1,    ///< half the value to each side
+};
+
 /// The kind of a FireRays hit that met a face, the only kind it answers.
 inline constexpr LONG kRayHitFace = 1;
 
@@ -76,7 +91,8 @@ struct IModeler : IDispatch {
     virtual HRESULT CreateBlockBody(const double* data, IBody2** body) = 0;
     /// Unbounded plane through `point` with `normal`.
     virtual HRESULT CreatePlaneSurface(const double* point, const double* normal, ISurface** surface) = 0;
-    /// Rectangular planar sheet centred on `centre`, `width` × `height` (option 0).
+    /// Rectangular planar sheet centred on `centre`, `width` × `height` (option
+    /// kv::host::kPlanarSheetRectangle).
     virtual HRESULT CreatePlanarSheet(const double* centre, const double* normal, double width, double height,
                                       LONG option, IBody2** sheet) = 0;
     /// Sheet of `surface` over [u0, u1] × [v0, v1].
@@ -155,7 +171,7 @@ struct IModeler : IDispatch {
     /// `direction` (an IMathVector or IMathPoint whose values are the direction): the outline
     /// curves, lying on the plane through the origin perpendicular to the direction, in `curves` (VT_DISPATCH
     /// array of ICurve), the edges the curves come from (null entries for silhouettes of smooth faces) in
-    /// `edges`, the kind of each curve in `kinds` (VT_I4 array: 1 sharp edge, 2 smooth silhouette) and their
+    /// `edges`, the kind of each curve in `kinds` (VT_I4 array of kv::host::OutlineCurveKind) and their
     /// number in `count`. `tolerance` and `option` are recorded. Nothing seen: count 0 and empty VARIANTs.
     virtual HRESULT GetOutline(VARIANT bodies, IDispatch* direction, double tolerance, LONG option,
                                VARIANT* curves, VARIANT* edges, VARIANT* kinds, LONG* count) = 0;
@@ -168,8 +184,8 @@ struct IModeler : IDispatch {
     /// One new temporary body from copies of `count` faces sewn together (a solid when they
     /// close), answered as its IDispatch.
     virtual HRESULT CreateBodyFromSheetFaces(LONG count, IFace2** faces, IDispatch** body) = 0;
-    /// A new temporary solid made by thickening a sheet body by `value` (along the face normals
-    /// for option 0, to both sides for option 1), answered as its IDispatch.
+    /// A new temporary solid made by thickening a sheet body by `value` as `option` (a
+    /// kv::host::ThickenOption) says, answered as its IDispatch.
     virtual HRESULT ApplyBodyOperation(IBody2* body, double value, LONG option, IDispatch** result) = 0;
     /// Tests an operation (a kv::host::FaceOperationKind) with `value` on a temporary copy of the
     /// face: `answer` kFaceOperationValid when the copy stays valid, kFaceOperationInvalid otherwise.

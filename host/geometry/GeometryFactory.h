@@ -40,8 +40,8 @@ std::vector<std::wstring> BodyHiddenConfigurations(IBody2* body);
 /// Hides a body made by these functions in exactly these configurations, firing no event (a
 /// document being read).
 void RestoreBodyHiddenConfigurations(IBody2* body, const std::vector<std::wstring>& configurations);
-/// Marks a body made by these functions as made from the sources of these entry types (26 a mesh,
-/// 35 graphics), as its IBody2::GetSourceList answers them.
+/// Marks a body made by these functions as made from the sources of these entry types
+/// (kv::host::BodySourceType), as its IBody2::GetSourceList answers them.
 void SetBodySourceTypes(IBody2* body, const std::vector<LONG>& types);
 /// Makes a body made by these functions show an instance of `component` (not counted; null
 /// clears it): the body and its entities answer it to IEntity::GetComponent.

@@ -429,8 +429,8 @@ HRESULT ModelerObject::GetOutline(VARIANT bodies, IDispatch* direction, double, 
                            madeKinds.push_back(kind);
                        }
                    };
-                   collect(result.VCompound(), 1);
-                   collect(result.OutLineVCompound(), 2);
+                   collect(result.VCompound(), kOutlineSharpEdge);
+                   collect(result.OutLineVCompound(), kOutlineSilhouette);
                    *count = LONG(made.size());
                    if (made.empty()) {
                        VariantInit(curves);
@@ -492,7 +492,7 @@ HRESULT ModelerObject::ApplyBodyOperation(IBody2* body, double value, LONG optio
     return Log("ApplyBodyOperation", Guarded([&]() -> HRESULT {
                    BRepOffsetAPI_MakeThickSolid thick;
                    TopoDS_Shape source = sheet->Shape();
-                   if (option == 1) {
+                   if (option == kThickenBothSides) {
                        // Both sides: start from the copy offset back by half the thickness.
                        BRepOffsetAPI_MakeOffsetShape back;
                        back.PerformBySimple(source, -value / 2);

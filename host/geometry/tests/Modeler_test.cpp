@@ -8,6 +8,7 @@
 #include "host/api/IModeler.h"
 #include "host/api/ISurface.h"
 #include "host/geometry/GeometryFactory.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "platform/com/Variant.h"
@@ -65,7 +66,7 @@ TEST(Modeler, SolidsAndSheetsHaveTheirClosedFormMeasures) {
         EXPECT_NEAR(box[i], expected[i], 1e-9);
 
     const double centre[3] = {0, 0, 1}, normal[3] = {0, 0, 1};
-    ASSERT_EQ(modeler->CreatePlanarSheet(centre, normal, 2, 3, 0, &body), S_OK);
+    ASSERT_EQ(modeler->CreatePlanarSheet(centre, normal, 2, 3, kPlanarSheetRectangle, &body), S_OK);
     LONG type = 5;
     body->GetType(&type);
     EXPECT_EQ(type, kBodySheet);
@@ -194,7 +195,7 @@ TEST(Modeler, SheetFacesSplitAlongACurveAcrossThem) {
     ComPtr<IModeler> modeler = Modeler();
     const double centre[3] = {0, 0, 0}, up[3] = {0, 0, 1};
     ComPtr<IBody2> sheet;
-    ASSERT_EQ(modeler->CreatePlanarSheet(centre, up, 2, 2, 0, &sheet), S_OK);
+    ASSERT_EQ(modeler->CreatePlanarSheet(centre, up, 2, 2, kPlanarSheetRectangle, &sheet), S_OK);
     ComPtr<IFace2> face;
     sheet->IGetFirstFace(&face);
     const double from[3] = {-1, 0.5, 0}, to[3] = {1, 0.5, 0}, along[3] = {1, 0, 0};
@@ -274,7 +275,8 @@ TEST(Modeler, SheetsSewIntoASolidWhenTheyClose) {
     std::vector<ComPtr<IBody2>> sheets(6);
     std::vector<IBody2*> raw;
     for (int i = 0; i < 6; ++i) {
-        ASSERT_EQ(modeler->CreatePlanarSheet(sides[i], sides[i] + 3, 1, 1, 0, &sheets[i]), S_OK);
+        ASSERT_EQ(modeler->CreatePlanarSheet(sides[i], sides[i] + 3, 1, 1, kPlanarSheetRectangle, &sheets[i]),
+                  S_OK);
         raw.push_back(sheets[i].Get());
     }
     IBody2* results[4] = {};
@@ -299,7 +301,7 @@ TEST(Modeler, BadInputsFailAndLeaveTheOutUntouched) {
     const double negativeRadius[8] = {0, 0, 0, 0, 0, 1, -1, 1};
     EXPECT_EQ(modeler->CreateCylinderBody(negativeRadius, &body), E_INVALIDARG);
     const double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
-    EXPECT_EQ(modeler->CreatePlanarSheet(centre, normal, 0, 1, 0, &body), E_INVALIDARG);
+    EXPECT_EQ(modeler->CreatePlanarSheet(centre, normal, 0, 1, kPlanarSheetRectangle, &body), E_INVALIDARG);
     EXPECT_EQ(body, reinterpret_cast<IBody2*>(0x1));
     ICurve* curve = reinterpret_cast<ICurve*>(0x1);
     const double header[2] = {0, 0};
@@ -489,6 +491,10 @@ TEST(Modeler, OutlineOfARingAlongItsAxisIsTwoCircles) {
         LONG count = -1;
         ASSERT_EQ(modeler->GetOutline(bodies, vector.Get(), 1e-5, 1, &curves, &edges, &kinds, &count), S_OK);
         ASSERT_EQ(count, 2);
+        // Both circles are the ring's sharp edges: seen end on, its cylinders show no silhouette.
+        std::vector<LONG> kindsRead;
+        ASSERT_TRUE(kv::com::ReadArray(kinds, &kindsRead));
+        EXPECT_EQ(kindsRead, (std::vector<LONG>{kOutlineSharpEdge, kOutlineSharpEdge}));
         double radii[2] = {};
         for (LONG i = 0; i < 2; ++i) {
             IDispatch* item = nullptr;
@@ -510,8 +516,8 @@ TEST(Modeler, SheetsAndSheetFacesSewIntoOneBody) {
     ComPtr<IModeler> modeler = Modeler();
     const double left[3] = {0.5, 0, 0}, right[3] = {1.5, 0, 0}, normal[3] = {0, 0, 1};
     ComPtr<IBody2> a, b;
-    modeler->CreatePlanarSheet(left, normal, 1, 1, 0, &a);
-    modeler->CreatePlanarSheet(right, normal, 1, 1, 0, &b);
+    modeler->CreatePlanarSheet(left, normal, 1, 1, kPlanarSheetRectangle, &a);
+    modeler->CreatePlanarSheet(right, normal, 1, 1, kPlanarSheetRectangle, &b);
     IUnknown* sheets[2] = {a.Get(), b.Get()};
     IBody2* results[100] = {};
     LONG count = -1, error = -1;
@@ -537,7 +543,7 @@ TEST(Modeler, SheetsAndSheetFacesSewIntoOneBody) {
 
     // The sheet thickened by 0.1 is a solid of volume 0.1; the face moved stays valid.
     ComPtr<IDispatch> thick;
-    ASSERT_EQ(modeler->ApplyBodyOperation(a.Get(), 0.1, 0, &thick), S_OK);
+    ASSERT_EQ(modeler->ApplyBodyOperation(a.Get(), 0.1, kThickenAlongNormals, &thick), S_OK);
     ComPtr<IBody2> solid;
     thick->QueryInterface(IID_IBody2, reinterpret_cast<void**>(solid.GetAddressOf()));
     solid->IGetMassProperties(1.0, m);
@@ -563,13 +569,13 @@ TEST(Modeler, SheetsAndSheetFacesSewIntoOneBody) {
     ASSERT_EQ(a->GetSourceList(&sources), S_OK);
     sources->GetCount(&n);
     EXPECT_EQ(n, 0);
-    SetBodySourceTypes(a.Get(), {26, 35});
+    SetBodySourceTypes(a.Get(), {kBodySourceMesh, kBodySourceGraphics});
     ASSERT_EQ(a->GetSourceList(&sources), S_OK);
     sources->GetCount(&n);
     EXPECT_EQ(n, 2);
     LONG type = 0;
     EXPECT_EQ(sources->GetEntryType(1, &type), S_OK);
-    EXPECT_EQ(type, 35);
+    EXPECT_EQ(type, kBodySourceGraphics);
     EXPECT_EQ(sources->GetEntryType(2, &type), E_INVALIDARG);
     const LONG ids[1] = {2};
     const double values[1] = {1.0};

@@ -85,7 +85,8 @@ GeometryShapePtr ModelerShape(bool sheet) {
     kv::ComPtr<IBody2> body;
     if (sheet) {
         const double centre[] = {0, 0, 0}, normal[] = {0, 0, 1};
-        modeler->CreatePlanarSheet(centre, normal, 0.05, 0.04, 0, body.ReleaseAndGetAddressOf());
+        modeler->CreatePlanarSheet(centre, normal, 0.05, 0.04, kPlanarSheetRectangle,
+                                   body.ReleaseAndGetAddressOf());
     } else {
         const double block[] = {0, 0, 0.03, 0, 0, 1, 0.01, 0.02, 0.03};
         modeler->CreateBlockBody(block, body.ReleaseAndGetAddressOf());
@@ -694,7 +695,8 @@ TEST(PartBodies, ASheetSplitsABodyIntoPiecesThatKeepTheFaceIds) {
         SCOPED_TRACE(c.x);
         const double centre[] = {c.x, 0, 0};
         kv::ComPtr<IBody2> sheet;
-        modeler->CreatePlanarSheet(centre, normal, 0.1, 0.1, 0, sheet.ReleaseAndGetAddressOf());
+        modeler->CreatePlanarSheet(centre, normal, 0.1, 0.1, kPlanarSheetRectangle,
+                                   sheet.ReleaseAndGetAddressOf());
         ASSERT_TRUE(sheet);
         // No room first: only the count, as a caller asks before sizing its array.
         LONG count = -1;
