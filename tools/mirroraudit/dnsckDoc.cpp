@@ -97,7 +97,7 @@ dnsckDoc::~dnsckDoc() {
 bool dnsckDoc::MakePlaneSheet(IModeler* modeler, const double centre[3], const double normal[3],
                               double side) {
     ReleaseSheet();
-    modeler->CreatePlanarSheet(centre, normal, side, side, 0, &m_sheet);
+    modeler->CreatePlanarSheet(centre, normal, side, side, kv::host::kPlanarSheetRectangle, &m_sheet);
     if (!m_sheet)
         return false;
     kv::ComPtr<IFace2> face;

@@ -59,7 +59,8 @@ TEST(ModelerProjection, FaceSplitIntoTwoLeavesTheBodyNullWithTheListsFilled) {
     HostModeler host;
     const double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
     IBody2* raw = nullptr;
-    ASSERT_EQ(host.raw->CreatePlanarSheet(centre, normal, 0.04, 0.04, 0, &raw), S_OK);
+    ASSERT_EQ(host.raw->CreatePlanarSheet(centre, normal, 0.04, 0.04, kv::host::kPlanarSheetRectangle, &raw),
+              S_OK);
     MDLBody sheet(raw);
     raw->Release();
     // A block's top edge along y at x 0.005 crosses the sheet from side to side.

@@ -243,7 +243,9 @@ TEST(PartDocBodies, AFeatureOnASheetBodyGivesZero) {
     modeler.Attach(CreateModeler());
     const double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
     kv::ComPtr<IBody2> sheet;
-    ASSERT_EQ(modeler->CreatePlanarSheet(centre, normal, 0.05, 0.04, 0, sheet.GetAddressOf()), S_OK);
+    ASSERT_EQ(
+        modeler->CreatePlanarSheet(centre, normal, 0.05, 0.04, kPlanarSheetRectangle, sheet.GetAddressOf()),
+        S_OK);
     PartBuilder builder;
     FeatureData imported;
     imported.typeName = L"Imported";

@@ -89,7 +89,8 @@ TEST(PartBodies, VolumeExtentsAndFaceNumbers) {
 
     const double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
     kv::ComPtr<IBody2> sheet;
-    ASSERT_EQ(modeler->CreatePlanarSheet(centre, normal, 0.01, 0.02, 0, sheet.ReleaseAndGetAddressOf()),
+    ASSERT_EQ(modeler->CreatePlanarSheet(centre, normal, 0.01, 0.02, kv::host::kPlanarSheetRectangle,
+                                         sheet.ReleaseAndGetAddressOf()),
               S_OK);
     EXPECT_EQ(CKvPartDoc::GetBodyVolume(sheet.Get()), 0.0) << "a sheet body has no volume";
     EXPECT_EQ(CKvPartDoc::GetBodyVolume(nullptr), 0.0);

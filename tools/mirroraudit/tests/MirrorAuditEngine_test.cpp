@@ -164,7 +164,8 @@ protected:
         kv::ComPtr<IModeler> modeler;
         modeler.Attach(CreateModeler());
         const double centre[] = {x, 0.02, 0.005}, normal[] = {1, 0, 0};
-        modeler->CreatePlanarSheet(centre, normal, 0.5, 0.5, 0, sheet_.ReleaseAndGetAddressOf());
+        modeler->CreatePlanarSheet(centre, normal, 0.5, 0.5, kPlanarSheetRectangle,
+                                   sheet_.ReleaseAndGetAddressOf());
         ASSERT_TRUE(sheet_);
         sheet_->IGetFirstFace(planeFace_.ReleaseAndGetAddressOf());
         // Model x becomes the frame's z: the rotation turns the plane's normal onto z.

@@ -385,7 +385,8 @@ DrtStatus dngckLibInterface::RunDiscontinuousEdges(IBody2* body) {
             for (LONG i = 0; i < count && !refused; ++i) {
                 LONG type = 0;
                 sources->GetEntryType(i, &type);
-                refused = type == kGckMeshSource || type == kGckGraphicsSource;
+                // Mesh and graphics bodies get no discontinuous-edge analysis.
+                refused = type == kv::host::kBodySourceMesh || type == kv::host::kBodySourceGraphics;
             }
             if (refused)
                 return DrtStatus(DrtErrorCode(Drt_ERROR_invalid_part), nullptr);

@@ -40,11 +40,6 @@ enum dngckRunString : UINT {
     IDS_GCK_PROGRESS_TITLE = 500, ///< first-level first line of the progress window
 };
 
-/// Entry types of a body's source list that mark mesh and graphics sources: such bodies get no
-/// discontinuous-edge analysis.
-constexpr LONG kGckMeshSource = 26;
-constexpr LONG kGckGraphicsSource = 35;
-
 /// What the controller needs of the part document it runs for; the tool's document provides it.
 class dngckRunDocument {
 public:

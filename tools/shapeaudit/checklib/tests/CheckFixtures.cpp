@@ -167,7 +167,7 @@ MDLBody RectangleSheet(double width, double height) {
     modeler.Attach(CreateModeler());
     const double centre[3] = {0, 0, 0}, normal[3] = {0, 0, 1};
     IBody2* sheet = nullptr;
-    modeler->CreatePlanarSheet(centre, normal, width, height, 0, &sheet);
+    modeler->CreatePlanarSheet(centre, normal, width, height, kPlanarSheetRectangle, &sheet);
     return Hold(sheet);
 }
 

@@ -165,7 +165,7 @@ TEST(RunController, ScriptedChecksWithoutARunAreFreedWithTheController) {
 
 TEST(RunController, MeshAndGraphicsBodiesGetNoDiscontinuousEdgeCheck) {
     const MDLBody sheet = SplineSheet(true);
-    for (LONG type : {0L, 26L, 35L}) {
+    for (LONG type : {LONG(0), LONG(kv::host::kBodySourceMesh), LONG(kv::host::kBodySourceGraphics)}) {
         kv::host::SetBodySourceTypes(sheet.Get(), {1, type});
         TestRunDocument document;
         dngckLibInterface controller(&document);
