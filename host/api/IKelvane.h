@@ -54,11 +54,12 @@ struct IKelvane : IDispatch {
     virtual HRESULT GetActiveDocumentObject(IDispatch** document) = 0;
     virtual HRESULT EnumDocuments(IEnumDocuments** documents) = 0;
     virtual HRESULT GetFirstDocument(IModelDoc2** document) = 0;
-    /// Opens a document file (type 1 part, 2 assembly, 3 drawing). Null with open error bits on
-    /// failure, outs `errors`/`warnings` written in every case. Events: application 16, load,
-    /// activation (when visible), 2, 4, 1. A document already open is handed back as it is; one
-    /// opened while a document of the same file name is open from another folder comes with the
-    /// warning `kAlreadyOpenElsewhere`.
+    /// Opens a document file of `type` (a kv::host::doc_type; kNone takes what the file holds),
+    /// with kv::host::open_option bits. Null with open error bits on failure, outs
+    /// `errors`/`warnings` written in every case. Events: application 16, load, activation (when
+    /// visible), 2, 4, 1. A document already open is handed back as it is; one opened while a
+    /// document of the same file name is open from another folder comes with the warning
+    /// `kAlreadyOpenElsewhere`.
     virtual HRESULT OpenDocument(BSTR path, LONG type, LONG options, BSTR configuration, LONG* errors,
                                  LONG* warnings, IModelDoc2** document) = 0;
     /// Finds an open document by title (with or without extension) or path, case ignored, and

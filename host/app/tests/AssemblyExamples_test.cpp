@@ -23,7 +23,7 @@ kv::ComPtr<IModelDoc2> Open(Application* application, const fs::path& path) {
     BSTR name = SysAllocString(path.wstring().c_str());
     LONG errors = -1, warnings = -1;
     kv::ComPtr<IModelDoc2> document;
-    application->OpenDocument(name, 0, 0, nullptr, &errors, &warnings, document.GetAddressOf());
+    application->OpenDocument(name, doc_type::kNone, 0, nullptr, &errors, &warnings, document.GetAddressOf());
     SysFreeString(name);
     return document;
 }

@@ -258,7 +258,8 @@ TEST(DocumentFile, APartWrittenWithoutConfigurationsOpensWithDefault) {
     kv::ComPtr<IModelDoc2> doc;
     LONG errors = -1, warnings = -1;
     BSTR name = SysAllocString(path.wstring().c_str()), none = SysAllocString(L"");
-    host->OpenDocument(name, 1, 1, none, &errors, &warnings, doc.GetAddressOf());
+    host->OpenDocument(name, doc_type::kPart, open_option::kSilent, none, &errors, &warnings,
+                       doc.GetAddressOf());
     SysFreeString(name);
     SysFreeString(none);
     ASSERT_TRUE(doc) << kv::ToUtf8(host->LastOpenError());

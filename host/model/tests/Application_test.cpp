@@ -128,8 +128,8 @@ kv::ComPtr<Application> NewApplication() {
 kv::ComPtr<IModelDoc2> Open(IKelvane* application, const std::wstring& path, LONG* errors = nullptr) {
     LONG errorBits = -1, warnings = -1;
     kv::ComPtr<IModelDoc2> document;
-    EXPECT_EQ(application->OpenDocument(Text(path), 0, 1, Text(L""), &errorBits, &warnings,
-                                        document.ReleaseAndGetAddressOf()),
+    EXPECT_EQ(application->OpenDocument(Text(path), doc_type::kNone, open_option::kSilent, Text(L""),
+                                        &errorBits, &warnings, document.ReleaseAndGetAddressOf()),
               S_OK);
     if (errors)
         *errors = errorBits;
@@ -185,11 +185,12 @@ TEST(Application, BadFilesGiveTheOpenErrorAndAReason) {
     };
     for (const Case& c : cases) {
         LONG errors = -1;
-        LONG type = c.errors == 0 ? 1 : 0; // asking for a part gets the drawing refused
+        // Asking for a part gets the drawing refused.
+        LONG type = c.errors == 0 ? doc_type::kPart : doc_type::kNone;
         kv::ComPtr<IModelDoc2> document;
         LONG warnings = -1;
-        ASSERT_EQ(application->OpenDocument(Text(c.path), type, 1, Text(L""), &errors, &warnings,
-                                            document.ReleaseAndGetAddressOf()),
+        ASSERT_EQ(application->OpenDocument(Text(c.path), type, open_option::kSilent, Text(L""), &errors,
+                                            &warnings, document.ReleaseAndGetAddressOf()),
                   S_OK);
         EXPECT_EQ(document.Get(), nullptr);
         EXPECT_EQ(errors, c.errors == 0 ? open_error::kTypeMismatch : c.errors);

@@ -108,8 +108,8 @@ std::wstring WritePart(const std::string& name) {
 kv::ComPtr<IModelDoc2> Open(Application* application, const std::wstring& path, LONG* errors) {
     LONG warnings = -1;
     kv::ComPtr<IModelDoc2> document;
-    EXPECT_EQ(application->OpenDocument(Text(path), 0, 1, Text(L""), errors, &warnings,
-                                        document.ReleaseAndGetAddressOf()),
+    EXPECT_EQ(application->OpenDocument(Text(path), doc_type::kNone, open_option::kSilent, Text(L""), errors,
+                                        &warnings, document.ReleaseAndGetAddressOf()),
               S_OK);
     return document;
 }
@@ -497,16 +497,16 @@ TEST(PartBodies, MalformedStepFileOpensNothingAndSaysWhy) {
         LONG errors;
         const char* says;
     } cases[] = {
-        {step, 0, open_error::kGeneric, "not a readable STEP file"},
-        {Folder() / "absent.step", 0, open_error::kFileNotFound, "file not found"},
-        {step, 2, open_error::kTypeMismatch, "does not match"},
+        {step, doc_type::kNone, open_error::kGeneric, "not a readable STEP file"},
+        {Folder() / "absent.step", doc_type::kNone, open_error::kFileNotFound, "file not found"},
+        {step, doc_type::kAssembly, open_error::kTypeMismatch, "does not match"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.path.string());
         LONG errors = -1, warnings = -1;
         kv::ComPtr<IModelDoc2> document;
-        EXPECT_EQ(application->OpenDocument(Text(c.path.wstring()), c.type, 1, Text(L""), &errors, &warnings,
-                                            document.ReleaseAndGetAddressOf()),
+        EXPECT_EQ(application->OpenDocument(Text(c.path.wstring()), c.type, open_option::kSilent, Text(L""),
+                                            &errors, &warnings, document.ReleaseAndGetAddressOf()),
                   S_OK);
         EXPECT_FALSE(document);
         EXPECT_EQ(errors, c.errors);

@@ -123,8 +123,8 @@ protected:
     static kv::ComPtr<IModelDoc2> OpenIn(Application* application, const std::filesystem::path& path) {
         LONG errors = -1, warnings = -1;
         kv::ComPtr<IModelDoc2> opened;
-        application->OpenDocument(Text(path.wstring()), 0, 1, Text(L""), &errors, &warnings,
-                                  opened.GetAddressOf());
+        application->OpenDocument(Text(path.wstring()), doc_type::kNone, open_option::kSilent, Text(L""),
+                                  &errors, &warnings, opened.GetAddressOf());
         return opened;
     }
     LONG Faces(const std::wstring& feature) const {
@@ -355,8 +355,8 @@ TEST_F(Regeneration, HiddenBodyStaysHiddenInItsConfigurationOnly) {
     kv::ComPtr<Application> application;
     application.Attach(new Application);
     kv::ComPtr<IModelDoc2> reopened;
-    ASSERT_EQ(application->OpenDocument(Text(path.wstring()), 0, 1, Text(L""), &errors, &warnings,
-                                        reopened.GetAddressOf()),
+    ASSERT_EQ(application->OpenDocument(Text(path.wstring()), doc_type::kNone, open_option::kSilent,
+                                        Text(L""), &errors, &warnings, reopened.GetAddressOf()),
               S_OK);
     ASSERT_TRUE(reopened) << kv::ToUtf8(application->LastOpenError());
     IBody2* again = dynamic_cast<Document*>(reopened.Get())->Bodies().front();
@@ -476,8 +476,8 @@ TEST_F(Regeneration, ASavedPartOpensWithItsStoredBodiesAndKeepsTheirFacesWhenItF
     // Opened in another configuration, the stored bodies (built in Default) do not stand for it.
     kv::ComPtr<IModelDoc2> longer;
     LONG errors = -1, warnings = -1;
-    ASSERT_EQ(application->OpenDocument(Text(path.wstring()), 0, 1, Text(L"Long"), &errors, &warnings,
-                                        longer.GetAddressOf()),
+    ASSERT_EQ(application->OpenDocument(Text(path.wstring()), doc_type::kNone, open_option::kSilent,
+                                        Text(L"Long"), &errors, &warnings, longer.GetAddressOf()),
               S_OK);
     ASSERT_TRUE(longer);
     ASSERT_EQ(dynamic_cast<Document*>(longer.Get())->Bodies().size(), 1u);
@@ -743,8 +743,8 @@ TEST(RegenerationFile, ReopenedPartRebuildsWithItsRollbackAndOwners) {
     application.Attach(new Application);
     LONG errors = -1, warnings = -1;
     kv::ComPtr<IModelDoc2> part;
-    ASSERT_EQ(application->OpenDocument(Text(path.wstring()), 0, 1, Text(L""), &errors, &warnings,
-                                        part.GetAddressOf()),
+    ASSERT_EQ(application->OpenDocument(Text(path.wstring()), doc_type::kNone, open_option::kSilent,
+                                        Text(L""), &errors, &warnings, part.GetAddressOf()),
               S_OK);
     ASSERT_TRUE(part) << kv::ToUtf8(application->LastOpenError());
     auto* model = dynamic_cast<Document*>(part.Get());

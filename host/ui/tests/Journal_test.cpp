@@ -102,7 +102,8 @@ kv::ComPtr<IModelDoc2> Open(Application* application, const std::wstring& path) 
     kv::ComPtr<IModelDoc2> doc;
     BSTR file = SysAllocString(path.c_str());
     BSTR configuration = SysAllocString(L"");
-    application->OpenDocument(file, 1, 0, configuration, &errors, &warnings, doc.ReleaseAndGetAddressOf());
+    application->OpenDocument(file, doc_type::kPart, 0, configuration, &errors, &warnings,
+                              doc.ReleaseAndGetAddressOf());
     SysFreeString(file);
     SysFreeString(configuration);
     EXPECT_TRUE(doc);
