@@ -3,7 +3,6 @@
 // against the model's own geometry, measured here straight on the kernel's shapes (or, where a
 // figure is not measured here, stated with where it comes from). No tool may crash, lose a body
 // or answer success with nothing done.
-#include "host/api/ISurface.h"
 #include "host/app/KelvaneCommand.h"
 #include "host/app/tests/KelvaneProcess.h"
 #include "host/geometry/GeometryShapeData.h"
@@ -124,38 +123,11 @@ struct Figures {
     int bodies = 0, faces = 0, edges = 0;
     double volume = 0, area = 0;
     int convex = 0, concave = 0, tangent = 0;
-    std::map<int, int> surfaces; ///< surface identity code → faces
     std::vector<double> edgeLengths, faceAreas, facePerimeters;
     std::vector<std::vector<double>> faceEdgeLengths; ///< by face, its edges' lengths
     int nonSmooth = 0;                                ///< curves and surfaces below C2
     std::vector<double> normalAngles; ///< angle between the faces' normals at each closed edge (degrees)
 };
-
-int SurfaceCode(GeomAbs_SurfaceType type) {
-    switch (type) {
-    case GeomAbs_Plane:
-        return kv::host::kSurfacePlane;
-    case GeomAbs_Cylinder:
-        return kv::host::kSurfaceCylinder;
-    case GeomAbs_Cone:
-        return kv::host::kSurfaceCone;
-    case GeomAbs_Sphere:
-        return kv::host::kSurfaceSphere;
-    case GeomAbs_Torus:
-        return kv::host::kSurfaceTorus;
-    case GeomAbs_BSplineSurface:
-    case GeomAbs_BezierSurface:
-        return kv::host::kSurfaceBSpline;
-    case GeomAbs_OffsetSurface:
-        return kv::host::kSurfaceOffset;
-    case GeomAbs_SurfaceOfExtrusion:
-        return kv::host::kSurfaceExtrusion;
-    case GeomAbs_SurfaceOfRevolution:
-        return kv::host::kSurfaceRevolution;
-    default:
-        return kv::host::kSurfaceOther;
-    }
-}
 
 Figures Measure(const std::string& file) {
     Figures figures;
@@ -175,7 +147,6 @@ Figures Measure(const std::string& file) {
         figures.faces += faces.Extent();
         for (int f = 1; f <= faces.Extent(); ++f) {
             const TopoDS_Face& face = TopoDS::Face(faces(f));
-            ++figures.surfaces[SurfaceCode(BRepAdaptor_Surface(face).GetType())];
             GProp_GProps faceArea;
             BRepGProp::SurfaceProperties(face, faceArea);
             figures.faceAreas.push_back(faceArea.Mass());
