@@ -10,6 +10,7 @@
 #include "bodydiff/BdfInterface.h"
 #include "host/api/IBody.h"
 #include "host/api/IEnumFaces.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 
@@ -171,10 +172,9 @@ ISketch* GetFeatureSketch(IFeature* feature) {
     kv::ComPtr<IFeature> sub;
     feature->GetFirstSubFeature(sub.GetAddressOf());
     while (sub) {
-        BSTR type = nullptr;
-        sub->GetTypeName(&type);
-        const std::wstring name = type ? type : L"";
-        SysFreeString(type);
+        _bstr_t type;
+        sub->GetTypeName(type.GetAddress());
+        const std::wstring name = !type ? L"" : type.GetBSTR();
         if (name == L"ProfileFeature" || name == L"3DProfileFeature") {
             kv::ComPtr<IDispatch> specific;
             ISketch* sketch = nullptr;

@@ -8,6 +8,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/features/IAppliedFeatureData.h"
 #include "host/api/iids.h"
+#include "platform/com/ComError.h"
 
 namespace {
 
@@ -145,17 +146,14 @@ bool ReadNamedEntityRecord(IDispatch* object, IModelDoc* document, double* recor
     if (FAILED(object->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf()))) ||
         !feature)
         return false;
-    BSTR name = nullptr;
-    feature->get_Name(&name);
+    _bstr_t name;
+    feature->get_Name(name.GetAddress());
     if (!name)
         return false;
     kv::ComPtr<IModelDoc2> model;
-    bool read = false;
-    if (SUCCEEDED(document->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(model.GetAddressOf()))) &&
-        model)
-        read = SUCCEEDED(model->IGetPlacementRecordByName(name, record));
-    SysFreeString(name);
-    return read;
+    return SUCCEEDED(
+               document->QueryInterface(IID_IModelDoc2, reinterpret_cast<void**>(model.GetAddressOf()))) &&
+           model && SUCCEEDED(model->IGetPlacementRecordByName(name, record));
 }
 
 int CompareDispatchParam(modParam<IDispatch*> first, modParam<IDispatch*> second, dnCompareList* list,

@@ -6,6 +6,7 @@
 #include "host/api/IDocExtension.h"
 #include "host/api/IModelDoc.h"
 #include "host/api/ISelectionManager.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 
 #include <algorithm>
@@ -29,12 +30,9 @@ CString FileTitle(const CString& path) {
 kv::ComPtr<IComponent> SelectComponent(IModelDoc2* document, IDocExtension* extension, const CString& name,
                                        VARIANT_BOOL append) {
     kv::ComPtr<IComponent> component;
-    BSTR text = SysAllocString(name.GetString());
-    BSTR type = SysAllocString(L"COMPONENT");
     VARIANT_BOOL selected = 0;
-    extension->SelectByID(text, type, 0, 0, 0, append, 0, nullptr, 0, &selected);
-    SysFreeString(text);
-    SysFreeString(type);
+    extension->SelectByID(_bstr_t(name.GetString()), _bstr_t(L"COMPONENT"), 0, 0, 0, append, 0, nullptr, 0,
+                          &selected);
     kv::ComPtr<ISelectionManager> selection;
     LONG count = 0;
     kv::ComPtr<IDispatch> last;
@@ -58,15 +56,13 @@ CString BuildComponentSelectionName(IDocExtension* extension, const CString& pat
     if (!extension)
         return CString();
     // The extension is the active assembly's: its file names the top level.
-    BSTR text = nullptr;
-    extension->GetPathName(&text);
-    CString top(text ? text : L"");
-    SysFreeString(text);
+    _bstr_t text;
+    extension->GetPathName(text.GetAddress());
+    CString top(text.GetBSTR());
     kv::ComPtr<IModelDoc2> document = ActiveDocument();
     if (top.IsEmpty() && document) {
-        document->GetTitle(&text);
-        top = text ? text : L"";
-        SysFreeString(text);
+        document->GetTitle(text.GetAddress());
+        top = text.GetBSTR();
     }
     top = FileTitle(top);
     int start = path.Find(L'/');
@@ -81,9 +77,8 @@ CString BuildComponentSelectionName(IDocExtension* extension, const CString& pat
         kv::ComPtr<IComponent> level = SelectComponent(document.Get(), extension, name, VARIANT_TRUE);
         if (!level)
             return name;
-        level->GetPathName(&text);
-        const CString model = FileTitle(CString(text ? text : L""));
-        SysFreeString(text);
+        level->GetPathName(text.GetAddress());
+        const CString model = FileTitle(CString(text.GetBSTR()));
         name += L"/" + segment + L"@" + model;
         start = next;
     }
@@ -109,10 +104,8 @@ IFeature* modFeature::FindFeatureInComponent(const CString& path) const {
     if (FAILED(component.As(model)) || !model)
         return nullptr;
     IFeature* feature = nullptr;
-    BSTR name = SysAllocString(featureName.GetString());
-    if (FAILED(model->FeatureByName(name, &feature)))
+    if (FAILED(model->FeatureByName(_bstr_t(featureName.GetString()), &feature)))
         feature = nullptr;
-    SysFreeString(name);
     return feature;
 }
 

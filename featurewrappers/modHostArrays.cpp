@@ -63,7 +63,6 @@ VARIANT MakeDoubleArray(const double* values, int count) {
 }
 
 CString TakeBstr(BSTR text) {
-    CString result(text ? text : L"");
-    SysFreeString(text);
-    return result;
+    const _bstr_t held(text, false);
+    return CString(held.GetBSTR());
 }

@@ -22,6 +22,7 @@
 #include "host/api/IVertex.h"
 #include "host/api/PreferenceIds.h"
 #include "host/api/iids.h"
+#include "platform/com/ComError.h"
 
 namespace {
 
@@ -67,10 +68,9 @@ void OneText(const CString& text, VARIANT* out) {
     SAFEARRAY* array = SafeArrayCreateVector(VT_BSTR, 0, 1);
     if (!array)
         AfxThrowMemoryException();
-    BSTR name = SysAllocString(text);
+    const _bstr_t name(text.GetString());
     LONG index = 0;
-    SafeArrayPutElement(array, &index, name);
-    SysFreeString(name);
+    SafeArrayPutElement(array, &index, name.GetBSTR());
     V_VT(out) = VT_ARRAY | VT_BSTR;
     V_ARRAY(out) = array;
 }
@@ -161,10 +161,8 @@ void modKvFeature::ReadTexture(modFeature* record) {
     CKvModelDoc* doc = FindDocWrapper(record->document);
     if (!doc)
         return;
-    BSTR configuration = SysAllocString(doc->GetActiveConfigurationName());
     kv::ComPtr<ITexture> texture;
-    record->hostFeature->GetTexture(configuration, &texture);
-    SysFreeString(configuration);
+    record->hostFeature->GetTexture(_bstr_t(doc->GetActiveConfigurationName().GetString()), &texture);
     if (!texture)
         return;
     modFeatTextureProp& props = textureProps.value;
@@ -442,11 +440,9 @@ bool modKvFeature::ApplyTexture() {
         return true;
     // Converted into a local so that a second application does not convert again.
     const double degrees = props.textureAngle / kDegreesToRadians;
-    BSTR name = SysAllocString(props.textureName);
     VARIANT_BOOL done = 0;
-    const HRESULT hr =
-        feature->SetTexture(name, props.textureScalar, degrees, props.textureOption ? -1 : 0, &done);
-    SysFreeString(name);
+    const HRESULT hr = feature->SetTexture(_bstr_t(props.textureName.GetString()), props.textureScalar,
+                                           degrees, props.textureOption ? -1 : 0, &done);
     return SUCCEEDED(hr) && done != 0;
 }
 
@@ -572,12 +568,9 @@ bool modKvFeature::SetDocFeatureMode(int action) {
     kv::ComPtr<IFeatureManager> actions;
     if (FAILED(extension->GetFeatureManager(&actions)) || !actions)
         return false;
-    BSTR name = SysAllocString(action == kFeatureModeEnd ? CString() : featureRecord->GetName());
-    if (!name)
-        AfxThrowMemoryException();
+    const _bstr_t name(action == kFeatureModeEnd ? L"" : featureRecord->GetName().GetString());
     VARIANT_BOOL done = 0;
     actions->EditRollback(action, name, &done);
-    SysFreeString(name);
     return done != 0;
 }
 

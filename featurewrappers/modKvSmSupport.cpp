@@ -5,6 +5,7 @@
 #include "featurewrappers/modKvSmShared.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFeature.h"
+#include "platform/com/ComError.h"
 
 #include <vector>
 
@@ -65,17 +66,15 @@ int modKvFeature::CollectSubFeatureNames(dnTextArray& names, const wchar_t* type
     kv::ComPtr<IFeature> sub;
     feature->GetFirstSubFeature(sub.GetAddressOf());
     while (sub) {
-        BSTR name = nullptr;
-        BSTR type = nullptr;
-        sub->get_Name(&name);
-        sub->GetTypeName(&type);
-        if (name && type && wcscmp(type, typeName) == 0) {
-            names.Add(name);
+        _bstr_t name;
+        _bstr_t type;
+        sub->get_Name(name.GetAddress());
+        sub->GetTypeName(type.GetAddress());
+        if (!!name && !!type && wcscmp(type, typeName) == 0) {
+            // The list owns its BSTRs: FreeNameList frees them.
+            names.Add(name.Detach());
             ++appended;
-        } else {
-            SysFreeString(name);
         }
-        SysFreeString(type);
         kv::ComPtr<IFeature> next;
         sub->GetNextSubFeature(next.GetAddressOf());
         sub = next;
@@ -172,9 +171,7 @@ bool modKvBendAllowance::WriteParams() {
     put(host->put_Type(allowanceType.value));
     switch (allowanceType.value) {
     case 1: {
-        BSTR text = SysAllocString(bendTable.value);
-        put(host->put_TableName(text));
-        SysFreeString(text);
+        put(host->put_TableName(_bstr_t(bendTable.value.GetString())));
         break;
     }
     case 2:

@@ -10,6 +10,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/api/ISketch.h"
 #include "host/api/features/ICoreFeatureData.h"
+#include "platform/com/ComError.h"
 
 namespace {
 
@@ -139,11 +140,9 @@ bool modKvWzdHole::ReadParams() {
         modParam<double>* slot = ValueOf(name);
         if (!slot)
             continue;
-        BSTR text = SysAllocString(name);
         double value = 0.0;
         LONG status = 0;
-        definition->GetDimension(text, &value, &status);
-        SysFreeString(text);
+        definition->GetDimension(_bstr_t(name.GetString()), &value, &status);
         slot->value = value;
     }
     return true;
@@ -158,22 +157,16 @@ bool modKvWzdHole::WriteParams() {
     auto put = [&](HRESULT hr) { accepted = accepted && SUCCEEDED(hr); };
     put(definition->put_HoleType(holeType.value));
     if (holeType.value < 0 || holeType.value > 9) {
-        BSTR texts[3] = {SysAllocString(text1.value), SysAllocString(text2.value),
-                         SysAllocString(text3.value)};
-        put(definition->put_Standard(texts[0]));
-        put(definition->put_FastenerType(texts[1]));
-        put(definition->put_Size(texts[2]));
-        for (BSTR text : texts)
-            SysFreeString(text);
+        put(definition->put_Standard(_bstr_t(text1.value.GetString())));
+        put(definition->put_FastenerType(_bstr_t(text2.value.GetString())));
+        put(definition->put_Size(_bstr_t(text3.value.GetString())));
     }
     put(definition->put_EndCondition(endCondition.value));
     for (const CString& name : NamesOf(holeType.value)) {
         modParam<double>* slot = ValueOf(name);
         if (!slot)
             continue;
-        BSTR text = SysAllocString(name);
-        put(definition->SetDimension(text, slot->value));
-        SysFreeString(text);
+        put(definition->SetDimension(_bstr_t(name.GetString()), slot->value));
     }
     return ApplyDefinition(definition, accepted);
 }

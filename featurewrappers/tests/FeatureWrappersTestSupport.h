@@ -10,6 +10,7 @@
 #include "host/api/IFeature.h"
 #include "host/api/IPartDoc.h"
 #include "host/model/DocumentObject.h"
+#include "platform/com/ComError.h"
 
 /// Installs a message map answering "m<id>" for ids 0 to 2000 while it lives.
 class ScopedTestMessages : public dnMessageMap {
@@ -38,10 +39,8 @@ inline kv::ComPtr<IModelDoc2> OpenTestPart(kv::host::DocumentData data, const wc
 
 /// The feature of `part` named `name`, or null.
 inline kv::ComPtr<IFeature> FeatureNamed(IModelDoc2* part, const wchar_t* name) {
-    BSTR text = SysAllocString(name);
     kv::ComPtr<IFeature> feature;
-    dynamic_cast<IPartDoc*>(part)->FeatureByName(text, feature.GetAddressOf());
-    SysFreeString(text);
+    dynamic_cast<IPartDoc*>(part)->FeatureByName(_bstr_t(name), feature.GetAddressOf());
     return feature;
 }
 

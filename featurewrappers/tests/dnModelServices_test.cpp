@@ -2,6 +2,7 @@
 // blocks, vertex positions and edge records within the framework's tolerance; the sketch services
 // on a built part.
 #include "featurewrappers/dnModelServices.h"
+#include "featurewrappers/tests/FeatureWrappersTestSupport.h"
 #include "framework/docs/dnUserToggleScope.h"
 
 #include "MIL/KV/MDL/tests/MdlTestBodies.h"
@@ -201,17 +202,10 @@ TEST(SketchServices, AFeaturesSketchAndItsPointsInModelSpace) {
     kv::ComPtr<IModelDoc2> part;
     part.Attach(
         kv::host::CreateDocument(nullptr, builder.Document(), L"", L"Part1", false, true)->Interface());
-    auto named = [&](const wchar_t* name) {
-        BSTR text = SysAllocString(name);
-        kv::ComPtr<IFeature> feature;
-        dynamic_cast<IPartDoc*>(part.Get())->FeatureByName(text, feature.GetAddressOf());
-        SysFreeString(text);
-        return feature;
-    };
     kv::ComPtr<ISketch> sketch;
-    sketch.Attach(GetFeatureSketch(named(L"Boss").Get()));
+    sketch.Attach(GetFeatureSketch(FeatureNamed(part.Get(), L"Boss").Get()));
     ASSERT_TRUE(sketch);
-    EXPECT_EQ(GetFeatureSketch(named(L"Front Plane").Get()), nullptr);
+    EXPECT_EQ(GetFeatureSketch(FeatureNamed(part.Get(), L"Front Plane").Get()), nullptr);
     EXPECT_EQ(GetFeatureSketch(nullptr), nullptr);
 
     kv::ComPtr<IMathUtility> utility;
