@@ -4,7 +4,7 @@
 #include "framework/controls/dnDialogHelpers.h"
 #include "frameworkbase/dnSplitPath.h"
 #include "host/api/IKelvane.h"
-#include "platform/com/Bstr.h"
+#include "platform/com/ComError.h"
 #include "platform/ui/FileOpenDialog.h"
 
 #include <vector>
@@ -93,10 +93,9 @@ bool dnSheetFormatChooser::Browse(IKelvane* host) {
 
     CString initialFolder = m_folder;
     if (initialFolder.IsEmpty() && host) {
-        BSTR folders = nullptr;
-        host->GetUserPreferenceStringValue(kSheetFormatFolders, &folders);
-        const CString list(folders ? folders : L"");
-        SysFreeString(folders);
+        _bstr_t folders;
+        host->GetUserPreferenceStringValue(kSheetFormatFolders, folders.GetAddress());
+        const CString list(folders.GetBSTR());
         const int separator = list.Find(L';');
         initialFolder = separator < 0 ? list : list.Left(separator);
     }

@@ -530,12 +530,13 @@ void dnPMPageBendSeq::ShowFileNames() {
         for (const auto& pair : m_bodyFileNames)
             lines.push_back(pair.second);
     }
-    std::vector<BSTR> items;
+    std::vector<_bstr_t> texts;
     for (const CString& line : lines)
-        items.push_back(line.AllocSysString());
+        texts.emplace_back(line.GetString());
+    std::vector<BSTR> items;
+    for (const _bstr_t& text : texts)
+        items.push_back(text.GetBSTR());
     m_fileList.SetItems(static_cast<short>(items.size()), items.data());
-    for (BSTR item : items)
-        SysFreeString(item);
 }
 
 void dnPMPageBendSeq::OnNameChanged(const CString& text) {

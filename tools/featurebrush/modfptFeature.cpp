@@ -4,6 +4,7 @@
 #include "framework/app/dnResLoader.h"
 #include "framework/controls/dnUnits.h"
 #include "host/api/IModelDoc.h"
+#include "platform/com/ComError.h"
 
 namespace {
 
@@ -49,10 +50,9 @@ CString DocumentPath(IModelDoc* document) {
     CString path;
     if (!document)
         return path;
-    BSTR text = nullptr;
-    if (SUCCEEDED(document->GetPathName(&text)) && text)
-        path = text;
-    SysFreeString(text);
+    _bstr_t text;
+    if (SUCCEEDED(document->GetPathName(text.GetAddress())))
+        path = text.GetBSTR();
     return path;
 }
 

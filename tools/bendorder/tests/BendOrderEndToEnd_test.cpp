@@ -56,10 +56,8 @@ struct SheetSummary {
     std::vector<ViewSummary> views;
 };
 
-std::wstring TakeText(BSTR text) {
-    std::wstring value = text ? text : L"";
-    SysFreeString(text);
-    return value;
+std::wstring TextOf(const _bstr_t& text) {
+    return !text ? std::wstring() : std::wstring(text.GetBSTR());
 }
 
 /// Every sheet of the drawing with its model views (the sheet's own view left out).
@@ -71,13 +69,12 @@ std::vector<SheetSummary> Summary(IDrawingDoc* drawing) {
     VariantInit(&names);
     drawing->GetSheetNames(&count, &names);
     for (LONG i = 0; i < count; ++i) {
-        BSTR name = nullptr;
-        SafeArrayGetElement(V_ARRAY(&names), &i, &name);
+        _bstr_t name;
+        SafeArrayGetElement(V_ARRAY(&names), &i, name.GetAddress());
         SheetSummary sheet;
-        sheet.name = name ? name : L"";
+        sheet.name = TextOf(name);
         VARIANT_BOOL done = VARIANT_FALSE;
-        drawing->ActivateSheet(name, &done);
-        SysFreeString(name);
+        drawing->ActivateSheet(name.GetBSTR(), &done);
         kv::ComPtr<IView> view;
         drawing->GetFirstView(view.GetAddressOf());
         kv::ComPtr<IView> next;
@@ -85,9 +82,9 @@ std::vector<SheetSummary> Summary(IDrawingDoc* drawing) {
             view->GetNextView(next.GetAddressOf());
         for (view = next; view; view = next) {
             ViewSummary summary;
-            BSTR configuration = nullptr;
-            view->GetReferencedConfiguration(&configuration);
-            summary.configuration = TakeText(configuration);
+            _bstr_t configuration;
+            view->GetReferencedConfiguration(configuration.GetAddress());
+            summary.configuration = TextOf(configuration);
             view->get_Scale(&summary.scale);
             sheet.views.push_back(summary);
             view->GetNextView(next.ReleaseAndGetAddressOf());
@@ -328,9 +325,9 @@ TEST_F(BendOrderEndToEndTest, AScriptThatReversesTheBendsGetsTheStepsInThatOrder
         SafeArrayGetElement(V_ARRAY(&bends), &i, bend.GetAddressOf());
         kv::ComPtr<IFeature> feature;
         bend->QueryInterface(IID_IFeature, reinterpret_cast<void**>(feature.GetAddressOf()));
-        BSTR name = nullptr;
-        feature->get_Name(&name);
-        order.push_back(TakeText(name));
+        _bstr_t name;
+        feature->get_Name(name.GetAddress());
+        order.push_back(TextOf(name));
         LONG at = count - 1 - i;
         SafeArrayPutElement(V_ARRAY(&reversed), &at, bend.Get());
     }

@@ -54,10 +54,9 @@ std::vector<std::wstring> ConfigurationNames(IModelDoc2* doc) {
     VariantInit(&list);
     doc->GetConfigurationNames(&list);
     for (LONG i = 0; (V_VT(&list) & VT_ARRAY) && i < LONG(kv::com::SafeArrayCount(V_ARRAY(&list))); ++i) {
-        BSTR name = nullptr;
-        SafeArrayGetElement(V_ARRAY(&list), &i, &name);
-        names.emplace_back(name ? name : L"");
-        SysFreeString(name);
+        _bstr_t name;
+        SafeArrayGetElement(V_ARRAY(&list), &i, name.GetAddress());
+        names.emplace_back(!name ? L"" : name.GetBSTR());
     }
     VariantClear(&list);
     return names;

@@ -5,6 +5,7 @@
 #include "framework/app/dnResLoader.h"
 #include "host/api/IFeature.h"
 #include "host/api/IModelDoc.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "tools/featurebrush/painters/fptAdapterSupport.h"
 
@@ -118,12 +119,10 @@ int TypeOf(const modfptParam* param) {
 }
 
 bool IsWizardHole(IFeature* feature) {
-    BSTR type = nullptr;
-    if (!feature || FAILED(feature->GetTypeName(&type)))
+    _bstr_t type;
+    if (!feature || FAILED(feature->GetTypeName(type.GetAddress())))
         return false;
-    const bool hole = type && CString(type) == L"HoleWzd";
-    SysFreeString(type);
-    return hole;
+    return CString(type.GetBSTR()) == L"HoleWzd";
 }
 
 } // namespace
