@@ -47,11 +47,9 @@ std::vector<kv::ComPtr<IBody2>> BodiesOf(IPartDoc* part, int kind) {
     std::vector<kv::ComPtr<IBody2>> bodies;
     if (!part)
         return bodies;
-    VARIANT list;
-    VariantInit(&list);
-    if (SUCCEEDED(part->GetBodies(kind, VARIANT_FALSE, &list)))
+    _variant_t list;
+    if (SUCCEEDED(part->GetBodies(kind, VARIANT_FALSE, list.GetAddress())))
         bodies = kv::com::ObjectsOf<IBody2>(list);
-    VariantClear(&list);
     return bodies;
 }
 
@@ -100,13 +98,11 @@ CAddInDoc::CAddInDoc(IModelDoc* doc) : CKvPartDoc(doc), m_givenPath(GetPathName(
     else if (hostDoc && type == kv::host::doc_type::kAssembly)
         hostDoc->QueryInterface(IID_IAssemblyDoc, reinterpret_cast<void**>(&m_assembly));
     if (hostDoc && m_part) {
-        VARIANT values;
-        VariantInit(&values);
+        _variant_t values;
         std::vector<double> read;
-        if (SUCCEEDED(hostDoc->GetMaterialPropertyValues(&values)) && kv::com::ReadArray(values, &read) &&
-            read.size() == 9)
+        if (SUCCEEDED(hostDoc->GetMaterialPropertyValues(values.GetAddress())) &&
+            kv::com::ReadArray(values, &read) && read.size() == 9)
             std::copy(read.begin(), read.end(), m_initialMaterial);
-        VariantClear(&values);
     }
     if (hostDoc)
         hostDoc->GetFeatureManager(&m_featureManager);
@@ -198,17 +194,15 @@ bool CAddInDoc::CheckBodies() {
 void CAddInDoc::GetMassProperties(double centre[3], double& volume, double& area, double& mass) const {
     if (IDocExtension* extension = GetExtension()) {
         LONG status = -1;
-        VARIANT values;
-        VariantInit(&values);
+        _variant_t values;
         std::vector<double> data;
-        if (SUCCEEDED(extension->GetMassProperties(0, &status, &values)) &&
+        if (SUCCEEDED(extension->GetMassProperties(0, &status, values.GetAddress())) &&
             kv::com::ReadArray(values, &data) && data.size() >= 6) {
             std::copy(data.begin(), data.begin() + 3, centre);
             volume = data[3];
             area = data[4];
             mass = data[5];
         }
-        VariantClear(&values);
     }
     // The area counts every face of the solid and the sheet bodies.
     area = 0.0;
@@ -429,9 +423,8 @@ int CAddInDoc::IsEditingInContext() const {
 int CAddInDoc::GetCoordinateSystemNames(CStringList& names) const {
     if (!m_featureManager)
         return 1;
-    VARIANT features;
-    VariantInit(&features);
-    if (SUCCEEDED(m_featureManager->GetFeatures(VARIANT_FALSE, &features)))
+    _variant_t features;
+    if (SUCCEEDED(m_featureManager->GetFeatures(VARIANT_FALSE, features.GetAddress())))
         for (kv::ComPtr<IFeature>& feature : kv::com::ObjectsOf<IFeature>(features)) {
             _bstr_t type;
             _bstr_t name;
@@ -440,7 +433,6 @@ int CAddInDoc::GetCoordinateSystemNames(CStringList& names) const {
                 SUCCEEDED(feature->get_Name(name.GetAddress())) && !!name)
                 names.AddHead(CString(static_cast<const wchar_t*>(name)));
         }
-    VariantClear(&features);
     return 1;
 }
 
@@ -546,9 +538,8 @@ void CountPartAndAssemblyComponents(CAddInDoc* doc, int& count, IComponent2* com
     if (!doc || !component || !m_pTheApp)
         return;
     m_pTheApp->ActivateDoc(doc);
-    VARIANT children;
-    VariantInit(&children);
-    if (SUCCEEDED(component->GetChildren(&children)))
+    _variant_t children;
+    if (SUCCEEDED(component->GetChildren(children.GetAddress())))
         for (kv::ComPtr<IComponent2>& child : kv::com::ObjectsOf<IComponent2>(children)) {
             _bstr_t path;
             child->GetPathName(path.GetAddress());
@@ -559,5 +550,4 @@ void CountPartAndAssemblyComponents(CAddInDoc* doc, int& count, IComponent2* com
                 ++count;
             CountPartAndAssemblyComponents(doc, count, child.Get());
         }
-    VariantClear(&children);
 }

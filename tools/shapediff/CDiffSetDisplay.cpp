@@ -233,14 +233,10 @@ void CDiffSet::ApplyColorChanges() {
 void CDiffSet::MakePartsTransparent() {
     for (CAddInDoc* doc : {m_pDocA, m_pDocB})
         for (const kv::ComPtr<IBody2>& body : SolidBodies(doc)) {
-            VARIANT values;
-            VariantInit(&values);
-            if (body->GetMaterialPropertyValues(&values) != S_OK) {
-                VariantClear(&values);
+            _variant_t values;
+            if (body->GetMaterialPropertyValues(values.GetAddress()) != S_OK)
                 continue;
-            }
             std::vector<double> numbers = MaterialValues(values);
-            VariantClear(&values);
             if (numbers.size() < 9)
                 continue;
             numbers[kTransparency] = 0.75;
@@ -256,13 +252,11 @@ void CDiffSet::SavePartProperties() {
         IModelDoc2* host = doc ? doc->GetModelDoc2() : nullptr;
         if (!host)
             continue;
-        VARIANT values;
-        VariantInit(&values);
-        if (SUCCEEDED(host->GetMaterialPropertyValues(&values))) {
+        _variant_t values;
+        if (SUCCEEDED(host->GetMaterialPropertyValues(values.GetAddress()))) {
             const std::vector<double> numbers = MaterialValues(values);
             props->insert(props->end(), numbers.begin(), numbers.end());
         }
-        VariantClear(&values);
     }
 }
 

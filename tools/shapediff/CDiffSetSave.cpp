@@ -281,14 +281,12 @@ int CDiffSet::SaveToResultDocument() {
                  {&sets[2], L"Part1SubtractColor", 0xe10000},
                  {&sets[1], L"Part2SubtractColor", 0x404080}};
     kv::ComPtr<IModelDoc2> resultDoc(m_pResultDoc->GetModelDoc2());
-    VARIANT base;
-    VariantInit(&base);
+    _variant_t base;
     if (resultDoc)
-        resultDoc->GetMaterialPropertyValues(&base);
+        resultDoc->GetMaterialPropertyValues(base.GetAddress());
     std::vector<double> values(9, 0.0);
     const std::vector<double> read = kv::com::ArrayElements<double>(base);
     std::copy_n(read.begin(), std::min<size_t>(read.size(), values.size()), values.begin());
-    VariantClear(&base);
     for (const auto& look : looks) {
         // An empty result (code 6) has no feature to colour or group.
         if (!Saveable(look.set->code) || look.set->Made().empty())

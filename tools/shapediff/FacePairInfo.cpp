@@ -7,6 +7,7 @@
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
 #include "host/api/ISurface.h"
+#include "platform/com/ComError.h"
 #include "platform/com/ComPtr.h"
 #include "platform/com/SafeArray.h"
 #include "tools/shapediff/CDiffSet.h"
@@ -165,19 +166,16 @@ double GetFacePerimeter(const dngdfKvFace* entry) {
     if (!face)
         return 0;
     double perimeter = 0;
-    VARIANT edges;
-    VariantInit(&edges);
-    if (SUCCEEDED(face->GetEdges(&edges)) && (edges.vt & VT_ARRAY) && edges.parray) {
+    _variant_t edges;
+    if (SUCCEEDED(face->GetEdges(edges.GetAddress())) && (edges.vt & VT_ARRAY) && edges.parray) {
         const ULONG total = kv::com::SafeArrayCount(edges.parray);
         for (ULONG i = 0; i < total; ++i) {
-            VARIANT element;
-            VariantInit(&element);
+            _variant_t element;
             kv::ComPtr<IEdge> edge;
-            if (SUCCEEDED(
-                    kv::com::SafeArrayGetAs(edges.parray, static_cast<LONG>(i), VT_DISPATCH, &element)) &&
+            if (SUCCEEDED(kv::com::SafeArrayGetAs(edges.parray, static_cast<LONG>(i), VT_DISPATCH,
+                                                  element.GetAddress())) &&
                 element.pdispVal)
                 element.pdispVal->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf()));
-            VariantClear(&element);
             if (!edge)
                 continue;
             kv::ComPtr<ICurve> curve;
@@ -190,7 +188,6 @@ double GetFacePerimeter(const dngdfKvFace* entry) {
                 perimeter += length;
         }
     }
-    VariantClear(&edges);
     return perimeter;
 }
 

@@ -3,6 +3,7 @@
 #include "featurewrappers/modHostArrays.h"
 #include "host/api/IBody.h"
 #include "host/api/IFace.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
 #include "tools/shapediff/CAddInApp.h"
 #include "tools/shapediff/CAddInDoc.h"
@@ -18,13 +19,10 @@ constexpr int kValueCount = 9;
 
 /// Reads nine appearance values; S_FALSE (none of its own) and failures read nothing.
 template <class Entity> HRESULT ReadValues(Entity* entity, double (&values)[kValueCount]) {
-    VARIANT array;
-    VariantInit(&array);
-    const HRESULT result = entity->GetMaterialPropertyValues(&array);
-    if (result != S_OK) {
-        VariantClear(&array);
+    _variant_t array;
+    const HRESULT result = entity->GetMaterialPropertyValues(array.GetAddress());
+    if (result != S_OK)
         return FAILED(result) ? result : S_FALSE;
-    }
     const std::vector<double> got = TakeDoubleArray(array, kValueCount);
     if (got.size() != kValueCount)
         return E_FAIL;
@@ -33,10 +31,9 @@ template <class Entity> HRESULT ReadValues(Entity* entity, double (&values)[kVal
 }
 
 void WriteValues(IFace2* face, const double (&values)[kValueCount]) {
-    VARIANT array = MakeDoubleArray(values, kValueCount);
+    const _variant_t array = kv::com::MakeArray(values, kValueCount);
     VARIANT_BOOL done = 0;
     face->SetMaterialPropertyValues(array, &done);
-    VariantClear(&array);
 }
 
 /// The face's appearance before its first colouring: its own, else its body's, else the part's.

@@ -15,6 +15,7 @@
 #include "journal/JournalManager.h"
 #include "pageframework/dialogs/dnMultiProgress.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ComError.h"
 #include "platform/com/DispArgs.h"
 #include "platform/testing/TestText.h"
 #include "platform/ui/UiDriver.h"
@@ -555,10 +556,8 @@ TEST_F(ShapeDiffAutomation, CloseReadsBackOnlyAPartTheComparisonLeftChanged) {
         ASSERT_FALSE(faces.empty());
         int coloured = 0;
         for (const kv::ComPtr<IFace2>& face : faces) {
-            VARIANT values;
-            VariantInit(&values);
-            coloured += face->GetMaterialPropertyValues(&values) == S_OK ? 1 : 0;
-            VariantClear(&values);
+            _variant_t values;
+            coloured += face->GetMaterialPropertyValues(values.GetAddress()) == S_OK ? 1 : 0;
         }
         EXPECT_EQ(coloured, 0);
     }

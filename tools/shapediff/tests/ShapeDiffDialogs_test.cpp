@@ -8,6 +8,7 @@
 #include "host/api/IModelDoc.h"
 #include "host/files/DocumentFile.h"
 #include "platform/base/Utf.h"
+#include "platform/com/ArrayVariant.h"
 #include "platform/com/ComPtr.h"
 #include "platform/mfc/window/CWnd.h"
 #include "platform/mfc/window/WindowDriver.h"
@@ -90,12 +91,9 @@ protected:
 
 /// The nine appearance values of a face's own, or none when it has no appearance of its own.
 std::vector<double> OwnValues(IFace2* face) {
-    VARIANT values;
-    VariantInit(&values);
-    if (face->GetMaterialPropertyValues(&values) != S_OK) {
-        VariantClear(&values);
+    _variant_t values;
+    if (face->GetMaterialPropertyValues(values.GetAddress()) != S_OK)
         return {};
-    }
     return TakeDoubleArray(values, 9);
 }
 
@@ -334,10 +332,8 @@ TEST_F(GdfDialogs, TakingAFaceColourOffGivesTheFaceItsEarlierAppearanceBack) {
     ASSERT_GE(faces.size(), 2u);
     // The first face has a colour of its own, the second shows its body's.
     const double own[9] = {0.2, 0.4, 0.6, 1, 1, 0.5, 0.3, 0, 0};
-    VARIANT values = MakeDoubleArray(own, 9);
     VARIANT_BOOL done = 0;
-    faces[0]->SetMaterialPropertyValues(values, &done);
-    VariantClear(&values);
+    faces[0]->SetMaterialPropertyValues(kv::com::MakeArray(own), &done);
     faces[1]->RemoveMaterialProperty(&done);
     dngdfKvFace withOwn{1, faces[0], part};
     dngdfKvFace withoutOwn{2, faces[1], part};
@@ -396,10 +392,8 @@ TEST_F(GdfDialogs, TheBracketsResultTreeColoursFacesAndGivesThemBackAndTheCloseR
     const std::vector<kv::ComPtr<IFace2>> faces = partA->GetAllFaces();
     const int count = int(faces.size());
     for (int i = 0; i < count; ++i) {
-        VARIANT values = MakeDoubleArray(own, 9);
         VARIANT_BOOL done = 0;
-        faces[i]->SetMaterialPropertyValues(values, &done);
-        VariantClear(&values);
+        faces[i]->SetMaterialPropertyValues(kv::com::MakeArray(own), &done);
     }
 
     CGDFDialogOpenPartFiles silent(nullptr, nullptr, nullptr, L"bracket", L"bracket-v2",

@@ -358,13 +358,11 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
     const auto solidVolume = [](IModelDoc2* doc) {
         kv::ComPtr<IPartDoc> part;
         doc->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()));
-        VARIANT bodies;
-        VariantInit(&bodies);
-        part->GetBodies(kv::host::kBodySolid, 0, &bodies);
+        _variant_t bodies;
+        part->GetBodies(kv::host::kBodySolid, 0, bodies.GetAddress());
         double sum = 0;
         for (const kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(bodies))
             sum += BodyVolume(body.Get()) * 1e6; // cm³
-        VariantClear(&bodies);
         return sum;
     };
     const double beforeB = solidVolume(docB_.Get());
@@ -379,13 +377,11 @@ TEST_F(ShapeDiffEngine, SavingTwiceIntoANumbersTheFoldersAndTheFileKeepsTheBodie
     ASSERT_TRUE(reopened);
     kv::ComPtr<IPartDoc> part;
     ASSERT_EQ(reopened->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf())), S_OK);
-    VARIANT bodies;
-    VariantInit(&bodies);
-    part->GetBodies(kv::host::kBodySolid, 0, &bodies);
+    _variant_t bodies;
+    part->GetBodies(kv::host::kBodySolid, 0, bodies.GetAddress());
     std::vector<double> volumes;
     for (const kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(bodies))
         volumes.push_back(BodyVolume(body.Get()) * 1e6); // cm³
-    VariantClear(&bodies);
     // The part itself (A in "Light": 25.838 + 1.056 cm³) and twice the three results.
     double total = 0;
     for (double volume : volumes)
@@ -403,13 +399,11 @@ TEST_F(ShapeDiffEngine, SavingIntoBKeepsTheChosenSetsAsBodyFeaturesOfB) {
         kv::ComPtr<IPartDoc> part;
         docB_->QueryInterface(IID_IPartDoc, reinterpret_cast<void**>(part.GetAddressOf()));
         std::vector<double> volumes; // cm³
-        VARIANT bodies;
-        VariantInit(&bodies);
+        _variant_t bodies;
         if (part)
-            part->GetBodies(kv::host::kBodySolid, 0, &bodies);
+            part->GetBodies(kv::host::kBodySolid, 0, bodies.GetAddress());
         for (const kv::ComPtr<IBody2>& body : kv::com::ObjectsOf<IBody2>(bodies))
             volumes.push_back(BodyVolume(body.Get()) * 1e6);
-        VariantClear(&bodies);
         return volumes;
     };
     const std::vector<double> before = solids();
