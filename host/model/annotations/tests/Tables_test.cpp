@@ -96,7 +96,7 @@ protected:
         EXPECT_TRUE(WriteDocumentFile(path.wstring(), data, &error)) << kv::ToUtf8(error.message);
         LONG errors = -1, warnings = -1;
         kv::ComPtr<IModelDoc2> document;
-        application->OpenDocument(Text(path.wstring()), 0, 0, Text(L""), &errors, &warnings,
+        application->OpenDocument(Text(path.wstring()), doc_type::kNone, 0, Text(L""), &errors, &warnings,
                                   document.GetAddressOf());
         EXPECT_TRUE(document) << kv::ToUtf8(application->LastOpenError());
         return document;

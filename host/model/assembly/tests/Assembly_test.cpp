@@ -126,8 +126,8 @@ protected:
     kv::ComPtr<IModelDoc2> Open(const fs::path& path) {
         LONG errors = -1, warnings = -1;
         kv::ComPtr<IModelDoc2> opened;
-        EXPECT_EQ(application->OpenDocument(Text(path.wstring()), 0, 0, Text(L""), &errors, &warnings,
-                                            opened.GetAddressOf()),
+        EXPECT_EQ(application->OpenDocument(Text(path.wstring()), doc_type::kNone, 0, Text(L""), &errors,
+                                            &warnings, opened.GetAddressOf()),
                   S_OK);
         return opened;
     }
@@ -398,7 +398,7 @@ TEST_F(AssemblyTest, AssembliesHoldingThemselvesDoNotOpenAndTreesStayFinite) {
         SCOPED_TRACE(path.string());
         LONG errors = -1, warnings = -1;
         kv::ComPtr<IModelDoc2> opened;
-        EXPECT_EQ(fresh->OpenDocument(Text(path.wstring()), 0, 0, Text(L""), &errors, &warnings,
+        EXPECT_EQ(fresh->OpenDocument(Text(path.wstring()), doc_type::kNone, 0, Text(L""), &errors, &warnings,
                                       opened.GetAddressOf()),
                   S_OK);
         EXPECT_FALSE(opened);
@@ -564,8 +564,8 @@ TEST(AssemblyModelFeatures, AComponentsFeatureChangesInTheConfigurationItShowsAn
     application.Attach(new Application);
     LONG errors = -1, warnings = -1;
     kv::ComPtr<IModelDoc2> document;
-    ASSERT_EQ(application->OpenDocument(Text((folder / "top.kvlasm").wstring()), 2, 0, Text(L""), &errors,
-                                        &warnings, document.GetAddressOf()),
+    ASSERT_EQ(application->OpenDocument(Text((folder / "top.kvlasm").wstring()), doc_type::kAssembly, 0,
+                                        Text(L""), &errors, &warnings, document.GetAddressOf()),
               S_OK);
     ASSERT_TRUE(document) << kv::ToUtf8(application->LastOpenError());
 

@@ -94,8 +94,8 @@ protected:
             << kv::ToUtf8(error.message);
         application.Attach(new Application);
         LONG errors = -1, warnings = -1;
-        ASSERT_EQ(application->OpenDocument(Text(path.wstring()), 0, 0, Text(L""), &errors, &warnings,
-                                            document.GetAddressOf()),
+        ASSERT_EQ(application->OpenDocument(Text(path.wstring()), doc_type::kNone, 0, Text(L""), &errors,
+                                            &warnings, document.GetAddressOf()),
                   S_OK);
         ASSERT_TRUE(document) << kv::ToUtf8(application->LastOpenError());
         ASSERT_EQ(document->QueryInterface(IID_IDrawingDoc, reinterpret_cast<void**>(drawing.GetAddressOf())),
@@ -310,7 +310,7 @@ TEST(DrawingFile, AModelElsewhereIsKeptByItsAbsolutePathAndOneInsideByItsRelativ
         application.Attach(new Application);
         LONG errors = -1, warnings = -1;
         kv::ComPtr<IModelDoc2> document;
-        application->OpenDocument(Text(path.wstring()), 0, 0, Text(L""), &errors, &warnings,
+        application->OpenDocument(Text(path.wstring()), doc_type::kNone, 0, Text(L""), &errors, &warnings,
                                   document.GetAddressOf());
         ASSERT_TRUE(document) << kv::ToUtf8(application->LastOpenError());
         kv::ComPtr<IDrawingDoc> drawing;
@@ -353,7 +353,7 @@ TEST(DrawingFile, SheetWithoutItsOwnViewHasNoFirstView) {
     ASSERT_TRUE(WriteDocumentFile(path.wstring(), data, nullptr));
     LONG errors = -1, warnings = -1;
     kv::ComPtr<IModelDoc2> document;
-    application->OpenDocument(Text(path.wstring()), 0, 0, Text(L""), &errors, &warnings,
+    application->OpenDocument(Text(path.wstring()), doc_type::kNone, 0, Text(L""), &errors, &warnings,
                               document.GetAddressOf());
     ASSERT_TRUE(document);
     kv::ComPtr<IDrawingDoc> drawing;

@@ -197,8 +197,8 @@ protected:
         kv::ui::ResetForTests();
         application_.Attach(new Application);
         LONG errors = -1, warnings = -1;
-        ASSERT_EQ(S_OK, application_->OpenDocument(Text(WritePart()), 1, 0, Text(L""), &errors, &warnings,
-                                                   part_.GetAddressOf()));
+        ASSERT_EQ(S_OK, application_->OpenDocument(Text(WritePart()), doc_type::kPart, 0, Text(L""), &errors,
+                                                   &warnings, part_.GetAddressOf()));
         ASSERT_TRUE(part_);
         handler_ = new RecordingHandler;
         LONG error = -1;

@@ -166,8 +166,8 @@ protected:
     }
     void Open(const std::wstring& path) {
         LONG errors = -1, warnings = -1;
-        ASSERT_EQ(application_->OpenDocument(Text(path), 0, 1, Text(L""), &errors, &warnings,
-                                             part_.ReleaseAndGetAddressOf()),
+        ASSERT_EQ(application_->OpenDocument(Text(path), doc_type::kNone, open_option::kSilent, Text(L""),
+                                             &errors, &warnings, part_.ReleaseAndGetAddressOf()),
                   S_OK);
         ASSERT_TRUE(part_) << kv::ToUtf8(application_->LastOpenError());
         ASSERT_EQ(part_->GetActiveView(view_.ReleaseAndGetAddressOf()), S_OK);
