@@ -1,11 +1,11 @@
 // How the tools' cost grows with the part: parts of n merged bosses (each a 4 mm boss with a 0.5 mm
-// fillet on one vertical edge) and a second version with every seventh boss taller, saved by the
-// host so that their files hold bodies. Each step runs in a process of its own (forked), with the
-// suite loaded as `kvApp.LoadAddIn` loads it, and times only its own call: opening the part,
-// Compare Features, Compare Geometry's face comparison and its Close(), Geometry Analysis, Power
-// Select, Thickness Analysis, Feature Paint of n/4 targets and Simplify's volume method. Prints
-// each time (min and median of the repeats) and the exponent of its growth from the smallest size
-// to the largest. Not a test: run it by hand; --help lists the arguments.
+// fillet on one vertical edge) and a second version with every seventh boss taller and its fillet 0.4 mm,
+// saved by the host so that their files hold bodies. Each step runs in a process of its own (forked), with
+// the suite loaded as `kvApp.LoadAddIn` loads it, and times only its own call: opening the part, Compare
+// Features, Compare Geometry's face comparison and its Close(), Geometry Analysis, Power Select, Thickness
+// Analysis, Feature Paint of n/4 targets and Simplify's volume method. Prints each time (min and median of
+// the repeats) and the exponent of its growth from the smallest size to the largest. Not a test: run it by
+// hand; --help lists the arguments.
 #include "bench/BenchSupport.h"
 #include "host/api/IDocExtension.h"
 #include "host/builder/PartBuilder.h"
@@ -45,13 +45,14 @@ using kv::host::builder::SketchPlane;
 using kv::testing::Text;
 
 constexpr double kPitch = 0.01, kBoss = 0.004, kPlateThickness = 0.01, kBossHeight = 0.004;
-constexpr double kFilletRadius = 0.0005, kChangedHeight = 0.005;
-/// Every this many bosses, the second version's boss is taller.
+constexpr double kFilletRadius = 0.0005, kChangedHeight = 0.005, kChangedRadius = 0.0004;
+/// Every this many bosses, the second version's boss is taller and its fillet smaller.
 constexpr int kChangeEvery = 7;
 constexpr int kColumns = 20;
 
 /// A plate with `count` merged bosses in rows of 20, each with a fillet on one vertical edge; with
-/// `changed`, every seventh boss is taller.
+/// `changed`, every seventh boss is taller and its fillet smaller, so that painting its fillet
+/// onto another changes that one.
 kv::host::DocumentData Part(int count, bool changed) {
     const int rows = (count + kColumns - 1) / kColumns;
     PartBuilder part;
@@ -61,12 +62,14 @@ kv::host::DocumentData Part(int count, bool changed) {
     for (int i = 0; i < count; ++i) {
         const double x0 = kPitch * (i % kColumns + 1) - kBoss / 2,
                      y0 = kPitch * (i / kColumns + 1) - kBoss / 2;
-        const double height = changed && (i + 1) % kChangeEvery == 0 ? kChangedHeight : kBossHeight;
+        const bool changedBoss = changed && (i + 1) % kChangeEvery == 0;
+        const double height = changedBoss ? kChangedHeight : kBossHeight;
         const std::wstring n = std::to_wstring(i + 1);
         part.Extrude(L"Boss " + n,
                      Sketch(SketchPlane::Front(kPlateThickness)).Rectangle(x0, y0, x0 + kBoss, y0 + kBoss),
                      height);
-        part.Fillet(L"Fillet " + n, {EdgeAt(x0, y0, kPlateThickness + kBossHeight / 2)}, kFilletRadius);
+        part.Fillet(L"Fillet " + n, {EdgeAt(x0, y0, kPlateThickness + kBossHeight / 2)},
+                    changedBoss ? kChangedRadius : kFilletRadius);
     }
     kv::host::DocumentData data = part.Document();
     data.configurations = {{L"Default", L"", L"", L"", L"", {}, ""}};
