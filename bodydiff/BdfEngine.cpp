@@ -245,8 +245,8 @@ template <class Record>
 Record ParamsOf(const MDLFace& face, const BDiffSurfParams* record, SurfClass surfaceClass) {
     if (const auto* found = dynamic_cast<const Record*>(record))
         return *found;
-    std::unique_ptr<BDiffSurfParams> made(MakeSurfParams(
-        face, surfaceClass, mil_get_surface_type(mil_get_face_surface(face)) == MIL_SURFACE_FREE_FORM));
+    const std::unique_ptr<BDiffSurfParams> made = MakeSurfParams(
+        face, surfaceClass, mil_get_surface_type(mil_get_face_surface(face)) == MIL_SURFACE_FREE_FORM);
     if (const auto* found = dynamic_cast<const Record*>(made.get()))
         return *found;
     return Record();
@@ -303,11 +303,12 @@ SurfClass SurfaceClass(const MDLFace& face, bool* recognised) {
     return code >= 0 && code < kMatchedClassCount ? static_cast<SurfClass>(code) : SurfClass::Other;
 }
 
-BDiffSurfParams* MakeSurfParams(const MDLFace& face, SurfClass surfaceClass, bool recognised) {
+std::unique_ptr<BDiffSurfParams> MakeSurfParams(const MDLFace& face, SurfClass surfaceClass,
+                                                bool recognised) {
     const MDLSurface surface = recognised ? MDLSurface() : mil_get_face_surface(face);
     switch (surfaceClass) {
     case SurfClass::Plane: {
-        auto* p = new BDiffPlaneParams;
+        auto p = std::make_unique<BDiffPlaneParams>();
         if (recognised)
             mil_face_plane_params(face, &p->root, &p->normal);
         else
@@ -315,7 +316,7 @@ BDiffSurfParams* MakeSurfParams(const MDLFace& face, SurfClass surfaceClass, boo
         return p;
     }
     case SurfClass::Cone: {
-        auto* p = new BDiffConeParams;
+        auto p = std::make_unique<BDiffConeParams>();
         if (recognised)
             mil_face_cone_params(face, &p->root, &p->radius, &p->halfAngle, &p->axis);
         else
@@ -323,7 +324,7 @@ BDiffSurfParams* MakeSurfParams(const MDLFace& face, SurfClass surfaceClass, boo
         return p;
     }
     case SurfClass::Sphere: {
-        auto* p = new BDiffSphParams;
+        auto p = std::make_unique<BDiffSphParams>();
         if (recognised)
             mil_face_sphere_params(face, &p->centre, &p->radius);
         else
@@ -331,7 +332,7 @@ BDiffSurfParams* MakeSurfParams(const MDLFace& face, SurfClass surfaceClass, boo
         return p;
     }
     case SurfClass::Torus: {
-        auto* p = new BDiffTorParams;
+        auto p = std::make_unique<BDiffTorParams>();
         if (recognised)
             mil_face_torus_params(face, &p->centre, &p->major, &p->minor, &p->axis);
         else
@@ -1386,7 +1387,7 @@ void BdfDiffEngine::FindCandidatePairs(std::vector<std::unique_ptr<FaceDiff>>* c
         const SurfClass c = SurfaceClass(sideAFaces[i], &recognised);
         if (c > SurfClass::FreeForm)
             continue;
-        surfRecords.emplace_back(MakeSurfParams(sideAFaces[i], c, recognised));
+        surfRecords.push_back(MakeSurfParams(sideAFaces[i], c, recognised));
         sideA[static_cast<int>(c)].push_back({sideAFaces[i], surfRecords.back().get(), {}});
     }
     if (!BdfReportProgress(kStage1Over, 0) ||
@@ -1400,7 +1401,7 @@ void BdfDiffEngine::FindCandidatePairs(std::vector<std::unique_ptr<FaceDiff>>* c
         const SurfClass c = SurfaceClass(sideBFaces[i], &recognised);
         if (c > SurfClass::FreeForm)
             continue;
-        surfRecords.emplace_back(MakeSurfParams(sideBFaces[i], c, recognised));
+        surfRecords.push_back(MakeSurfParams(sideBFaces[i], c, recognised));
         sideB[static_cast<int>(c)].push_back({sideBFaces[i], surfRecords.back().get(), box});
     }
     if (!BdfReportProgress(kStage2Over, 0) ||
@@ -1721,19 +1722,19 @@ void BdfDiffEngine::CollectEdgePairs(BdfDiffResult* result) {
                 continue;
             for (const BdfEdgeDiffRecord* record : mark->records) {
                 if (side == 0 && record->status < 2 && record->edgeA == edge) {
-                    auto* pair = new BdfEdgePair(record->status + 1, 0);
+                    auto pair = std::make_unique<BdfEdgePair>(record->status + 1, 0);
                     pair->AddEdgeA(record->edgeA.Get());
                     pair->AddEdgeB(record->edgeB.Get());
                     (record->status == 0 ? result->identicalEdgePairs : result->modifiedEdgePairs)
-                        .push_back(pair);
+                        .push_back(pair.release());
                 } else if (record->status == 2 && (side == 0 ? record->edgeA : record->edgeB) == edge) {
-                    auto* pair = new BdfEdgePair(3, 0);
+                    auto pair = std::make_unique<BdfEdgePair>(3, 0);
                     if (side == 0)
                         pair->AddEdgeA(edge.Get());
                     else
                         pair->AddEdgeB(edge.Get());
                     pair->SetSide(side == 0 ? 2 : 3);
-                    (side == 0 ? result->unmatchedEdgesA : result->unmatchedEdgesB).push_back(pair);
+                    (side == 0 ? result->unmatchedEdgesA : result->unmatchedEdgesB).push_back(pair.release());
                 }
             }
         }

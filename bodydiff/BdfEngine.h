@@ -60,7 +60,7 @@ enum class PairResult : int { Identical = 0, Apart = 2, Modified = 3, Undecided 
 /// recognition (*recognised set).
 SurfClass SurfaceClass(const MDLFace& face, bool* recognised = nullptr);
 /// A new parameter record of the face for plane, cone, sphere and torus; null for the others.
-BDiffSurfParams* MakeSurfParams(const MDLFace& face, SurfClass surfaceClass, bool recognised);
+std::unique_ptr<BDiffSurfParams> MakeSurfParams(const MDLFace& face, SurfClass surfaceClass, bool recognised);
 
 /// One candidate pairing of a face of side A with a face of side B.
 class FaceDiff {

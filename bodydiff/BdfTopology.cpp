@@ -9,6 +9,7 @@
 #include "MIL/KV/MDL/MilEdgeEntries.h"
 #include "MIL/KV/MDL/MilFaceEntries.h"
 #include "MIL/MilLines.h"
+#include "platform/com/ComPtr.h"
 
 #include <algorithm>
 #include <cmath>
@@ -56,7 +57,7 @@ Params ParamsOf(const MDLFace& face) {
     Params p;
     bool recognised = false;
     p.surfaceClass = bdf::SurfaceClass(face, &recognised);
-    p.record.reset(bdf::MakeSurfParams(face, p.surfaceClass, recognised));
+    p.record = bdf::MakeSurfParams(face, p.surfaceClass, recognised);
     return p;
 }
 
@@ -360,12 +361,14 @@ private:
             pair->SetOrigin(2);
             m_result->topologyPairs.push_back(owned->release());
             m_made.erase(owned);
+            // The references the unmatched lists held go with the faces that leave them.
+            kv::ComPtr<IFace2> leftA, leftB;
+            leftA.Attach(raw);
             m_result->unmatchedFacesA.erase(m_result->unmatchedFacesA.begin() + static_cast<long>(i));
-            raw->Release();
             auto b = std::find(m_result->unmatchedFacesB.begin(), m_result->unmatchedFacesB.end(),
                                pair->GetFaceB());
             if (b != m_result->unmatchedFacesB.end()) {
-                (*b)->Release();
+                leftB.Attach(*b);
                 m_result->unmatchedFacesB.erase(b);
             }
         }
