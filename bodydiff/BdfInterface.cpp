@@ -263,16 +263,9 @@ bool ValidTolerance(double value) {
 
 } // namespace
 
-BdfFacePair::~BdfFacePair() {
-    for (IFace2* face : m_facesA)
-        Release(face);
-    for (IFace2* face : m_facesB)
-        Release(face);
-}
-
 namespace {
 
-BdfStatus* SingleFace(BdfStatus* status, const std::vector<IFace2*>& faces, IFace2** out) {
+BdfStatus* SingleFace(BdfStatus* status, const std::vector<kv::ComPtr<IFace2>>& faces, IFace2** out) {
     if (faces.size() != 1)
         return SetStatus(status, BDF_ERROR_general_error);
     if (out)
@@ -280,7 +273,7 @@ BdfStatus* SingleFace(BdfStatus* status, const std::vector<IFace2*>& faces, IFac
     return SetStatus(status, BDF_OK);
 }
 
-BdfStatus* CopyFaces(BdfStatus* status, const std::vector<IFace2*>& faces, mil_com_list* target) {
+BdfStatus* CopyFaces(BdfStatus* status, const std::vector<kv::ComPtr<IFace2>>& faces, mil_com_list* target) {
     if (faces.empty())
         return SetStatus(status, BDF_ERROR_general_error);
     if (target)
@@ -308,22 +301,11 @@ BdfStatus* BdfFacePair::CopyFacesB(BdfStatus* status, mil_com_list* target) cons
 }
 
 void BdfFacePair::AddFaceA(IFace2* face) {
-    if (face)
-        face->AddRef();
-    m_facesA.push_back(face);
+    m_facesA.emplace_back(face);
 }
 
 void BdfFacePair::AddFaceB(IFace2* face) {
-    if (face)
-        face->AddRef();
-    m_facesB.push_back(face);
-}
-
-BdfEdgePair::~BdfEdgePair() {
-    for (IEdge* edge : m_edgesB)
-        Release(edge);
-    for (IEdge* edge : m_edgesA)
-        Release(edge);
+    m_facesB.emplace_back(face);
 }
 
 BdfStatus* BdfEdgePair::GetStatus(BdfStatus* status, int* out) {
@@ -358,15 +340,11 @@ BdfStatus* BdfEdgePair::GetInfo(BdfStatus* status, int* info, bool* flag) const 
 }
 
 void BdfEdgePair::AddEdgeA(IEdge* edge) {
-    if (edge)
-        edge->AddRef();
-    m_edgesA.push_back(edge);
+    m_edgesA.emplace_back(edge);
 }
 
 void BdfEdgePair::AddEdgeB(IEdge* edge) {
-    if (edge)
-        edge->AddRef();
-    m_edgesB.push_back(edge);
+    m_edgesB.emplace_back(edge);
 }
 
 BdfDiffResult::~BdfDiffResult() {

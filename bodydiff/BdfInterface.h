@@ -11,6 +11,7 @@
 #include "host/api/IBody.h"
 #include "host/api/IEdge.h"
 #include "host/api/IFace.h"
+#include "platform/com/ComPtr.h"
 
 #include <memory>
 #include <vector>
@@ -68,7 +69,6 @@ public:
 class BdfFacePair {
 public:
     explicit BdfFacePair(int kind) : m_kind(kind) {}
-    ~BdfFacePair();
     BdfFacePair(const BdfFacePair&) = delete;
     BdfFacePair& operator=(const BdfFacePair&) = delete;
 
@@ -77,10 +77,10 @@ public:
     int GetOrigin() const { return m_origin; }
     void SetOrigin(int origin) { m_origin = origin; }
     /// The single face of a side (no reference added); null unless the side holds exactly one.
-    IFace2* GetFaceA() const { return m_facesA.size() == 1 ? m_facesA.front() : nullptr; }
-    IFace2* GetFaceB() const { return m_facesB.size() == 1 ? m_facesB.front() : nullptr; }
-    const std::vector<IFace2*>& FacesA() const { return m_facesA; }
-    const std::vector<IFace2*>& FacesB() const { return m_facesB; }
+    IFace2* GetFaceA() const { return m_facesA.size() == 1 ? m_facesA.front().Get() : nullptr; }
+    IFace2* GetFaceB() const { return m_facesB.size() == 1 ? m_facesB.front().Get() : nullptr; }
+    const std::vector<kv::ComPtr<IFace2>>& FacesA() const { return m_facesA; }
+    const std::vector<kv::ComPtr<IFace2>>& FacesB() const { return m_facesB; }
     /// The status forms: the single face of a side (no reference added), the general error with
     /// the output untouched unless the side holds exactly one.
     BdfStatus* GetFaceA(BdfStatus* status, IFace2** out) const;
@@ -97,8 +97,8 @@ public:
 private:
     int m_kind;
     int m_origin = 0;
-    std::vector<IFace2*> m_facesA;
-    std::vector<IFace2*> m_facesB;
+    std::vector<kv::ComPtr<IFace2>> m_facesA;
+    std::vector<kv::ComPtr<IFace2>> m_facesB;
     std::vector<std::unique_ptr<BdfFacepairChangeInfo>> m_changes;
 };
 
@@ -107,7 +107,6 @@ private:
 class BdfEdgePair {
 public:
     BdfEdgePair(int status, int info) : m_status(status), m_info(info) {}
-    ~BdfEdgePair();
     BdfEdgePair(const BdfEdgePair&) = delete;
     BdfEdgePair& operator=(const BdfEdgePair&) = delete;
 
@@ -122,16 +121,16 @@ public:
     void AddEdgeB(IEdge* edge);
     void SetSide(int side) { m_side = side; }
     int Side() const { return m_side; }
-    const std::vector<IEdge*>& EdgesA() const { return m_edgesA; }
-    const std::vector<IEdge*>& EdgesB() const { return m_edgesB; }
+    const std::vector<kv::ComPtr<IEdge>>& EdgesA() const { return m_edgesA; }
+    const std::vector<kv::ComPtr<IEdge>>& EdgesB() const { return m_edgesB; }
 
 private:
     int m_status;
     int m_info;
     int m_side = 0;
     bool m_infoFlag = false;
-    std::vector<IEdge*> m_edgesA;
-    std::vector<IEdge*> m_edgesB;
+    std::vector<kv::ComPtr<IEdge>> m_edgesA;
+    std::vector<kv::ComPtr<IEdge>> m_edgesB;
 };
 
 /// The result of a record-style comparison. It owns what the engine appends to it: pairs are
