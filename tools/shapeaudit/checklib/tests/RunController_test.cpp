@@ -206,12 +206,13 @@ struct CancelAtSliver : DrtCallbackHandler {
             if (!window)
                 return 1;
             window->GetWindowText(title);
-            for (int id : {383, 385, 384, 386}) {
+            for (int id : {dnMultiProgressDlg::kIdOuterFirst, dnMultiProgressDlg::kIdOuterSecond,
+                           dnMultiProgressDlg::kIdInnerFirst, dnMultiProgressDlg::kIdInnerSecond}) {
                 CString line;
                 window->GetDlgItemText(id, line);
                 lines.push_back(line.GetString());
             }
-            bar = int(window->GetDlgItem(381)->SendMessage(PBM_GETPOS, 0, 0));
+            bar = int(window->GetDlgItem(dnMultiProgressDlg::kIdBar)->SendMessage(PBM_GETPOS, 0, 0));
             window->SendMessage(WM_COMMAND, MAKEWPARAM(IDCANCEL, BN_CLICKED), 0);
             cancelled = true;
         }
