@@ -169,14 +169,14 @@ TEST_F(SharedDialogs, StagesShareTheBarAndCancelStopsTheRun) {
     }
     EXPECT_EQ(window, dnMultiProgressIndicator::Current());
     CString line;
-    window->GetDlgItemText(384, line);
+    window->GetDlgItemText(dnMultiProgressDlg::kIdInnerFirst, line);
     EXPECT_STREQ(L"Reading", line.GetString());
 
     progress.SetSpinner(true);
     std::vector<std::wstring> frames;
     for (int i = 0; i < 5; ++i) {
         progress.SetStepPercent(10);
-        window->GetDlgItemText(387, line);
+        window->GetDlgItemText(dnMultiProgressDlg::kIdSpinner, line);
         frames.push_back(line.GetString());
     }
     // The frame is module-wide: a later dialog's spinner goes on from where the last one stopped.
