@@ -75,8 +75,10 @@ TopoDS_Shape Unified(const TopoDS_Shape& shape, const ShapeImages& images, Shape
 
 /// Solids, as oriented, that the same-domain merge leaves as they are and whose every edge bounds
 /// at most two faces. The set holds them, so that no other solid can take a noted one's place in
-/// memory; past the bound, a few rollback walks' worth of bodies, it starts again.
-constexpr int kSettledSolidsBound = 4'000;
+/// memory. Each holds a whole body, which would otherwise stay in memory after its document
+/// closes: the bound is small, since a Boolean asks only about the state just before it, and past
+/// it the set starts again (a walk then checks one merge in the bound's count again).
+constexpr int kSettledSolidsBound = 64;
 TopTools_MapOfOrientedShape& SettledSolids() {
     thread_local TopTools_MapOfOrientedShape settled;
     return settled;

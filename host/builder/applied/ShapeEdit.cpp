@@ -426,9 +426,10 @@ bool EnclosesMaterial(const TopoDS_Shape& shape) {
     return byFaces->first > kNoMaterial;
 }
 
-/// Solids found sound, as oriented, held as the faces known valid; each holds a whole body, so
-/// the bound is a few rollback walks' worth of bodies.
-constexpr int kKnownSolidsBound = 4'000;
+/// Solids found sound, as oriented, held as the faces known valid. Each holds a whole body, which
+/// would otherwise stay in memory after its document closes: the bound is small, since a Boolean
+/// asks only about the state just before it.
+constexpr int kKnownSolidsBound = 64;
 TopTools_MapOfOrientedShape& KnownSoundSolids() {
     thread_local TopTools_MapOfOrientedShape known;
     return known;
