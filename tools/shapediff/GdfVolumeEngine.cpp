@@ -1,8 +1,14 @@
 #include "tools/shapediff/GdfVolumeEngine.h"
 
+#include "featurewrappers/dnModelServices.h"
 #include "featurewrappers/modHostArrays.h"
+#include "frameworkbase/dnTolerance.h"
+#include "host/api/IEdge.h"
 #include "host/api/IEnumBodies.h"
+#include "host/api/IEnumFaces.h"
+#include "host/api/IFace.h"
 #include "host/api/IModeler.h"
+#include "host/api/ISurface.h"
 #include "platform/com/ArrayVariant.h"
 #include "platform/com/RefCounted.h"
 
@@ -10,7 +16,9 @@
 #include <array>
 #include <atomic>
 #include <cmath>
+#include <cstdint>
 #include <future>
+#include <mutex>
 #include <thread>
 #include <utility>
 
@@ -73,6 +81,24 @@ bool CopyAll(const GdfBodyList& bodies, double factor, GdfBodyList* copies) {
 /// Work run beside the caller's on a thread of its own, or, where no thread can be had, when its
 /// result is asked for.
 constexpr std::launch kBeside = std::launch::async | std::launch::deferred;
+
+/// Runs work(0) to work(count - 1), each once, taken in order by as many of the machine's threads
+/// as there is work for, the caller's among them.
+void Spread(size_t count, const std::function<void(size_t)>& work) {
+    std::atomic<size_t> next{0};
+    const auto take = [&work, &next, count] {
+        for (size_t k = next++; k < count; k = next++)
+            work(k);
+    };
+    const size_t tasks =
+        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(count, 1));
+    std::vector<std::future<void>> helpers;
+    for (size_t task = 1; task < tasks; ++task)
+        helpers.push_back(std::async(kBeside, take));
+    take();
+    for (std::future<void>& helper : helpers)
+        helper.get();
+}
 
 bool GoOn(const GdfOperationContext& context, int done, int known) {
     return !context.progress || context.progress(done, known);
@@ -672,6 +698,242 @@ void MergePieces(GdfBodyList* bodies, const GdfOperationContext& context, int sh
 
 namespace {
 
+/// The values of an edge's curve record (IEdge::IGetCurveParams).
+constexpr size_t kEdgeRecordSize = 12;
+/// How far the volumes of two bodies alike may differ, as a fraction of the larger.
+constexpr double kSameVolume = 1e-9;
+
+/// What tells two bodies apart at once: the box and the face and edge counts.
+struct BodyOutline {
+    double box[6] = {};
+    LONG faces = -1, edges = -1;
+    bool read = false;
+};
+
+BodyOutline ReadOutline(IBody2* body) {
+    BodyOutline outline;
+    outline.read = body && SUCCEEDED(body->IGetBodyBox(outline.box)) &&
+                   SUCCEEDED(body->GetFaceCount(&outline.faces)) &&
+                   SUCCEEDED(body->GetEdgeCount(&outline.edges));
+    return outline;
+}
+
+bool SameOutline(const BodyOutline& a, const BodyOutline& b) {
+    return a.read && b.read && a.faces == b.faces && a.edges == b.edges && dnAreSameDoubles(a.box, b.box, 6);
+}
+
+/// Whether two boxes overlap or come within the epsilon of one another.
+bool BoxesMeet(const double* a, const double* b) {
+    for (int axis = 0; axis < 3; ++axis)
+        if (a[axis] > b[axis + 3] + kGdfEpsilon || b[axis] > a[axis + 3] + kGdfEpsilon)
+            return false;
+    return true;
+}
+
+/// The faces of a body in body order; false when the host lists none of them.
+bool ReadFaces(IBody2* body, std::vector<kv::ComPtr<IFace2>>* faces) {
+    kv::ComPtr<IEnumFaces> all;
+    if (FAILED(body->EnumFaces(&all)) || !all)
+        return false;
+    while (kv::ComPtr<IFace2> face = NextEnumItem<IFace2>(all.Get()))
+        faces->push_back(std::move(face));
+    return true;
+}
+
+/// A face's geometry as values: its sense against the surface, its parameter bounds, loop and edge
+/// counts, the surface's kind and the parameters of that kind (a B-spline record for a surface of
+/// no analytic kind); false where the host answers part of it only.
+bool FaceRecord(IFace2* face, std::vector<double>* record) {
+    VARIANT_BOOL opposite = 0;
+    double bounds[4] = {};
+    LONG loops = 0, edges = 0, identity = 0;
+    kv::ComPtr<ISurface> surface;
+    if (!face || FAILED(face->FaceInSurfaceSense(&opposite)) || FAILED(face->IGetUVBounds(bounds)) ||
+        FAILED(face->GetLoopCount(&loops)) || FAILED(face->GetEdgeCount(&edges)) ||
+        FAILED(face->IGetSurface(&surface)) || !surface || FAILED(surface->Identity(&identity)))
+        return false;
+    record->assign({double(opposite != 0), bounds[0], bounds[1], bounds[2], bounds[3], double(loops),
+                    double(edges), double(identity)});
+    // The parameters of each analytic kind: how the surface gives them and how many there are.
+    static const struct {
+        LONG identity;
+        HRESULT (ISurface::*read)(double*);
+        int count;
+    } kinds[] = {{kv::host::kSurfacePlane, &ISurface::get_IPlaneParams, 6},
+                 {kv::host::kSurfaceCylinder, &ISurface::get_ICylinderParams, 7},
+                 {kv::host::kSurfaceCone, &ISurface::get_IConeParams, 8},
+                 {kv::host::kSurfaceSphere, &ISurface::get_ISphereParams, 4},
+                 {kv::host::kSurfaceTorus, &ISurface::get_ITorusParams, 8}};
+    const auto kind = std::find_if(std::begin(kinds), std::end(kinds),
+                                   [identity](const auto& entry) { return entry.identity == identity; });
+    if (kind == std::end(kinds)) {
+        LONG size = 0;
+        if (FAILED(surface->IGetBSurfParamsSize(0, &size)) || size <= 0)
+            return false;
+        const size_t start = record->size();
+        record->resize(start + size_t(size));
+        return SUCCEEDED(surface->IGetBSurfParams(0, record->data() + start));
+    }
+    double values[8] = {};
+    const int count = kind->count;
+    if (FAILED((surface.Get()->*kind->read)(values)))
+        return false;
+    record->insert(record->end(), values, values + count);
+    return true;
+}
+
+/// The curve records of a body's edges in body order (twelve values each); false where the host
+/// answers part of them only.
+bool EdgeRecords(IBody2* body, std::vector<double>* records) {
+    for (const kv::ComPtr<IDispatch>& object : TakeObjects(body, &IBody2::GetEdges)) {
+        kv::ComPtr<IEdge> edge;
+        if (!object ||
+            object->QueryInterface(IID_IEdge, reinterpret_cast<void**>(edge.GetAddressOf())) != S_OK)
+            return false;
+        const size_t start = records->size();
+        records->resize(start + kEdgeRecordSize);
+        if (FAILED(edge->IGetCurveParams(records->data() + start)))
+            return false;
+    }
+    return true;
+}
+
+/// The body's vertices the edge records name: their distinct handles (values 9 and 11; 0 for
+/// none).
+size_t VertexCount(const std::vector<double>& records) {
+    std::vector<double> handles;
+    for (size_t start = 0; start + kEdgeRecordSize <= records.size(); start += kEdgeRecordSize)
+        for (const size_t end : {size_t(9), size_t(11)})
+            if (records[start + end] != 0.0)
+                handles.push_back(records[start + end]);
+    std::sort(handles.begin(), handles.end());
+    return size_t(std::unique(handles.begin(), handles.end()) - handles.begin());
+}
+
+} // namespace
+
+bool AreBodiesAlike(IBody2* a, IBody2* b) {
+    if (!a || !b || !SameOutline(ReadOutline(a), ReadOutline(b)))
+        return false;
+    std::vector<double> edgesA, edgesB;
+    if (!EdgeRecords(a, &edgesA) || !EdgeRecords(b, &edgesB) || edgesA.size() != edgesB.size())
+        return false;
+    for (size_t start = 0; start < edgesA.size(); start += kEdgeRecordSize)
+        if (!AreCurveRecordsEqual(edgesA.data() + start, edgesB.data() + start))
+            return false;
+    if (VertexCount(edgesA) != VertexCount(edgesB))
+        return false;
+    std::vector<kv::ComPtr<IFace2>> facesA, facesB;
+    if (!ReadFaces(a, &facesA) || !ReadFaces(b, &facesB) || facesA.size() != facesB.size())
+        return false;
+    std::vector<double> recordA, recordB;
+    for (size_t i = 0; i < facesA.size(); ++i)
+        if (!FaceRecord(facesA[i].Get(), &recordA) || !FaceRecord(facesB[i].Get(), &recordB) ||
+            recordA.size() != recordB.size() ||
+            !dnAreSameDoubles(recordA.data(), recordB.data(), int(recordA.size())))
+            return false;
+    return true;
+}
+
+std::vector<GdfUnchangedPair> FindUnchangedBodies(const GdfBodyList& a, const GdfBodyList& b,
+                                                  const GdfOperationContext& context) {
+    std::vector<BodyOutline> outlinesA, outlinesB;
+    for (const kv::ComPtr<IBody2>& body : a)
+        outlinesA.push_back(ReadOutline(body.Get()));
+    for (const kv::ComPtr<IBody2>& body : b)
+        outlinesB.push_back(ReadOutline(body.Get()));
+    const auto unread = [](const BodyOutline& outline) { return !outline.read; };
+    if (std::any_of(outlinesA.begin(), outlinesA.end(), unread) ||
+        std::any_of(outlinesB.begin(), outlinesB.end(), unread))
+        return {};
+    // Each body of A with its twin: the first body of B not yet taken that is the same.
+    std::vector<std::optional<size_t>> twinOfA(a.size());
+    std::vector<bool> twinned(b.size());
+    for (size_t i = 0; i < a.size(); ++i)
+        for (size_t j = 0; j < b.size(); ++j)
+            if (!twinned[j] && SameOutline(outlinesA[i], outlinesB[j]) &&
+                AreBodiesAlike(a[i].Get(), b[j].Get())) {
+                twinOfA[i] = j;
+                twinned[j] = true;
+                break;
+            }
+    // A twin whose box meets other bodies is unchanged only where it holds no volume in common with
+    // any of them, which the kernel tells body by body: one intersection of two bodies is far
+    // cheaper than one of a body with all it meets, which also meets those with one another. A
+    // body of B that is the twin of one of A stands for it, being the same; a test between two
+    // twins of A answers for both.
+    struct Test {
+        size_t first;
+        IBody2* second;
+        std::optional<size_t> secondTwin;
+        bool apart = false;
+    };
+    std::vector<Test> tests;
+    for (size_t i = 0; i < a.size(); ++i) {
+        if (!twinOfA[i])
+            continue;
+        const double* box = outlinesA[i].box;
+        for (size_t k = 0; k < a.size(); ++k)
+            if (k != i && BoxesMeet(outlinesA[k].box, box) && !(twinOfA[k] && k < i))
+                tests.push_back({i, a[k].Get(), twinOfA[k] ? std::optional<size_t>(k) : std::nullopt});
+        for (size_t l = 0; l < b.size(); ++l)
+            if (!twinned[l] && BoxesMeet(outlinesB[l].box, box))
+                tests.push_back({i, b[l].Get(), std::nullopt});
+    }
+    std::vector<GdfUnchangedPair> twins;
+    for (size_t i = 0; i < a.size(); ++i)
+        if (twinOfA[i])
+            twins.push_back({i, *twinOfA[i], 0.0, 0.0});
+    // The tests the run's own thread takes show the user the run is alive, at its start, and let
+    // them stop it; the others' threads have nowhere to show anything.
+    const std::thread::id runThread = std::this_thread::get_id();
+    const FractionReport alive = Share(context.kernelProgress, 0.0, 0.0);
+    // A body may meet many others: each test copies its two bodies when it starts, one test after
+    // another, and lets the copies go when it ends.
+    std::mutex copying;
+    Spread(twins.size() + tests.size(), [&](size_t k) {
+        if (k < twins.size()) {
+            twins[k].volumeA = BodyVolume(a[twins[k].a].Get());
+            twins[k].volumeB = BodyVolume(b[twins[k].b].Get());
+            return;
+        }
+        Test& test = tests[k - twins.size()];
+        // Copies for the kernel, which may widen the tolerances of what it operates on, scaled as
+        // the Booleans would scale the two.
+        kv::ComPtr<IBody2> first, second;
+        {
+            const std::lock_guard<std::mutex> lock(copying);
+            const double factor = OperationScaleFactor({a[test.first]}, {kv::ComPtr<IBody2>(test.second)});
+            first = CopyBody(a[test.first].Get(), factor);
+            second = CopyBody(test.second, factor);
+        }
+        if (!first || !second)
+            return;
+        GdfBodyList common;
+        const KernelBounds bounds(context,
+                                  std::this_thread::get_id() == runThread ? alive : FractionReport{});
+        test.apart = HostOperation(first.Get(), {second}, kGdfIntersect, context.tolerance, &common) ==
+                         kGdfOperationEmpty &&
+                     common.empty();
+    });
+    std::vector<bool> apart(a.size(), true);
+    for (const Test& test : tests)
+        if (!test.apart) {
+            apart[test.first] = false;
+            if (test.secondTwin)
+                apart[*test.secondTwin] = false;
+        }
+    std::vector<GdfUnchangedPair> pairs;
+    for (const GdfUnchangedPair& twin : twins) {
+        const double larger = std::max(std::abs(twin.volumeA), std::abs(twin.volumeB));
+        if (apart[twin.a] && std::abs(twin.volumeA - twin.volumeB) <= kSameVolume * larger)
+            pairs.push_back(twin);
+    }
+    return pairs;
+}
+
+namespace {
+
 /// The volumes of the three result lists (with `volumes`) and whether each list passes the host's
 /// body check.
 struct ResultFigures {
@@ -682,8 +944,11 @@ struct ResultFigures {
 /// ResultFigures of the results, the work spread over the machine's threads: a part of many bodies
 /// gives as many results, each measured and checked on its own. A body's volume and its check are
 /// separate pieces of work, taken largest body first, so that the one large body of a comparison
-/// has both running side by side instead of one after the other behind the small ones.
-ResultFigures MeasureResults(const GdfBodyList (&results)[3], bool volumes) {
+/// has both running side by side instead of one after the other behind the small ones. The common
+/// bodies from `knownCommon` on are copies of unchanged bodies: their volume, `knownVolume` in all,
+/// was read before, and they are only checked.
+ResultFigures MeasureResults(const GdfBodyList (&results)[3], bool volumes, size_t knownCommon,
+                             double knownVolume) {
     struct Work {
         int list;
         size_t index;
@@ -698,7 +963,7 @@ ResultFigures MeasureResults(const GdfBodyList (&results)[3], bool volumes) {
             LONG faces = 0;
             if (body)
                 body->GetFaceCount(&faces);
-            if (volumes)
+            if (volumes && (list != 2 || index < knownCommon))
                 work.push_back({list, index, body, faces, true});
             work.push_back({list, index, body, faces, false});
         }
@@ -706,22 +971,11 @@ ResultFigures MeasureResults(const GdfBodyList (&results)[3], bool volumes) {
                      [](const Work& x, const Work& y) { return x.faces > y.faces; });
     // Each answer in its own slot, so that the sums do not depend on which thread took what.
     std::vector<double> answers(work.size(), 0.0);
-    std::atomic<size_t> next{0};
-    const auto take = [&work, &answers, &next] {
-        for (size_t k = next++; k < work.size(); k = next++) {
-            const Work& item = work[k];
-            answers[k] = item.volume ? BodyVolume(item.body)
-                                     : (AllBodiesValid({kv::ComPtr<IBody2>(item.body)}) ? 1.0 : 0.0);
-        }
-    };
-    const size_t tasks =
-        std::clamp<size_t>(std::thread::hardware_concurrency(), 1, std::max<size_t>(work.size(), 1));
-    std::vector<std::future<void>> helpers;
-    for (size_t task = 1; task < tasks; ++task)
-        helpers.push_back(std::async(kBeside, take));
-    take();
-    for (std::future<void>& helper : helpers)
-        helper.get();
+    Spread(work.size(), [&work, &answers](size_t k) {
+        const Work& item = work[k];
+        answers[k] = item.volume ? BodyVolume(item.body)
+                                 : (AllBodiesValid({kv::ComPtr<IBody2>(item.body)}) ? 1.0 : 0.0);
+    });
     // The volumes summed in the results' own order.
     ResultFigures figures;
     std::vector<double> volumeOf[3];
@@ -738,14 +992,17 @@ ResultFigures MeasureResults(const GdfBodyList (&results)[3], bool volumes) {
     for (int list = 0; list < 3; ++list)
         for (const double volume : volumeOf[list])
             figures.volumes[list] += volume;
+    figures.volumes[2] += knownVolume;
     return figures;
 }
 
 /// Marks the results that miss their parts' volumes or fail the host's body check. The parts'
-/// volumes come from `partVolumes`, read while the Booleans ran.
-void CheckResults(GdfVolumeRun* run, std::future<std::array<double, 2>>& partVolumes, bool checkB) {
+/// volumes come from `partVolumes`, read while the Booleans ran; the common bodies from
+/// `knownCommon` on hold `knownVolume` (MeasureResults).
+void CheckResults(GdfVolumeRun* run, std::future<std::array<double, 2>>& partVolumes, bool checkB,
+                  size_t knownCommon, double knownVolume) {
     const bool allProduced = std::none_of(std::begin(run->codes), std::end(run->codes), IsOperationError);
-    const ResultFigures figures = MeasureResults(run->results, allProduced);
+    const ResultFigures figures = MeasureResults(run->results, allProduced, knownCommon, knownVolume);
     const std::array<double, 2> parts = partVolumes.get();
 
     GdfVolumeCheck check;
@@ -768,10 +1025,49 @@ GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& 
                                  const GdfOperationContext& context,
                                  const std::function<bool(int)>& stepDone) {
     GdfVolumeRun run;
+    // A body B holds unchanged is all common volume and shares no volume with any other: it needs
+    // no Boolean, and the Booleans take the other bodies as they would take them all. Only where
+    // each part keeps a body for them: a part all of whose bodies the other holds unchanged is
+    // compared whole, as before, so that a kernel that cannot operate on the parts still says so.
+    // Bodies the run places are compared where they stand only once placed: they all go to the
+    // Booleans.
+    std::vector<GdfUnchangedPair> unchanged;
+    if (!context.alignment)
+        unchanged = FindUnchangedBodies(solidsA, solidsB, context);
+    if (unchanged.size() == solidsA.size() || unchanged.size() == solidsB.size())
+        unchanged.clear();
+    GdfBodyList unchangedCommon;
+    for (const GdfUnchangedPair& pair : unchanged)
+        if (kv::ComPtr<IBody2> copy = CopyBody(solidsA[pair.a].Get()))
+            unchangedCommon.push_back(std::move(copy));
+    // A copy the host refused leaves all bodies to the Booleans.
+    if (unchangedCommon.size() != unchanged.size()) {
+        unchanged.clear();
+        unchangedCommon.clear();
+    }
+    GdfBodyList a = solidsA, b = solidsB;
+    double unchangedA = 0.0, unchangedB = 0.0;
+    if (!unchanged.empty()) {
+        std::vector<bool> takenA(solidsA.size()), takenB(solidsB.size());
+        for (const GdfUnchangedPair& pair : unchanged) {
+            takenA[pair.a] = takenB[pair.b] = true;
+            unchangedA += pair.volumeA;
+            unchangedB += pair.volumeB;
+        }
+        const auto rest = [](const GdfBodyList& bodies, const std::vector<bool>& taken) {
+            GdfBodyList left;
+            for (size_t i = 0; i < bodies.size(); ++i)
+                if (!taken[i])
+                    left.push_back(bodies[i]);
+            return left;
+        };
+        a = rest(solidsA, takenA);
+        b = rest(solidsB, takenB);
+    }
     // The Booleans work on copies and leave the parts as they are, so the parts' volumes, which
     // the check of the results needs, are read beside them.
-    std::future<std::array<double, 2>> partVolumes = std::async(kBeside, [&solidsA, &solidsB] {
-        return std::array<double, 2>{TotalVolume(solidsA), TotalVolume(solidsB)};
+    std::future<std::array<double, 2>> partVolumes = std::async(kBeside, [&a, &b, unchangedA, unchangedB] {
+        return std::array<double, 2>{TotalVolume(a) + unchangedA, TotalVolume(b) + unchangedB};
     });
 
     // All bodies share one intersection for the three operations; anything the shared path cannot
@@ -783,7 +1079,7 @@ GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& 
         const auto start = std::chrono::steady_clock::now();
         {
             const KernelBounds bounds(context, context.kernelProgress);
-            shared = RunSharedVolumeOperations(solidsA, solidsB, context, outputs, sharedCodes);
+            shared = RunSharedVolumeOperations(a, b, context, outputs, sharedCodes);
         }
         // A stop the user asked for ends the run here; a budget spent meanwhile answers below.
         EndedByBounds(sharedCodes[0], context, &run.goOn);
@@ -791,17 +1087,18 @@ GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& 
         if (failed != std::end(sharedCodes) && context.budget)
             context.budget->StartAfterFailure(SecondsSince(start), *failed);
     }
-    const bool singleBodies = solidsA.size() == 1 && solidsB.size() == 1;
+    const bool singleBodies = a.size() == 1 && b.size() == 1;
     struct Step {
         const GdfBodyList* targets;
         const GdfBodyList* tools;
         long code;
         int percent;
     };
-    const Step steps[3] = {{&solidsA, &solidsB, kGdfSubtract, 30},
-                           {&solidsB, &solidsA, kGdfSubtract, 60},
-                           {&solidsA, &solidsB, kGdfIntersect, 100}};
+    const Step steps[3] = {
+        {&a, &b, kGdfSubtract, 30}, {&b, &a, kGdfSubtract, 60}, {&a, &b, kGdfIntersect, 100}};
     int donePercent = 0;
+    // The common bodies the Booleans gave; the copies of the unchanged bodies follow them.
+    size_t booleanCommon = SIZE_MAX;
     for (int i = 0; i < 3 && run.goOn; ++i) {
         const Step& step = steps[i];
         // An operation the shared intersection of two single bodies failed would meet the same
@@ -814,6 +1111,11 @@ GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& 
                               : RunBodyOperation(*step.targets, *step.tools, step.code, stepContext,
                                                  &run.results[i], &run.goOn, wholeError);
         ApplyGdfResultHook(step.code, &run.results[i]);
+        if (step.code == kGdfIntersect && !unchangedCommon.empty() && !IsOperationError(run.codes[i])) {
+            booleanCommon = run.results[i].size();
+            run.results[i].insert(run.results[i].end(), unchangedCommon.begin(), unchangedCommon.end());
+            run.codes[i] = kGdfOperationDone;
+        }
         run.goOn = run.goOn && (!stepDone || stepDone(step.percent));
         donePercent = step.percent;
     }
@@ -823,6 +1125,7 @@ GdfVolumeRun RunVolumeComparison(const GdfBodyList& solidsA, const GdfBodyList& 
     // where neither part's bodies overlap one another (an assembly's may), so it is checked for
     // two single bodies.
     if (run.goOn)
-        CheckResults(&run, partVolumes, singleBodies);
+        CheckResults(&run, partVolumes, solidsA.size() == 1 && solidsB.size() == 1, booleanCommon,
+                     booleanCommon == SIZE_MAX ? 0.0 : unchangedA);
     return run;
 }

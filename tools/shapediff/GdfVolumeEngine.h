@@ -147,6 +147,27 @@ int RunBodyOperation(const GdfBodyList& targets, const GdfBodyList& tools, long 
 bool RunSharedVolumeOperations(const GdfBodyList& a, const GdfBodyList& b, const GdfOperationContext& context,
                                GdfBodyList* const (&outputs)[3], int (&codes)[3]);
 
+/// True when the two bodies are geometrically the same: the same box, face, edge and vertex
+/// counts, and, face by face and edge by edge in body order, the same surface (kind, parameters,
+/// sense and parameter bounds) and the same curve record, all within the tolerance the host's
+/// curve records compare by. False for a null body and wherever the host answers part of it only.
+bool AreBodiesAlike(IBody2* a, IBody2* b);
+
+/// A body of A and one of B that are geometrically the same (AreBodiesAlike, and their volumes
+/// agree) and that hold no volume in common with any other body of either part: the volume
+/// comparison takes it as common volume without a Boolean. Indices into the two lists, and each
+/// body's volume.
+struct GdfUnchangedPair {
+    size_t a = 0, b = 0;
+    double volumeA = 0.0, volumeB = 0.0;
+};
+/// Every such pair of the two lists, in A's order; none when a body of either is null or gives no
+/// box. A pair whose box meets another body's is taken only where a kernel intersection of copies
+/// (at `context.tolerance`, within its bounds) leaves nothing of it; those intersections run side
+/// by side on the machine's threads.
+std::vector<GdfUnchangedPair> FindUnchangedBodies(const GdfBodyList& a, const GdfBodyList& b,
+                                                  const GdfOperationContext& context);
+
 /// The three results of a volume comparison (A − B, B − A, A ∩ B) and their host codes.
 struct GdfVolumeRun {
     GdfBodyList results[3];
@@ -160,10 +181,13 @@ struct GdfVolumeRun {
 
 /// The volume comparison of A's solids with B's (placed where they are compared): the three
 /// operations, from one shared intersection of all bodies where the host can take them, then the
-/// check that the results add up to the parts and pass the host's body check. `stepDone(percent)`
-/// is called after each operation with 30, 60 and 100; false stops the run. The kernel's progress
-/// reaches `context.kernelProgress` as a fraction of the three operations, each taking the share
-/// up to its percent. Once an operation fails on the whole
+/// check that the results add up to the parts and pass the host's body check. A pair of
+/// FindUnchangedBodies adds a copy of A's body to the common result, after the Booleans' pieces,
+/// and nothing to either difference: it is left out of the Booleans. Each body's volume is read
+/// once, by the pairing or beside the Booleans, and the check takes it from there.
+/// `stepDone(percent)` is called after each operation with 30, 60 and 100; false stops the run.
+/// The kernel's progress reaches `context.kernelProgress` as a fraction of the three operations,
+/// each taking the share up to its percent. Once an operation fails on the whole
 /// bodies, the rest of the run keeps within `context.budget`. With `context.modeler`, a kernel
 /// Boolean ends where it stands at the user's stop (Ctrl-C, which lowers goOn) and when the budget
 /// runs out (the operation then answers the code of the failure that started it).

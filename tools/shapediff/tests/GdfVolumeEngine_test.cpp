@@ -7,6 +7,7 @@
 #include "host/api/IFace.h"
 #include "host/api/IModeler.h"
 #include "host/api/IPartDoc.h"
+#include "host/api/ISurface.h"
 #include "host/geometry/GeometryFactory.h"
 #include "host/geometry/StepImport.h"
 #include "host/model/Application.h"
@@ -322,6 +323,141 @@ TEST_F(GdfVolumeEngineTest, AModelOfSeveralSolidsAgainstACopyWithAHoleAddsUp) {
                                                  TotalVolume(run.results[1]), TotalVolume(run.results[2]));
     EXPECT_FALSE(check.Failed());
     EXPECT_GT(TotalVolume(run.results[0]), 0);
+
+    // Every solid the hole misses is left out of the Booleans, and the results are the full
+    // run's: every solid through the shared intersection.
+    EXPECT_EQ(FindUnchangedBodies(a, b, context_).size(), a.size() - 1);
+    GdfBodyList full[3];
+    GdfBodyList* const outputs[3] = {&full[0], &full[1], &full[2]};
+    int fullCodes[3] = {-1, -1, -1};
+    ASSERT_TRUE(RunSharedVolumeOperations(a, b, context_, outputs, fullCodes));
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "operation " << i);
+        EXPECT_EQ(run.codes[i], fullCodes[i]);
+        EXPECT_EQ(run.results[i].size(), full[i].size());
+        EXPECT_NEAR(TotalVolume(run.results[i]), TotalVolume(full[i]), 1e-9 * TotalVolume(a));
+    }
+}
+
+TEST_F(GdfVolumeEngineTest, BodiesAreAlikeOnlyWhereEverySurfaceAndCurveIsTheSame) {
+    // A 40 × 20 × 10 mm plate with a 3 mm hole at (x, 10).
+    const auto holed = [this](double x) {
+        const double data[8] = {x / 1e3, 0.01, -0.001, 0, 0, 1, 0.003, 0.012};
+        kv::ComPtr<IBody2> hole;
+        modeler_->CreateCylinderBody(data, &hole);
+        bool goOn = true;
+        GdfBodyList plate;
+        RunBodyOperation({BlockBetween(0, 40, 0, 20, 0, 10)}, {hole}, kGdfSubtract, context_, &plate, &goOn);
+        return plate.size() == 1 ? plate.front() : kv::ComPtr<IBody2>();
+    };
+    const kv::ComPtr<IBody2> plate = holed(10);
+    ASSERT_TRUE(plate);
+    struct Case {
+        const char* name;
+        kv::ComPtr<IBody2> other;
+        bool alike;
+    };
+    const Case cases[] = {
+        {"a copy", CopyBody(plate.Get()), true},
+        {"the same plate made again", holed(10), true},
+        {"the hole 1 mm aside: same box and counts", holed(11), false},
+        {"the plate without its hole", BlockBetween(0, 40, 0, 20, 0, 10), false},
+        {"no body", {}, false},
+    };
+    for (const Case& c : cases) {
+        EXPECT_EQ(AreBodiesAlike(plate.Get(), c.other.Get()), c.alike) << c.name;
+        EXPECT_EQ(AreBodiesAlike(c.other.Get(), plate.Get()), c.alike) << c.name;
+    }
+
+    // Faces of no analytic kind compare by their B-spline records.
+    const fs::path model = fs::path(KV_STEP_TESTDATA) / "splinecage.stp";
+    if (!fs::exists(model))
+        GTEST_SKIP() << "the shared STEP models are not at " << model.parent_path();
+    kv::host::GeometryShapePtr shape;
+    std::string error;
+    ASSERT_TRUE(kv::host::ImportStep(model.string(), &shape, &error)) << error;
+    kv::ComPtr<IBody2> cage;
+    cage.Attach(kv::host::CreateTemporaryBody(shape, nullptr, L""));
+    int splines = 0;
+    kv::ComPtr<IFace2> face;
+    cage->IGetFirstFace(&face);
+    while (face) {
+        kv::ComPtr<ISurface> surface;
+        LONG identity = 0;
+        if (SUCCEEDED(face->IGetSurface(&surface)) && surface && SUCCEEDED(surface->Identity(&identity)))
+            splines += identity == kv::host::kSurfaceBSpline;
+        kv::ComPtr<IFace2> next;
+        face->IGetNextFace(&next);
+        face = next;
+    }
+    ASSERT_GT(splines, 0);
+    EXPECT_TRUE(AreBodiesAlike(cage.Get(), CopyBody(cage.Get()).Get()));
+}
+
+TEST_F(GdfVolumeEngineTest, UnchangedBodiesSkipTheBooleansAndTheResultsStayTheFullRuns) {
+    // A: a plate, a block standing on it, a block far off and a block that reaches into the
+    // plate. B: the plate cut short, where the last block reaches in, and the same three blocks
+    // made again. The standing and the far block are unchanged; the one reaching into A's plate
+    // is alike too, but shares volume with the plate, so the Booleans must still meet it. All in
+    // millimetres.
+    const auto blocks = [this] {
+        return GdfBodyList{BlockBetween(5, 15, 5, 15, 10, 20), BlockBetween(100, 110, 0, 10, 0, 10),
+                           BlockBetween(35, 45, 5, 15, 5, 15)};
+    };
+    GdfBodyList a{BlockBetween(0, 40, 0, 20, 0, 10)}, b{BlockBetween(0, 30, 0, 20, 0, 10)};
+    for (const kv::ComPtr<IBody2>& block : blocks())
+        a.push_back(block);
+    for (const kv::ComPtr<IBody2>& block : blocks())
+        b.push_back(block);
+    NumberFaces(a, 0);
+    NumberFaces(b, 1000);
+
+    const std::vector<GdfUnchangedPair> pairs = FindUnchangedBodies(a, b, context_);
+    EXPECT_EQ(pairs.size(), 2u);
+    for (size_t k = 0; k < std::min<size_t>(pairs.size(), 2); ++k) {
+        EXPECT_EQ(pairs[k].a, k + 1);
+        EXPECT_EQ(pairs[k].b, k + 1);
+        EXPECT_NEAR(pairs[k].volumeA * 1e6, 1.0, 1e-9);
+        EXPECT_NEAR(pairs[k].volumeB, pairs[k].volumeA, 1e-15);
+    }
+
+    // The full run: every body through the shared intersection.
+    GdfBodyList full[3];
+    GdfBodyList* const outputs[3] = {&full[0], &full[1], &full[2]};
+    int fullCodes[3] = {-1, -1, -1};
+    ASSERT_TRUE(RunSharedVolumeOperations(a, b, context_, outputs, fullCodes));
+    int steps = 0;
+    const GdfVolumeRun run = RunVolumeComparison(a, b, context_, [&steps](int) { return ++steps > 0; });
+    EXPECT_TRUE(run.goOn);
+    EXPECT_FALSE(run.inconsistent);
+    EXPECT_EQ(steps, 3);
+    const double volumes[3] = {2.0 - 0.25, 0.0, 6.0 + 0.25 + 3.0}; // cm³
+    for (int i = 0; i < 3; ++i) {
+        SCOPED_TRACE(testing::Message() << "operation " << i);
+        EXPECT_EQ(run.codes[i], fullCodes[i]);
+        EXPECT_EQ(run.results[i].size(), full[i].size());
+        EXPECT_NEAR(Volume(run.results[i]), Volume(full[i]), 1e-9);
+        EXPECT_NEAR(Volume(run.results[i]), volumes[i], 1e-9);
+        // The same faces of the parts; the full run also splits a face where an unchanged body
+        // stands on it, which leaves the face's id as it is.
+        std::vector<LONG> ids = FaceIds(run.results[i]), fullIds = FaceIds(full[i]);
+        ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+        fullIds.erase(std::unique(fullIds.begin(), fullIds.end()), fullIds.end());
+        EXPECT_EQ(ids, fullIds);
+    }
+    // The common copies of the unchanged blocks are new bodies, as the Booleans' pieces are.
+    for (const kv::ComPtr<IBody2>& body : run.results[2])
+        for (const kv::ComPtr<IBody2>& part : a)
+            EXPECT_NE(body.Get(), part.Get());
+
+    // A part all of whose bodies the other holds unchanged goes through the Booleans whole, so
+    // that a kernel that cannot operate on it still says so.
+    kv::host::SetBooleanExtentLimit(1e-6);
+    const GdfBodyList same = blocks(), again = blocks();
+    EXPECT_EQ(FindUnchangedBodies({same[0], same[1]}, {again[0], again[1]}, context_).size(), 2u);
+    GdfOperationContext noRetry;
+    const GdfVolumeRun refused = RunVolumeComparison({same[0], same[1]}, {again[0], again[1]}, noRetry, {});
+    EXPECT_TRUE(IsOperationError(refused.codes[2]));
 }
 
 TEST_F(GdfVolumeEngineTest, RetryEndsWithTheHostCodeWhenNoCutHelps) {
