@@ -206,8 +206,9 @@ constexpr const char* kUsage =
     "  as one body per solid, as a part holds them (the common stays one of the whole bodies; one of\n"
     "  the solids as the kernel's arguments and tools is timed beside it, with its own ratio). A\n"
     "  common the kernel fails counts with the time it took to fail; the progress the comparison\n"
-    "  reports is counted, with its longest silence. With --save: a GRID x GRID plate (default 10)\n"
-    "  against a copy with every EVERY-th hole moved (default 3), its results saved as\n"
+    "  reports is counted, with its longest silence, and the pairs of unchanged bodies it leaves out\n"
+    "  of the Booleans are counted, with what finding them costs. With --save: a GRID x GRID plate\n"
+    "  (default 10) against a copy with every EVERY-th hole moved (default 3), its results saved as\n"
     "  body features; prints the save times.\n";
 
 namespace {
@@ -467,6 +468,13 @@ int main(int argc, char** argv) {
         runs.push_back(runSeconds);
         commons.push_back(commonSeconds);
         silences.push_back(silence);
+    }
+    {
+        // The bodies the comparison left out of the Booleans, and what finding them costs.
+        const auto start = Clock::now();
+        const size_t unchanged = FindUnchangedBodies(listA, listB, context).size();
+        std::printf("unchanged bodies left out of the Booleans: %zu pairs, found in %.3f s\n", unchanged,
+                    Seconds(start));
     }
     std::printf("volume comparison: min %.3f s, median %.3f s\n", Minimum(runs), Median(runs));
     std::printf("one kernel common%s: min %.3f s, median %.3f s\n", commonFailed ? " (failed or not)" : "",
