@@ -543,12 +543,13 @@ TEST(Toolkit, PointsInATrianglesGrownBoxAreFoundAlikeFourAtATimeAndOneAtATime) {
                   dntkl::IsPointInTriangleBox(c.p, c.a, c.b, c.c, false))
             << c.name;
         // The box and the edge squares in one call answer as the two calls do.
-        if (dntkl::HasFourWideDoubles())
+        if (dntkl::HasFourWideDoubles()) {
             EXPECT_EQ(dntkl::TriangleBoxThenEdgeSidesWide(c.p, c.a, c.b, c.c),
                       dntkl::IsPointInTriangleBox(c.p, c.a, c.b, c.c, false)
                           ? dntkl::EdgeSidesBySquares(c.p, c.a, c.b, c.c, false)
                           : 0)
                 << c.name;
+        }
     }
     EXPECT_FALSE(dntkl::IsPointInTriangleBox(cases[2].p, cases[2].a, cases[2].b, cases[2].c, false));
     EXPECT_TRUE(dntkl::IsPointInTriangleBox(cases[3].p, cases[3].a, cases[3].b, cases[3].c, false));
@@ -567,10 +568,11 @@ TEST(Toolkit, PointsInATrianglesGrownBoxAreFoundAlikeFourAtATimeAndOneAtATime) {
         ASSERT_EQ(wide, dntkl::IsPointInTriangleBox(p, corners[0], corners[1], corners[2], false))
             << "case " << n;
         inside += wide;
-        if (dntkl::HasFourWideDoubles())
+        if (dntkl::HasFourWideDoubles()) {
             ASSERT_EQ(dntkl::TriangleBoxThenEdgeSidesWide(p, corners[0], corners[1], corners[2]),
                       wide ? dntkl::EdgeSidesBySquares(p, corners[0], corners[1], corners[2], false) : 0)
                 << "case " << n;
+        }
     }
     EXPECT_GT(inside, 0);
     EXPECT_LT(inside, 5000);
