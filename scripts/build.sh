@@ -7,13 +7,14 @@
 # folder it configures itself: a user who only wants to run the suite does not pay for it. Building
 # everything (the tests) in such a folder turns it on first, so a developer's test build carries
 # it: what the main job built is compiled once more. A folder configured by hand keeps its setting.
+# CI's build also fails on any compiler warning (KV_WARNINGS_AS_ERRORS).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 marker=build/kv-main-job-build
 if [ ! -f build/build.ninja ]; then
   options=()
   if [ "${CI:-}" = true ]; then
-    options+=(-DKV_DEBUG_INFO=OFF)
+    options+=(-DKV_DEBUG_INFO=OFF -DKV_WARNINGS_AS_ERRORS=ON)
   elif [ "$*" = suite ]; then
     options+=(-DKV_DEBUG_INFO=OFF)
     mkdir -p build
