@@ -1,5 +1,6 @@
 #include "host/geometry/KernelChild.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdint>
@@ -8,11 +9,13 @@
 #include <fcntl.h>
 #include <malloc.h>
 #include <poll.h>
+#include <sched.h>
 #include <sstream>
 #include <string>
 #include <sys/prctl.h>
 #include <sys/socket.h>
 #include <sys/types.h>
+#include <sys/uio.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -79,13 +82,34 @@ template <typename Byte, typename Step> bool MoveAll(Byte* data, std::size_t siz
     return true;
 }
 
-/// Writes all of `data`; false when the other end is gone. A socket's end that is gone raises no
-/// SIGPIPE: that would end the caller.
-bool WriteAll(int fd, const char* data, std::size_t size) {
-    return MoveAll(data, size, [fd](const char* from, std::size_t count) {
-        const ssize_t sent = send(fd, from, count, MSG_NOSIGNAL);
-        return sent < 0 && errno == ENOTSOCK ? write(fd, from, count) : sent;
-    });
+/// Writes all of `head` and then all of `body`, in one call where the connection takes them: a reader
+/// woken by the head alone would sleep again until the body came. False when the other end is gone.
+/// A socket's end that is gone raises no SIGPIPE: that would end the caller.
+bool WriteAll(int fd, const char* head, std::size_t headSize, const char* body, std::size_t bodySize) {
+    while (headSize + bodySize > 0) {
+        iovec parts[2];
+        int count = 0;
+        if (headSize > 0)
+            parts[count++] = {const_cast<char*>(head), headSize};
+        if (bodySize > 0)
+            parts[count++] = {const_cast<char*>(body), bodySize};
+        msghdr message{};
+        message.msg_iov = parts;
+        message.msg_iovlen = std::size_t(count);
+        ssize_t sent = sendmsg(fd, &message, MSG_NOSIGNAL);
+        if (sent < 0 && errno == ENOTSOCK)
+            sent = writev(fd, parts, count);
+        if (sent < 0 && errno == EINTR)
+            continue;
+        if (sent <= 0)
+            return false;
+        const std::size_t fromHead = std::min(headSize, std::size_t(sent));
+        head += fromHead;
+        headSize -= fromHead;
+        body += std::size_t(sent) - fromHead;
+        bodySize -= std::size_t(sent) - fromHead;
+    }
+    return true;
 }
 
 /// The text's length a frame's header holds.
@@ -102,7 +126,7 @@ bool WriteFrame(int fd, char tag, const std::string& text) {
     const std::uint64_t length = text.size();
     for (std::size_t i = 0; i < 8; ++i)
         header[1 + i] = static_cast<char>((length >> (8 * i)) & 0xFF);
-    return WriteAll(fd, header, kHeaderBytes) && WriteAll(fd, text.data(), text.size());
+    return WriteAll(fd, header, kHeaderBytes, text.data(), text.size());
 }
 
 /// The child's start: it ends when its caller is killed, rather than reading on for no one, and on
@@ -160,6 +184,97 @@ std::size_t HeapBytes() {
     return heap.arena + heap.hblkhd;
 }
 
+/// A kept child's request starts with the processor its caller runs on (4 bytes, little-endian; all
+/// ones when it is not known).
+constexpr std::size_t kProcessorBytes = 4;
+
+std::string WithProcessor(int processor, const std::string& request) {
+    std::string framed(kProcessorBytes, '\0');
+    const auto value = static_cast<std::uint32_t>(processor);
+    for (std::size_t i = 0; i < kProcessorBytes; ++i)
+        framed[i] = static_cast<char>((value >> (8 * i)) & 0xFF);
+    return framed + request;
+}
+
+/// Takes the processor off the front of `request`; -1 when it is not known.
+int TakeProcessor(std::string* request) {
+    if (request->size() < kProcessorBytes)
+        return -1;
+    std::uint32_t value = 0;
+    for (std::size_t i = 0; i < kProcessorBytes; ++i)
+        value |= std::uint32_t(static_cast<unsigned char>((*request)[i])) << (8 * i);
+    request->erase(0, kProcessorBytes);
+    return static_cast<int>(value);
+}
+
+/// Whether `processor` is one of `allowed`.
+bool Allows(const cpu_set_t& allowed, int processor) {
+    return processor >= 0 && processor < CPU_SETSIZE && CPU_ISSET(processor, &allowed);
+}
+
+/// Moves the calling process onto `processor` when it may run there, and leaves it free to move on
+/// from there as the system sees fit.
+void MoveTo(int processor) {
+    cpu_set_t allowed;
+    if (sched_getaffinity(0, sizeof allowed, &allowed) != 0 || !Allows(allowed, processor))
+        return;
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    CPU_SET(processor, &one);
+    if (sched_setaffinity(0, sizeof one, &one) == 0)
+        sched_setaffinity(0, sizeof allowed, &allowed);
+}
+
+/// The kept child's work runs on the processor its caller waits on. A processor that ran nothing
+/// for a while starts slow (its caches hold others' work, and it may run at a low clock): a small
+/// file's read took half as long again on the idle processor the child woke on as on the caller's,
+/// which had just run the kernel. The caller's thread leaves the processor while it works meanwhile,
+/// is held there while it waits (so that it goes on there, where the child's work left the caches
+/// warm), and gets back the processors it may run on when the call ends.
+class ProcessorHandOff {
+public:
+    ProcessorHandOff() : processor_(sched_getcpu()) {
+        if (sched_getaffinity(0, sizeof allowed_, &allowed_) != 0 || !Allows(allowed_, processor_))
+            processor_ = -1;
+    }
+    ~ProcessorHandOff() { Restore(); }
+    ProcessorHandOff(const ProcessorHandOff&) = delete;
+    ProcessorHandOff& operator=(const ProcessorHandOff&) = delete;
+
+    int Processor() const { return processor_; }
+
+    /// Moves the thread off the processor, when it has another to go to.
+    void Leave() {
+        if (processor_ < 0 || CPU_COUNT(&allowed_) < 2)
+            return;
+        cpu_set_t others = allowed_;
+        CPU_CLR(processor_, &others);
+        changed_ |= sched_setaffinity(0, sizeof others, &others) == 0;
+    }
+
+    /// Gives the thread back the processors it may run on (a child forked now takes them).
+    void Restore() {
+        if (changed_)
+            sched_setaffinity(0, sizeof allowed_, &allowed_);
+        changed_ = false;
+    }
+
+    /// Holds the thread on the processor.
+    void Stay() {
+        if (processor_ < 0)
+            return;
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(processor_, &one);
+        changed_ |= sched_setaffinity(0, sizeof one, &one) == 0;
+    }
+
+private:
+    int processor_;
+    cpu_set_t allowed_;
+    bool changed_ = false;
+};
+
 /// The kept child's loop: answers requests until its caller closes the connection, the work
 /// refuses one, or the heap grew past its bound.
 /// Waits for the next request; false when none came for `idle`.
@@ -201,6 +316,7 @@ bool AwaitRequest(int fd, std::chrono::milliseconds idle) {
         std::string request;
         if (!ReadFrame(fd, &tag, &request) || (tag != kRequestTag && tag != kFollowedRequestTag))
             _exit(0);
+        MoveTo(TakeProcessor(&request));
         bool followPending = tag == kFollowedRequestTag;
         const KeptChild::Follow follow = [&](std::string* message) {
             if (!followPending)
@@ -389,6 +505,7 @@ ChildAnswer KeptChild::Run(const std::string& request, const Meanwhile& meanwhil
     }
     if (owner_ != getpid())
         Forget();
+    ProcessorHandOff handOff;
     std::string message;
     bool messageMade = false;
     // A child that was gone before it took this call (it left for want of calls as this one came,
@@ -403,11 +520,16 @@ ChildAnswer KeptChild::Run(const std::string& request, const Meanwhile& meanwhil
                 child_ = 0;
             }
         }
-        if (child_ == 0)
+        if (child_ == 0) {
+            handOff.Restore();
             if (std::string reason = Start(); !reason.empty())
                 return {ChildEnd::NotRun, reason};
-        const bool sent = WriteFrame(connection_, meanwhile ? kFollowedRequestTag : kRequestTag, request);
+        }
+        const bool sent = WriteFrame(connection_, meanwhile ? kFollowedRequestTag : kRequestTag,
+                                     WithProcessor(handOff.Processor(), request));
         if (sent && meanwhile) {
+            if (!messageMade)
+                handOff.Leave();
             if (!messageMade && !meanwhile(&message)) {
                 kill(child_, SIGKILL);
                 Reap();
@@ -419,6 +541,7 @@ ChildAnswer KeptChild::Run(const std::string& request, const Meanwhile& meanwhil
         }
         char tag = 0;
         std::string text;
+        handOff.Stay();
         if (sent && ReadFrame(connection_, &tag, &text))
             return Answered(tag, std::move(text));
         bool leftIdle = false;

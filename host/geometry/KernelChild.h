@@ -75,6 +75,9 @@ public:
     /// caller while the child starts on the request, and what it answers goes to the work's
     /// `follow`; when it refuses, the child is ended at once and the call answers Refused with its
     /// reason, whatever the child would have answered.
+    /// The child works on the processor the call came on, where the calling thread waits for the
+    /// answer; `meanwhile` runs on the thread's other processors (a thread it starts keeps to
+    /// those). The thread may run on all of its processors again when the call returns.
     ChildAnswer Run(const std::string& request, const Meanwhile& meanwhile = {});
     /// The child answering now, 0 when none: for tests.
     pid_t ChildForTesting();

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <memory>
 #include <ostream>
+#include <sched.h>
 #include <stdexcept>
 #include <string>
 #include <sys/resource.h>
@@ -241,6 +242,74 @@ TEST(KernelChild, AKeptChildEndsWhenNoCallCameForItsIdleTimeAndANewOneTakesTheNe
     const ChildAnswer answer = kept.Run("count");
     EXPECT_EQ(answer.end, ChildEnd::Done);
     EXPECT_EQ(answer.text, "1");
+}
+
+TEST(KernelChild, AKeptChildWorksOnTheCallersProcessorAndTheCallerGetsItsProcessorsBack) {
+    cpu_set_t saved;
+    ASSERT_EQ(sched_getaffinity(0, sizeof saved, &saved), 0);
+    std::vector<int> mine;
+    for (int cpu = 0; cpu < CPU_SETSIZE && mine.size() < 2; ++cpu)
+        if (CPU_ISSET(cpu, &saved))
+            mine.push_back(cpu);
+    if (mine.size() < 2)
+        GTEST_SKIP() << "the test runs on one processor";
+    // The caller may run on two processors: the child works on the one it was called on, the
+    // caller's work meanwhile on the other.
+    cpu_set_t two;
+    CPU_ZERO(&two);
+    CPU_SET(mine[0], &two);
+    CPU_SET(mine[1], &two);
+    ASSERT_EQ(sched_setaffinity(0, sizeof two, &two), 0);
+    // The work answers the processor it started on and how many it may run on.
+    KeptChild kept([](const std::string& request, const KeptChild::Follow& follow, std::ostream& out) {
+        cpu_set_t allowed;
+        sched_getaffinity(0, sizeof allowed, &allowed);
+        out << sched_getcpu() << ' ' << CPU_COUNT(&allowed);
+        std::string message;
+        follow(&message);
+        if (request == "fault")
+            std::raise(SIGSEGV);
+        return std::string();
+    });
+    const auto meanwhile = [](int* processor, int* allowedCount) {
+        return [processor, allowedCount](std::string* message) {
+            cpu_set_t allowed;
+            sched_getaffinity(0, sizeof allowed, &allowed);
+            *allowedCount = CPU_COUNT(&allowed);
+            *processor = sched_getcpu();
+            *message = "numbers";
+            return true;
+        };
+    };
+    for (const char* request : {"work", "work", "fault", "work"}) {
+        SCOPED_TRACE(request);
+        int processor = -1, allowedCount = 0;
+        const ChildAnswer answer = kept.Run(request, meanwhile(&processor, &allowedCount));
+        EXPECT_EQ(allowedCount, 1);
+        if (std::string(request) == "fault") {
+            EXPECT_EQ(answer.end, ChildEnd::Died);
+        } else {
+            // A child forked after the last one died may run on both processors too.
+            EXPECT_EQ(answer.text, std::to_string(mine[0] + mine[1] - processor) + " 2");
+        }
+        cpu_set_t after;
+        ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+        EXPECT_TRUE(CPU_EQUAL(&after, &two));
+    }
+    // A caller that works nothing meanwhile, and one whose work refuses the call, get their
+    // processors back too.
+    EXPECT_EQ(kept.Run("work").end, ChildEnd::Done);
+    EXPECT_EQ(kept.Run("work",
+                       [](std::string* message) {
+                           *message = "refused";
+                           return false;
+                       })
+                  .end,
+              ChildEnd::Refused);
+    cpu_set_t after;
+    ASSERT_EQ(sched_getaffinity(0, sizeof after, &after), 0);
+    EXPECT_TRUE(CPU_EQUAL(&after, &two));
+    sched_setaffinity(0, sizeof saved, &saved);
 }
 
 TEST(KernelChild, AKeptChildHoldsNoDescriptorOfTheCaller) {
