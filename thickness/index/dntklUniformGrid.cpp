@@ -1507,14 +1507,19 @@ bool dntklUniformGrid::ResumedOnCoplanarCell(const RayWalk& walk, const WalkResu
     // its step leaves the grid, and where the next sample has no cell along the axis.
     if (hit && NothingNearerAhead(entry.Walk, moving, walk.Direction[moving] > 0.0 ? 1 : -1, squared))
         return true;
-    RayWalk next = entry.Walk;
-    if (!Step(next))
+    // Step on the entry's walk, taken on its crossings alone, without a copy of the whole walk for the
+    // one parameter it gives.
+    const RayWalk& at = entry.Walk;
+    const int counts[3] = {m_nx, m_ny, m_nz};
+    const int a = at.Axis;
+    if (at.PlaneIndex[a] > counts[a] || at.PlaneIndex[a] < 0)
         return true;
-    const double t = (next.PreviousCrossing + next.NextCrossing) / 2.0;
+    double pending[3] = {at.Pending[0], at.Pending[1], at.Pending[2]};
+    pending[a] = PlaneCrossing(at, a, at.PlaneIndex[a] + (at.Direction[a] > 0.0 ? 1 : -1));
+    const double t = (at.PreviousCrossing + pending[dntklNextCrossingAxis(pending)]) / 2.0;
     if (!std::isfinite(t))
         return true;
     int chosen[2];
-    const int counts[3] = {m_nx, m_ny, m_nz};
     return CellIndicesAlong(walk.Origin[moving] + walk.Direction[moving] * t - m_origin[moving],
                             counts[moving], chosen) == 0;
 }
