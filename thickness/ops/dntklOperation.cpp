@@ -108,6 +108,11 @@ int dntklRayFiring::Run(const dntklOperationParams& params, dntklGrid* grid, dnt
 }
 
 int dntkl1RayThickness::Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) {
+    Measure(params, grid, facet);
+    return 0;
+}
+
+void dntkl1RayThickness::Measure(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) {
     facet->SetDetails(nullptr);
     const double* normal = facet->Normal();
     double origin[3];
@@ -116,10 +121,9 @@ int dntkl1RayThickness::Run(const dntklOperationParams& params, dntklGrid* grid,
     dntklLibFacet* hit = grid ? grid->RayCast(origin, normal, &params, squared, facet) : nullptr;
     if (!hit || !(squared < 1e9)) {
         facet->SetValue(dntklNoOppositeWall);
-        return 0;
+        return;
     }
     KeepNearest(params, facet, origin, normal, 0, nullptr, hit, squared);
-    return 0;
 }
 
 void dntkl1RayThickness::GetDirections(const dntklLibFacet* facet, dntklDirections& out) const {

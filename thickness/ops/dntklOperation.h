@@ -59,6 +59,9 @@ public:
     /// facet and details. It drops the details and takes the centre itself, as Prepare and GetOrigin do;
     /// a class that changes either measures through a Run of its own.
     int Run(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet) override;
+    /// What Run does, without an object: for a run that measures each facet of a body on the body's
+    /// current grid, and so has neither the routine's object to make nor the facet's grid to look up.
+    static void Measure(const dntklOperationParams& params, dntklGrid* grid, dntklLibFacet* facet);
     void GetDirections(const dntklLibFacet* facet, dntklDirections& out) const override;
 };
 

@@ -105,10 +105,14 @@ public:
     /// (dntklUniformGrid::OrderByTiles), whose casts meet the same grid cells one after the other,
     /// where the floods' breadth-first order would spread them over the mesh, and a face's own order
     /// the cells of the face opposite across the part.
-    void SetThreads(int threads, const dntklUniformGrid* grid) {
+    /// A run of the one-ray routine without a region measures each facet on the grid in line
+    /// (dntkl1RayThickness::Measure, what the routine does for a facet of the grid's body), without the
+    /// routine's call.
+    void SetThreads(int threads, dntklUniformGrid* grid) {
         m_threads = std::max(1, threads);
         m_sideBySide = true;
         m_rayGrid = grid;
+        m_oneRayGrid = m_routine == dntklOneRayThicknessOp && !m_region ? grid : nullptr;
     }
 
     int& Cancel() { return m_cancel; }
@@ -529,7 +533,10 @@ private:
                     facets[i]->SetValue(dntklSliverFacet);
                     continue;
                 }
-                Process(facets[i]);
+                if (m_oneRayGrid)
+                    dntkl1RayThickness::Measure(*m_params, m_oneRayGrid, facets[i]);
+                else
+                    Process(facets[i]);
                 ++measured;
             }
             done[block].store(static_cast<unsigned short>(measured + 1), std::memory_order_release);
@@ -582,6 +589,8 @@ private:
     bool m_sideBySide = false;
     /// The grid the casts of a side-by-side run walk, by whose cells the kept split is ordered.
     const dntklUniformGrid* m_rayGrid = nullptr;
+    /// The grid the one-ray routine measures on in line (SetThreads); none for other routines.
+    dntklUniformGrid* m_oneRayGrid = nullptr;
     /// Set by Walk where its floods spread over the faces' facets, which it selects once (m_selected).
     bool m_selectForFloods = false;
     bool m_selected = false;
