@@ -6,7 +6,8 @@
 // starts at a facet's centroid along its normal (into the material) and ends at the nearest other
 // facet. Built only where Debian's libembree-dev is found; not a test: run it by hand.
 // Both builds start from triangles made beforehand. Each pass runs once first, then several times, one
-// library run and one Embree run in turn, and the best of those is printed, with the library's first run
+// library run and one Embree run in turn, and the best of those is printed (the medians, and that of
+// the ratios of the runs taken in turn, after the rest), with the library's first run
 // (which also maps the run's records) and the processor times, which a loaded machine disturbs less
 // than the wall clock.
 // A user's run is always a process's first: the program then starts itself afresh, in turn for the
@@ -434,9 +435,9 @@ constexpr const char* kUsage =
     "  rays (EDGE in mm, default 0.4; RUNS, default 3). It first starts itself afresh, in turn for the\n"
     "  library and for Embree, on one and on four threads, each start building and tracing once, and\n"
     "  prints the best and median first-pass time and the peak memory of each against Embree's, and\n"
-    "  the library's steps (facets, connectivity, grid, trace) as medians. Then\n"
-    "  the times, the ratios, the values' agreement and their checksum. With --later it leaves out the\n"
-    "  fresh starts, for a profile of the later passes alone.\n";
+    "  the library's steps (facets, connectivity, grid, trace) as medians. Then the later passes' times\n"
+    "  (best and median), the ratios, the values' agreement and their checksum. With --later it leaves\n"
+    "  out the fresh starts, for a profile of the later passes alone.\n";
 
 int main(int argc, char** argv) {
     if (kv::bench::AnswersHelp(argc, argv, kUsage))
@@ -510,11 +511,15 @@ int main(int argc, char** argv) {
         // The first run of each, then the runs compared, one of each in turn.
         const Timing libraryFirst = LibraryPass(handle, threads);
         EmbreeHits embree = EmbreePass(scene, rays, threads);
+        std::vector<double> libraryWalls, embreeWalls, wallRatios;
         for (int run = 0; run < repeats; ++run) {
             const Timing l = LibraryPass(handle, threads);
             watch = Stopwatch();
             embree = EmbreePass(scene, rays, threads);
             const Timing e = watch.Read();
+            libraryWalls.push_back(l.Wall);
+            embreeWalls.push_back(e.Wall);
+            wallRatios.push_back(l.Wall / e.Wall);
             if (run == 0 || l.Wall < library.Wall)
                 library = l;
             if (run == 0 || e.Wall < embreeTime.Wall)
@@ -523,13 +528,14 @@ int main(int argc, char** argv) {
         const Shares shares = Agreement(rays, embree);
         std::printf(
             "%d thread%s library %.3f s (%.2f M triangles/s), Embree %.3f s (%.2f M triangles/s): "
-            "%.2fx (goal %.1fx); processor %.3f s, %.3f s: %.2fx; first library run %.3f s; "
+            "%.2fx (goal 1.1x); processor %.3f s, %.3f s: %.2fx; first library run %.3f s; "
             "values within 1e-6 mm on %.2f %%, within 1e-4 mm on %.2f %% of the facets; within 1e-6 mm "
-            "of Embree's triangle taken in double on %.2f %%\n",
+            "of Embree's triangle taken in double on %.2f %%; medians library %.3f s, Embree %.3f s, of "
+            "the ratios %.2fx\n",
             threads, threads == 1 ? " " : "s", library.Wall, facets / library.Wall / 1e6, embreeTime.Wall,
-            facets / embreeTime.Wall / 1e6, library.Wall / embreeTime.Wall, threads == 1 ? 2.0 : 2.5,
-            library.Cpu, embreeTime.Cpu, library.Cpu / embreeTime.Cpu, libraryFirst.Wall, shares.tight,
-            shares.loose, shares.remeasured);
+            facets / embreeTime.Wall / 1e6, library.Wall / embreeTime.Wall, library.Cpu, embreeTime.Cpu,
+            library.Cpu / embreeTime.Cpu, libraryFirst.Wall, shares.tight, shares.loose, shares.remeasured,
+            Median(libraryWalls), Median(embreeWalls), Median(wallRatios));
         agree = agree && shares.loose >= 99.0;
         checksums[threads == 1 ? 0 : 1] = ResultChecksum(*body);
     }
