@@ -472,12 +472,11 @@ bool dnfptKvSet::SetSourceFromSelection(DNFpArray<IFeature*>& selection, IModelD
         dnfptShowMessage(kStrSourceBlocked);
         return false;
     }
-    modfptFeature* made = nullptr;
-    CreatePainter(first, document, &made);
+    std::unique_ptr<modfptFeature> made = NewPainter(first, document);
     bool changed = false;
     if (made) {
         delete source;
-        source = made;
+        source = made.release();
         for (int i = targets.GetSize() - 1; i >= 0; --i)
             if (SameFeature(*targets.ElementAt(i), first, document))
                 DeleteTarget(i);

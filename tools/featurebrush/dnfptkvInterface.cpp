@@ -82,12 +82,11 @@ long PaintPair(IFeature* sourceFeature, CKvPartDoc* sourceDoc, IFeature* targetF
                bool paintAppearance) {
     dnfptKvSet set(nullptr);
     BuildPaintableIdTable();
-    modfptFeature* made = nullptr;
     // The painters' records borrow the features, which the callers hold for the whole paint.
-    set.CreatePainter(sourceFeature, sourceDoc->GetModelDoc(), &made);
+    std::unique_ptr<modfptFeature> made = set.NewPainter(sourceFeature, sourceDoc->GetModelDoc());
     if (!made)
         return fptResultNoPainter;
-    set.source = made;
+    set.source = made.release(); // the set deletes its source
     if (!set.AddTarget(targetFeature, targetDoc->GetModelDoc()))
         return fptResultNoPainter;
     dnfptSet::ResetPainter(set.source);

@@ -1,6 +1,7 @@
 #include "tools/featurebrush/modKvfptFeature.h"
 
 #include <map>
+#include <memory>
 
 #include "featurewrappers/modKvUnsupported.h"
 #include "framework/app/dnResLoader.h"
@@ -213,13 +214,13 @@ bool modKvfptFeature::IsPaintBlocked() {
 }
 
 modKvfptNoParam::modKvfptNoParam(IFeature* hostFeature, IModelDoc* document) {
-    auto* record = new modUnsupportedFeat(hostFeature, document);
+    auto record = std::make_unique<modUnsupportedFeat>(hostFeature, document);
     if (hostFeature) {
         _bstr_t name;
         if (SUCCEEDED(hostFeature->get_Name(name.GetAddress())) && !!name)
             record->featureName = name.GetBSTR();
     }
-    feature = record;
+    feature = record.release(); // the painter deletes its record
 }
 
 modKvfptNoParam::~modKvfptNoParam() {

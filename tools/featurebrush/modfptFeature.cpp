@@ -75,9 +75,9 @@ bool modfptParam::IsKnownValueType(int valueType) {
     return valueType >= fptLength && valueType <= fptMappedShort;
 }
 
-modfptParam* modfptParam::CopyOf(const modfptParam& other, modfptFeature* owner) {
-    auto* copy = new modfptParam(owner, other.name, other.id, other.valueType, other.kind, other.switchId,
-                                 other.valueTexts);
+std::unique_ptr<modfptParam> modfptParam::CopyOf(const modfptParam& other, modfptFeature* owner) {
+    auto copy = std::make_unique<modfptParam>(owner, other.name, other.id, other.valueType, other.kind,
+                                              other.switchId, other.valueTexts);
     copy->SetValueFrom(other);
     copy->state = other.state;
     copy->enabled = other.enabled;
@@ -335,9 +335,9 @@ bool modfptFeature::CommitAppearance() {
 
 modfptParam* modfptFeature::AddParam(UINT nameId, int id, int valueType, int kind, int switchId,
                                      const dnParamLabelMap* valueTexts) {
-    auto* param = new modfptParam(this, nameId, id, valueType, kind, switchId, valueTexts);
-    params.Add(param);
-    return param;
+    auto param = std::make_unique<modfptParam>(this, nameId, id, valueType, kind, switchId, valueTexts);
+    params.Add(param.get());
+    return param.release(); // the list owns its parameters
 }
 
 modfptParam* modfptFeature::GetParam(int index) const {
@@ -363,7 +363,7 @@ void modfptFeature::ReplaceParam(modfptFeature* other, int id) {
     }
     const modfptParam* theirs = other ? other->FindParam(id) : nullptr;
     if (theirs)
-        params.Add(modfptParam::CopyOf(*theirs, this));
+        params.Add(modfptParam::CopyOf(*theirs, this).release()); // the list owns its parameters
 }
 
 void modfptFeature::ReplaceParams(modfptFeature* other, const DNFpArray<int>& ids) {

@@ -6,6 +6,8 @@
 #include "featurewrappers/modParamLabelMaps.h"
 #include "frameworkbase/DNFpArray.h"
 
+#include <memory>
+
 class modFeature;
 class modfptFeature;
 
@@ -82,7 +84,7 @@ public:
     modfptParam& operator=(const modfptParam&) = delete;
 
     /// A deep copy of `other` (value, kind, switch, state, flags and map) owned by `owner`.
-    static modfptParam* CopyOf(const modfptParam& other, modfptFeature* owner);
+    static std::unique_ptr<modfptParam> CopyOf(const modfptParam& other, modfptFeature* owner);
 
     /// True for the value types 0 to 16.
     static bool IsKnownValueType(int valueType);
