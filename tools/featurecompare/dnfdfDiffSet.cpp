@@ -190,12 +190,10 @@ bool RunsOnItsOwn(CKvApp* app) {
 }
 
 bool OrientationOf(IModelView* view, double values[16]) {
-    VARIANT array;
-    VariantInit(&array);
-    if (FAILED(view->get_Orientation(&array)))
+    _variant_t array;
+    if (FAILED(view->get_Orientation(array.GetAddress())))
         return false;
     const std::vector<double> read = TakeDoubleArray(array, 16);
-    VariantClear(&array);
     if (read.size() != 16)
         return false;
     std::copy(read.begin(), read.end(), values);
@@ -214,9 +212,7 @@ void CopyOrientation(CKvGraphicsView* target, CKvGraphicsView* source) {
         differs = differs || std::fabs(mine[i] - theirs[i]) > kFdfScoreTolerance;
     if (!differs)
         return;
-    VARIANT value = MakeDoubleArray(theirs, 16);
-    to->put_Orientation(value);
-    VariantClear(&value);
+    to->put_Orientation(HeldDoubleArray(theirs, 16));
 }
 
 void SaveFeatureColours(dnfdfDoc* doc, const dnFeatureList& records) {
@@ -225,27 +221,22 @@ void SaveFeatureColours(dnfdfDoc* doc, const dnFeatureList& records) {
         modFeature* record = dnAt(records, i);
         if (!record->hostFeature)
             continue;
-        VARIANT configuration;
-        VariantInit(&configuration);
-        VARIANT array;
-        VariantInit(&array);
-        if (SUCCEEDED(record->hostFeature->GetMaterialPropertyValues(configuration, &array))) {
+        const _variant_t configuration;
+        _variant_t array;
+        if (SUCCEEDED(record->hostFeature->GetMaterialPropertyValues(configuration, array.GetAddress()))) {
             const std::vector<double> values = TakeDoubleArray(array, 9);
             if (values.size() == 9)
                 std::copy(values.begin(), values.end(), saved.features[record->hostFeature].begin());
         }
-        VariantClear(&array);
         if (!record->GetParams())
             continue;
         for (const kv::ComPtr<IFace2>& face : dnOwnFaces(record->GetParams())) {
             if (!face)
                 continue;
-            VARIANT faceValues;
-            VariantInit(&faceValues);
+            _variant_t faceValues;
             std::vector<double> values;
-            if (SUCCEEDED(face->GetMaterialPropertyValues(&faceValues)))
+            if (SUCCEEDED(face->GetMaterialPropertyValues(faceValues.GetAddress())))
                 values = TakeDoubleArray(faceValues, 9);
-            VariantClear(&faceValues);
             if (values.size() != 9 || saved.faces.count(face))
                 continue;
             std::copy(values.begin(), values.end(), saved.faces[face].begin());

@@ -27,14 +27,12 @@ dnfdfDoc::dnfdfDoc(IModelDoc* doc) : CKvPartDoc(doc) {
     IModelDoc2* host = GetModelDoc2();
     if (!host)
         return;
-    VARIANT values;
-    VariantInit(&values);
-    if (SUCCEEDED(host->GetMaterialPropertyValues(&values))) {
+    _variant_t values;
+    if (SUCCEEDED(host->GetMaterialPropertyValues(values.GetAddress()))) {
         const std::vector<double> read = TakeDoubleArray(values, m_saved.part.size());
         if (read.size() == m_saved.part.size())
             std::copy(read.begin(), read.end(), m_saved.part.begin());
     }
-    VariantClear(&values);
 }
 
 dnfdfDoc::~dnfdfDoc() {

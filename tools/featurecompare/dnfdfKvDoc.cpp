@@ -19,6 +19,13 @@
 #include "tools/featurecompare/dnfdfApp.h"
 #include "tools/featurecompare/dnfdfDiffSet.h"
 
+_variant_t HeldDoubleArray(const double* values, int count) {
+    VARIANT made = MakeDoubleArray(values, count);
+    _variant_t held;
+    held.Attach(made);
+    return held;
+}
+
 namespace {
 
 constexpr dnfdfCollectRow kRows[] = {
@@ -135,40 +142,34 @@ CString LoadText(unsigned id) {
 }
 
 bool ReadAppearance(IFeature* feature, dnAppearance& values) {
-    VARIANT configuration;
-    VariantInit(&configuration);
-    VARIANT array;
-    VariantInit(&array);
+    const _variant_t configuration;
+    _variant_t array;
     bool read = false;
-    if (SUCCEEDED(feature->GetMaterialPropertyValues(configuration, &array))) {
+    if (SUCCEEDED(feature->GetMaterialPropertyValues(configuration, array.GetAddress()))) {
         const std::vector<double> got = TakeDoubleArray(array, values.size());
         if (got.size() == values.size()) {
             std::copy(got.begin(), got.end(), values.begin());
             read = true;
         }
     }
-    VariantClear(&array);
     return read;
 }
 
 void ApplyToFace(IFace2* face, const dnAppearance& values) {
     VARIANT_BOOL done = 0;
     face->RemoveMaterialProperty(&done);
-    VARIANT array = MakeDoubleArray(values.data(), int(values.size()));
+    const _variant_t array = HeldDoubleArray(values.data(), int(values.size()));
     face->SetMaterialPropertyValues(array, &done);
-    VariantClear(&array);
 }
 
 void ApplyToFeature(IFeature* feature, const dnAppearance* values) {
-    VARIANT configuration;
-    VariantInit(&configuration);
+    const _variant_t configuration;
     VARIANT_BOOL done = 0;
     feature->RemoveMaterialProperty(configuration, &done);
     if (!values)
         return;
-    VARIANT array = MakeDoubleArray(values->data(), int(values->size()));
+    const _variant_t array = HeldDoubleArray(values->data(), int(values->size()));
     feature->SetMaterialPropertyValues(array, configuration, &done);
-    VariantClear(&array);
 }
 
 } // namespace

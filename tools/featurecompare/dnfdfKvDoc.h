@@ -63,3 +63,6 @@ struct dnfdfCollectRow {
 };
 /// The 51 rows of the collection.
 const dnfdfCollectRow* GetCollectRows(int* count);
+
+/// A VT_ARRAY | VT_R8 VARIANT of `count` values in a holder that clears it.
+_variant_t HeldDoubleArray(const double* values, int count);
