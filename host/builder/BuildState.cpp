@@ -1,6 +1,7 @@
 #include "host/builder/BuildState.h"
 
 #include "host/builder/applied/ShapeEdit.h"
+#include "host/geometry/GeometryQueries.h"
 
 #include <BRepAdaptor_Curve.hxx>
 #include <BRepAdaptor_Surface.hxx>
@@ -11,12 +12,7 @@
 #include <BRepExtrema_DistShapeShape.hxx>
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
-#include <Geom_ConicalSurface.hxx>
-#include <Geom_CylindricalSurface.hxx>
 #include <Geom_Plane.hxx>
-#include <Geom_RectangularTrimmedSurface.hxx>
-#include <Geom_SphericalSurface.hxx>
-#include <Geom_ToroidalSurface.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -97,14 +93,6 @@ void NoteSettled(const TopoDS_Shape& shape) {
         settled.Add(solid);
 }
 
-/// The surface under a face, trimming taken off.
-Handle(Geom_Surface) BasisOf(const TopoDS_Face& face, TopLoc_Location* where) {
-    Handle(Geom_Surface) surface = BRep_Tool::Surface(face, *where);
-    while (auto trimmed = Handle(Geom_RectangularTrimmedSurface)::DownCast(surface))
-        surface = trimmed->BasisSurface();
-    return surface;
-}
-
 /// False only when the two faces cannot lie on one surface for the same-domain merge: planes
 /// that are not parallel, or elementary surfaces of different kinds. Any other pair (free-form
 /// surfaces among them, which the merge may take for planes) may.
@@ -112,19 +100,18 @@ bool MayShareSurface(const TopoDS_Face& a, const TopoDS_Face& b) {
     // Planes closer to parallel than this may be one plane within the merge's tolerances.
     constexpr double kParallelAngle = 1e-3;
     TopLoc_Location whereA, whereB;
-    const Handle(Geom_Surface) surfaceA = BasisOf(a, &whereA), surfaceB = BasisOf(b, &whereB);
+    const Handle(Geom_Surface) surfaceA = BasisSurface(BRep_Tool::Surface(a, whereA)),
+                               surfaceB = BasisSurface(BRep_Tool::Surface(b, whereB));
     if (surfaceA.IsNull() || surfaceB.IsNull() || surfaceA == surfaceB)
         return true;
-    const auto elementary = [](const Handle(Geom_Surface) & surface) {
-        return surface->IsKind(STANDARD_TYPE(Geom_Plane)) ||
-               surface->IsKind(STANDARD_TYPE(Geom_CylindricalSurface)) ||
-               surface->IsKind(STANDARD_TYPE(Geom_ConicalSurface)) ||
-               surface->IsKind(STANDARD_TYPE(Geom_SphericalSurface)) ||
-               surface->IsKind(STANDARD_TYPE(Geom_ToroidalSurface));
+    const auto elementary = [](int kind) {
+        return kind == kSurfacePlane || kind == kSurfaceCylinder || kind == kSurfaceCone ||
+               kind == kSurfaceSphere || kind == kSurfaceTorus;
     };
-    if (!elementary(surfaceA) || !elementary(surfaceB))
+    const int kindA = IdentifySurface(surfaceA), kindB = IdentifySurface(surfaceB);
+    if (!elementary(kindA) || !elementary(kindB))
         return true;
-    if (surfaceA->DynamicType() != surfaceB->DynamicType())
+    if (kindA != kindB)
         return false;
     const auto planeA = Handle(Geom_Plane)::DownCast(surfaceA),
                planeB = Handle(Geom_Plane)::DownCast(surfaceB);
