@@ -112,7 +112,7 @@ public:
         m_threads = std::max(1, threads);
         m_sideBySide = true;
         m_rayGrid = grid;
-        m_oneRayGrid = m_routine == dntklOneRayThicknessOp && !m_region ? grid : nullptr;
+        m_inLine = grid && m_routine == dntklOneRayThicknessOp && !m_region;
     }
 
     int& Cancel() { return m_cancel; }
@@ -533,8 +533,8 @@ private:
                     facets[i]->SetValue(dntklSliverFacet);
                     continue;
                 }
-                if (m_oneRayGrid)
-                    dntkl1RayThickness::Measure(*m_params, m_oneRayGrid, facets[i]);
+                if (m_inLine)
+                    dntkl1RayThickness::Measure(*m_params, m_rayGrid, facets[i]);
                 else
                     Process(facets[i]);
                 ++measured;
@@ -588,9 +588,9 @@ private:
     int m_threads = 1;
     bool m_sideBySide = false;
     /// The grid the casts of a side-by-side run walk, by whose cells the kept split is ordered.
-    const dntklUniformGrid* m_rayGrid = nullptr;
-    /// The grid the one-ray routine measures on in line (SetThreads); none for other routines.
-    dntklUniformGrid* m_oneRayGrid = nullptr;
+    dntklUniformGrid* m_rayGrid = nullptr;
+    /// Whether the one-ray routine measures each facet on that grid in line (SetThreads).
+    bool m_inLine = false;
     /// Set by Walk where its floods spread over the faces' facets, which it selects once (m_selected).
     bool m_selectForFloods = false;
     bool m_selected = false;
