@@ -226,6 +226,11 @@ double GetBodiesVolume(mil_list& bodies) {
         if (SUCCEEDED(body->IGetMassProperties(1.0, values)))
             volume += values[3];
     }
+    // The list's references are this call's: each is given back and the list left empty.
+    for (int i = 0; i < bodies.GetCount(); ++i)
+        if (auto* body = static_cast<IUnknown*>(bodies.GetAt(i)))
+            body->Release();
+    bodies.RemoveAll();
     return volume;
 }
 

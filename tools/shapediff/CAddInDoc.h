@@ -180,8 +180,9 @@ private:
     CString m_givenPath;
 };
 
-/// The sum of the volumes (m³) of the bodies of `bodies`; the list and its references stay the
-/// caller's.
+/// The sum of the volumes (m³) of the bodies of `bodies`. The call takes the list over: it releases
+/// the reference each element holds and empties the list (a caller that keeps its bodies hands it a
+/// counted copy).
 KV_EXPORT_CLASS double GetBodiesVolume(mil_list& bodies);
 /// Saves the assembly of `assembly` as a temporary part and opens it as the part to compare.
 KV_EXPORT_CLASS void MakePartFromAssembly(CAddInDoc* assembly);

@@ -105,7 +105,10 @@ public:
         dngdfUnitText units;
         for (int i = 0; i < 3; ++i) {
             results[i].bodies = bodies[i]->GetCount();
-            results[i].volume = units.Power(GetBodiesVolume(*bodies[i]), 3);
+            // The set still shows, saves and releases its bodies: the sum takes a counted copy.
+            mil_com_list taken;
+            taken.AddAll(*bodies[i]);
+            results[i].volume = units.Power(GetBodiesVolume(taken), 3);
         }
         return true;
     }

@@ -646,20 +646,24 @@ TEST_F(GdfVolumeEngineTest, ScaleFactorLiftsTinyPartsAndKeepsTheirVolumes) {
     EXPECT_NEAR(BodyVolume(out.front().Get()), 0.001 * 0.001 * 0.00001, 1e-15);
 }
 
-TEST_F(GdfVolumeEngineTest, TheVolumeOfAResultListLeavesTheListAndItsReferences) {
-    // The report reads the volumes of the comparison's result lists, which the comparison then
-    // still shows, saves and finally releases.
+TEST_F(GdfVolumeEngineTest, TheVolumeOfABodyListTakesTheListOver) {
+    // The sum gives back the reference each element of the list holds and empties it; the
+    // comparison hands it a counted copy of a result list, which it then still shows, saves and
+    // finally releases.
     const kv::ComPtr<IBody2> blocks[] = {Block(0.02, 0.01, 0.01), Block(0.01, 0.01, 0.01)};
     mil_com_list results;
     for (const kv::ComPtr<IBody2>& block : blocks)
         results.Add(block.Get());
-    EXPECT_NEAR(GetBodiesVolume(results) * 1e6, 3.0, 1e-9); // cm³
+    mil_com_list taken;
+    taken.AddAll(results);
+    EXPECT_NEAR(GetBodiesVolume(taken) * 1e6, 3.0, 1e-9); // cm³
+    EXPECT_EQ(taken.GetCount(), 0);
     EXPECT_EQ(results.GetCount(), 2);
-    results.ReleaseAll();
     for (const kv::ComPtr<IBody2>& block : blocks) {
-        EXPECT_EQ(block.Get()->AddRef(), 2u) << "the holder here and this call's";
+        EXPECT_EQ(block.Get()->AddRef(), 3u) << "the holder here, the result list's and this call's";
         block.Get()->Release();
     }
+    results.ReleaseAll();
 }
 
 } // namespace
