@@ -54,13 +54,14 @@ void SkewEdgeWalk(DrtStatus* status, const std::vector<MDLEdge>& edges, const Dr
             knife = params.angleThreshold < angle && angle < params.maxAngle;
         }
         DrtSkewEdgeAngle* record = nullptr;
+        std::unique_ptr<DrtSkewEdgeAngle> unlisted; // freed after its report when no list takes it
         if (knife) {
             record = new DrtSkewEdgeAngle;
             record->SetEdge(edge.Get());
             record->SetAngle(angle);
             record->SetFace1(f1.Get());
             record->SetFace2(f2.Get());
-            drt::AppendRecord(list, record);
+            unlisted = drt::AppendRecord(list, record);
         }
         if (!DrtNotify(post, record))
             return drt::SetError(status, Drt_ERROR_user_abort);
@@ -83,9 +84,11 @@ MDLVertex EndVertex(const MDLCoEdge& coedge) {
     return coedge.GetSense().value ? edge.GetEndVertex().value : edge.GetStartVertex().value;
 }
 
-/// Appends the sharp turns of one loop; the last record made, or null.
+/// Appends the sharp turns of one loop; the last record made, or null. Without a list the records
+/// go to `unlisted`, to be freed once the face's report has been made.
 DrtSkewVertexAngle* LoopTurns(const MDLFace& face, const MDLLoop& loop, const DrtAnalysisParams& params,
-                              DrtSkewVertexAngleList* list) {
+                              DrtSkewVertexAngleList* list,
+                              std::vector<std::unique_ptr<DrtSkewVertexAngle>>* unlisted) {
     DrtSkewVertexAngle* last = nullptr;
     MDLCoEdge c = loop.GetFirstCoEdge().value;
     if (!c.Get())
@@ -102,7 +105,8 @@ DrtSkewVertexAngle* LoopTurns(const MDLFace& face, const MDLLoop& loop, const Dr
                 record->SetAngle(angle);
                 record->SetVertex(EndVertex(c).Get());
                 record->SetFace(face.Get());
-                drt::AppendRecord(list, record);
+                if (std::unique_ptr<DrtSkewVertexAngle> kept = drt::AppendRecord(list, record))
+                    unlisted->push_back(std::move(kept));
                 last = record;
             }
         }
@@ -123,9 +127,10 @@ void SkewVertexWalk(DrtStatus* status, const std::vector<MDLFace>& faces, const 
         face.GetAllLoops(&loops);
         const int valid = mil_face_valid_loop_count(face).value;
         DrtSkewVertexAngle* last = nullptr;
+        std::vector<std::unique_ptr<DrtSkewVertexAngle>> unlisted;
         for (int j = 0; j < valid && j < loops.GetCount(); ++j) {
             const MDLLoop loop(static_cast<ILoop*>(loops.GetAt(j)));
-            if (DrtSkewVertexAngle* made = LoopTurns(face, loop, params, list))
+            if (DrtSkewVertexAngle* made = LoopTurns(face, loop, params, list, &unlisted))
                 last = made;
         }
         if (!DrtNotify(post, last))

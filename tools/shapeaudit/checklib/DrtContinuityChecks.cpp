@@ -62,11 +62,12 @@ void DiscontEdgeWalk(DrtStatus* status, const std::vector<MDLEdge>& edges, DrtDi
         if (!curve.Get() || curve->IsBCurve(&bspline) != S_OK || !bspline)
             continue;
         DrtDiscontinuousEdge* record = nullptr;
+        std::unique_ptr<DrtDiscontinuousEdge> unlisted; // freed after its report when no list takes it
         int c0 = 0, breaks = 0;
         if (DrtCountCurveBreaks(curve.Get(), &c0, &breaks)) {
             record = new DrtDiscontinuousEdge;
             record->SetEdge(edge.Get());
-            drt::AppendRecord(list, record);
+            unlisted = drt::AppendRecord(list, record);
         }
         if (!DrtNotify(post, record))
             return drt::SetError(status, Drt_ERROR_user_abort);
@@ -84,11 +85,12 @@ void DiscontFaceWalk(DrtStatus* status, const std::vector<MDLFace>& faces, DrtDi
         if (mil_get_surface_type(surface) != MIL_SURFACE_FREE_FORM)
             continue;
         DrtDiscontinuousFace* record = nullptr;
+        std::unique_ptr<DrtDiscontinuousFace> unlisted; // freed after its report when no list takes it
         int uc0 = 0, ub = 0, vc0 = 0, vb = 0;
         if (DrtCountSurfaceBreaks(face.Get(), &uc0, &ub, &vc0, &vb)) {
             record = new DrtDiscontinuousFace;
             record->SetFace(face.Get());
-            drt::AppendRecord(list, record);
+            unlisted = drt::AppendRecord(list, record);
         }
         if (!DrtNotify(post, record))
             return drt::SetError(status, Drt_ERROR_user_abort);

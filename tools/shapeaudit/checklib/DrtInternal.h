@@ -8,6 +8,7 @@
 #include "MIL/MilComList.h"
 
 #include <exception>
+#include <memory>
 #include <vector>
 
 namespace drt {
@@ -37,10 +38,15 @@ template <class Check> void Guarded(DrtStatus* status, Check&& check) {
         *status = local;
 }
 
-/// Appends a new record at the tail unless the list's index holds it.
-template <class List, class Record> void AppendRecord(List* list, Record* record) {
-    if (list && !list->Find(record))
+/// Appends a new record at the tail unless the list's index holds it. Without a list the record
+/// comes back to the caller, who hands it to the post-phase report and then frees it.
+template <class List, class Record>
+[[nodiscard]] std::unique_ptr<Record> AppendRecord(List* list, Record* record) {
+    if (!list)
+        return std::unique_ptr<Record>(record);
+    if (!list->Find(record))
         list->Append(record);
+    return nullptr;
 }
 
 /// Frees every record of a list and empties it.

@@ -43,13 +43,14 @@ void ShortEdgeWalk(DrtStatus* status, const std::vector<MDLEdge>& edges, const D
         DrtGetEdgeLength(nullptr, edge.Get(), &length);
         const double reference = ReferenceLength(first, second);
         DrtShortEdge* record = nullptr;
+        std::unique_ptr<DrtShortEdge> unlisted; // freed after its report when no list takes it
         if (IsShort(length, reference, params)) {
             record = new DrtShortEdge;
             record->SetLength(length);
             record->SetReferenceLength(reference);
             record->SetEdge(edge.Get());
             record->SetFace(first.Get());
-            drt::AppendRecord(list, record);
+            unlisted = drt::AppendRecord(list, record);
         }
         if (!DrtNotify(post, record))
             return drt::SetError(status, Drt_ERROR_user_abort);
@@ -87,6 +88,7 @@ void SmallFaceWalk(DrtStatus* status, const std::vector<MDLFace>& faces, const D
         if (!DrtNotify(pre, face.Get()))
             return drt::SetError(status, Drt_ERROR_user_abort);
         DrtSmallFace* record = nullptr;
+        std::unique_ptr<DrtSmallFace> unlisted; // freed after its report when no list takes it
         if (AllEdgesShort(face, params)) {
             double area = 0;
             DrtGetFaceArea(nullptr, face.Get(), &area);
@@ -94,7 +96,7 @@ void SmallFaceWalk(DrtStatus* status, const std::vector<MDLFace>& faces, const D
                 record = new DrtSmallFace;
                 record->SetArea(area);
                 record->SetFace(face.Get());
-                drt::AppendRecord(list, record);
+                unlisted = drt::AppendRecord(list, record);
             }
         }
         if (!DrtNotify(post, record))
@@ -144,12 +146,13 @@ void SliverFaceWalk(DrtStatus* status, const std::vector<MDLFace>& faces, const 
             }
         }
         DrtSliverFace* record = nullptr;
+        std::unique_ptr<DrtSliverFace> unlisted; // freed after its report when no list takes it
         if (sliver) {
             record = new DrtSliverFace;
             record->SetArea(area);
             record->SetFace(face.Get());
             record->SetPerimeter(perimeter);
-            drt::AppendRecord(list, record);
+            unlisted = drt::AppendRecord(list, record);
         }
         if (!DrtNotify(post, record))
             return drt::SetError(status, Drt_ERROR_user_abort);

@@ -7,6 +7,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace {
 
@@ -305,6 +307,73 @@ TEST(CheckLibrary, AStopKeepsTheRecordsFoundAndReportsUserAbort) {
     EXPECT_EQ(0, status.GetCode());
     EXPECT_EQ(2, edges.GetCount());
     DrtDeleteShortEdges(nullptr, &edges);
+}
+
+/// Counts the post reports that carry a record.
+struct CountRecordPosts : DrtCallbackHandler {
+    int records = 0;
+    unsigned char OnPhase(const DrtCallbackRecord& record) override {
+        const int phase = DrtPhaseOf(record.phase);
+        if (phase > DRT_START && phase < DRT_END && phase % 2 == 0 && record.info->GetPointer())
+            ++records;
+        return 1;
+    }
+};
+
+/// The host's reference count of each entity of the list.
+std::vector<ULONG> References(mil_com_list& entities) {
+    std::vector<ULONG> counts;
+    for (int i = 0; i < entities.GetCount(); ++i) {
+        IUnknown* entity = entities.GetAt(i);
+        entity->AddRef();
+        counts.push_back(entity->Release());
+    }
+    return counts;
+}
+
+// Without a result list a check still reports each record it makes, then frees it: every entity
+// the records referred to has as many references after the analysis as before.
+TEST(CheckLibrary, WithoutAListTheRecordsAreReportedAndFreed) {
+    DrtAnalysisParams params = ControllerParams();
+    DrtAnalysisParams vertexParams = params;
+    vertexParams.angleThreshold = 175;
+    struct Case {
+        const char* name;
+        MDLBody body;
+        std::function<void(DrtStatus*)> analyse;
+        int records;
+    };
+    const MDLBody block = ChamferedBlock(), square = RectangleSheet(0.05e-3, 0.05e-3), prism = KnifePrism(),
+                  sheet = SplineSheet(true);
+    const Case cases[] = {
+        {"short edges", block, [&](DrtStatus* s) { DrtAnalyzeShortEdges(s, params, nullptr); }, 2},
+        {"small faces", square, [&](DrtStatus* s) { DrtAnalyzeSmallFaces(s, params, nullptr); }, 1},
+        {"sliver faces", block, [&](DrtStatus* s) { DrtAnalyzeSliverFaces(s, params, nullptr); }, 1},
+        {"knife edges", prism, [&](DrtStatus* s) { DrtAnalyzeSkewEdgeAngles(s, params, nullptr); }, 1},
+        {"knife vertices", prism, [&](DrtStatus* s) { DrtAnalyzeSkewVertexAngles(s, vertexParams, nullptr); },
+         2},
+        {"discontinuous edges", sheet, [&](DrtStatus* s) { DrtAnalyzeDiscontinuousEdges(s, nullptr); }, 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_NE(nullptr, c.body.Get());
+        mil_com_list entities;
+        c.body.GetAllFaces(&entities);
+        c.body.GetAllEdges(&entities);
+        c.body.GetAllVertices(&entities);
+        const std::vector<ULONG> before = References(entities);
+        CountRecordPosts handler;
+        DrtSetCallbackHandler(&handler);
+        DrtStatus status(7, nullptr);
+        {
+            Registration registration(c.body);
+            c.analyse(&status);
+        }
+        DrtSetCallbackHandler(nullptr);
+        EXPECT_EQ(0, status.GetCode());
+        EXPECT_EQ(c.records, handler.records);
+        EXPECT_EQ(before, References(entities));
+    }
 }
 
 TEST(CheckLibrary, WithoutARegisteredBodyAnalysesFindNothing) {
