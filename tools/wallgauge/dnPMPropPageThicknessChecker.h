@@ -95,6 +95,7 @@ public:
     int SaveLegendBitmap(const CString& path);
     /// While set, the selection handler ignores the host's notifications.
     void SetSelectionGuard(bool on) { m_selectionGuard = on; }
+    bool IsSelectionGuarded() const { return m_selectionGuard; }
 
     const dntckParameters& GetRecord() const { return m_record; }
     bool HasSeveralBodies() const { return m_severalBodies; }

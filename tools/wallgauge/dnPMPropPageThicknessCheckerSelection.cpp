@@ -23,16 +23,18 @@ namespace {
 constexpr int kBodyBoxKind = 1;
 constexpr int kFaceBoxKind = 2;
 
-/// Sets a flag for a scope and clears it again.
+/// Sets a flag for a scope and gives it back its earlier value: a guard taken while another holds
+/// the flag leaves it held.
 class GuardScope {
 public:
-    explicit GuardScope(bool& flag) : m_flag(flag) { m_flag = true; }
-    ~GuardScope() { m_flag = false; }
+    explicit GuardScope(bool& flag) : m_flag(flag), m_earlier(flag) { m_flag = true; }
+    ~GuardScope() { m_flag = m_earlier; }
     GuardScope(const GuardScope&) = delete;
     GuardScope& operator=(const GuardScope&) = delete;
 
 private:
     bool& m_flag;
+    const bool m_earlier;
 };
 
 /// The body of `face` (one reference), or null.

@@ -302,6 +302,39 @@ TEST_F(WallGaugePageTest, TheChordDeviationStaysWithinWhatTheBodyAllows) {
     ASSERT_EQ(host->Close(-1), S_OK);
 }
 
+// The page's own guards while it puts the selection back (here after the run dims the lights)
+// leave a hold taken before them, as the session's while it hides bodies, in place.
+TEST_F(WallGaugePageTest, TheSelectionPutBackDuringARunKeepsAnEarlierHold) {
+    ASSERT_TRUE(Start());
+    kv::ComPtr<IModelDoc2> doc = Open(kv::host::HousingExample(), "housing.kvlprt");
+    ASSERT_TRUE(doc);
+    kv::ComPtr<IBody2> body = FirstBody(doc.Get());
+    ASSERT_TRUE(body);
+    kv::ComPtr<IFace2> face;
+    body->IGetFirstFace(face.GetAddressOf());
+    ASSERT_TRUE(face);
+    kv::ComPtr<IEntity> selectable;
+    face->QueryInterface(IID_IEntity, reinterpret_cast<void**>(selectable.GetAddressOf()));
+    VARIANT_BOOL selected = 0;
+    ASSERT_EQ(selectable->Select(1, 0, &selected), S_OK);
+
+    kv::ui::ScopedScript script;
+    script.msgbox().answer(IDOK).repeat().optional();
+    dntckOnThickCheck();
+    dntckKvDoc* session = ActiveSession();
+    ASSERT_NE(session, nullptr);
+    dnPMPropPageThicknessChecker* page = session->GetPageHolder()->GetPage();
+    auto* host = static_cast<PropertyManagerPage*>(page->GetHostPage());
+    EXPECT_FALSE(page->IsSelectionGuarded());
+    session->GetPageHolder()->SetIgnoreSelection(true);
+    ASSERT_EQ(host->Act({Action::Type::Click, int(kRun), 0, L""}), S_OK);
+    ASSERT_NE(session->GetRunController(), nullptr);
+    EXPECT_TRUE(page->IsSelectionGuarded());
+    session->GetPageHolder()->SetIgnoreSelection(false);
+    EXPECT_FALSE(page->IsSelectionGuarded());
+    ASSERT_EQ(host->Close(-1), S_OK);
+}
+
 TEST_F(WallGaugePageTest, APartWithoutSolidBodyGetsMessage480AndNoSession) {
     ASSERT_TRUE(Start());
     kv::host::DocumentData empty = kv::host::HousingExample();
