@@ -29,16 +29,21 @@
 namespace kv::host::builder {
 namespace {
 
-kv::ComPtr<IBody2> PlateWithHole() {
+/// The body of the profile extruded `depth`, owned by `name`.
+kv::ComPtr<IBody2> Extruded(const Sketch& profile, double depth, const wchar_t* name) {
     PartBuilder part;
-    Sketch profile(SketchPlane::Front());
-    profile.Rectangle(0, 0, 0.04, 0.03).Circle(0.02, 0.015, 0.005);
-    part.Extrude(L"Plate", profile, 0.01);
+    part.Extrude(name, profile, depth);
     BuildResult result = Regenerate(part.Features(), L"Default", L"");
     kv::ComPtr<IBody2> body;
     if (!result.bodies.empty())
-        body.Attach(CreateTemporaryBody(result.bodies.front().shape, nullptr, L"Plate"));
+        body.Attach(CreateTemporaryBody(result.bodies.front().shape, nullptr, name));
     return body;
+}
+
+kv::ComPtr<IBody2> PlateWithHole() {
+    Sketch profile(SketchPlane::Front());
+    profile.Rectangle(0, 0, 0.04, 0.03).Circle(0.02, 0.015, 0.005);
+    return Extruded(profile, 0.01, L"Plate");
 }
 
 std::vector<LONG> SurfaceIdentities(IBody2* body) {
@@ -106,19 +111,13 @@ TEST(SplineCopy, KeepsTheTopologyWithBSplineFacesAndEdges) {
 /// A 5 mm long block whose section has one corner rounded with a radius of 5 mm: its round face is
 /// a quarter cylinder as wide as it is long.
 kv::ComPtr<IBody2> RoundedCornerBlock() {
-    PartBuilder part;
     Sketch profile(SketchPlane::Front());
     profile.Line(0, 0, 0.01, 0)
         .Line(0.01, 0, 0.01, 0.005)
         .Arc(0.005, 0.005, 0.01, 0.005, 0.005, 0.01)
         .Line(0.005, 0.01, 0, 0.01)
         .Line(0, 0.01, 0, 0);
-    part.Extrude(L"Block", profile, 0.005);
-    BuildResult result = Regenerate(part.Features(), L"Default", L"");
-    kv::ComPtr<IBody2> body;
-    if (!result.bodies.empty())
-        body.Attach(CreateTemporaryBody(result.bodies.front().shape, nullptr, L"Block"));
-    return body;
+    return Extruded(profile, 0.005, L"Block");
 }
 
 /// Each face's area and its edges' summed length, both measured to a tight tolerance.

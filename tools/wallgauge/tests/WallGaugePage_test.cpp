@@ -46,6 +46,22 @@ kv::ComPtr<IBody2> FirstBody(IModelDoc2* doc) {
     return body;
 }
 
+/// The body's first face (one reference), or null.
+kv::ComPtr<IFace2> FirstFace(IBody2* body) {
+    kv::ComPtr<IFace2> face;
+    if (body)
+        body->IGetFirstFace(face.GetAddressOf());
+    return face;
+}
+
+/// Selects the entity as the user's click does; S_OK when it was.
+HRESULT Select(IUnknown* entity) {
+    kv::ComPtr<IEntity> selectable;
+    entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(selectable.GetAddressOf()));
+    VARIANT_BOOL selected = 0;
+    return selectable ? selectable->Select(1, 0, &selected) : E_NOINTERFACE;
+}
+
 bool Enabled(dnPMPropPageThicknessChecker* page, unsigned id) {
     dnPMPageCtrl* control = page->Control(id);
     VARIANT_BOOL enabled = 0;
@@ -83,8 +99,7 @@ TEST_F(WallGaugePageTest, ARunOnTheHousingFillsTheLegendAndClosingPutsTheHostBac
     ASSERT_TRUE(body);
 
     // The user had an edge and a face selected: the face stays for the face box, the edge goes.
-    kv::ComPtr<IFace2> face;
-    body->IGetFirstFace(face.GetAddressOf());
+    kv::ComPtr<IFace2> face = FirstFace(body.Get());
     ASSERT_TRUE(face);
     kv::ComPtr<IEdge> edge;
     {
@@ -96,12 +111,8 @@ TEST_F(WallGaugePageTest, ARunOnTheHousingFillsTheLegendAndClosingPutsTheHostBac
         VariantClear(&edges);
     }
     ASSERT_TRUE(edge);
-    for (IUnknown* entity : {static_cast<IUnknown*>(edge.Get()), static_cast<IUnknown*>(face.Get())}) {
-        kv::ComPtr<IEntity> selectable;
-        entity->QueryInterface(IID_IEntity, reinterpret_cast<void**>(selectable.GetAddressOf()));
-        VARIANT_BOOL selected = 0;
-        ASSERT_EQ(selectable->Select(1, 0, &selected), S_OK);
-    }
+    for (IUnknown* entity : {static_cast<IUnknown*>(edge.Get()), static_cast<IUnknown*>(face.Get())})
+        ASSERT_EQ(Select(entity), S_OK);
     const VARIANT_BOOL toggle136 = AppToggle(136);
     const VARIANT_BOOL toggles[] = {DocToggle(doc.Get(), 197), DocToggle(doc.Get(), 32),
                                     DocToggle(doc.Get(), 33)};
@@ -308,15 +319,9 @@ TEST_F(WallGaugePageTest, TheSelectionPutBackDuringARunKeepsAnEarlierHold) {
     ASSERT_TRUE(Start());
     kv::ComPtr<IModelDoc2> doc = Open(kv::host::HousingExample(), "housing.kvlprt");
     ASSERT_TRUE(doc);
-    kv::ComPtr<IBody2> body = FirstBody(doc.Get());
-    ASSERT_TRUE(body);
-    kv::ComPtr<IFace2> face;
-    body->IGetFirstFace(face.GetAddressOf());
+    kv::ComPtr<IFace2> face = FirstFace(FirstBody(doc.Get()).Get());
     ASSERT_TRUE(face);
-    kv::ComPtr<IEntity> selectable;
-    face->QueryInterface(IID_IEntity, reinterpret_cast<void**>(selectable.GetAddressOf()));
-    VARIANT_BOOL selected = 0;
-    ASSERT_EQ(selectable->Select(1, 0, &selected), S_OK);
+    ASSERT_EQ(Select(face.Get()), S_OK);
 
     kv::ui::ScopedScript script;
     script.msgbox().answer(IDOK).repeat().optional();
