@@ -145,9 +145,13 @@ HRESULT CurveObject::GetLength(double t0, double t1, double* length) {
                                return S_OK;
                            }
                    }
+                   // The kernel's length without a tolerance takes one fixed quadrature, which
+                   // reads a rational arc's length a few parts in a hundred thousand off; with
+                   // one it refines until the length settles.
+                   constexpr double kLengthTolerance = 1e-12;
                    GeomAdaptor_Curve adaptor(curve_);
-                   *length =
-                       std::fabs(GCPnts_AbscissaPoint::Length(adaptor, std::min(t0, t1), std::max(t0, t1)));
+                   *length = std::fabs(GCPnts_AbscissaPoint::Length(adaptor, std::min(t0, t1),
+                                                                    std::max(t0, t1), kLengthTolerance));
                    if (shared_) {
                        std::lock_guard<std::mutex> lock(shared_->mutex);
                        if (shared_->lengths.size() < 8)

@@ -112,6 +112,14 @@ TEST(CurveObjects, ConvertGivesASplineOnTheSameArc) {
         ASSERT_EQ(spline->IEvaluate(t0 + (t1 - t0) * i / 8, at), S_OK);
         EXPECT_NEAR(std::hypot(at[0], at[1]), 2, 1e-9);
     }
+    // The rational arc measures as long as the arc it came from (the kernel's one fixed quadrature
+    // read it 3e-5 long).
+    double arcStart, arcEnd, arcLength = 0, splineLength = 0;
+    arc->GetEndParams(&arcStart, &arcEnd, &closed, &periodic);
+    ASSERT_EQ(arc->GetLength(arcStart, arcEnd, &arcLength), S_OK);
+    ASSERT_EQ(spline->GetLength(t0, t1, &splineLength), S_OK);
+    EXPECT_NEAR(arcLength, M_PI, 1e-12);
+    EXPECT_NEAR(splineLength, M_PI, 1e-12);
 }
 
 TEST(CurveObjects, TessellationRunsFromStartToEndThreeValuesAPoint) {
