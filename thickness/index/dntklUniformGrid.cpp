@@ -1,6 +1,7 @@
 #include "thickness/index/dntklUniformGrid.h"
 
 #include "thickness/index/dntklCellSearch.h"
+#include "thickness/index/dntklFlatTriangle.h"
 #include "thickness/model/dntklGeometry.h"
 #include "thickness/model/dntklLibBody.h"
 #include "thickness/model/dntklLibFace.h"
@@ -1154,11 +1155,23 @@ inline bool dntklUniformGrid::RayBoxHolds(std::uint32_t entry, const double* h) 
 }
 
 dntklLibFacet* dntklUniformGrid::FacetHoldingInRayBox(std::uint32_t entry, const double* h,
-                                                      const dntklLibFacet* ignore) const {
+                                                      const dntklLibFacet* ignore, int flatAxis) const {
     const std::uint32_t* corners = m_rayBoxes[entry].Corners;
     const double* p0 = RayPoint(corners[0]);
     const double* p1 = RayPoint(corners[1]);
     const double* p2 = RayPoint(corners[2]);
+    if (flatAxis >= 0) {
+        // Most candidates of a face square to an axis are decided in its plane, far from the edges.
+        const float* box = m_rayBoxes[entry].Low;
+        const int side = m_fourWide ? dntklFlatTriangleSideWide(box, h, p0, p1, p2, flatAxis)
+                                    : dntklFlatTriangleSide(box, h, p0, p1, p2, flatAxis);
+        if (side == 0)
+            return nullptr;
+        if (side == 1) {
+            dntklLibFacet* facet = m_added[entry];
+            return facet == ignore ? nullptr : facet;
+        }
+    }
     if (m_fourWide) {
         // The triangle's box as TriangleBox takes it, widened as IsPointInBox widens it, which is the
         // point-in-triangle test's own box test on the same numbers, then its edge squares, taken
@@ -1225,8 +1238,14 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
         return m_fourWide ? dntkl::NextBoxHoldingWide(boxes, Stride, from, end, h)
                           : dntkl::NextBoxHolding(boxes, Stride, from, end, h, false);
     };
+    // The axis the cell's plane is square to, if any: its facets are tested in that plane first.
+    const double* normal = m_cellPlanes[cellIndex].Normal;
+    const int flatAxis = std::fabs(normal[0]) == 1.0   ? 0
+                         : std::fabs(normal[1]) == 1.0 ? 1
+                         : std::fabs(normal[2]) == 1.0 ? 2
+                                                       : -1;
     for (entry = next(entry); entry != end; entry = next(entry + 1))
-        if (dntklLibFacet* facet = FacetHoldingInRayBox(*entry, h, ignore)) {
+        if (dntklLibFacet* facet = FacetHoldingInRayBox(*entry, h, ignore, flatAxis)) {
             // Later facets meet the ray at the same point, never nearer.
             KeepNearer(walk.Origin, h, facet, best, hit);
             return;

@@ -290,8 +290,10 @@ private:
     /// For h within the entry's single-precision box: the facet of the entry when h lies in its box,
     /// widened by the in-box tolerance of the point-in-triangle test, and in its triangle, and it is
     /// not ignore.
-    dntklLibFacet* FacetHoldingInRayBox(std::uint32_t entry, const double* h,
-                                        const dntklLibFacet* ignore) const;
+    /// With flatAxis (0 to 2), a facet whose corners share their coordinate along that axis is first
+    /// tested in its plane, which decides most points as the test would.
+    dntklLibFacet* FacetHoldingInRayBox(std::uint32_t entry, const double* h, const dntklLibFacet* ignore,
+                                        int flatAxis = -1) const;
 
     /// The cells by position, each made on its first use and owned here until the grid ends. A ray run
     /// over laid-out lists reads the entries and never a cell, and a cell takes some seventy bytes

@@ -1,6 +1,7 @@
 // The facet indexes and the largest-empty-sphere contact radius.
 #include "MeshFixtures.h"
 
+#include "thickness/index/dntklFlatTriangle.h"
 #include "thickness/index/dntklKdTreeGrid.h"
 #include "thickness/index/dntklUniformGrid.h"
 #include "thickness/model/dntklGeometry.h"
@@ -502,6 +503,104 @@ TEST(SphereCalculation, ContactFollowsTheRegionOfTheTouchingPoint) {
         }
         EXPECT_EQ(pair.other->GetSphereCandidate(), c.contact ? radius : -2.0);
     }
+}
+
+// The in-plane answer for a candidate square to an axis: wherever it decides, the point-in-triangle test
+// answers the same, across the bands about each edge where the test's margins and its angle sum turn,
+// off the plane by rounding and beyond it, on slivers and on triangles far from the origin; the
+// four-wide form answers as the other everywhere.
+TEST(FlatTriangle, DecidesOnlyAsThePointInTriangleTestAnswers) {
+    struct Flat {
+        const char* name;
+        double a[2], b[2], c[2], z;
+    };
+    const Flat triangles[] = {
+        {"lower half of a square", {37.2, 81.6}, {37.6, 81.6}, {37.6, 82.0}, 4.0},
+        {"upper half of a square", {37.2, 81.6}, {37.6, 82.0}, {37.2, 82.0}, 4.0},
+        {"upper half turned the other way", {37.2, 81.6}, {37.2, 82.0}, {37.6, 82.0}, 0.0},
+        {"scalene", {-3.0, 1.0}, {2.5, 0.2}, {0.7, 4.1}, -12.5},
+        {"obtuse", {0.0, 0.0}, {10.0, 0.0}, {9.0, 0.3}, 1.0},
+        {"sliver", {0.0, 0.0}, {10.0, 0.0}, {5.0, 1e-7}, 1.0},
+        {"tiny, far out", {150.0001, 150.0}, {150.0002, 150.0}, {150.0001, 150.0001}, 150.0},
+        {"large", {-50.0, -40.0}, {60.0, -35.0}, {0.0, 70.0}, 3.0},
+    };
+    std::mt19937_64 draws(12345);
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    int compared = 0, decided = 0, squareCompared = 0, squareDecided = 0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int u = axis == 0 ? 1 : 0, v = axis == 2 ? 1 : 2;
+        for (const Flat& t : triangles) {
+            double a[3], b[3], c[3];
+            a[axis] = b[axis] = c[axis] = t.z;
+            a[u] = t.a[0], a[v] = t.a[1], b[u] = t.b[0], b[v] = t.b[1], c[u] = t.c[0], c[v] = t.c[1];
+            double exact[6];
+            dntkl::TriangleBox(a, b, c, exact);
+            // The candidate's box as a ray run keeps it: widened by the test's tolerance, rounded out.
+            float box[6];
+            for (int i = 0; i < 3; ++i) {
+                box[i] = std::nextafter(static_cast<float>(exact[i] - 2e-5), -INFINITY);
+                box[i + 3] = std::nextafter(static_cast<float>(exact[i + 3] + 2e-5), INFINITY);
+            }
+            const double* corners[4] = {a, b, c, a};
+            const double size =
+                std::max(exact[3] - exact[0], std::max(exact[4] - exact[1], exact[5] - exact[2]));
+            std::vector<std::array<double, 3>> points;
+            for (int n = 0; n < 3000; ++n) {
+                std::array<double, 3> q;
+                for (int i = 0; i < 3; ++i)
+                    q[i] = box[i] + unit(draws) * (static_cast<double>(box[i + 3]) - box[i]);
+                q[axis] = t.z;
+                points.push_back(q);
+            }
+            // About each edge, at distances across the bands, in the triangle's size.
+            for (int k = 0; k < 3; ++k)
+                for (double f : {-0.05, -0.02, -0.011, -0.01, -0.009, -0.004, -0.0025, -1e-6, 0.0, 1e-6,
+                                 0.0025, 0.004, 0.009, 0.01, 0.011, 0.02, 0.05})
+                    for (double along : {0.01, 0.3, 0.5, 0.97}) {
+                        const double* s0 = corners[k];
+                        const double* s1 = corners[k + 1];
+                        const double eu = s1[u] - s0[u], ev = s1[v] - s0[v];
+                        const double length = std::hypot(eu, ev);
+                        const double area = (b[u] - a[u]) * (c[v] - a[v]) - (b[v] - a[v]) * (c[u] - a[u]);
+                        // The outward normal in the plane, for either orientation.
+                        const double sign = area > 0 ? 1.0 : -1.0;
+                        std::array<double, 3> q;
+                        q[axis] = t.z;
+                        q[u] = s0[u] + along * eu + sign * f * size * ev / length;
+                        q[v] = s0[v] + along * ev - sign * f * size * eu / length;
+                        points.push_back(q);
+                    }
+            for (auto q : points)
+                for (double off : {0.0, 1e-13, -1e-10, 1e-8, 3e-6}) {
+                    double h[3] = {q[0], q[1], q[2]};
+                    h[axis] = t.z + off;
+                    if (!dntkl::FloatBoxHolds(box, h))
+                        continue;
+                    const int side = dntklFlatTriangleSide(box, h, a, b, c, axis);
+                    if (dntkl::HasFourWideDoubles()) {
+                        ASSERT_EQ(dntklFlatTriangleSideWide(box, h, a, b, c, axis), side) << t.name;
+                    }
+                    ++compared;
+                    const bool square = t.name[0] == 'l' || t.name[0] == 'u';
+                    squareCompared += square && off == 0.0;
+                    if (side < 0)
+                        continue;
+                    ++decided;
+                    squareDecided += square && off == 0.0;
+                    ASSERT_EQ(side, dntkl::IsPointInTriangle(h, a, b, c))
+                        << t.name << " on axis " << axis << " at " << h[0] << ", " << h[1] << ", " << h[2];
+                }
+            // Corners not flat to the bit: always left to the test.
+            double lifted[3] = {c[0], c[1], c[2]};
+            lifted[axis] = std::nextafter(t.z, INFINITY);
+            const double centre[3] = {(a[0] + b[0] + c[0]) / 3, (a[1] + b[1] + c[1]) / 3,
+                                      (a[2] + b[2] + c[2]) / 3};
+            EXPECT_EQ(dntklFlatTriangleSide(box, centre, a, b, lifted, axis), -1) << t.name;
+        }
+    }
+    // It decides most points on the plane of a square's halves, the faces it serves.
+    EXPECT_GT(decided, 0);
+    EXPECT_GT(squareDecided, squareCompared * 4 / 5);
 }
 
 } // namespace
