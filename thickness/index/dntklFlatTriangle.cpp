@@ -68,12 +68,15 @@ int dntklFlatTriangleSide(const float* box, const double* h, const double* p0, c
 
 #if defined(__x86_64__) || defined(__i386__)
 
-__attribute__((target("avx2"))) int dntklFlatTriangleSideWide(const float* box, const double* h,
-                                                              const double* p0, const double* p1,
-                                                              const double* p2, int axis) {
-    const int u = axis == 0 ? 1 : 0, v = axis == 2 ? 1 : 2;
+namespace {
+
+/// dntklFlatTriangleSideWide on one axis, whose coordinates' places are then fixed.
+template <int Axis>
+__attribute__((target("avx2"), always_inline)) inline int
+FlatSideWide(const float* box, const double* h, const double* p0, const double* p1, const double* p2) {
+    constexpr int u = Axis == 0 ? 1 : 0, v = Axis == 2 ? 1 : 2;
     double extent = 0.0, diagonal = 0.0;
-    if (!FlatAndInRange(box, h, p0, p1, p2, axis, u, v, extent, diagonal))
+    if (!FlatAndInRange(box, h, p0, p1, p2, Axis, u, v, extent, diagonal))
         return -1;
     // Lane k holds corner k (and lane 3 corner 0 again); the edges run to the next lane's corner, and
     // lane 3's point is corner 2, so that its side is twice the area.
@@ -85,11 +88,21 @@ __attribute__((target("avx2"))) int dntklFlatTriangleSideWide(const float* box, 
     const __m256d su = _mm256_sub_pd(_mm256_set_pd(p2[u], h[u], h[u], h[u]), cu);
     const __m256d sv = _mm256_sub_pd(_mm256_set_pd(p2[v], h[v], h[v], h[v]), cv);
     const __m256d w = _mm256_sub_pd(_mm256_mul_pd(eu, sv), _mm256_mul_pd(ev, su));
-    const __m256d bound = _mm256_set_pd(1e-16 * extent * extent, 1e-4 * diagonal * extent,
-                                        1e-4 * diagonal * extent, 1e-4 * diagonal * extent);
+    const double margin = 1e-4 * diagonal * extent;
+    const __m256d bound = _mm256_set_pd(1e-16 * extent * extent, margin, margin, margin);
     const int negative = _mm256_movemask_pd(w);
     const int clear = _mm256_movemask_pd(_mm256_cmp_pd(_mm256_mul_pd(w, w), bound, _CMP_GT_OQ));
     return SideAnswer(negative, clear);
+}
+
+} // namespace
+
+__attribute__((target("avx2"))) int dntklFlatTriangleSideWide(const float* box, const double* h,
+                                                              const double* p0, const double* p1,
+                                                              const double* p2, int axis) {
+    return axis == 2   ? FlatSideWide<2>(box, h, p0, p1, p2)
+           : axis == 1 ? FlatSideWide<1>(box, h, p0, p1, p2)
+                       : FlatSideWide<0>(box, h, p0, p1, p2);
 }
 
 #else
