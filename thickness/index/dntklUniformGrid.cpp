@@ -726,6 +726,7 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
             if (!plane.Shared) {
                 std::fill(plane.Normal, plane.Normal + 3, 0.0);
                 plane.LowOffset = plane.HighOffset = 0.0;
+                plane.FlatAxis = -1;
                 continue;
             }
             const std::uint32_t firstFacet = m_cellEntries[m_cellStart[c]];
@@ -744,6 +745,12 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
                 plane.LowOffset = std::min(plane.LowOffset, offset);
                 plane.HighOffset = std::max(plane.HighOffset, offset);
             }
+            const double* n = plane.Normal;
+            plane.FlatAxis = !plane.Shared            ? -1
+                             : std::fabs(n[0]) == 1.0 ? 0
+                             : std::fabs(n[1]) == 1.0 ? 1
+                             : std::fabs(n[2]) == 1.0 ? 2
+                                                      : -1;
         }
     });
     PrepareRayPlanes(threads);
@@ -1239,11 +1246,7 @@ void dntklUniformGrid::TestCoplanarCell(const RayWalk& walk, size_t cellIndex, c
                           : dntkl::NextBoxHolding(boxes, Stride, from, end, h, false);
     };
     // The axis the cell's plane is square to, if any: its facets are tested in that plane first.
-    const double* normal = m_cellPlanes[cellIndex].Normal;
-    const int flatAxis = std::fabs(normal[0]) == 1.0   ? 0
-                         : std::fabs(normal[1]) == 1.0 ? 1
-                         : std::fabs(normal[2]) == 1.0 ? 2
-                                                       : -1;
+    const int flatAxis = m_cellPlanes[cellIndex].FlatAxis;
     for (entry = next(entry); entry != end; entry = next(entry + 1))
         if (dntklLibFacet* facet = FacetHoldingInRayBox(*entry, h, ignore, flatAxis)) {
             // Later facets meet the ray at the same point, never nearer.

@@ -374,6 +374,8 @@ private:
         double LowOffset;
         double HighOffset;
         bool Shared;
+        /// With a shared normal along an axis (a component of 1 or -1), that axis; else -1.
+        signed char FlatAxis;
     };
     FilledArray<CellPlane> m_cellPlanes;
     /// Per axis and direction (index 2 * axis + 1 for increasing), then per cell: how many cells from
