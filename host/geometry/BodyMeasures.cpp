@@ -7,6 +7,10 @@
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepClass_FaceClassifier.hxx>
 #include <BRepGProp.hxx>
+#include <BRepGProp_Domain.hxx>
+#include <BRepGProp_Face.hxx>
+#include <BRepGProp_MeshProps.hxx>
+#include <BRepGProp_Vinert.hxx>
 #include <BRepTools.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
@@ -282,10 +286,96 @@ std::optional<double> AreaReusing(const TopoDS_Shape& shape, FaceAreas& known) {
     return area;
 }
 
+/// The shape's volume integrals as OCCT's default integration sums them, face by face in the
+/// shape's order into properties placed at the shape's origin, each face's about `known`'s
+/// reference (VolumeReference); the faces `known` holds about that point are not integrated again,
+/// and `known` is left holding this shape's faces. A face without a surface is measured from its
+/// mesh, if any, each time: a mesh may be replaced on the same face.
+GProp_GProps VolumeSum(const TopoDS_Shape& shape, FaceVolumes& known) {
+    gp_Pnt origin(0, 0, 0);
+    origin.Transform(shape.Location());
+    GProp_GProps props(origin);
+    const gp_Pnt reference = VolumeReference(shape);
+    if (!reference.XYZ().IsEqual(known.reference.XYZ(), 0.0))
+        known.faces.Clear();
+    known.reference = reference;
+    known.integrated = 0;
+    NCollection_DataMap<TopoDS_Shape, GProp_GProps, TopTools_OrientedShapeMapHasher> now;
+    BRepGProp_Face surface;
+    BRepGProp_Domain domain;
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(it.Current());
+        const TopAbs_Orientation orientation = face.Orientation();
+        if (orientation != TopAbs_FORWARD && orientation != TopAbs_REVERSED)
+            continue;
+        TopLoc_Location where;
+        if (BRep_Tool::Surface(face, where).IsNull()) {
+            const Handle(Poly_Triangulation)& mesh = BRep_Tool::Triangulation(face, where);
+            if (mesh.IsNull())
+                continue;
+            BRepGProp_MeshProps measured(BRepGProp_MeshProps::Vinert);
+            measured.SetLocation(reference);
+            measured.Perform(mesh, where, orientation);
+            props.Add(measured);
+            continue;
+        }
+        const GProp_GProps* item = now.Seek(face);
+        if (!item) {
+            if (const GProp_GProps* kept = known.faces.Seek(face)) {
+                item = now.Bound(face, *kept);
+            } else {
+                BRepGProp_Vinert integrated;
+                integrated.SetLocation(reference);
+                surface.Load(face);
+                if (face.NbChildren() == 0) {
+                    integrated.Perform(surface);
+                } else {
+                    domain.Init(face);
+                    integrated.Perform(surface, domain);
+                }
+                ++known.integrated;
+                item = now.Bound(face, integrated);
+            }
+        }
+        props.Add(*item);
+    }
+    known.faces.Exchange(now);
+    return props;
+}
+
 } // namespace
 
+gp_Pnt VolumeReference(const TopoDS_Shape& shape) {
+    gp_XYZ sum(0, 0, 0);
+    double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL}, high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    int count = 0;
+    for (TopExp_Explorer it(shape, TopAbs_VERTEX); it.More(); it.Next(), ++count) {
+        const gp_XYZ p = BRep_Tool::Pnt(TopoDS::Vertex(it.Current())).XYZ();
+        sum += p;
+        for (int i = 0; i < 3; ++i) {
+            low[i] = std::min(low[i], p.Coord(i + 1));
+            high[i] = std::max(high[i], p.Coord(i + 1));
+        }
+    }
+    if (count == 0) {
+        gp_Pnt origin(0, 0, 0);
+        origin.Transform(shape.Location());
+        return origin;
+    }
+    const gp_XYZ mean = sum / count;
+    const double extent = std::max({high[0] - low[0], high[1] - low[1], high[2] - low[2]});
+    if (!(extent > 0) || !std::isfinite(extent))
+        return gp_Pnt(mean);
+    // A power of two: the rounded coordinates are exact multiples of it.
+    int exponent = 0;
+    std::frexp(extent, &exponent);
+    const double cell = std::ldexp(1.0, exponent);
+    return gp_Pnt(std::round(mean.X() / cell) * cell, std::round(mean.Y() / cell) * cell,
+                  std::round(mean.Z() / cell) * cell);
+}
+
 bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, double out[12],
-                    FaceAreas* areas) {
+                    FaceAreas* areas, FaceVolumes* volumes) {
     if (shape.IsNull())
         return false;
     try {
@@ -309,10 +399,12 @@ bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, 
         if (!solid)
             return true;
         GProp_GProps volumeProps;
-        if (accuracy > 0)
+        if (accuracy > 0) {
             BRepGProp::VolumeProperties(shape, volumeProps, accuracy);
-        else
-            BRepGProp::VolumeProperties(shape, volumeProps);
+        } else {
+            FaceVolumes none;
+            volumeProps = VolumeSum(shape, volumes ? *volumes : none);
+        }
         const gp_Pnt centre = volumeProps.CentreOfMass();
         out[0] = centre.X();
         out[1] = centre.Y();
@@ -337,8 +429,9 @@ bool PrincipalAxes(const TopoDS_Shape& shape, double centre[3], double axes[9]) 
     if (shape.IsNull())
         return false;
     try {
-        GProp_GProps props;
-        BRepGProp::VolumeProperties(shape, props);
+        // Integrated as MassProperties integrates it, so that the centre is the very one it gives.
+        FaceVolumes none;
+        const GProp_GProps props = VolumeSum(shape, none);
         if (!(props.Mass() > 0))
             return false;
         const gp_Pnt c = props.CentreOfMass();

@@ -6,6 +6,7 @@
 #include <NCollection_DataMap.hxx>
 #include <TopTools_OrientedShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
 
 #include <optional>
 
@@ -21,13 +22,31 @@ using FaceAreas = NCollection_DataMap<TopoDS_Shape, double, TopTools_OrientedSha
 /// integrate each new face once, and a face replaced later is not integrated again as the old one.
 GProp_GProps FaceSurfaceProperties(const TopoDS_Shape& face);
 
+/// The volume integrals of each face (as oriented in its shape) of the last shape measured, about
+/// the point `reference`: a body keeps them so that measuring its next shape integrates only the
+/// faces that shape does not share with it. It holds one shape's faces at most, and goes with the
+/// body that keeps it.
+struct FaceVolumes {
+    gp_Pnt reference;
+    NCollection_DataMap<TopoDS_Shape, GProp_GProps, TopTools_OrientedShapeMapHasher> faces;
+    /// The faces the last measure integrated; it took the others from `faces`.
+    int integrated = 0;
+};
+
 /// [0..2] centre of mass, [3] volume, [4] surface area, [5] mass, [6..11] Ixx, Iyy, Izz, Ixy, Iyz,
 /// Izx at the centre of mass (products as the integrals of x·y dm …). Non-solids answer zeros but
-/// the area. `accuracy` ≤ 0 uses OCCT's default integration; then, with `areas`, the faces found
-/// there are not integrated again and `areas` is left holding this shape's faces. The answers are
-/// the same with or without it.
+/// the area. `accuracy` ≤ 0 uses OCCT's default integration, face by face; the volume integrals
+/// are taken about a point the shape's vertices fix (see VolumeReference), so that a shape that
+/// keeps most faces of the one before keeps the point too. Then, with `areas` and `volumes`, the
+/// faces found there are not integrated again and both are left holding this shape's faces. The
+/// answers are the same bits with or without them.
 bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, double out[12],
-                    FaceAreas* areas = nullptr);
+                    FaceAreas* areas = nullptr, FaceVolumes* volumes = nullptr);
+
+/// The point a shape's volume integrals are taken about: the mean of its vertices (as the kernel's
+/// own sum takes it, so that a part far from the origin keeps its precision) rounded to the grid of
+/// the power of two above the vertices' extent. It stays put while a shape changes a few faces.
+gp_Pnt VolumeReference(const TopoDS_Shape& shape);
 
 /// The centre of mass of the shape's solids and their principal axes of inertia, three unit
 /// vectors by increasing moment, each with its first non-zero coordinate positive; false when the

@@ -254,33 +254,34 @@ AttributeValues* BodyObject::Attributes(bool) {
 HRESULT BodyObject::MassValues(double density, double accuracy, double* values) {
     if (!values)
         return E_POINTER;
-    return Log("MassValues", Guarded([&]() -> HRESULT {
-                   if (accuracy > 0) {
-                       double m[12];
-                       if (!MassProperties(Shape(), density, accuracy, m))
-                           return E_FAIL;
-                       std::copy(m, m + 12, values);
-                       return S_OK;
-                   }
-                   // A comparison, its check and its report ask for the same bodies' values: they
-                   // are integrated once per shape, and the density scales what it weighs.
-                   MassCache known;
-                   {
-                       const std::lock_guard<std::mutex> lock(massMutex_);
-                       if (!mass_) {
-                           MassCache computed;
-                           if (!MassProperties(Shape(), 1.0, 0, computed.values.data(), &faceAreas_))
-                               return E_FAIL;
-                           computed.solid = TopExp_Explorer(Shape(), TopAbs_SOLID).More();
-                           mass_ = computed;
-                       }
-                       known = *mass_;
-                   }
-                   std::copy(known.values.begin(), known.values.begin() + 5, values);
-                   for (int i = 5; i < 12; ++i)
-                       values[i] = known.solid ? known.values[size_t(i)] * density : 0.0;
-                   return S_OK;
-               }));
+    return Log(
+        "MassValues", Guarded([&]() -> HRESULT {
+            if (accuracy > 0) {
+                double m[12];
+                if (!MassProperties(Shape(), density, accuracy, m))
+                    return E_FAIL;
+                std::copy(m, m + 12, values);
+                return S_OK;
+            }
+            // A comparison, its check and its report ask for the same bodies' values: they
+            // are integrated once per shape, and the density scales what it weighs.
+            MassCache known;
+            {
+                const std::lock_guard<std::mutex> lock(massMutex_);
+                if (!mass_) {
+                    MassCache computed;
+                    if (!MassProperties(Shape(), 1.0, 0, computed.values.data(), &faceAreas_, &faceVolumes_))
+                        return E_FAIL;
+                    computed.solid = TopExp_Explorer(Shape(), TopAbs_SOLID).More();
+                    mass_ = computed;
+                }
+                known = *mass_;
+            }
+            std::copy(known.values.begin(), known.values.begin() + 5, values);
+            for (int i = 5; i < 12; ++i)
+                values[i] = known.solid ? known.values[size_t(i)] * density : 0.0;
+            return S_OK;
+        }));
 }
 
 HRESULT BodyObject::IGetMassProperties(double density, double* values) {

@@ -162,6 +162,13 @@ public:
     void SetComponent(IDispatch* component) { component_ = component; }
     IDispatch* Component() const { return component_; }
 
+    /// The faces the last measure of the body's mass properties integrated for their volume; it
+    /// took the others' from the shape measured before.
+    int FacesIntegratedByLastMeasure() {
+        const std::lock_guard<std::mutex> lock(massMutex_);
+        return faceVolumes_.integrated;
+    }
+
     // IBody
     HRESULT IGetMassProperties(double density, double* values) override;
     HRESULT IGetBodyBox(double* box) override;
@@ -259,6 +266,8 @@ private:
     /// The face areas of the last shape measured, kept across shape changes: a regeneration that
     /// changes a few faces of a large body integrates those few.
     FaceAreas faceAreas_;
+    /// The face volume integrals of the last shape measured, kept the same way.
+    FaceVolumes faceVolumes_;
     std::mutex massMutex_;
     /// Per face index, made on first use; dropped when the shape changes.
     std::vector<KeptFace> keptFaces_;

@@ -6,8 +6,12 @@
 #include <BRepAlgoAPI_Fuse.hxx>
 #include <BRepBuilderAPI_NurbsConvert.hxx>
 #include <BRepBuilderAPI_Transform.hxx>
+#include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_MapOfOrientedShape.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
@@ -161,6 +165,48 @@ TEST(BodyMeasures, MeasuresReusingTheLastShapesFacesAnswerTheSameBits) {
         ASSERT_TRUE(MassProperties(shape, 1.0, 0, reused, &areas));
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(fresh[i], reused[i]) << i;
+    }
+}
+
+// The same run measured with the faces' volume integrals kept too: each shape answers the bits of a
+// first measure, within rounding of the kernel's whole-shape integration, and integrates only the
+// faces the shape before did not have while the reference point stays.
+TEST(BodyMeasures, KeptFaceVolumesAnswerTheSameBitsIntegratingOnlyNewFaces) {
+    const TopoDS_Shape plate = test::PerforatedPlate(3, 0);
+    const TopoDS_Shape bossed =
+        BRepAlgoAPI_Fuse(plate, BRepPrimAPI_MakeBox(gp_Pnt(2, 2, 10), 4, 4, 3).Shape());
+    const TopoDS_Shape twice =
+        BRepAlgoAPI_Fuse(bossed, BRepPrimAPI_MakeBox(gp_Pnt(22, 2, 10), 4, 4, 5).Shape());
+    gp_Trsf move;
+    move.SetTranslation(gp_Vec(100, 0, 0));
+    const TopoDS_Shape moved = twice.Moved(TopLoc_Location(move));
+    FaceAreas areas;
+    FaceVolumes volumes;
+    TopTools_MapOfOrientedShape before;
+    gp_Pnt reference;
+    for (const TopoDS_Shape& shape : {plate, bossed, twice, twice, moved, test::Sheet(), bossed}) {
+        double fresh[12], reused[12];
+        ASSERT_TRUE(MassProperties(shape, 1.0, 0, fresh));
+        ASSERT_TRUE(MassProperties(shape, 1.0, 0, reused, &areas, &volumes));
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(fresh[i], reused[i]) << i;
+        TopTools_MapOfOrientedShape now;
+        int added = 0;
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
+            if (now.Add(it.Current()) && !before.Contains(it.Current()))
+                ++added;
+        const gp_Pnt at = VolumeReference(shape);
+        const bool solid = TopExp_Explorer(shape, TopAbs_SOLID).More();
+        if (solid) {
+            EXPECT_EQ(volumes.integrated, at.IsEqual(reference, 0) ? added : now.Extent());
+        }
+        before = now;
+        reference = at;
+        GProp_GProps whole;
+        BRepGProp::VolumeProperties(shape, whole);
+        EXPECT_NEAR(fresh[3], whole.Mass(), 1e-12 * std::fabs(whole.Mass()));
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(fresh[i], whole.CentreOfMass().Coord(i + 1), 1e-12 * 100);
     }
 }
 
