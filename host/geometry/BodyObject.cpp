@@ -65,11 +65,10 @@ BodyObject* BodyObject::Create(const TopoDS_Shape& shape, IDispatch* owner, cons
 
 BodyObject::BodyObject(const TopoDS_Shape& shape, IDispatch* owner, const std::wstring& ownerTitle,
                        const std::wstring& name, bool model)
-    : GeometryEntity("body", kEntityBody), topology_(std::make_unique<BrepTopology>(shape)),
+    : GeometryEntity("body", kEntityBody), shape_(shape), topology_(std::make_unique<BrepTopology>(shape)),
       owner_(model ? owner : nullptr), ownerTitle_(ownerTitle), name_(name), model_(model) {
     if (!model)
         temporaryOwner_ = owner;
-    faceIds_.assign(topology_->Faces().size(), 0);
 }
 
 BodyObject::~BodyObject() = default;
@@ -143,19 +142,19 @@ bool BodyObject::CarriesEntities() const {
 }
 
 FaceObject* BodyObject::Face(int index) {
-    return Cached<FaceObject>(kEntityFace, index, static_cast<int>(topology_->Faces().size()));
+    return Cached<FaceObject>(kEntityFace, index, static_cast<int>(Topology().Faces().size()));
 }
 LoopObject* BodyObject::Loop(int index) {
-    return Cached<LoopObject>(kEntityLoop, index, static_cast<int>(topology_->Loops().size()));
+    return Cached<LoopObject>(kEntityLoop, index, static_cast<int>(Topology().Loops().size()));
 }
 CoEdgeObject* BodyObject::CoEdge(int index) {
-    return Cached<CoEdgeObject>(kEntityCoEdge, index, static_cast<int>(topology_->CoEdges().size()));
+    return Cached<CoEdgeObject>(kEntityCoEdge, index, static_cast<int>(Topology().CoEdges().size()));
 }
 EdgeObject* BodyObject::Edge(int index) {
-    return Cached<EdgeObject>(kEntityEdge, index, static_cast<int>(topology_->Edges().size()));
+    return Cached<EdgeObject>(kEntityEdge, index, static_cast<int>(Topology().Edges().size()));
 }
 VertexObject* BodyObject::Vertex(int index) {
-    return Cached<VertexObject>(kEntityVertex, index, static_cast<int>(topology_->Vertices().size()));
+    return Cached<VertexObject>(kEntityVertex, index, static_cast<int>(Topology().Vertices().size()));
 }
 
 void BodyObject::Forget(const EntityKey& key, IUnknown* object) {
@@ -166,16 +165,16 @@ void BodyObject::Forget(const EntityKey& key, IUnknown* object) {
 
 BodyObject::KeptFace& BodyObject::KeptFaceGeometry(int face) {
     if (keptFaces_.empty())
-        keptFaces_.resize(topology_->Faces().size());
+        keptFaces_.resize(Topology().Faces().size());
     return keptFaces_.at(size_t(face));
 }
 
 BodyObject::KeptEdge& BodyObject::KeptEdgeGeometry(int edge) {
     if (keptEdges_.empty())
-        keptEdges_.resize(topology_->Edges().size());
+        keptEdges_.resize(Topology().Edges().size());
     KeptEdge& kept = keptEdges_.at(size_t(edge));
     if (!kept.made) {
-        kept.curve = BRep_Tool::Curve(topology_->Edges()[size_t(edge)].edge, kept.first, kept.last);
+        kept.curve = BRep_Tool::Curve(Topology().Edges()[size_t(edge)].edge, kept.first, kept.last);
         kept.made = true;
     }
     return kept;
@@ -186,8 +185,12 @@ LONG BodyObject::FaceId(int face) const {
 }
 
 void BodyObject::SetFaceId(int face, LONG id) {
-    if (face >= 0 && face < static_cast<int>(faceIds_.size()))
-        faceIds_[face] = id;
+    const int count = static_cast<int>(Topology().Faces().size());
+    if (face < 0 || face >= count)
+        return;
+    if (static_cast<int>(faceIds_.size()) != count)
+        faceIds_.assign(size_t(count), 0);
+    faceIds_[size_t(face)] = id;
 }
 
 AttributeValues* BodyObject::EntityAttributes(const EntityKey& key, bool create) {
@@ -221,19 +224,19 @@ void BodyObject::RestoreAttributes(const std::vector<EntityAttributeText>& store
             count = 1;
             break;
         case kEntityFace:
-            count = static_cast<int>(topology_->Faces().size());
+            count = static_cast<int>(Topology().Faces().size());
             break;
         case kEntityLoop:
-            count = static_cast<int>(topology_->Loops().size());
+            count = static_cast<int>(Topology().Loops().size());
             break;
         case kEntityCoEdge:
-            count = static_cast<int>(topology_->CoEdges().size());
+            count = static_cast<int>(Topology().CoEdges().size());
             break;
         case kEntityEdge:
-            count = static_cast<int>(topology_->Edges().size());
+            count = static_cast<int>(Topology().Edges().size());
             break;
         case kEntityVertex:
-            count = static_cast<int>(topology_->Vertices().size());
+            count = static_cast<int>(Topology().Vertices().size());
             break;
         default:
             continue;
@@ -331,7 +334,7 @@ HRESULT BodyObject::GetExtremePoint(double dx, double dy, double dz, double* x, 
 HRESULT BodyObject::GetFaceCount(LONG* count) {
     if (!count)
         return E_POINTER;
-    *count = static_cast<LONG>(topology_->Faces().size());
+    *count = static_cast<LONG>(Topology().Faces().size());
     return S_OK;
 }
 
@@ -349,7 +352,7 @@ HRESULT BodyObject::EnumFaces(IEnumFaces** faces) {
         return E_POINTER;
     return Log("EnumFaces", Guarded([&]() -> HRESULT {
                    std::vector<IFace2*> items;
-                   for (int i = 0; i < static_cast<int>(topology_->Faces().size()); ++i)
+                   for (int i = 0; i < static_cast<int>(Topology().Faces().size()); ++i)
                        items.push_back(Face(i));
                    *faces = new EnumObject<IEnumFaces, IFace2>(std::move(items));
                    return S_OK;
@@ -359,7 +362,7 @@ HRESULT BodyObject::EnumFaces(IEnumFaces** faces) {
 HRESULT BodyObject::GetEdgeCount(LONG* count) {
     if (!count)
         return E_POINTER;
-    *count = static_cast<LONG>(topology_->Edges().size());
+    *count = static_cast<LONG>(Topology().Edges().size());
     return S_OK;
 }
 
@@ -368,7 +371,7 @@ HRESULT BodyObject::GetEdges(VARIANT* edges) {
         return E_POINTER;
     return Log("GetEdges", Guarded([&]() -> HRESULT {
                    std::vector<IDispatch*> items;
-                   for (int i = 0; i < static_cast<int>(topology_->Edges().size()); ++i)
+                   for (int i = 0; i < static_cast<int>(Topology().Edges().size()); ++i)
                        items.push_back(Edge(i));
                    ObjectsToVariant(items, edges);
                    for (IDispatch* item : items)
@@ -424,7 +427,7 @@ HRESULT BodyObject::ISetXform(const double* xform, VARIANT_BOOL* done) {
 }
 
 void BodyObject::Replace(const TopoDS_Shape& next, const ShapeImages& images) {
-    Replace(std::make_unique<BrepTopology>(next, *topology_), images);
+    Replace(std::make_unique<BrepTopology>(next, Topology()), images);
 }
 
 void BodyObject::Replace(std::unique_ptr<BrepTopology> topology, const ShapeImages& images) {
@@ -452,13 +455,14 @@ void BodyObject::Replace(std::unique_ptr<BrepTopology> topology, const ShapeImag
             first = false;
         }
     };
-    for (int i = 0; i < static_cast<int>(topology_->Faces().size()); ++i)
-        carry(kEntityFace, i, topology_->Faces()[i].face);
-    for (int i = 0; i < static_cast<int>(topology_->Edges().size()); ++i)
-        carry(kEntityEdge, i, topology_->Edges()[i].edge);
-    for (int i = 0; i < static_cast<int>(topology_->Vertices().size()); ++i)
-        carry(kEntityVertex, i, topology_->Vertices()[i]);
+    for (int i = 0; i < static_cast<int>(Topology().Faces().size()); ++i)
+        carry(kEntityFace, i, Topology().Faces()[i].face);
+    for (int i = 0; i < static_cast<int>(Topology().Edges().size()); ++i)
+        carry(kEntityEdge, i, Topology().Edges()[i].edge);
+    for (int i = 0; i < static_cast<int>(Topology().Vertices().size()); ++i)
+        carry(kEntityVertex, i, Topology().Vertices()[i]);
     generation_ = generation;
+    shape_ = topology->Shape();
     topology_ = std::move(topology);
     box_.reset();
     {
@@ -472,13 +476,42 @@ void BodyObject::Replace(std::unique_ptr<BrepTopology> topology, const ShapeImag
     objects_ = std::move(objects);
 }
 
+void BodyObject::TakeUncarried(const TopoDS_Shape& next) {
+    ++generation_;
+    {
+        // The topology kept is the last one made: faces the next shape shares with it take their
+        // loops from it.
+        const std::lock_guard<std::mutex> lock(topologyMutex_);
+        shape_ = next;
+        unsettled_.store(true, std::memory_order_release);
+    }
+    box_.reset();
+    {
+        const std::lock_guard<std::mutex> lock(massMutex_);
+        mass_.reset();
+    }
+    keptFaces_.clear();
+    keptEdges_.clear();
+    faceIds_.clear();
+    attributes_.clear();
+    objects_ = LiveObjects();
+}
+
+void BodyObject::Settle() const {
+    const std::lock_guard<std::mutex> lock(topologyMutex_);
+    if (!unsettled_.load(std::memory_order_relaxed))
+        return;
+    topology_ = std::make_unique<BrepTopology>(shape_, *topology_);
+    unsettled_.store(false, std::memory_order_release);
+}
+
 BodyObject* BodyObject::Piece(const TopoDS_Shape& shape, const ShapeImages& images) const {
     BodyObject* piece = new BodyObject(shape, OwnerDocument(), ownerTitle_, L"", false);
-    for (int f = 0; f < static_cast<int>(topology_->Faces().size()); ++f) {
-        for (const TopoDS_Shape& image : images(topology_->Faces()[f].face)) {
-            const int index = piece->topology_->FaceIndex(image);
-            if (index >= 0 && piece->faceIds_[index] == 0)
-                piece->faceIds_[index] = faceIds_[f];
+    for (int f = 0; f < static_cast<int>(Topology().Faces().size()); ++f) {
+        for (const TopoDS_Shape& image : images(Topology().Faces()[f].face)) {
+            const int index = piece->Topology().FaceIndex(image);
+            if (index >= 0 && piece->FaceId(index) == 0)
+                piece->SetFaceId(index, FaceId(f));
         }
     }
     return piece;
@@ -932,7 +965,7 @@ HRESULT BodyObject::GetTransformTo(IBody2* other, IMathTransform** transform, VA
                    *transform = nullptr;
                    *isCopy = 0;
                    if (from.empty() || from.size() != to.size() ||
-                       topology_->Edges().size() != target->topology_->Edges().size())
+                       Topology().Edges().size() != target->Topology().Edges().size())
                        return S_OK;
                    gp_XYZ ca(0, 0, 0), cb(0, 0, 0);
                    for (size_t i = 0; i < from.size(); ++i) {
@@ -1089,9 +1122,9 @@ HRESULT BodyObject::ICreateBodyFromFaces(LONG count, VARIANT faces, IBody2** bod
                    BodyObject* made = new BodyObject(result, OwnerDocument(), ownerTitle_, L"", false);
                    for (const auto& [face, copy] : copies) {
                        const TopoDS_Shape sewn = sewing.IsModified(copy) ? sewing.Modified(copy) : copy;
-                       const int index = made->topology_->FaceIndex(sewn);
+                       const int index = made->Topology().FaceIndex(sewn);
                        if (index >= 0)
-                           made->faceIds_[index] = face->Body()->FaceId(face->Index());
+                           made->SetFaceId(index, face->Body()->FaceId(face->Index()));
                    }
                    *body = made;
                    return S_OK;
@@ -1129,7 +1162,7 @@ HRESULT BodyObject::GetTessellation(VARIANT faces, ITessellation** tessellation)
                    std::vector<int> indices;
                    const VARTYPE type = V_VT(&faces);
                    if (type == VT_EMPTY || type == VT_NULL || type == VT_ERROR) {
-                       for (int i = 0; i < static_cast<int>(topology_->Faces().size()); ++i)
+                       for (int i = 0; i < static_cast<int>(Topology().Faces().size()); ++i)
                            indices.push_back(i);
                    } else {
                        std::vector<IUnknown*> items;

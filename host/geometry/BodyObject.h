@@ -21,6 +21,7 @@
 #include <set>
 
 #include <array>
+#include <atomic>
 #include <functional>
 #include <map>
 #include <memory>
@@ -82,8 +83,14 @@ public:
     static BodyObject* Create(const TopoDS_Shape& shape, IDispatch* owner, const std::wstring& ownerTitle,
                               const std::wstring& name, bool model);
 
-    const BrepTopology& Topology() const { return *topology_; }
-    const TopoDS_Shape& Shape() const { return topology_->Shape(); }
+    /// The presented topology of the current shape; a shape taken with nothing to carry onto it
+    /// has it made here, on first use (from the last one made, see BrepTopology).
+    const BrepTopology& Topology() const {
+        if (unsettled_.load(std::memory_order_acquire))
+            Settle();
+        return *topology_;
+    }
+    const TopoDS_Shape& Shape() const { return shape_; }
     /// Changes each time the body's entities are renumbered; entity objects of an older
     /// generation are detached.
     int Generation() const { return generation_; }
@@ -249,10 +256,19 @@ private:
     template <class T> T* Cached(LONG kind, int index, int count);
 
     HRESULT MassValues(double density, double accuracy, double* values);
+    /// Makes the topology of a shape taken without one.
+    void Settle() const;
+    /// Takes `next` as the body's shape when nothing of its entities is to carry onto it: what
+    /// Replace leaves with no images, with the topology made when first asked for.
+    void TakeUncarried(const TopoDS_Shape& next);
     /// The edges where this body's faces meet the other's (a compound; null when none).
     TopoDS_Shape IntersectionEdges(const BodyObject& other) const;
 
-    std::unique_ptr<BrepTopology> topology_;
+    TopoDS_Shape shape_;
+    /// The topology of shape_, or while unsettled_, of the shape before (to make it from).
+    mutable std::unique_ptr<BrepTopology> topology_;
+    mutable std::atomic<bool> unsettled_{false};
+    mutable std::mutex topologyMutex_;
     int generation_ = 0;
     /// The exact box of the current shape once asked for; dropped when the shape changes.
     std::optional<std::array<double, 6>> box_;
@@ -282,6 +298,7 @@ private:
     /// The configurations (by name) in which the body is hidden.
     std::set<std::wstring> hiddenIn_;
     std::vector<LONG> sourceTypes_;
+    /// Per face index; empty when every face's id is 0.
     std::vector<LONG> faceIds_;
     AttributeValues bodyAttributes_;
     std::map<EntityKey, AttributeValues> attributes_;

@@ -169,13 +169,16 @@ void BodyObject::Regenerated(const TopoDS_Shape& next) {
     // The very shape it has (a regeneration that took the body over unchanged): nothing moves.
     if (next.IsEqual(Shape()))
         return;
-    // The new topology maps the shape's entities as the matching does: made once, for both.
-    auto topology = std::make_unique<BrepTopology>(next, *topology_);
     // The images only carry face ids, attributes and objects: a body that has none (a part
-    // rolled back and forth by a tool that reads only its measures) needs no matching.
-    const ShapeImages images =
-        CarriesEntities() ? MatchingImages(*topology_, *topology)
-                          : ShapeImages([](const TopoDS_Shape&) { return std::vector<TopoDS_Shape>{}; });
+    // rolled back and forth by a tool that reads only its measures) needs no matching, and its
+    // topology waits until something asks for it.
+    if (!CarriesEntities()) {
+        TakeUncarried(next);
+        return;
+    }
+    // The new topology maps the shape's entities as the matching does: made once, for both.
+    auto topology = std::make_unique<BrepTopology>(next, Topology());
+    const ShapeImages images = MatchingImages(Topology(), *topology);
     Replace(std::move(topology), images);
 }
 

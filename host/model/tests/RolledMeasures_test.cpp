@@ -95,6 +95,27 @@ TEST(RolledForwardMeasures, EachStepIntegratesOnlyItsNewFacesAndAnswersTheWholeB
     }
     // Each boss and fillet leaves most of the plate's faces as they were.
     EXPECT_GT(reused, 6 * 10);
+
+    // Read only for its measures, the body made its topology on none of the steps: made now, it
+    // is the one a walk of the shape gives, and takes face ids.
+    auto* body = dynamic_cast<BodyObject*>(model->Bodies().front());
+    const BrepTopology walked(body->Shape());
+    const BrepTopology& made = body->Topology();
+    EXPECT_EQ(made.Loops().size(), walked.Loops().size());
+    EXPECT_EQ(made.CoEdges().size(), walked.CoEdges().size());
+    EXPECT_EQ(made.Edges().size(), walked.Edges().size());
+    EXPECT_EQ(made.Vertices().size(), walked.Vertices().size());
+    ASSERT_EQ(made.Faces().size(), walked.Faces().size());
+    for (size_t f = 0; f < walked.Faces().size(); ++f) {
+        EXPECT_TRUE(made.Faces()[f].face.IsEqual(walked.Faces()[f].face)) << f;
+        EXPECT_EQ(made.FaceEdges(int(f)), walked.FaceEdges(int(f))) << f;
+    }
+    LONG faces = 0;
+    ASSERT_EQ(body->GetFaceCount(&faces), S_OK);
+    EXPECT_EQ(size_t(faces), walked.Faces().size());
+    body->SetFaceId(int(faces) - 1, 7);
+    EXPECT_EQ(body->FaceId(int(faces) - 1), 7);
+    EXPECT_EQ(body->FaceId(0), 0);
 }
 
 } // namespace
