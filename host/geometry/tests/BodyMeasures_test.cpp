@@ -19,6 +19,7 @@
 
 #include <cmath>
 #include <functional>
+#include <vector>
 
 namespace kv::host {
 namespace {
@@ -143,10 +144,9 @@ const ExtremeCase kExtremes[] = {
     {"FilletMiddle", test::FilletedBlock, {1, 1, 0}, {8 + 2 / std::sqrt(2.0), 18 + 2 / std::sqrt(2.0), 0}},
 };
 
-// A body measures its next shape from the faces the last one shares with it: each shape of a run
-// of edits, several sharing faces with the one before, some none, answers bit for bit what a first
-// measure of it answers.
-TEST(BodyMeasures, MeasuresReusingTheLastShapesFacesAnswerTheSameBits) {
+/// A run of edits a body goes through: several shapes share faces with the one before, some none
+/// (a moved copy, another part, a sheet).
+std::vector<TopoDS_Shape> RunOfEdits() {
     const TopoDS_Shape plate = test::PerforatedPlate(3, 0);
     const TopoDS_Shape bossed =
         BRepAlgoAPI_Fuse(plate, BRepPrimAPI_MakeBox(gp_Pnt(2, 2, 10), 4, 4, 3).Shape());
@@ -157,9 +157,14 @@ TEST(BodyMeasures, MeasuresReusingTheLastShapesFacesAnswerTheSameBits) {
     gp_Trsf move;
     move.SetTranslation(gp_Vec(100, 0, 0));
     const TopoDS_Shape moved = drilled.Moved(TopLoc_Location(move));
+    return {plate, bossed, twice, drilled, drilled, moved, test::FilletedBlock(), test::Sheet(), bossed};
+}
+
+// A body measures its next shape from the faces the last one shares with it: each shape of a run
+// of edits answers bit for bit what a first measure of it answers.
+TEST(BodyMeasures, MeasuresReusingTheLastShapesFacesAnswerTheSameBits) {
     FaceAreas areas;
-    for (const TopoDS_Shape& shape :
-         {plate, bossed, twice, drilled, drilled, moved, test::FilletedBlock(), test::Sheet(), bossed}) {
+    for (const TopoDS_Shape& shape : RunOfEdits()) {
         double fresh[12], reused[12];
         ASSERT_TRUE(MassProperties(shape, 1.0, 0, fresh));
         ASSERT_TRUE(MassProperties(shape, 1.0, 0, reused, &areas));
@@ -170,36 +175,27 @@ TEST(BodyMeasures, MeasuresReusingTheLastShapesFacesAnswerTheSameBits) {
 
 // The same run measured with the faces' volume integrals kept too: each shape answers the bits of a
 // first measure, within rounding of the kernel's whole-shape integration, and integrates only the
-// faces the shape before did not have while the reference point stays.
+// faces the solid before did not have while the reference point stays.
 TEST(BodyMeasures, KeptFaceVolumesAnswerTheSameBitsIntegratingOnlyNewFaces) {
-    const TopoDS_Shape plate = test::PerforatedPlate(3, 0);
-    const TopoDS_Shape bossed =
-        BRepAlgoAPI_Fuse(plate, BRepPrimAPI_MakeBox(gp_Pnt(2, 2, 10), 4, 4, 3).Shape());
-    const TopoDS_Shape twice =
-        BRepAlgoAPI_Fuse(bossed, BRepPrimAPI_MakeBox(gp_Pnt(22, 2, 10), 4, 4, 5).Shape());
-    gp_Trsf move;
-    move.SetTranslation(gp_Vec(100, 0, 0));
-    const TopoDS_Shape moved = twice.Moved(TopLoc_Location(move));
     FaceAreas areas;
     FaceVolumes volumes;
     TopTools_MapOfOrientedShape before;
     gp_Pnt reference;
-    for (const TopoDS_Shape& shape : {plate, bossed, twice, twice, moved, test::Sheet(), bossed}) {
+    for (const TopoDS_Shape& shape : RunOfEdits()) {
         double fresh[12], reused[12];
         ASSERT_TRUE(MassProperties(shape, 1.0, 0, fresh));
         ASSERT_TRUE(MassProperties(shape, 1.0, 0, reused, &areas, &volumes));
         for (int i = 0; i < 12; ++i)
             EXPECT_EQ(fresh[i], reused[i]) << i;
+        if (!TopExp_Explorer(shape, TopAbs_SOLID).More())
+            continue;
         TopTools_MapOfOrientedShape now;
         int added = 0;
         for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
             if (now.Add(it.Current()) && !before.Contains(it.Current()))
                 ++added;
         const gp_Pnt at = VolumeReference(shape);
-        const bool solid = TopExp_Explorer(shape, TopAbs_SOLID).More();
-        if (solid) {
-            EXPECT_EQ(volumes.integrated, at.IsEqual(reference, 0) ? added : now.Extent());
-        }
+        EXPECT_EQ(volumes.integrated, at.IsEqual(reference, 0) ? added : now.Extent());
         before = now;
         reference = at;
         GProp_GProps whole;
