@@ -399,9 +399,10 @@ bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, 
         if (!solid)
             return true;
         GProp_GProps volumeProps;
-        if (accuracy > 0) {
+        if (accuracy > 0 && accuracy < 1) {
             BRepGProp::VolumeProperties(shape, volumeProps, accuracy);
         } else {
+            // OCCT integrates an accuracy of 1 or more as its default: so do these, to the same bits.
             FaceVolumes none;
             volumeProps = VolumeSum(shape, volumes ? *volumes : none);
         }

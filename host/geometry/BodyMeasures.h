@@ -39,7 +39,8 @@ struct FaceVolumes {
 /// are taken about a point the shape's vertices fix (see VolumeReference), so that a shape that
 /// keeps most faces of the one before keeps the point too. Then, with `areas` and `volumes`, the
 /// faces found there are not integrated again and both are left holding this shape's faces. The
-/// answers are the same bits with or without them.
+/// answers are the same bits with or without them, and with an `accuracy` of 1 or more, which OCCT
+/// integrates as its default.
 bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, double out[12],
                     FaceAreas* areas = nullptr, FaceVolumes* volumes = nullptr);
 

@@ -174,8 +174,9 @@ TEST(BodyMeasures, MeasuresReusingTheLastShapesFacesAnswerTheSameBits) {
 }
 
 // The same run measured with the faces' volume integrals kept too: each shape answers the bits of a
-// first measure, within rounding of the kernel's whole-shape integration, and integrates only the
-// faces the solid before did not have while the reference point stays.
+// first measure and of one at an accuracy the kernel integrates as its default, within rounding of
+// the kernel's whole-shape integration, and integrates only the faces the solid before did not
+// have while the reference point stays.
 TEST(BodyMeasures, KeptFaceVolumesAnswerTheSameBitsIntegratingOnlyNewFaces) {
     FaceAreas areas;
     FaceVolumes volumes;
@@ -185,8 +186,12 @@ TEST(BodyMeasures, KeptFaceVolumesAnswerTheSameBitsIntegratingOnlyNewFaces) {
         double fresh[12], reused[12];
         ASSERT_TRUE(MassProperties(shape, 1.0, 0, fresh));
         ASSERT_TRUE(MassProperties(shape, 1.0, 0, reused, &areas, &volumes));
-        for (int i = 0; i < 12; ++i)
+        double coarse[12];
+        ASSERT_TRUE(MassProperties(shape, 1.0, 1000, coarse));
+        for (int i = 0; i < 12; ++i) {
             EXPECT_EQ(fresh[i], reused[i]) << i;
+            EXPECT_EQ(fresh[i], coarse[i]) << i;
+        }
         if (!TopExp_Explorer(shape, TopAbs_SOLID).More())
             continue;
         TopTools_MapOfOrientedShape now;
