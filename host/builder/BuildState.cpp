@@ -1,5 +1,6 @@
 #include "host/builder/BuildState.h"
 
+#include "host/builder/LocalBoolean.h"
 #include "host/builder/applied/ShapeEdit.h"
 #include "host/geometry/GeometryQueries.h"
 
@@ -224,6 +225,37 @@ void CheckInvertedOnlyWhereUnknown(BRepAlgoAPI_BooleanOperation& operation,
         }))
         return;
     operation.SetCheckInverted(Standard_False);
+}
+
+/// Builds `operation` with every body as its arguments and `tool` as its tool.
+void WholeBoolean(BRepAlgoAPI_BooleanOperation& operation, const std::vector<StateBody>& bodies,
+                  const TopoDS_Shape& tool) {
+    TopTools_ListOfShape arguments, tools;
+    for (const StateBody& body : bodies)
+        arguments.Append(body.shape);
+    tools.Append(tool);
+    operation.SetArguments(arguments);
+    operation.SetTools(tools);
+    CheckInvertedOnlyWhereUnknown(operation, bodies, tool);
+    operation.Build();
+}
+
+/// The Boolean of `tool` with the one body of `bodies` worked out on the faces near the tool
+/// (LocalBoolean), merged as the whole Boolean's result is; null when there is another body or the
+/// local operation declines.
+TopoDS_Shape LocalResult(const std::vector<StateBody>& bodies, const TopoDS_Shape& tool, BooleanKind kind,
+                         ShapeImages* images) {
+    if (bodies.size() != 1)
+        return {};
+    std::optional<LocalBooleanResult> local;
+    try {
+        local = LocalBoolean(bodies.front().shape, tool, kind);
+    } catch (const Standard_Failure&) {
+        // The kernel gave up on the faces near the tool: the whole Boolean has its own say.
+    }
+    if (!local)
+        return {};
+    return SettledOrUnified(local->shape, local->images, bodies, images);
 }
 
 /// True when `after` has a face `before` does not: a cut that misses leaves every face as it was.
@@ -711,18 +743,15 @@ bool BuildState::AddMaterial(const TopoDS_Shape& tool, bool merge) {
         return true;
     }
     Untraceable();
-    TopTools_ListOfShape arguments, tools;
-    for (const StateBody& body : bodies_)
-        arguments.Append(body.shape);
-    tools.Append(tool);
+    ShapeImages images;
+    if (const TopoDS_Shape local = LocalResult(bodies_, tool, BooleanKind::kFuse, &images); !local.IsNull()) {
+        CommitBodies(SolidsOf(local), images);
+        return true;
+    }
     BRepAlgoAPI_Fuse fuse;
-    fuse.SetArguments(arguments);
-    fuse.SetTools(tools);
-    CheckInvertedOnlyWhereUnknown(fuse, bodies_, tool);
-    fuse.Build();
+    WholeBoolean(fuse, bodies_, tool);
     if (!fuse.IsDone() || fuse.HasErrors())
         return false;
-    ShapeImages images;
     const TopoDS_Shape result = SettledOrUnified(fuse.Shape(), HistoryImages(fuse), bodies_, &images);
     CommitBodies(SolidsOf(result), images);
     return true;
@@ -732,19 +761,16 @@ bool BuildState::RemoveMaterial(const TopoDS_Shape& tool) {
     Untraceable();
     if (bodies_.empty())
         return false;
-    TopTools_ListOfShape arguments, tools;
-    for (const StateBody& body : bodies_)
-        arguments.Append(body.shape);
-    tools.Append(tool);
-    BRepAlgoAPI_Cut cut;
-    cut.SetArguments(arguments);
-    cut.SetTools(tools);
-    CheckInvertedOnlyWhereUnknown(cut, bodies_, tool);
-    cut.Build();
-    if (!cut.IsDone() || cut.HasErrors())
-        return false;
     ShapeImages images;
-    const TopoDS_Shape result = SettledOrUnified(cut.Shape(), HistoryImages(cut), bodies_, &images);
+    TopoDS_Shape result = LocalResult(bodies_, tool, BooleanKind::kCut, &images);
+    // The whole cut outlives the commit: the images read its history.
+    BRepAlgoAPI_Cut cut;
+    if (result.IsNull()) {
+        WholeBoolean(cut, bodies_, tool);
+        if (!cut.IsDone() || cut.HasErrors())
+            return false;
+        result = SettledOrUnified(cut.Shape(), HistoryImages(cut), bodies_, &images);
+    }
     if (SolidsOf(result).empty() || !Changed(Together(), result))
         return false;
     CommitBodies(SolidsOf(result), images);

@@ -1,0 +1,40 @@
+// A Boolean of one solid body and a small tool worked out on the body's faces near the tool: what
+// it costs grows with what the tool touches, not with the body. Private to host/builder: it
+// includes OCCT.
+#pragma once
+
+#include "host/geometry/BodyObject.h"
+
+#include <TopoDS_Shape.hxx>
+
+#include <cstddef>
+#include <optional>
+
+namespace kv::host::builder {
+
+enum class BooleanKind { kFuse, kCut };
+
+/// The result of a Boolean and, per face of the body, its faces in it (as the kernel's history
+/// of the whole Boolean gives them: a face far from the tool itself, a split face its pieces kept,
+/// a face gone nothing).
+struct LocalBooleanResult {
+    TopoDS_Shape shape; ///< a compound holding the one result solid
+    ShapeImages images;
+};
+
+/// The fuse of `tool` with `body`, or the cut of `tool` from it, built from the body's faces whose
+/// bounds meet the tool's: the kernel's general fuse splits those faces and the tool, the pieces
+/// are kept by where they lie and joined with the other faces as they are. Nothing when the body
+/// or the tool is not one solid of one shell, the faces near the tool are more than a quarter of
+/// the body's, or anything the whole Boolean might do otherwise is in doubt (a sub-shape of those
+/// faces replaced without being split, a piece whose side cannot be told, a result that is not one
+/// closed shell); the caller then takes the whole Boolean.
+std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const TopoDS_Shape& tool,
+                                               BooleanKind kind);
+
+/// Turns the local Booleans on or off for the calling thread (on at first), so that a test can
+/// build the same part both ways; and how many of them gave a result on it so far.
+void EnableLocalBooleans(bool enabled);
+std::size_t LocalBooleansTaken();
+
+} // namespace kv::host::builder

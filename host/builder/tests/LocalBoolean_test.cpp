@@ -1,0 +1,308 @@
+// Booleans worked out on the faces near the tool against the whole Boolean: bosses, pockets, holes
+// and cuts on a plate of many filleted bosses and on a lofted (spline) face.
+#include "host/builder/LocalBoolean.h"
+#include "host/builder/PartBuilder.h"
+#include "host/builder/tests/BuilderTestUtil.h"
+#include "platform/base/Utf.h"
+
+#include <gtest/gtest.h>
+
+#include <BRepCheck_Analyzer.hxx>
+#include <BRepGProp.hxx>
+#include <GProp_GProps.hxx>
+#include <TopExp.hxx>
+#include <TopTools_IndexedMapOfShape.hxx>
+
+#include <algorithm>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace {
+
+using namespace kv::host;
+using namespace kv::host::builder;
+using namespace kv::host::builder::test;
+
+constexpr double kPitch = 0.01, kBoss = 0.004, kPlate = 0.01, kBossHeight = 0.004;
+
+/// A 40 × 40 × 10 mm plate with a 3 × 3 grid of 4 mm bosses 4 mm high, centred 10 mm apart from
+/// (10, 10) mm; each boss's vertical edge at its lower left corner filleted 0.5 mm.
+PartBuilder Grid() {
+    PartBuilder part;
+    part.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 4 * kPitch, 4 * kPitch), kPlate);
+    for (int i = 0; i < 9; ++i) {
+        const double x0 = kPitch * (i % 3 + 1) - kBoss / 2, y0 = kPitch * (i / 3 + 1) - kBoss / 2;
+        const std::wstring n = std::to_wstring(i + 1);
+        part.Extrude(L"Boss " + n,
+                     Sketch(SketchPlane::Front(kPlate)).Rectangle(x0, y0, x0 + kBoss, y0 + kBoss),
+                     kBossHeight);
+        part.Fillet(L"Fillet " + n, {EdgeAt(x0, y0, kPlate + kBossHeight / 2)}, 0.0005);
+    }
+    return part;
+}
+
+/// The grid with a loft fused on its top at (25, 25) mm: a circle of 3 mm radius up to an ellipse
+/// of 2 × 1.5 mm 8 mm higher, its side one spline face.
+PartBuilder GridWithLoft() {
+    PartBuilder part = Grid();
+    const std::wstring bottom =
+        part.AddSketch(Sketch(SketchPlane::Front(kPlate)).Circle(0.025, 0.025, 0.003)).name;
+    const std::wstring top =
+        part.AddSketch(Sketch(SketchPlane::Front(kPlate + 0.008)).Ellipse(0.025, 0.025, 0.002, 0.0015)).name;
+    FeatureData loft;
+    loft.typeName = L"Blend";
+    loft.name = L"Loft";
+    loft.references[L"Profiles"] = {FeatureRef(bottom), FeatureRef(top)};
+    part.Add(loft);
+    return part;
+}
+
+double Area(const TopoDS_Shape& shape) {
+    GProp_GProps props;
+    BRepGProp::SurfaceProperties(shape, props);
+    return props.Mass();
+}
+
+/// Per face of every body: its owner, its features and its area.
+using FaceEntry = std::tuple<std::wstring, std::vector<std::wstring>, double>;
+std::vector<FaceEntry> Faces(const BuildResult& result) {
+    std::vector<FaceEntry> faces;
+    for (const BuiltBody& body : result.bodies) {
+        TopTools_IndexedMapOfShape map;
+        TopExp::MapShapes(body.shape->Shape(), TopAbs_FACE, map);
+        for (int f = 1; f <= map.Extent(); ++f)
+            faces.emplace_back(body.faceOwners[f - 1], body.faceFeatures[f - 1], Area(map(f)));
+    }
+    return faces;
+}
+
+/// The same part, up to the order of faces: bodies, volume and area, and face by face (in order of
+/// owner, features and area) the same records and areas; every body a valid solid.
+void ExpectAlike(const BuildResult& local, const BuildResult& whole) {
+    ASSERT_EQ(local.bodies.size(), whole.bodies.size());
+    const double volume = Volume(whole), area = [&] {
+        double sum = 0;
+        for (const BuiltBody& body : whole.bodies)
+            sum += Area(body.shape->Shape());
+        return sum;
+    }();
+    EXPECT_NEAR(Volume(local), volume, 1e-9 * volume);
+    double localArea = 0;
+    for (const BuiltBody& body : local.bodies) {
+        localArea += Area(body.shape->Shape());
+        EXPECT_TRUE(BRepCheck_Analyzer(body.shape->Shape()).IsValid()) << kv::ToUtf8(body.name);
+    }
+    EXPECT_NEAR(localArea, area, 1e-9 * area);
+    std::vector<FaceEntry> a = Faces(local), b = Faces(whole);
+    ASSERT_EQ(a.size(), b.size());
+    std::sort(a.begin(), a.end());
+    std::sort(b.begin(), b.end());
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        EXPECT_EQ(std::get<0>(a[i]), std::get<0>(b[i]));
+        EXPECT_EQ(std::get<1>(a[i]), std::get<1>(b[i]));
+        EXPECT_NEAR(std::get<2>(a[i]), std::get<2>(b[i]), 1e-9 * area);
+    }
+    for (std::size_t i = 0; i < whole.bodies.size(); ++i)
+        EXPECT_EQ(local.bodies[i].name, whole.bodies[i].name);
+    for (const auto& [name, outcome] : whole.features) {
+        ASSERT_TRUE(local.features.count(name)) << kv::ToUtf8(name);
+        EXPECT_EQ(local.features.at(name).errorCode, outcome.errorCode) << kv::ToUtf8(name);
+        EXPECT_EQ(local.features.at(name).bodies, outcome.bodies) << kv::ToUtf8(name);
+    }
+}
+
+/// The tree built with whole Booleans, and with its last feature built from the same state with the
+/// local one where it applies; whether it did.
+struct BothWays {
+    BuildResult whole, local;
+    bool tookLocal = false;
+};
+BothWays LastBothWays(const std::vector<FeatureData>& features) {
+    BothWays both;
+    EnableLocalBooleans(false);
+    both.whole = Regenerate(features, L"Default", L"");
+    RegenerationCache cache;
+    Regenerate(std::vector<FeatureData>(features.begin(), features.end() - 1), L"Default", L"", &cache);
+    EnableLocalBooleans(true);
+    const std::size_t before = LocalBooleansTaken();
+    both.local = Regenerate(features, L"Default", L"", &cache);
+    EXPECT_EQ(cache.LastCounts().built, 1u);
+    both.tookLocal = LocalBooleansTaken() > before;
+    return both;
+}
+
+TEST(LocalBoolean, FusesAndCutsAsTheWholeBooleanDoes) {
+    const double top = kPlate, x = 0.015, y = 0.015; // between four bosses
+    const struct {
+        const char* name;
+        std::function<PartBuilder()> base;
+        std::function<void(PartBuilder&)> add;
+        std::optional<bool> local; ///< whether the local Boolean takes it (either when absent)
+    } cases[] = {
+        {"boss on the plate", Grid,
+         [&](PartBuilder& p) {
+             p.Extrude(L"Op",
+                       Sketch(SketchPlane::Front(top)).Rectangle(x - 0.002, y - 0.002, x + 0.002, y + 0.002),
+                       0.003);
+         },
+         true},
+        {"round boss on the plate", Grid,
+         [&](PartBuilder& p) {
+             p.Extrude(L"Op", Sketch(SketchPlane::Front(top)).Circle(x, y, 0.002), 0.003);
+         },
+         true},
+        {"boss over a boss's fillet, taller", Grid,
+         [&](PartBuilder& p) {
+             p.Extrude(L"Op", Sketch(SketchPlane::Front(top)).Rectangle(0.006, 0.006, 0.0095, 0.0095), 0.006);
+         },
+         true},
+        {"boss over a boss's fillet, level with its top", Grid,
+         [&](PartBuilder& p) {
+             p.Extrude(L"Op", Sketch(SketchPlane::Front(top)).Rectangle(0.006, 0.006, 0.0095, 0.0095),
+                       kBossHeight);
+         },
+         true},
+        {"boss from inside the plate up through a boss", Grid,
+         [&](PartBuilder& p) {
+             p.Extrude(L"Op", Sketch(SketchPlane::Front(0.007)).Rectangle(0.019, 0.019, 0.021, 0.021), 0.01);
+         },
+         true},
+        {"boss past the plate's side", Grid,
+         [&](PartBuilder& p) {
+             p.Extrude(L"Op", Sketch(SketchPlane::Front(0.004)).Rectangle(-0.002, 0.014, 0.002, 0.016),
+                       0.003);
+         },
+         true},
+        {"pocket in the plate", Grid,
+         [&](PartBuilder& p) {
+             p.Cut(L"Op",
+                   Sketch(SketchPlane::Front(0.007)).Rectangle(x - 0.002, y - 0.002, x + 0.002, y + 0.002),
+                   0.005);
+         },
+         true},
+        {"pocket level with the plate's top", Grid,
+         [&](PartBuilder& p) {
+             p.Cut(L"Op",
+                   Sketch(SketchPlane::Front(0.007)).Rectangle(x - 0.002, y - 0.002, x + 0.002, y + 0.002),
+                   0.003);
+         },
+         true},
+        {"pocket through a boss's fillet", Grid,
+         [&](PartBuilder& p) {
+             p.Cut(L"Op", Sketch(SketchPlane::Front(0.012)).Rectangle(0.0065, 0.0065, 0.009, 0.009), 0.005);
+         },
+         true},
+        {"hole", Grid, [&](PartBuilder& p) { p.Hole(L"Op", SketchPlane::Front(top), x, y, 0.003, 0.004); },
+         true},
+        {"hole through a boss", Grid,
+         [&](PartBuilder& p) {
+             p.Hole(L"Op", SketchPlane::Front(top + kBossHeight), 0.02, 0.02, 0.002, 0.006);
+         },
+         true},
+        {"cut through all", Grid,
+         [&](PartBuilder& p) { p.CutThroughAll(L"Op", Sketch(SketchPlane::Front()).Circle(x, y, 0.002)); },
+         true},
+        {"peg into the loft's spline side", GridWithLoft,
+         [&](PartBuilder& p) {
+             // The right plane at x = 18 mm: u runs along -z, v along +y.
+             p.Extrude(L"Op", Sketch(SketchPlane::Right(0.018)).Circle(-0.013, 0.025, 0.001), 0.006);
+         },
+         true},
+        {"hole into the loft's spline side", GridWithLoft,
+         [&](PartBuilder& p) {
+             p.Cut(L"Op", Sketch(SketchPlane::Right(0.018)).Circle(-0.013, 0.025, 0.001), 0.006);
+         },
+         true},
+        {"pocket whose wall lies on a boss's side", Grid,
+         [&](PartBuilder& p) {
+             p.Cut(L"Op", Sketch(SketchPlane::Front(0.007)).Rectangle(0.004, 0.009, 0.008, 0.011), 0.005);
+         },
+         true},
+        {"hole whose wall touches a boss's side", Grid,
+         [&](PartBuilder& p) { p.Hole(L"Op", SketchPlane::Front(top), 0.0065, 0.01, 0.003, 0.004); }, true},
+        {"round boss touching a boss's side", Grid,
+         [&](PartBuilder& p) {
+             p.Extrude(L"Op", Sketch(SketchPlane::Front(top)).Circle(0.0065, 0.01, 0.0015), 0.003);
+         },
+         std::nullopt},
+        {"boss on a boss's top", Grid,
+         [&](PartBuilder& p) {
+             p.Extrude(L"Op",
+                       Sketch(SketchPlane::Front(top + kBossHeight)).Rectangle(0.019, 0.019, 0.021, 0.021),
+                       0.002);
+         },
+         true},
+        {"boss covering a boss's top", Grid,
+         [&](PartBuilder& p) {
+             p.Extrude(L"Op",
+                       Sketch(SketchPlane::Front(top + kBossHeight)).Rectangle(0.017, 0.017, 0.023, 0.023),
+                       0.002);
+         },
+         std::nullopt},
+        // Declined: the result is the whole Boolean's.
+        {"slot cutting the plate in two", Grid,
+         [&](PartBuilder& p) {
+             p.CutThroughAll(L"Op", Sketch(SketchPlane::Front()).Rectangle(0.0145, -0.001, 0.0155, 0.041));
+         },
+         false},
+        {"boss against a boss's side, corner on corner", Grid,
+         [&](PartBuilder& p) {
+             p.Extrude(L"Op", Sketch(SketchPlane::Front(top)).Rectangle(0.012, 0.018, 0.015, 0.022),
+                       kBossHeight);
+         },
+         false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartBuilder part = c.base();
+        c.add(part);
+        const BothWays both = LastBothWays(part.Features());
+        ASSERT_EQ(ErrorOf(both.whole, L"Op"), 0);
+        if (c.local) {
+            EXPECT_EQ(both.tookLocal, *c.local);
+        }
+        ExpectAlike(both.local, both.whole);
+        if (!both.tookLocal) {
+            // Declined: today's result exactly, faces in the same order.
+            std::vector<FaceEntry> a = Faces(both.local), b = Faces(both.whole);
+            EXPECT_EQ(a, b);
+        }
+    }
+    EnableLocalBooleans(true);
+}
+
+TEST(LocalBoolean, ABodyOfManyLocalBooleansMatchesTheWholeBooleansOne) {
+    // Every boss of the grid and a row of holes and pockets, each built locally on the result of the
+    // one before; then a fillet radius changed, which builds every feature after it again.
+    PartBuilder part = GridWithLoft();
+    for (int i = 0; i < 3; ++i) {
+        const double x = 0.015 + 0.01 * i;
+        part.Hole(L"Hole " + std::to_wstring(i + 1), SketchPlane::Front(kPlate), x, 0.035, 0.002, 0.005);
+        part.Cut(L"Pocket " + std::to_wstring(i + 1),
+                 Sketch(SketchPlane::Front(0.008)).Rectangle(x - 0.001, 0.004, x + 0.001, 0.006), 0.004);
+    }
+    EnableLocalBooleans(false);
+    const BuildResult whole = Regenerate(part.Features(), L"Default", L"");
+    EnableLocalBooleans(true);
+    const std::size_t before = LocalBooleansTaken();
+    const BuildResult local = Regenerate(part.Features(), L"Default", L"");
+    EXPECT_GE(LocalBooleansTaken() - before, 14u);
+    ExpectAlike(local, whole);
+
+    part.Feature(L"Fillet 2").values[L"DefaultRadius"] = 0.0008;
+    EnableLocalBooleans(false);
+    const BuildResult wholeAgain = Regenerate(part.Features(), L"Default", L"");
+    EnableLocalBooleans(true);
+    RegenerationCache cache;
+    Regenerate(part.Features(), L"Default", L"", &cache);
+    part.Feature(L"Fillet 2").values[L"DefaultRadius"] = 0.0005;
+    Regenerate(part.Features(), L"Default", L"", &cache);
+    part.Feature(L"Fillet 2").values[L"DefaultRadius"] = 0.0008;
+    ExpectAlike(Regenerate(part.Features(), L"Default", L"", &cache), wholeAgain);
+}
+
+} // namespace
