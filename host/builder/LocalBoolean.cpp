@@ -15,6 +15,7 @@
 #include <Geom2d_Curve.hxx>
 #include <Geom_Curve.hxx>
 #include <IntTools_Context.hxx>
+#include <IntTools_FClass2d.hxx>
 #include <NCollection_DataMap.hxx>
 #include <Precision.hxx>
 #include <TopExp.hxx>
@@ -30,6 +31,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 #include <memory>
 #include <numeric>
 #include <vector>
@@ -41,10 +43,10 @@ namespace {
 thread_local bool localEnabled = true;
 thread_local std::size_t localTaken = 0;
 
-/// The largest tolerance of a face, its edges and their vertices.
-double LargestTolerance(const TopoDS_Face& face) {
-    double tolerance = BRep_Tool::Tolerance(face);
-    for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+/// The largest tolerance of a face or wire, its edges and their vertices.
+double LargestTolerance(const TopoDS_Shape& shape) {
+    double tolerance = shape.ShapeType() == TopAbs_FACE ? BRep_Tool::Tolerance(TopoDS::Face(shape)) : 0;
+    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
         const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
         tolerance = std::max(tolerance, BRep_Tool::Tolerance(edge));
         for (TopoDS_Iterator v(edge); v.More(); v.Next())
@@ -54,27 +56,96 @@ double LargestTolerance(const TopoDS_Face& face) {
     return tolerance;
 }
 
-/// The bounds of a face with its tolerances, kept per face while its tolerances stay as they were
-/// (an operation that updates a shape in place may raise them): faces far from a tool are the
-/// same from one Boolean to the next, so their bounds are made once. The cache holds faces alive
-/// and so is bounded; past the bound it starts again.
+/// The bounds of a face or wire with its tolerances, kept per shape while its tolerances stay as
+/// they were (an operation that updates a shape in place may raise them): faces far from a tool
+/// are the same from one Boolean to the next, so their bounds are made once. The cache holds
+/// shapes alive and so is bounded; past the bound it starts again.
 constexpr int kCachedBounds = 20000;
 struct KeptBounds {
     Bnd_Box box;
     double tolerance = 0;
 };
-Bnd_Box FaceBounds(const TopoDS_Face& face) {
+Bnd_Box Bounds(const TopoDS_Shape& shape) {
     thread_local NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher> kept;
-    const double tolerance = LargestTolerance(face);
-    if (const KeptBounds* found = kept.Seek(face); found && found->tolerance >= tolerance)
+    const double tolerance = LargestTolerance(shape);
+    if (const KeptBounds* found = kept.Seek(shape); found && found->tolerance >= tolerance)
         return found->box;
     if (kept.Extent() >= kCachedBounds)
         kept.Clear();
     KeptBounds bounds;
-    BRepBndLib::Add(face, bounds.box, Standard_False);
+    BRepBndLib::Add(shape, bounds.box, Standard_False);
     bounds.tolerance = tolerance;
-    kept.Bind(face, bounds);
+    kept.Bind(shape, bounds);
     return bounds.box;
+}
+
+/// A planar face with more wires than this goes to the split with only the wires the tool may
+/// reach (a plate every boss stands on holds a wire per boss).
+constexpr int kManyWires = 8;
+
+/// A near face as the split gets it: `face` itself, or a copy on its surface with its outer wire
+/// and the wires whose bounds meet `reach`; `apart` the wires left out, as `face` holds them.
+struct Given {
+    TopoDS_Face face;
+    std::vector<TopoDS_Shape> apart;
+};
+Given WithWiresNear(const TopoDS_Face& face, const Bnd_Box& reach) {
+    std::vector<TopoDS_Shape> wires;
+    for (TopoDS_Iterator it(face); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_WIRE)
+            return {face, {}};
+        wires.push_back(it.Value());
+    }
+    if (wires.size() <= kManyWires || BRepAdaptor_Surface(face, Standard_False).GetType() != GeomAbs_Plane)
+        return {face, {}};
+    // On a plane the outer wire's bounds hold every other wire's.
+    std::vector<Bnd_Box> boxes;
+    for (const TopoDS_Shape& wire : wires)
+        boxes.push_back(Bounds(wire));
+    int outer = -1;
+    for (int i = 0; i < static_cast<int>(wires.size()) && outer < 0; ++i) {
+        double xmin, ymin, zmin, xmax, ymax, zmax;
+        boxes[i].Get(xmin, ymin, zmin, xmax, ymax, zmax);
+        bool holds = true;
+        for (int j = 0; j < static_cast<int>(wires.size()) && holds; ++j) {
+            double x0, y0, z0, x1, y1, z1;
+            boxes[j].Get(x0, y0, z0, x1, y1, z1);
+            holds =
+                j == i || (xmin <= x0 && ymin <= y0 && zmin <= z0 && x1 <= xmax && y1 <= ymax && z1 <= zmax);
+        }
+        if (holds)
+            outer = i;
+    }
+    if (outer < 0)
+        return {face, {}};
+    Given given{TopoDS::Face(face.EmptyCopied()), {}};
+    BRep_Builder builder;
+    for (int i = 0; i < static_cast<int>(wires.size()); ++i) {
+        if (i == outer || !boxes[i].IsOut(reach))
+            builder.Add(given.face, wires[i]);
+        else
+            given.apart.push_back(wires[i]);
+    }
+    if (given.apart.empty())
+        return {face, {}};
+    return given;
+}
+
+/// `piece`, a piece of a face on the same surface, with the wires `more` of that face added; null
+/// when they do not share the surface.
+TopoDS_Face WithWires(const TopoDS_Face& piece, const TopoDS_Face& face,
+                      const std::vector<TopoDS_Shape>& more) {
+    TopLoc_Location onPiece, onFace;
+    if (BRep_Tool::Surface(piece, onPiece) != BRep_Tool::Surface(face, onFace) || onPiece != onFace ||
+        piece.Orientation() != face.Orientation())
+        return {};
+    TopoDS_Face whole = TopoDS::Face(piece.EmptyCopied());
+    BRep_Builder builder;
+    for (TopoDS_Iterator it(piece); it.More(); it.Next())
+        builder.Add(whole, it.Value());
+    for (const TopoDS_Shape& wire : more)
+        builder.Add(whole, wire);
+    return whole;
 }
 
 /// True when `shape` is a solid made of one shell.
@@ -361,10 +432,11 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     std::vector<TopoDS_Face> near;
     for (TopExp_Explorer e(body, TopAbs_FACE); e.More(); e.Next()) {
         const TopoDS_Face& face = TopoDS::Face(e.Current());
-        const Bnd_Box bounds = FaceBounds(face);
+        const Bnd_Box bounds = Bounds(face);
         if (bounds.IsVoid())
             return std::nullopt;
-        if (Mirrored(face))
+        const bool turned = face.Orientation() == TopAbs_FORWARD || face.Orientation() == TopAbs_REVERSED;
+        if (!turned || Mirrored(face))
             return std::nullopt;
         faces.push_back(face);
         nearIndex.push_back(bounds.IsOut(reach) ? -1 : static_cast<int>(near.size()));
@@ -374,8 +446,14 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     if (near.empty() || 4 * near.size() > faces.size())
         return std::nullopt;
 
+    std::vector<Given> given;
+    std::vector<TopoDS_Shape> givenFaces;
+    for (const TopoDS_Face& face : near) {
+        given.push_back(WithWiresNear(face, reach));
+        givenFaces.push_back(given.back().face);
+    }
     BOPAlgo_Builder split;
-    split.AddArgument(Compound({near.begin(), near.end()}));
+    split.AddArgument(Compound(givenFaces));
     split.AddArgument(tool);
     split.SetNonDestructive(Standard_True);
     split.Perform();
@@ -386,8 +464,8 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     // A vertex the split replaced lies where the tool reaches, so that every face holding it is a
     // near one.
     TopTools_MapOfShape seen;
-    for (const TopoDS_Face& face : near)
-        for (TopExp_Explorer v(face, TopAbs_VERTEX); v.More(); v.Next())
+    for (const Given& face : given)
+        for (TopExp_Explorer v(face.face, TopAbs_VERTEX); v.More(); v.Next())
             if (seen.Add(v.Current()) &&
                 (split.IsDeleted(v.Current()) || (!split.Modified(v.Current()).IsEmpty() &&
                                                   reach.IsOut(BRep_Tool::Pnt(TopoDS::Vertex(v.Current()))))))
@@ -398,19 +476,20 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     std::vector<bool> remade(near.size(), false), copied(near.size(), false);
     NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher> nearPiece;
     for (int i = 0; i < static_cast<int>(near.size()); ++i) {
-        if (split.IsDeleted(near[i]))
+        const TopoDS_Face& face = given[i].face;
+        if (split.IsDeleted(face))
             return std::nullopt;
-        const TopTools_ListOfShape& images = split.Modified(near[i]);
+        const TopTools_ListOfShape& images = split.Modified(face);
         remade[i] = !images.IsEmpty();
         TopTools_ListOfShape self;
         self.Append(near[i]);
         for (const TopoDS_Shape& image : remade[i] ? images : self) {
-            const std::optional<TopoDS_Face> face = TurnedLike(image, near[i], context);
-            if (!face || nearPiece.IsBound(*face))
+            const std::optional<TopoDS_Face> piece = remade[i] ? TurnedLike(image, face, context) : near[i];
+            if (!piece || nearPiece.IsBound(*piece))
                 return std::nullopt;
-            nearPiece.Bind(*face, static_cast<int>(pieces.size()));
+            nearPiece.Bind(*piece, static_cast<int>(pieces.size()));
             piecesOf[i].push_back(static_cast<int>(pieces.size()));
-            pieces.push_back({*face, i});
+            pieces.push_back({*piece, i});
         }
         if (images.Extent() == 1) {
             // One face made anew, not split nor cut along any edge of its own: a copy that takes a
@@ -418,7 +497,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
             // tolerances in place and keeps the face; if it stays, that is left to it.
             TopTools_MapOfShape own;
             bool cut = false;
-            for (TopExp_Explorer e(near[i], TopAbs_EDGE); e.More() && !cut; e.Next()) {
+            for (TopExp_Explorer e(face, TopAbs_EDGE); e.More() && !cut; e.Next()) {
                 own.Add(e.Current());
                 const TopTools_ListOfShape& edges = split.Modified(e.Current());
                 cut = edges.Extent() > 1;
@@ -456,7 +535,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
         Piece& piece = pieces[i];
         if (piece.shared != 0)
             continue;
-        if (!remade[piece.origin] && FaceBounds(piece.face).IsOut(toolBounds)) {
+        if (!remade[piece.origin] && Bounds(piece.face).IsOut(toolBounds)) {
             piece.state = TopAbs_OUT;
             continue;
         }
@@ -553,6 +632,42 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     for (int i = 0; i < nearPieces; ++i)
         if (copied[pieces[i].origin] && stays(pieces[i]))
             return std::nullopt;
+
+    // The wires a near face's split went without go back into the piece that holds them, one that
+    // stays: they lie out of the tool's reach.
+    for (int i = 0; i < static_cast<int>(near.size()); ++i) {
+        if (!remade[i] || given[i].apart.empty())
+            continue;
+        std::map<int, std::vector<TopoDS_Shape>> holding;
+        for (const TopoDS_Shape& wire : given[i].apart) {
+            TopExp_Explorer e(wire, TopAbs_EDGE);
+            if (!e.More())
+                return std::nullopt;
+            double first = 0, last = 0;
+            const Handle(Geom2d_Curve) onFace =
+                BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), near[i], first, last);
+            if (onFace.IsNull())
+                return std::nullopt;
+            const gp_Pnt2d uv = onFace->Value(0.5 * (first + last));
+            int holder = -1;
+            for (int p : piecesOf[i])
+                if (stays(pieces[p]) && pieces[p].shared == 0 &&
+                    context->FClass2d(pieces[p].face).Perform(uv) == TopAbs_IN) {
+                    if (holder >= 0)
+                        return std::nullopt;
+                    holder = p;
+                }
+            if (holder < 0)
+                return std::nullopt;
+            holding[holder].push_back(wire);
+        }
+        for (const auto& [p, wires] : holding) {
+            const TopoDS_Face whole = WithWires(pieces[p].face, near[i], wires);
+            if (whole.IsNull())
+                return std::nullopt;
+            pieces[p].face = whole;
+        }
+    }
 
     auto images = std::make_shared<TopTools_DataMapOfShapeListOfShape>();
     std::vector<TopoDS_Face> result, kept, changed;

@@ -191,6 +191,11 @@ TEST(LocalBoolean, FusesAndCutsAsTheWholeBooleanDoes) {
                    0.003);
          },
          true},
+        {"groove across the plate's top, between rows of bosses", Grid,
+         [&](PartBuilder& p) {
+             p.Cut(L"Op", Sketch(SketchPlane::Front(0.009)).Rectangle(-0.001, 0.0145, 0.041, 0.0155), 0.002);
+         },
+         true},
         {"pocket through a boss's fillet", Grid,
          [&](PartBuilder& p) {
              p.Cut(L"Op", Sketch(SketchPlane::Front(0.012)).Rectangle(0.0065, 0.0065, 0.009, 0.009), 0.005);
