@@ -159,6 +159,74 @@ bool StaysSettled(const TopoDS_Shape& shape, const TopTools_MapOfOrientedShape& 
     return true;
 }
 
+/// The distinct shapes (by IsSame) of `list` with `shape` added.
+void AddDistinct(std::vector<TopoDS_Shape>& list, const TopoDS_Shape& shape) {
+    for (const TopoDS_Shape& listed : list)
+        if (listed.IsSame(shape))
+            return;
+    list.push_back(shape);
+}
+
+/// StaysSettled() for a shape made from one settled body whose faces are `before`. Each edge of
+/// that body bounds at most two of its faces, so an edge that only old faces bound in `shape`
+/// bounds at most two there too: only the edges of new faces (and their vertices) need their
+/// faces (and edges) found, and the shape is walked without mapping every edge and vertex.
+bool StaysSettledFromOne(const TopoDS_Shape& shape, const TopTools_MapOfOrientedShape& before) {
+    std::vector<TopoDS_Face> added;
+    TopTools_IndexedMapOfShape edges, vertices;
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
+        if (before.Contains(f.Current()))
+            continue;
+        added.push_back(TopoDS::Face(f.Current()));
+        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
+            edges.Add(e.Current());
+            for (TopoDS_Iterator v(e.Current()); v.More(); v.Next())
+                vertices.Add(v.Value());
+        }
+    }
+    if (added.empty())
+        return true;
+    // The faces of those edges and the edges of those vertices, as the shape's ancestor maps give
+    // them: every edge of a face, and the edges outside faces.
+    std::vector<std::vector<TopoDS_Shape>> facesOfEdge(edges.Extent() + 1),
+        edgesOfVertex(vertices.Extent() + 1);
+    const auto atVertices = [&](const TopoDS_Shape& edge) {
+        for (TopoDS_Iterator v(edge); v.More(); v.Next())
+            if (const int i = vertices.FindIndex(v.Value()); i > 0)
+                AddDistinct(edgesOfVertex[i], edge);
+    };
+    const auto ofFace = [&](const TopoDS_Shape& face, const TopoDS_Shape& edge) {
+        if (const int i = edges.FindIndex(edge); i > 0)
+            AddDistinct(facesOfEdge[i], face);
+        atVertices(edge);
+    };
+    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
+        for (TopoDS_Iterator w(f.Current()); w.More(); w.Next()) {
+            if (w.Value().ShapeType() == TopAbs_EDGE)
+                ofFace(f.Current(), w.Value());
+            else
+                for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
+                    if (e.Value().ShapeType() == TopAbs_EDGE)
+                        ofFace(f.Current(), e.Value());
+        }
+    for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next())
+        atVertices(e.Current());
+    for (int i = 1; i <= edges.Extent(); ++i)
+        if (facesOfEdge[i].size() > 2)
+            return false;
+    for (const TopoDS_Face& face : added) {
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            for (const TopoDS_Shape& other : facesOfEdge[edges.FindIndex(e.Current())])
+                if (!other.IsSame(face) && MayShareSurface(face, TopoDS::Face(other)))
+                    return false;
+            for (TopoDS_Iterator v(e.Current()); v.More(); v.Next())
+                if (edgesOfVertex[vertices.FindIndex(v.Value())].size() == 2)
+                    return false;
+        }
+    }
+    return true;
+}
+
 /// True when every body is settled and the same-domain merge would leave `shape`, made from them,
 /// as it is.
 bool StaysSettled(const TopoDS_Shape& shape, const std::vector<const TopoDS_Shape*>& bodies) {
@@ -169,7 +237,8 @@ bool StaysSettled(const TopoDS_Shape& shape, const std::vector<const TopoDS_Shap
         for (TopExp_Explorer f(*body, TopAbs_FACE); f.More(); f.Next())
             before.Add(f.Current());
     }
-    return StaysSettled(shape, before);
+    // Faces of two bodies may share an edge: each edge then has its faces counted.
+    return bodies.size() == 1 ? StaysSettledFromOne(shape, before) : StaysSettled(shape, before);
 }
 
 /// Unified(), spared where the merge would change nothing; the result's solids noted settled
