@@ -217,20 +217,13 @@ void CAddInDoc::GetMassProperties(double centre[3], double& volume, double& area
 
 double GetBodiesVolume(mil_list& bodies) {
     dnResLoader resources;
+    // The list's references are this call's: held here, given back as it returns, the list empty.
     double volume = 0.0;
-    for (int i = 0; i < bodies.GetCount(); ++i) {
-        auto* body = static_cast<IBody2*>(bodies.GetAt(i));
-        if (!body)
-            continue;
+    for (const kv::ComPtr<IBody2>& body : mil_take_references<IBody2>(bodies)) {
         double values[12] = {};
-        if (SUCCEEDED(body->IGetMassProperties(1.0, values)))
+        if (body && SUCCEEDED(body->IGetMassProperties(1.0, values)))
             volume += values[3];
     }
-    // The list's references are this call's: each is given back and the list left empty.
-    for (int i = 0; i < bodies.GetCount(); ++i)
-        if (auto* body = static_cast<IUnknown*>(bodies.GetAt(i)))
-            body->Release();
-    bodies.RemoveAll();
     return volume;
 }
 
