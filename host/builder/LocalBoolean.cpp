@@ -65,7 +65,7 @@ struct KeptBounds {
     Bnd_Box box;
     double tolerance = 0;
 };
-Bnd_Box Bounds(const TopoDS_Shape& shape) {
+Bnd_Box ToleratedBounds(const TopoDS_Shape& shape) {
     thread_local NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher> kept;
     const double tolerance = LargestTolerance(shape);
     if (const KeptBounds* found = kept.Seek(shape); found && found->tolerance >= tolerance)
@@ -101,7 +101,7 @@ Given WithWiresNear(const TopoDS_Face& face, const Bnd_Box& reach) {
     // On a plane the outer wire's bounds hold every other wire's.
     std::vector<Bnd_Box> boxes;
     for (const TopoDS_Shape& wire : wires)
-        boxes.push_back(Bounds(wire));
+        boxes.push_back(ToleratedBounds(wire));
     int outer = -1;
     for (int i = 0; i < static_cast<int>(wires.size()) && outer < 0; ++i) {
         double xmin, ymin, zmin, xmax, ymax, zmax;
@@ -432,7 +432,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     std::vector<TopoDS_Face> near;
     for (TopExp_Explorer e(body, TopAbs_FACE); e.More(); e.Next()) {
         const TopoDS_Face& face = TopoDS::Face(e.Current());
-        const Bnd_Box bounds = Bounds(face);
+        const Bnd_Box bounds = ToleratedBounds(face);
         if (bounds.IsVoid())
             return std::nullopt;
         const bool turned = face.Orientation() == TopAbs_FORWARD || face.Orientation() == TopAbs_REVERSED;
@@ -535,7 +535,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
         Piece& piece = pieces[i];
         if (piece.shared != 0)
             continue;
-        if (!remade[piece.origin] && Bounds(piece.face).IsOut(toolBounds)) {
+        if (!remade[piece.origin] && ToleratedBounds(piece.face).IsOut(toolBounds)) {
             piece.state = TopAbs_OUT;
             continue;
         }
