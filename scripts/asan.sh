@@ -27,7 +27,9 @@ for f in "${filtered[@]}"; do targets+=("${f%%:*}"); done
 export LSAN_OPTIONS="suppressions=$PWD/scripts/lsan.supp${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 [ ${#targets[@]} -eq 0 ] && exit 0
 options=(-DKV_SANITIZE=address)
-[ "${CI:-}" = true ] && options+=(-DKV_DEBUG_INFO=OFF)
+# CI's options as the plain build takes them: the host stand-in, compiled there as here, then comes
+# from the compiler cache instead of being compiled again.
+[ "${CI:-}" = true ] && options+=(-DKV_DEBUG_INFO=OFF -DKV_WARNINGS_AS_ERRORS=ON)
 [ -f build-asan/build.ninja ] || cmake -S . -B build-asan -G Ninja "${options[@]}" >/dev/null
 helpers=(fuzz_targets)
 [ -f tools/bendorder/CMakeLists.txt ] && helpers+=(kelvane)
