@@ -367,6 +367,15 @@ HRESULT ModuleFactories::RegisterServer() const {
 }
 
 HRESULT ModuleFactories::RegisterAll() const {
+    // A module writes a few hundred values: each hive file is written once, when all are made.
+    kv::registry::WriteBatch batch;
+    HRESULT result = RegisterEach();
+    if (batch.End() != ERROR_SUCCESS && SUCCEEDED(result))
+        result = SELFREG_E_CLASS;
+    return result;
+}
+
+HRESULT ModuleFactories::RegisterEach() const {
     if (!typeLibrary_.empty()) {
         ITypeLib* library = nullptr;
         std::wstring path = TypeLibraryPath();
@@ -396,6 +405,7 @@ HRESULT ModuleFactories::UnregisterServer() const {
 }
 
 void ModuleFactories::UnregisterAll() const {
+    kv::registry::WriteBatch batch;
     for (const Entry& entry : entries_)
         if (entry.registered)
             UnregisterServerClass(entry.registration);

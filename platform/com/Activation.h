@@ -125,6 +125,7 @@ private:
     std::wstring ModulePath() const { return ModulePathOf(this); }
     std::wstring TypeLibraryPath() const;
     HRESULT RegisterAll() const;
+    HRESULT RegisterEach() const;
     void UnregisterAll() const;
     std::vector<Entry> entries_;
     std::wstring typeLibrary_;

@@ -38,6 +38,7 @@ struct RegistryState {
     std::unique_ptr<RegistryHive> localMachine;
     std::map<uintptr_t, OpenKey> handles;
     uintptr_t nextHandle = 1;
+    int batches = 0; ///< open WriteBatch scopes
 };
 
 std::recursive_mutex& Lock() {
@@ -53,9 +54,12 @@ RegistryState& State() {
 RegistryHive& Hive(HiveId id) {
     RegistryState& state = State();
     auto& hive = id == HiveId::CurrentUser ? state.currentUser : state.localMachine;
-    if (!hive)
+    if (!hive) {
         hive = std::make_unique<RegistryHive>(HiveFolder() +
                                               (id == HiveId::CurrentUser ? "/HKCU.json" : "/HKLM.json"));
+        if (state.batches > 0)
+            hive->BeginBatch();
+    }
     return *hive;
 }
 
@@ -310,6 +314,34 @@ std::string HiveFolder() {
             userHome = entry->pw_dir;
     }
     return userHome + "/.kelvane/registry";
+}
+
+WriteBatch::WriteBatch() {
+    std::lock_guard guard(Lock());
+    RegistryState& state = State();
+    if (state.batches++ == 0)
+        for (RegistryHive* hive : {state.currentUser.get(), state.localMachine.get()})
+            if (hive)
+                hive->BeginBatch();
+}
+
+WriteBatch::~WriteBatch() {
+    End();
+}
+
+LONG WriteBatch::End() {
+    if (!open_)
+        return ERROR_SUCCESS;
+    open_ = false;
+    std::lock_guard guard(Lock());
+    RegistryState& state = State();
+    LONG result = ERROR_SUCCESS;
+    if (state.batches > 0 && --state.batches == 0)
+        for (RegistryHive* hive : {state.currentUser.get(), state.localMachine.get()})
+            if (hive)
+                if (LONG status = hive->EndBatch(); result == ERROR_SUCCESS)
+                    result = status;
+    return result;
 }
 
 void ResetForTests() {

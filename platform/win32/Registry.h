@@ -5,9 +5,9 @@
 // a view of HKLM "SOFTWARE\Classes". Key and value names keep their case and compare without
 // it (ASCII). The default value is the name "". Each value is kept as (type, exact bytes);
 // string values are UTF-16LE bytes, so sizes and missing terminators behave as on Windows.
-// Every write is saved at once: lock, re-read if another process changed the file, apply,
-// write a temporary file, fsync, rename. A hive file that cannot be parsed makes calls on that
-// hive fail with ERROR_BADDB and is never overwritten.
+// Every write is saved at once (or, within a WriteBatch, when the batch ends): lock, re-read if
+// another process changed the file, apply, write a temporary file, fsync, rename. A hive file that cannot be
+// parsed makes calls on that hive fail with ERROR_BADDB and is never overwritten.
 #pragma once
 
 #include "platform/base/WinTypes.h"
@@ -98,5 +98,22 @@ void ResetForTests();
 
 /// The folder holding the hive files: $KELVANE_HOME/registry (KELVANE_HOME defaults to ~/.kelvane).
 std::string HiveFolder();
+
+/// The process's registry writes from its start to its end saved as one: each hive keeps its
+/// changes in memory, its lock held from its first change on, and writes its file once when the
+/// outermost batch ends. A module's registration, a few hundred values, writes each file once so.
+class WriteBatch {
+public:
+    WriteBatch();
+    /// Ends the batch when End was not called.
+    ~WriteBatch();
+    WriteBatch(const WriteBatch&) = delete;
+    WriteBatch& operator=(const WriteBatch&) = delete;
+    /// Ends the batch: ERROR_SUCCESS, or the first error a hive's save met.
+    LONG End();
+
+private:
+    bool open_ = true;
+};
 
 } // namespace kv::registry

@@ -477,6 +477,9 @@ RegistryHive::RegistryHive(std::string jsonPath) : path_(std::move(jsonPath)) {
 }
 
 LONG RegistryHive::Refresh() {
+    // A batch's changes are in the tree only, and its lock keeps other processes from the file.
+    if (batchChanged_)
+        return ERROR_SUCCESS;
     FileStamp stamp = StampOf(path_);
     if (loaded_ && stamp == stamp_)
         return ERROR_SUCCESS;
@@ -543,8 +546,10 @@ void RegistryHive::ReportDamage(const std::string& detail) {
 
 LONG RegistryHive::Modify(const Change& change) {
     MakeFolders(path_);
-    HiveLock lock(lockPath_);
-    if (!lock.Held()) {
+    std::shared_ptr<HiveLock> lock = batchDepth_ > 0 && batchLock_
+                                         ? std::static_pointer_cast<HiveLock>(batchLock_)
+                                         : std::make_shared<HiveLock>(lockPath_);
+    if (!lock->Held()) {
         std::fprintf(stderr, "kelvane: cannot lock the registry file %s: %s\n", lockPath_.c_str(),
                      std::strerror(errno));
         return ERROR_CANTWRITE;
@@ -555,9 +560,32 @@ LONG RegistryHive::Modify(const Change& change) {
     LONG status = change(root_, changed);
     if (status != ERROR_SUCCESS || !changed)
         return status;
+    if (batchDepth_ > 0) {
+        batchLock_ = lock;
+        batchChanged_ = true;
+        return ERROR_SUCCESS;
+    }
     status = Save();
     if (status != ERROR_SUCCESS)
         loaded_ = false; // the tree holds a change the file does not: read the file again next time
+    return status;
+}
+
+void RegistryHive::BeginBatch() {
+    ++batchDepth_;
+}
+
+LONG RegistryHive::EndBatch() {
+    if (batchDepth_ == 0 || --batchDepth_ > 0)
+        return ERROR_SUCCESS;
+    LONG status = ERROR_SUCCESS;
+    if (batchChanged_) {
+        status = Save();
+        if (status != ERROR_SUCCESS)
+            loaded_ = false;
+    }
+    batchChanged_ = false;
+    batchLock_.reset();
     return status;
 }
 

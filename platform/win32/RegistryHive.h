@@ -67,6 +67,14 @@ public:
     /// atomically. A damaged file gives ERROR_BADDB and stays as it is.
     LONG Modify(const Change& change);
 
+    /// Changes between BeginBatch and the matching EndBatch stay in memory, the lock held from the
+    /// first of them on, and are saved together when the outermost batch ends: one write of the
+    /// file for many changes. Other processes see none of them until then.
+    void BeginBatch();
+    /// Ends a batch; the outermost saves what the batch changed and releases the lock. The first
+    /// error a change or the save met, else ERROR_SUCCESS.
+    LONG EndBatch();
+
     const std::string& Path() const { return path_; }
 
 private:
@@ -76,6 +84,9 @@ private:
 
     std::string path_;
     std::string lockPath_;
+    int batchDepth_ = 0;
+    std::shared_ptr<void> batchLock_; ///< the lock a batch holds, once it changed something
+    bool batchChanged_ = false;
     std::string tempPath_;
     Key root_;
     std::string unknown_; ///< members of the file this version does not know, as JSON text

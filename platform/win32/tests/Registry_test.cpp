@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <sstream>
@@ -429,6 +430,49 @@ TEST_F(RegistryTest, TwoProcessesWritingTheSameHiveLoseNothing) {
               ERROR_SUCCESS);
     EXPECT_EQ(values, DWORD(2 * kWrites));
     RegCloseKey(key);
+}
+
+TEST_F(RegistryTest, ABatchsWritesReachTheFilesTogetherWhenItEnds) {
+    RegCloseKey(Create(HKEY_CURRENT_USER, L"Software"));
+    const std::string before = ReadFile(HivePath("HKCU.json"));
+    {
+        kv::registry::WriteBatch batch;
+        HKEY user = Create(HKEY_CURRENT_USER, kToolKey);
+        HKEY classes = Create(HKEY_CLASSES_ROOT, L"Kelvane.Sample\\CLSID");
+        for (int i = 0; i < 20; ++i)
+            ASSERT_EQ(SetDword(user, (L"Value" + std::to_wstring(i)).c_str(), DWORD(i)), ERROR_SUCCESS);
+        ASSERT_EQ(SetText(classes, L"", L"{1}", 8), ERROR_SUCCESS);
+        // This process reads what the batch wrote; the files do not hold it yet.
+        DWORD number = 0, size = sizeof number;
+        EXPECT_EQ(
+            RegQueryValueExW(user, L"Value7", nullptr, nullptr, reinterpret_cast<BYTE*>(&number), &size),
+            ERROR_SUCCESS);
+        EXPECT_EQ(number, 7u);
+        EXPECT_EQ(ReadFile(HivePath("HKCU.json")), before);
+        EXPECT_FALSE(std::filesystem::exists(HivePath("HKLM.json")));
+        RegCloseKey(user);
+        RegCloseKey(classes);
+        EXPECT_EQ(batch.End(), ERROR_SUCCESS);
+    }
+    kv::registry::ResetForTests();
+    HKEY user = Open(HKEY_CURRENT_USER, kToolKey);
+    DWORD values = 0;
+    ASSERT_EQ(RegQueryInfoKeyW(user, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                               nullptr, nullptr, nullptr),
+              ERROR_SUCCESS);
+    EXPECT_EQ(values, 20u);
+    RegCloseKey(user);
+    RegCloseKey(Open(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\Kelvane.Sample\\CLSID"));
+
+    // A batch whose file cannot be written answers the error, and what it wrote is not kept.
+    ASSERT_TRUE(std::filesystem::create_directory(HivePath("HKCU.json.tmp")));
+    kv::registry::WriteBatch failing;
+    HKEY tool = Create(HKEY_CURRENT_USER, kToolKey);
+    ASSERT_EQ(SetDword(tool, L"Lost", 1), ERROR_SUCCESS);
+    EXPECT_EQ(failing.End(), ERROR_CANTWRITE);
+    DWORD size = 0;
+    EXPECT_EQ(RegQueryValueExW(tool, L"Lost", nullptr, nullptr, nullptr, &size), ERROR_FILE_NOT_FOUND);
+    RegCloseKey(tool);
 }
 
 } // namespace
