@@ -52,6 +52,14 @@ protected:
     static LONG SetDword(HKEY key, const wchar_t* name, DWORD value) {
         return RegSetValueExW(key, name, 0, REG_DWORD, reinterpret_cast<const BYTE*>(&value), sizeof value);
     }
+    /// How many values the key holds (~0 when it cannot be asked).
+    static DWORD ValueCount(HKEY key) {
+        DWORD values = 0;
+        if (RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
+                             nullptr, nullptr, nullptr) != ERROR_SUCCESS)
+            return ~DWORD(0);
+        return values;
+    }
     static LONG SetText(HKEY key, const wchar_t* name, const std::wstring& text, DWORD bytes) {
         return RegSetValueExW(key, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(text.c_str()), bytes);
     }
@@ -424,11 +432,7 @@ TEST_F(RegistryTest, TwoProcessesWritingTheSameHiveLoseNothing) {
 
     kv::registry::ResetForTests();
     HKEY key = Open(HKEY_CURRENT_USER, kToolKey);
-    DWORD values = 0;
-    ASSERT_EQ(RegQueryInfoKeyW(key, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
-                               nullptr, nullptr, nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(values, DWORD(2 * kWrites));
+    EXPECT_EQ(ValueCount(key), DWORD(2 * kWrites));
     RegCloseKey(key);
 }
 
@@ -456,11 +460,7 @@ TEST_F(RegistryTest, ABatchsWritesReachTheFilesTogetherWhenItEnds) {
     }
     kv::registry::ResetForTests();
     HKEY user = Open(HKEY_CURRENT_USER, kToolKey);
-    DWORD values = 0;
-    ASSERT_EQ(RegQueryInfoKeyW(user, nullptr, nullptr, nullptr, nullptr, nullptr, nullptr, &values, nullptr,
-                               nullptr, nullptr, nullptr),
-              ERROR_SUCCESS);
-    EXPECT_EQ(values, 20u);
+    EXPECT_EQ(ValueCount(user), 20u);
     RegCloseKey(user);
     RegCloseKey(Open(HKEY_LOCAL_MACHINE, L"SOFTWARE\\Classes\\Kelvane.Sample\\CLSID"));
 
