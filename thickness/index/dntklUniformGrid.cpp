@@ -952,9 +952,12 @@ void dntklUniformGrid::PreparePassableRuns(int threads) {
     });
 }
 
-void dntklUniformGrid::OrderByTiles(FilledArray<dntklLibFacet*>& facets, int threads) const {
+void dntklUniformGrid::OrderByTiles(FilledArray<dntklLibFacet*>& facets, int threads,
+                                    std::vector<size_t>* tileStarts) const {
+    if (tileStarts)
+        tileStarts->clear();
     // Eight cells a side: a tile's facets and the cells they cast into take some tens of kilobytes.
-    constexpr int Tile = 8;
+    constexpr int Tile = TileCells;
     const int counts[3] = {m_nx, m_ny, m_nz};
     size_t tilesAlong[3], tiles = 1;
     for (int a = 0; a < 3; ++a) {
@@ -988,12 +991,16 @@ void dntklUniformGrid::OrderByTiles(FilledArray<dntklLibFacet*>& facets, int thr
         }
     });
     size_t next = 0;
-    for (size_t tile = 0; tile < tiles; ++tile)
+    for (size_t tile = 0; tile < tiles; ++tile) {
+        const size_t start = next;
         for (size_t part = 0; part < parts; ++part) {
             const size_t n = places[part * tiles + tile];
             places[part * tiles + tile] = next;
             next += n;
         }
+        if (tileStarts && next > start)
+            tileStarts->push_back(start);
+    }
     FilledArray<dntklLibFacet*> ordered(count);
     dntkl::InParts(parts, [&](size_t part) {
         const size_t begin = count * part / parts, end = count * (part + 1) / parts;

@@ -110,12 +110,15 @@ public:
     void PrepareRayRun(int threads = 1);
     void EndRayRun() { m_rayRun = false; }
 
-    /// Reorders the facets so that those whose first corners lie in one tile of cells come together, tile
-    /// by tile, each keeping the order it had, on up to `threads` threads. Casts from the facets of a tile
-    /// read the same few cells' lists one after the other, where the order of a face's rows would take
-    /// the cells of another face's rows across the whole part, each read from memory afresh.
+    /// Reorders the facets so that those whose first corners lie in one tile of cells (TileCells a side)
+    /// come together, tile by tile, each keeping the order it had, on up to `threads` threads. Casts from
+    /// the facets of a tile read the same few cells' lists one after the other, where the order of a
+    /// face's rows would take the cells of another face's rows across the whole part, each read from
+    /// memory afresh. With tileStarts, also gives where each tile's facets start in the new order (0
+    /// first, then ascending), or nothing where the facets are left as they were.
     void OrderByTiles(std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>>& facets,
-                      int threads) const;
+                      int threads, std::vector<size_t>* tileStarts = nullptr) const;
+    static constexpr int TileCells = 8;
 
     int CountX() const { return m_nx; }
     int CountY() const { return m_ny; }

@@ -94,6 +94,7 @@ double SecondsNow() {
 class OperationRun {
 public:
     using FacetOrder = dntklSession::PartsSplit::Facets;
+    using TileStarts = std::vector<size_t>;
 
     OperationRun(dntklSession** handle, dntklOperationParams* params, dntklOperationRoutine routine,
                  const double* region)
@@ -273,6 +274,9 @@ private:
         bool sliverTest = true;
         const FacetOrder* firstList = &first;
         const FacetOrder* secondList = &second;
+        const TileStarts none;
+        const TileStarts* firstTiles = &none;
+        const TileStarts* secondTiles = &none;
         if (SplitByParts(faces, first, second, rest)) {
             kept.Faces = faces;
             kept.Links = links;
@@ -280,11 +284,16 @@ private:
             kept.Second = std::move(second);
             kept.Valid = true;
             if (m_rayGrid) {
-                m_rayGrid->OrderByTiles(kept.First, m_threads);
-                m_rayGrid->OrderByTiles(kept.Second, m_threads);
+                m_rayGrid->OrderByTiles(kept.First, m_threads, &kept.FirstTiles);
+                m_rayGrid->OrderByTiles(kept.Second, m_threads, &kept.SecondTiles);
+            } else {
+                kept.FirstTiles.clear();
+                kept.SecondTiles.clear();
             }
             firstList = &kept.First;
             secondList = &kept.Second;
+            firstTiles = &kept.FirstTiles;
+            secondTiles = &kept.SecondTiles;
         } else {
             // The breadth-first order of Walk, on this thread, with the slivers already valued.
             SelectForFloods(faces);
@@ -313,12 +322,12 @@ private:
         }
         // The split leaves its facets to be marked as they are measured; the walk's order marked its own.
         const bool mark = sliverTest;
-        if (!MeasureSideBySide(*firstList, sliverTest, mark))
+        if (!MeasureSideBySide(*firstList, *firstTiles, sliverTest, mark))
             return;
         Report(2, static_cast<int>(rest));
         if (m_cancel)
             return;
-        MeasureSideBySide(*secondList, false, mark);
+        MeasureSideBySide(*secondList, *secondTiles, false, mark);
     }
 
     /// Measures the facets as WalkSideBySide does after a split, on the split kept from an earlier run
@@ -334,10 +343,10 @@ private:
             kept.Valid = false;
             return false;
         }
-        if (MeasureSideBySide(kept.First, true, true, reset, resetCorners)) {
+        if (MeasureSideBySide(kept.First, kept.FirstTiles, true, true, reset, resetCorners)) {
             Report(2, static_cast<int>(kept.Second.size()));
             if (!m_cancel)
-                MeasureSideBySide(kept.Second, false, true, reset, resetCorners);
+                MeasureSideBySide(kept.Second, kept.SecondTiles, false, true, reset, resetCorners);
         }
         return true;
     }
@@ -487,29 +496,84 @@ private:
         return true;
     }
 
-    /// Measures the facets with m_threads threads, this one included, reporting stage 3 in order;
-    /// false when cancelled. With sliverTest a sliver is valued as one instead, without a report; with
-    /// mark each facet is marked visited as it is taken, with reset its results are reset first (and
-    /// with resetCorners its corners' values).
-    bool MeasureSideBySide(const FacetOrder& facets, bool sliverTest, bool mark = false, bool reset = false,
-                           bool resetCorners = true) {
-        // A thread takes a block at a time: blocks of a couple of thousand facets, some tiles of the
-        // grid's (OrderByTiles), keep a tile's casts on one processor and its cells' lists in that
-        // processor's cache, where smaller blocks spread every tile over the threads; a small list
-        // still gives each thread some sixteen blocks. At most what a block's count below holds.
+    /// Measures the facets with m_threads threads, this one included, reporting stage 3 as they are
+    /// measured; false when cancelled. With sliverTest a sliver is valued as one instead, without a
+    /// report; with mark each facet is marked visited as it is taken, with reset its results are reset
+    /// first (and with resetCorners its corners' values). `tiles` gives where the grid's tiles start in
+    /// the list (OrderByTiles), or nothing.
+    bool MeasureSideBySide(const FacetOrder& facets, const TileStarts& tiles, bool sliverTest,
+                           bool mark = false, bool reset = false, bool resetCorners = true) {
+        // The list is cut into blocks of whole tiles, some couple of thousand facets each where the
+        // tiles are small, so that a tile's casts, which read the same few cells, run on one processor;
+        // a small list still gives each thread some sixteen blocks.
         constexpr size_t LeastBlock = 256, LargestBlock = 2048;
         const size_t Block = std::clamp<size_t>(facets.size() / (16 * static_cast<size_t>(m_threads)),
                                                 LeastBlock, LargestBlock);
-        static_assert(LargestBlock < 65535, "a block's count, plus one, fits in its entry of done");
-        const size_t blocks = (facets.size() + Block - 1) / Block;
-        // Per block: 1 + the facets measured, once it is done.
-        std::vector<std::atomic<unsigned short>> done(blocks);
-        std::atomic<size_t> next{0};
+        // Block b is facets bounds[b] .. bounds[b + 1]. A tile of more than two blocks' facets is cut.
+        std::vector<size_t> bounds{0};
+        auto cutAt = [&](size_t to) {
+            while (to - bounds.back() > 2 * Block)
+                bounds.push_back(bounds.back() + Block);
+            bounds.push_back(to);
+        };
+        for (size_t t = 1; t < tiles.size(); ++t)
+            if (tiles[t] - bounds.back() >= Block)
+                cutAt(tiles[t]);
+        if (facets.size() > bounds.back())
+            cutAt(facets.size());
+        const size_t blocks = bounds.size() - 1;
+        // Each thread measures a run of blocks of its own, in order, then takes blocks from the end of
+        // the run with most blocks left. In order, a block finds much of its data (the facets', their
+        // corners', the cells') brought in by the block before; blocks taken in turn by whichever
+        // thread is free put each thread's next block far down the list from its last, and on four
+        // threads the casts took a fifth more processor time than on one.
+        const size_t parts = std::clamp<size_t>(blocks, 1, static_cast<size_t>(m_threads));
+        struct alignas(64) Run {
+            /// The run's first block left (low half) and the block after its last (high half).
+            std::atomic<std::uint64_t> Left;
+        };
+        std::vector<Run> runs(parts);
+        for (size_t p = 0; p < parts; ++p)
+            runs[p].Left = (blocks * p / parts) | static_cast<std::uint64_t>(blocks * (p + 1) / parts) << 32;
+        constexpr size_t None = SIZE_MAX;
+        // Takes the first block left of the run, or with `last` the last one.
+        auto takeFrom = [](Run& run, bool last) {
+            std::uint64_t left = run.Left.load();
+            for (;;) {
+                const std::uint64_t first = left & 0xffffffffu, end = left >> 32;
+                if (first >= end)
+                    return None;
+                const std::uint64_t rest = last ? first | (end - 1) << 32 : (first + 1) | end << 32;
+                if (run.Left.compare_exchange_weak(left, rest))
+                    return static_cast<size_t>(last ? end - 1 : first);
+            }
+        };
+        // The next block for the part's thread; None once no run has any left.
+        auto take = [&](size_t part) {
+            size_t block = takeFrom(runs[part], false);
+            while (block == None) {
+                size_t most = 0, longest = 0;
+                for (size_t p = 0; p < parts; ++p) {
+                    const std::uint64_t left = runs[p].Left.load(std::memory_order_relaxed);
+                    const std::uint64_t first = left & 0xffffffffu, end = left >> 32;
+                    if (end > first + longest) {
+                        longest = static_cast<size_t>(end - first);
+                        most = p;
+                    }
+                }
+                if (longest == 0)
+                    return None;
+                block = takeFrom(runs[most], true);
+            }
+            return block;
+        };
+        // The facets measured in the blocks done, and the blocks done (counted after their facets).
+        std::atomic<size_t> measuredSoFar{0}, blocksDone{0};
         std::atomic<bool> stop{false};
         auto measureBlock = [&](size_t block) {
-            const size_t end = std::min(facets.size(), (block + 1) * Block);
-            unsigned short measured = 0;
-            for (size_t i = block * Block; i < end; ++i) {
+            const size_t end = bounds[block + 1];
+            size_t measured = 0;
+            for (size_t i = bounds[block]; i < end; ++i) {
                 // The facets lie in memory in this order, but the casts between them read so much of
                 // the grid that the processor does not fetch them ahead: the record of the facet after
                 // next (every cache line of it) and the corners of the next are asked for while this
@@ -539,36 +603,32 @@ private:
                     Process(facets[i]);
                 ++measured;
             }
-            done[block].store(static_cast<unsigned short>(measured + 1), std::memory_order_release);
+            measuredSoFar.fetch_add(measured);
+            blocksDone.fetch_add(1, std::memory_order_release);
         };
-        auto work = [&] {
-            while (!stop.load(std::memory_order_relaxed)) {
-                const size_t block = next.fetch_add(1);
-                if (block >= blocks)
-                    return;
-                measureBlock(block);
-            }
-        };
-        // This thread reports the blocks in order, measuring blocks itself while the next to report is
-        // not done; the helpers, on the kept threads, measure until no block is left. A helper no kept
-        // thread takes runs here once the blocks are reported, and finds none.
-        const size_t helpers = std::min<size_t>(static_cast<size_t>(m_threads) - 1, blocks);
-        dntkl::InParts(helpers + 1, [&](size_t part) {
+        // This thread reports the facets of the blocks done so far after each block it measures, and
+        // once no block is left, until every block is done; the helpers, on the kept threads, measure
+        // until no block is left. A helper no kept thread takes runs here once every block is done, and
+        // finds none.
+        dntkl::InParts(parts, [&](size_t part) {
             if (part > 0) {
-                work();
+                while (!stop.load(std::memory_order_relaxed)) {
+                    const size_t block = take(part);
+                    if (block == None)
+                        return;
+                    measureBlock(block);
+                }
                 return;
             }
-            size_t reported = 0;
-            int processed = 0;
-            while (reported < blocks && !m_cancel) {
-                if (const unsigned short state = done[reported].load(std::memory_order_acquire)) {
-                    for (unsigned short i = 1; i < state && !m_cancel; ++i)
-                        Report(3, ++processed);
-                    ++reported;
-                    continue;
-                }
-                const size_t block = next.fetch_add(1);
-                if (block < blocks)
+            size_t processed = 0;
+            while (!m_cancel) {
+                const bool finished = blocksDone.load(std::memory_order_acquire) == blocks;
+                for (const size_t sofar = measuredSoFar.load(); processed < sofar && !m_cancel;)
+                    Report(3, static_cast<int>(++processed));
+                if (finished || m_cancel)
+                    break;
+                const size_t block = take(0);
+                if (block != None)
                     measureBlock(block);
                 else
                     std::this_thread::yield();

@@ -30,6 +30,9 @@ struct dntklSession {
         /// Listed on the run's threads, which also bring in their pages (dntklUntouchedAllocator).
         using Facets = std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>>;
         Facets First, Second;
+        /// Where each tile of the grid's begins in First and in Second (dntklUniformGrid::OrderByTiles);
+        /// none where the facets were not ordered by tiles.
+        std::vector<size_t> FirstTiles, SecondTiles;
         bool Valid = false;
     } Split;
 };

@@ -347,7 +347,38 @@ TEST(UniformGrid, OrderingByTilesKeepsEveryFacetAndBringsNearFacetsTogether) {
     };
     for (int threads : {1, 4}) {
         List ordered = facets;
-        grid.OrderByTiles(ordered, threads);
+        std::vector<size_t> starts;
+        grid.OrderByTiles(ordered, threads, &starts);
+        // The tiles' starts cut the list into runs of facets whose first corners lie in one tile (a
+        // corner on a cell's side lies in the cells of both sides), each run's tile another than the
+        // run's before it.
+        ASSERT_GT(starts.size(), 10u);
+        EXPECT_EQ(starts[0], 0u);
+        using Tiles = std::set<std::array<int, 3>>;
+        auto tilesAt = [&](const dntklLibFacet* facet) {
+            std::vector<dntklCell*> cells;
+            grid.GetCellsAtPoint(facet->GetLibVertices()[0]->Position(), cells);
+            constexpr int Tile = dntklUniformGrid::TileCells;
+            Tiles tiles;
+            for (const dntklCell* cell : cells)
+                tiles.insert({cell->I / Tile, cell->J / Tile, cell->K / Tile});
+            return tiles;
+        };
+        Tiles before;
+        for (size_t t = 0; t < starts.size(); ++t) {
+            const size_t end = t + 1 < starts.size() ? starts[t + 1] : ordered.size();
+            ASSERT_LT(starts[t], end);
+            Tiles common = tilesAt(ordered[starts[t]]);
+            for (size_t i = starts[t] + 1; i < end; ++i) {
+                const Tiles here = tilesAt(ordered[i]);
+                std::erase_if(common, [&](const std::array<int, 3>& tile) { return !here.count(tile); });
+            }
+            ASSERT_FALSE(common.empty()) << threads << " threads, tile " << t;
+            if (common.size() == 1 && before.size() == 1) {
+                EXPECT_NE(common, before) << threads << " threads, tile " << t;
+            }
+            before = common;
+        }
         std::vector<dntklLibFacet*> sorted(ordered.begin(), ordered.end()),
             original(facets.begin(), facets.end());
         std::sort(sorted.begin(), sorted.end());
@@ -376,8 +407,10 @@ TEST(UniformGrid, OrderingByTilesKeepsEveryFacetAndBringsNearFacetsTogether) {
         // The order of equal lists does not depend on the threads.
         if (threads == 4) {
             List single = facets;
-            grid.OrderByTiles(single, 1);
+            std::vector<size_t> singleStarts;
+            grid.OrderByTiles(single, 1, &singleStarts);
             EXPECT_TRUE(single == ordered);
+            EXPECT_EQ(singleStarts, starts);
         }
     }
 }
