@@ -8,13 +8,14 @@
 // Both builds start from triangles made beforehand. Each pass runs once first, then several times, one
 // library run and one Embree run in turn, and the best of those is printed (the medians, and that of
 // the ratios of the runs taken in turn, after the rest), with the library's first run
-// (which also maps the run's records) and the processor times, which a loaded machine disturbs less
-// than the wall clock.
+// (which also maps the run's records) and the processor times of every thread, best and median, and
+// their ratios: a loaded machine disturbs them less than the wall clock, and they show what threads
+// spend beyond measuring (waiting, spinning, fetching data another thread brought in).
 // A user's run is always a process's first: the program then starts itself afresh, in turn for the
 // library and for Embree, on one and on four threads, each start making the plate's triangles (not
 // timed), building (the library's body and grid, Embree's BVH, each on that many threads) and
-// tracing once; each start's time and peak memory are printed as the best and the median of the
-// repeats against Embree's, with the median time of each of the library's steps.
+// tracing once; each start's time, processor time and peak memory are printed as the best and the
+// median of the repeats against Embree's, with the median time of each of the library's steps.
 // Usage: thickness_vs_embree [--later] [edge length in mm, default 0.4] [runs per pass, default 3]
 #include "bench/BenchUsage.h"
 #include "thickness/model/dntklLibFace.h"
@@ -50,10 +51,12 @@ double SecondsSince(Clock::time_point start) {
     return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-/// Processor time of the process so far: on a shared machine the wall clock also counts the waits,
-/// so both are printed.
+/// Processor time of the process so far, every thread's: on a shared machine the wall clock also
+/// counts the waits, and a thread that waits by spinning counts here, so both are printed.
 double CpuSeconds() {
-    return static_cast<double>(std::clock()) / CLOCKS_PER_SEC;
+    timespec now{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) + 1e-9 * static_cast<double>(now.tv_nsec);
 }
 
 /// Wall and processor seconds of one timed step.
@@ -63,7 +66,17 @@ struct Timing {
 
 class Stopwatch {
 public:
-    Timing Read() const { return {SecondsSince(m_start), CpuSeconds() - m_cpu}; }
+    /// The wall time now, and the processor time once the library's kept threads, which look for more
+    /// work for a while after a pass (a third of a millisecond), have gone to sleep: what they spend
+    /// looking counts to the pass, not to the next one timed.
+    Timing Read() const {
+        const double wall = SecondsSince(m_start);
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        return {wall, CpuSeconds() - m_cpu};
+    }
+    /// Both times now, for a step within a timed stretch.
+    Timing Now() const { return {SecondsSince(m_start), CpuSeconds() - m_cpu}; }
+    double Wall() const { return SecondsSince(m_start); }
 
 private:
     Clock::time_point m_start = Clock::now();
@@ -181,11 +194,15 @@ EmbreeHits EmbreePass(RTCScene scene, const Rays& rays, int threads) {
     return hits;
 }
 
-Timing LibraryPass(dntklSession** handle, int threads) {
+void RunOneRay(dntklSession** handle, int threads) {
     dntklSetThreadCount(handle, threads);
     dntklOperationParams params;
-    const Stopwatch watch;
     dntklRunOperation(handle, &params, dntklOneRayThicknessOp, 0, 0, nullptr, nullptr);
+}
+
+Timing LibraryPass(dntklSession** handle, int threads) {
+    const Stopwatch watch;
+    RunOneRay(handle, threads);
     return watch.Read();
 }
 
@@ -259,14 +276,14 @@ int LibraryFirstPass(double edge, int threads) {
     dntklLibBody* body = dntklAddBody(handle, 0, nullptr, nullptr, 1.0);
     for (const dntklTriangleSet& side : sides)
         body->AddTriangles(side, 1.0, threads);
-    const double facets = watch.Read().Wall;
+    const double facets = watch.Wall();
     body->BuildConnectivity(threads);
-    const double connected = watch.Read().Wall;
+    const double connected = watch.Wall();
     int cancel = 0;
     body->BuildGridForRun(body->GetMeanFacetSize() * 0.45, dntklLibBody::GridKindFor(dntklOneRayThicknessOp),
                           nullptr, cancel, threads);
-    const double gridded = watch.Read().Wall;
-    LibraryPass(handle, threads);
+    const double gridded = watch.Wall();
+    RunOneRay(handle, threads);
     const Timing timing = watch.Read();
     std::printf("%.6f %.6f %016llx %.6f %.6f %.6f %.6f\n", timing.Wall, timing.Cpu,
                 static_cast<unsigned long long>(ResultChecksum(*body)), facets, connected - facets,
@@ -388,7 +405,7 @@ double Least(const std::vector<double>& values) {
 bool CompareFirstPasses(double edge, int repeats) {
     for (int threads : {1, 4}) {
         std::vector<double> libraryWall, embreeWall, libraryCpu, embreeCpu, libraryPeak, embreePeak,
-            wallRatio, peakRatio, steps[4];
+            wallRatio, cpuRatio, peakRatio, steps[4];
         std::uint64_t checksum = 0;
         for (int run = 0; run < repeats; ++run) {
             const FirstPass library = StartFresh("library", edge, threads);
@@ -407,15 +424,18 @@ bool CompareFirstPasses(double edge, int repeats) {
                 steps[step].push_back(library.Steps[step]);
             embreePeak.push_back(embree.Peak / 1e6);
             wallRatio.push_back(library.Wall / embree.Wall);
+            cpuRatio.push_back(library.Cpu / embree.Cpu);
             peakRatio.push_back(library.Peak / embree.Peak);
         }
         std::printf(
             "first pass of a fresh process, %d thread%s (best, median of %d): library %.3f s, %.3f s, "
-            "Embree %.3f s, %.3f s: %.2fx, %.2fx (goal 1.5x); processor %.3f s, %.3f s; peak memory "
-            "library %.0f MB, Embree %.0f MB: %.2fx, %.2fx (goal 2x); checksum %016llx\n",
+            "Embree %.3f s, %.3f s: %.2fx, %.2fx (goal 1.5x); processor library %.3f s, %.3f s, Embree "
+            "%.3f s, %.3f s: %.2fx, %.2fx; peak memory library %.0f MB, Embree %.0f MB: %.2fx, %.2fx "
+            "(goal 2x); checksum %016llx\n",
             threads, threads == 1 ? " " : "s", repeats, Least(libraryWall), Median(libraryWall),
             Least(embreeWall), Median(embreeWall), Least(wallRatio), Median(wallRatio), Least(libraryCpu),
-            Least(embreeCpu), Median(libraryPeak), Median(embreePeak), Least(peakRatio), Median(peakRatio),
+            Median(libraryCpu), Least(embreeCpu), Median(embreeCpu), Least(cpuRatio), Median(cpuRatio),
+            Median(libraryPeak), Median(embreePeak), Least(peakRatio), Median(peakRatio),
             static_cast<unsigned long long>(checksum));
         // Where the library's start goes, step by step (medians, which need not add up to the median).
         std::printf("          library steps (median):");
@@ -434,10 +454,11 @@ constexpr const char* kUsage =
     "  grid's shares of it, and the one-ray pass on one and on four threads beside Embree's on the same\n"
     "  rays (EDGE in mm, default 0.4; RUNS, default 3). It first starts itself afresh, in turn for the\n"
     "  library and for Embree, on one and on four threads, each start building and tracing once, and\n"
-    "  prints the best and median first-pass time and the peak memory of each against Embree's, and\n"
-    "  the library's steps (facets, connectivity, grid, trace) as medians. Then the later passes' times\n"
-    "  (best and median), the ratios, the values' agreement and their checksum. With --later it leaves\n"
-    "  out the fresh starts, for a profile of the later passes alone.\n";
+    "  prints the best and median first-pass time, processor time (every thread's) and peak memory of\n"
+    "  each against Embree's, and the library's steps (facets, connectivity, grid, trace) as medians.\n"
+    "  Then the later passes' times and processor times (best and median), the ratios, the values'\n"
+    "  agreement and their checksum. With --later it leaves out the fresh starts, for a profile of the\n"
+    "  later passes alone.\n";
 
 int main(int argc, char** argv) {
     if (kv::bench::AnswersHelp(argc, argv, kUsage))
@@ -479,7 +500,7 @@ int main(int argc, char** argv) {
     for (const dntklTriangleSet& side : sides)
         facets += body->AddTriangles(side, 1.0);
     body->BuildConnectivity();
-    const Timing bodyBuild = watch.Read();
+    const Timing bodyBuild = watch.Now();
     int cancel = 0;
     // Embree builds on a thread per processor; so does the library's grid.
     const int buildThreads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
@@ -507,11 +528,10 @@ int main(int argc, char** argv) {
                 libraryBuild.Wall - bodyBuild.Wall, bodyBuild.Cpu, libraryBuild.Cpu - bodyBuild.Cpu);
     std::uint64_t checksums[2] = {0, 0};
     for (int threads : {1, 4}) {
-        Timing library, embreeTime;
         // The first run of each, then the runs compared, one of each in turn.
         const Timing libraryFirst = LibraryPass(handle, threads);
         EmbreeHits embree = EmbreePass(scene, rays, threads);
-        std::vector<double> libraryWalls, embreeWalls, wallRatios;
+        std::vector<double> libraryWalls, embreeWalls, wallRatios, libraryCpus, embreeCpus, cpuRatios;
         for (int run = 0; run < repeats; ++run) {
             const Timing l = LibraryPass(handle, threads);
             watch = Stopwatch();
@@ -520,22 +540,24 @@ int main(int argc, char** argv) {
             libraryWalls.push_back(l.Wall);
             embreeWalls.push_back(e.Wall);
             wallRatios.push_back(l.Wall / e.Wall);
-            if (run == 0 || l.Wall < library.Wall)
-                library = l;
-            if (run == 0 || e.Wall < embreeTime.Wall)
-                embreeTime = e;
+            libraryCpus.push_back(l.Cpu);
+            embreeCpus.push_back(e.Cpu);
+            cpuRatios.push_back(l.Cpu / e.Cpu);
         }
         const Shares shares = Agreement(rays, embree);
+        const double libraryBest = Least(libraryWalls), embreeBest = Least(embreeWalls);
+        // Processor time: the best and the median of each, and of the ratios of the runs taken in turn.
         std::printf(
             "%d thread%s library %.3f s (%.2f M triangles/s), Embree %.3f s (%.2f M triangles/s): "
-            "%.2fx (goal 1.1x); processor %.3f s, %.3f s: %.2fx; first library run %.3f s; "
-            "values within 1e-6 mm on %.2f %%, within 1e-4 mm on %.2f %% of the facets; within 1e-6 mm "
-            "of Embree's triangle taken in double on %.2f %%; medians library %.3f s, Embree %.3f s, of "
-            "the ratios %.2fx\n",
-            threads, threads == 1 ? " " : "s", library.Wall, facets / library.Wall / 1e6, embreeTime.Wall,
-            facets / embreeTime.Wall / 1e6, library.Wall / embreeTime.Wall, library.Cpu, embreeTime.Cpu,
-            library.Cpu / embreeTime.Cpu, libraryFirst.Wall, shares.tight, shares.loose, shares.remeasured,
-            Median(libraryWalls), Median(embreeWalls), Median(wallRatios));
+            "%.2fx (goal 1.1x); processor library %.3f s, %.3f s, Embree %.3f s, %.3f s: %.2fx, %.2fx; "
+            "first library run %.3f s; values within 1e-6 mm on %.2f %%, within 1e-4 mm on %.2f %% of "
+            "the facets; within 1e-6 mm of Embree's triangle taken in double on %.2f %%; medians library "
+            "%.3f s, Embree %.3f s, of the ratios %.2fx\n",
+            threads, threads == 1 ? " " : "s", libraryBest, facets / libraryBest / 1e6, embreeBest,
+            facets / embreeBest / 1e6, libraryBest / embreeBest, Least(libraryCpus), Median(libraryCpus),
+            Least(embreeCpus), Median(embreeCpus), Least(cpuRatios), Median(cpuRatios), libraryFirst.Wall,
+            shares.tight, shares.loose, shares.remeasured, Median(libraryWalls), Median(embreeWalls),
+            Median(wallRatios));
         agree = agree && shares.loose >= 99.0;
         checksums[threads == 1 ? 0 : 1] = ResultChecksum(*body);
     }
