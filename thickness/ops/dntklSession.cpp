@@ -567,8 +567,8 @@ private:
             }
             return block;
         };
-        // The facets measured in the blocks done, and the blocks done (counted after their facets).
-        std::atomic<size_t> measuredSoFar{0}, blocksDone{0};
+        // The facets measured in the blocks done.
+        std::atomic<size_t> measuredSoFar{0};
         std::atomic<bool> stop{false};
         auto measureBlock = [&](size_t block) {
             const size_t end = bounds[block + 1];
@@ -604,37 +604,32 @@ private:
                 ++measured;
             }
             measuredSoFar.fetch_add(measured);
-            blocksDone.fetch_add(1, std::memory_order_release);
         };
-        // This thread reports the facets of the blocks done so far after each block it measures, and
-        // once no block is left, until every block is done; the helpers, on the kept threads, measure
-        // until no block is left. A helper no kept thread takes runs here once every block is done, and
-        // finds none.
+        // Reports the facets of the blocks done so far, on this thread.
+        size_t processed = 0;
+        auto report = [&] {
+            for (const size_t sofar = measuredSoFar.load(); processed < sofar && !m_cancel;)
+                Report(3, static_cast<int>(++processed));
+        };
+        // Every thread measures until no block is left to take, this one reporting after each block;
+        // the last blocks' facets are reported once every part has ended. This thread waits for those
+        // blocks as RunParts waits, looking for a while and then asleep: a wait that looked all along
+        // spent a processor on nothing for as long as another thread's processor was taken from it. A
+        // part no kept thread takes runs here once the others have ended, and finds no block.
         dntkl::InParts(parts, [&](size_t part) {
-            if (part > 0) {
-                while (!stop.load(std::memory_order_relaxed)) {
-                    const size_t block = take(part);
-                    if (block == None)
-                        return;
-                    measureBlock(block);
+            while (!stop.load(std::memory_order_relaxed)) {
+                const size_t block = take(part);
+                if (block == None)
+                    return;
+                measureBlock(block);
+                if (part == 0) {
+                    report();
+                    if (m_cancel)
+                        stop = true;
                 }
-                return;
             }
-            size_t processed = 0;
-            while (!m_cancel) {
-                const bool finished = blocksDone.load(std::memory_order_acquire) == blocks;
-                for (const size_t sofar = measuredSoFar.load(); processed < sofar && !m_cancel;)
-                    Report(3, static_cast<int>(++processed));
-                if (finished || m_cancel)
-                    break;
-                const size_t block = take(0);
-                if (block != None)
-                    measureBlock(block);
-                else
-                    std::this_thread::yield();
-            }
-            stop = true;
         });
+        report();
         return !m_cancel;
     }
 
