@@ -14,6 +14,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom_Plane.hxx>
+#include <NCollection_DataMap.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
@@ -22,6 +23,7 @@
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_MapOfOrientedShape.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
 
@@ -260,22 +262,105 @@ TopoDS_Shape SettledOrUnified(const TopoDS_Shape& shape, const ShapeImages& imag
     return result;
 }
 
-/// Bounds that hold the shape with room to spare: more than the tolerance a reference point may
-/// lie off its entity, and a hundredth of the size for bounds made from sampled geometry. Void for
-/// a shape without geometry (a degenerate edge), which is then never skipped.
-Bnd_Box Bounds(const TopoDS_Shape& shape) {
+/// The tolerances a face's or edge's bounds are made with: the face's and those of its edges.
+void BoundsTolerances(const TopoDS_Shape& shape, std::vector<double>* tolerances) {
+    tolerances->clear();
+    if (shape.ShapeType() == TopAbs_FACE)
+        tolerances->push_back(BRep_Tool::Tolerance(TopoDS::Face(shape)));
+    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next())
+        tolerances->push_back(BRep_Tool::Tolerance(TopoDS::Edge(e.Current())));
+}
+
+/// The bounds of a face or edge as the kernel makes them from its geometry, without room added:
+/// kept per shape while the tolerances they were made with stay as they are (an operation that
+/// updates a shape in place may raise them), so that the faces and edges a feature leaves as they
+/// were are bounded once, not at every look-up on every body they are part of. The cache holds
+/// shapes alive and so is bounded; past the bound it starts again.
+constexpr int kKeptEntityBounds = 50000;
+struct KeptEntityBounds {
     Bnd_Box box;
-    BRepBndLib::Add(shape, box, Standard_False);
+    std::vector<double> tolerances;
+};
+const Bnd_Box& KernelBounds(const TopoDS_Shape& shape) {
+    thread_local NCollection_DataMap<TopoDS_Shape, KeptEntityBounds, TopTools_ShapeMapHasher> kept;
+    thread_local std::vector<double> tolerances;
+    BoundsTolerances(shape, &tolerances);
+    if (const KeptEntityBounds* found = kept.Seek(shape); found && found->tolerances == tolerances)
+        return found->box;
+    if (kept.Extent() >= kKeptEntityBounds)
+        kept.Clear();
+    KeptEntityBounds bounds;
+    BRepBndLib::Add(shape, bounds.box, Standard_False);
+    bounds.tolerances = tolerances;
+    if (KeptEntityBounds* found = kept.ChangeSeek(shape)) {
+        *found = std::move(bounds);
+        return found->box;
+    }
+    return kept.Bound(shape, std::move(bounds))->box;
+}
+
+/// `box` with room to spare: more than the tolerance a reference point may lie off its entity,
+/// and a hundredth of the size for bounds made from sampled geometry.
+Bnd_Box WithRoom(Bnd_Box box) {
     if (!box.IsVoid())
         box.Enlarge(1e-5 + 0.01 * std::sqrt(box.SquareExtent()));
     return box;
 }
 
-/// The bounds of a body, made when first asked for.
+/// Bounds that hold the shape with room to spare (WithRoom). Void for a shape without geometry
+/// (a degenerate edge), which is then never skipped.
+Bnd_Box Bounds(const TopoDS_Shape& shape) {
+    if (shape.ShapeType() == TopAbs_FACE || shape.ShapeType() == TopAbs_EDGE)
+        return WithRoom(KernelBounds(shape));
+    Bnd_Box box;
+    BRepBndLib::Add(shape, box, Standard_False);
+    return WithRoom(box);
+}
+
+/// Index into StateBody::entities of a kind of entity.
+std::size_t EntitySlot(TopAbs_ShapeEnum type) {
+    return type == TopAbs_FACE ? 0 : type == TopAbs_EDGE ? 1 : 2;
+}
+
+/// The body's entities of `type` (face, edge or vertex), made when first asked for.
+const BodyEntities& EntitiesOf(const StateBody& body, TopAbs_ShapeEnum type) {
+    std::shared_ptr<const BodyEntities>& slot = body.entities[EntitySlot(type)];
+    if (!slot) {
+        auto made = std::make_shared<BodyEntities>();
+        TopExp::MapShapes(body.shape, type, made->map);
+        if (type != TopAbs_VERTEX) {
+            made->bounds.reserve(made->map.Extent());
+            for (int i = 1; i <= made->map.Extent(); ++i)
+                made->bounds.push_back(Bounds(made->map(i)));
+        }
+        slot = std::move(made);
+    }
+    return *slot;
+}
+
+/// The bounds of a body, made when first asked for. The kernel bounds a shape as the union of
+/// its faces' bounds (then its edges outside faces and vertices outside edges): a body of faces
+/// only is bounded from its faces' kept bounds.
 const Bnd_Box& BoxOf(const StateBody& body) {
-    if (!body.box)
-        body.box = std::make_shared<const Bnd_Box>(Bounds(body.shape));
+    if (!body.box) {
+        Bnd_Box box;
+        if (TopExp_Explorer(body.shape, TopAbs_EDGE, TopAbs_FACE).More() ||
+            TopExp_Explorer(body.shape, TopAbs_VERTEX, TopAbs_EDGE).More()) {
+            BRepBndLib::Add(body.shape, box, Standard_False);
+        } else {
+            const BodyEntities& faces = EntitiesOf(body, TopAbs_FACE);
+            for (int i = 1; i <= faces.map.Extent(); ++i)
+                box.Add(KernelBounds(faces.map(i)));
+        }
+        body.box = std::make_shared<const Bnd_Box>(WithRoom(box));
+    }
     return *body.box;
+}
+
+/// A body that carries over keeps what was made of its shape.
+void KeepMade(StateBody& body, const StateBody& before) {
+    body.box = before.box;
+    body.entities = before.entities;
 }
 
 /// Spares the kernel's look for solids turned inside out where none can be: that look classifies a
@@ -579,7 +664,7 @@ void BuildState::CommitBodies(const std::vector<TopoDS_Shape>& next, const Shape
         StateBody body{name, next[i]};
         // A body shape that carries over keeps its bounds.
         if (oldBody.IsBound(next[i]) && bodies_[oldBody.Find(next[i])].shape.IsEqual(next[i]))
-            body.box = bodies_[oldBody.Find(next[i])].box;
+            KeepMade(body, bodies_[oldBody.Find(next[i])]);
         bodies.push_back(std::move(body));
     }
     bodies_ = std::move(bodies);
@@ -712,7 +797,7 @@ bool BuildState::ReplaceInPlace(std::size_t index, const TopTools_IndexedMapOfSh
             touched_[feature_].insert(piece);
         StateBody body{piece, pieces[i]};
         if (pieces[i].IsEqual(bodies_[index].shape))
-            body.box = bodies_[index].box;
+            KeepMade(body, bodies_[index]);
         made_bodies.push_back(std::move(body));
     }
     bodies_.erase(bodies_.begin() + static_cast<std::ptrdiff_t>(index));
@@ -753,8 +838,14 @@ int BuildState::BodyContaining(const TopoDS_Shape& part) const {
         for (std::size_t i = 0; i < bodies_.size() && found < 0; ++i) {
             if (!bounds.IsVoid() && !BoxOf(bodies_[i]).IsVoid() && BoxOf(bodies_[i]).IsOut(bounds))
                 continue;
+            const TopAbs_ShapeEnum type = part.ShapeType();
+            if (type == TopAbs_FACE || type == TopAbs_EDGE || type == TopAbs_VERTEX) {
+                if (EntitiesOf(bodies_[i], type).map.Contains(part))
+                    found = static_cast<int>(i);
+                continue;
+            }
             TopTools_IndexedMapOfShape parts;
-            TopExp::MapShapes(bodies_[i].shape, part.ShapeType(), parts);
+            TopExp::MapShapes(bodies_[i].shape, type, parts);
             if (parts.Contains(part))
                 found = static_cast<int>(i);
         }
@@ -1021,11 +1112,11 @@ TopoDS_Shape BuildState::Find(const EntityRef& ref) const {
         // Bodies and entities whose bounds lie farther than the tolerance cannot hold the entity.
         if (!BoxOf(body).IsVoid() && BoxOf(body).IsOut(point))
             continue;
-        TopTools_IndexedMapOfShape candidates;
-        TopExp::MapShapes(body.shape, type, candidates);
+        const BodyEntities& entities = EntitiesOf(body, type);
+        const TopTools_IndexedMapOfShape& candidates = entities.map;
         for (int i = 1; i <= candidates.Extent(); ++i) {
             if (type != TopAbs_VERTEX) {
-                const Bnd_Box bounds = Bounds(candidates(i));
+                const Bnd_Box& bounds = entities.bounds[i - 1];
                 if (!bounds.IsVoid() && bounds.IsOut(point))
                     continue;
             }

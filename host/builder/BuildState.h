@@ -16,6 +16,7 @@
 #include <gp_Ax3.hxx>
 #include <gp_Pln.hxx>
 
+#include <array>
 #include <functional>
 #include <map>
 #include <memory>
@@ -35,12 +36,21 @@ inline constexpr LONG kBadValue = 4;     ///< a value is out of range
 inline constexpr LONG kNothingToAct = 5; ///< no body for the feature to act on
 } // namespace error
 
+/// The faces, edges or vertices of a body in TopExp::MapShapes order, with the bounds an entity
+/// look-up skips each by (none for vertices).
+struct BodyEntities {
+    TopTools_IndexedMapOfShape map;
+    std::vector<Bnd_Box> bounds; ///< bounds[i] for map(i + 1)
+};
+
 /// A body while the part builds.
 struct StateBody {
     std::wstring name;
     TopoDS_Shape shape;
     /// The shape's bounds, made when first asked for (entity look-ups skip bodies far away).
     mutable std::shared_ptr<const Bnd_Box> box{};
+    /// The body's faces, edges and vertices (in that order), each list made when first asked for.
+    mutable std::array<std::shared_ptr<const BodyEntities>, 3> entities{};
 };
 
 /// Who made a face and every feature that made or changed it.
