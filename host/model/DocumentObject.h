@@ -477,8 +477,15 @@ private:
     /// Rebuilds the bodies from the tree; the names of the features that failed to build.
     std::vector<std::wstring> Build();
     /// The features the builder sees in order: top-level ones, with folders opened (a folder's
-    /// suppression passes to what it holds).
-    std::vector<FeatureData> BuildOrder() const;
+    /// suppression passes to what it holds). Made once per edit of the tree.
+    const std::vector<FeatureData>& BuildOrder() const;
+    /// builder::HasGeometry of the build order, found once per edit of the tree.
+    bool OrderHasGeometry() const;
+    /// True when the bodies are what the last regeneration built and the tree, configuration and
+    /// rollback bar are as it found them: building again would give the same bodies.
+    bool AsLastBuilt() const;
+    /// Notes that the bodies are those a regeneration just built.
+    void TookBuild();
     /// The features of the build order, as objects.
     std::vector<Feature*> BuildEntries() const;
     /// The build-order entry that holds `feature` (a folder answers its first one); null for an
@@ -606,6 +613,21 @@ private:
         bool alike;
     };
     mutable std::optional<AlikeAnswer> treeAlike_;
+    /// The build order as it stood when the edits were at `treeEdits`, and whether it makes
+    /// geometry (found when first asked).
+    struct OrderAnswer {
+        std::uint64_t treeEdits;
+        std::vector<FeatureData> order;
+        std::optional<bool> geometry;
+    };
+    mutable std::optional<OrderAnswer> order_;
+    /// What the bodies were last built from (see AsLastBuilt); none once anything else made them.
+    struct BuiltFrom {
+        std::uint64_t treeEdits;
+        std::wstring configuration;
+        std::wstring bar;
+    };
+    std::optional<BuiltFrom> builtFrom_;
     /// The stored bodies the put-off build replaced (see BuildFromFile).
     std::vector<kv::ComPtr<IBody2>> retired_;
     std::wstring previousRollback_; ///< where the rollback bar was before its last move

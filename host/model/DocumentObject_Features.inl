@@ -86,7 +86,7 @@ HRESULT DocumentObject<Chain>::CreateFeatureFromBody(IBody2* body, LONG first, L
     // Where the feature tree builds the part's bodies, the feature stores its own body and adds it
     // to them: a part given n bodies this way stores n bodies, not n (n + 1) / 2. Bodies that no
     // feature builds (a file without definitions, a tree that fails) go with the new feature.
-    if (bodies_.empty() || (builder::HasGeometry(BuildOrder()) && failed_.empty())) {
+    if (bodies_.empty() || (OrderHasGeometry() && failed_.empty())) {
         data.values[kAddsStoredBodies] = true;
     } else {
         for (const kv::ComPtr<IBody2>& existing : bodies_) {
@@ -152,7 +152,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::DeleteSelection(LONG optio
     }
     if (DeleteSelectedNotes())
         *done = 1;
-    const bool hadGeometry = builder::HasGeometry(BuildOrder());
+    const bool hadGeometry = OrderHasGeometry();
     bool removed = false;
     for (const kv::ComPtr<Feature>& feature : doomed)
         removed = RemoveFeature(feature.Get()) || removed;
@@ -164,7 +164,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::DeleteSelection(LONG optio
         Regenerate();
         // A tree left without geometry builds nothing, so the bodies of the deleted features
         // would otherwise stay.
-        if (hadGeometry && !builder::HasGeometry(BuildOrder()))
+        if (hadGeometry && !OrderHasGeometry())
             TakeBodies({});
         FireDocumentEvent(event::kFeatureEdited);
         *done = 1;

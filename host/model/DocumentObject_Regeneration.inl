@@ -30,7 +30,11 @@ template <class Chain> bool DocumentObject<Chain>::RemoveFeature(Feature* featur
     return true;
 }
 
-template <class Chain> std::vector<FeatureData> DocumentObject<Chain>::BuildOrder() const {
+template <class Chain> const std::vector<FeatureData>& DocumentObject<Chain>::BuildOrder() const {
+    // Every change of a definition, a suppression or the tree's order counts as an edit of the
+    // tree: a run of regenerations that only move the rollback bar copies the definitions once.
+    if (order_ && order_->treeEdits == treeEdits_)
+        return order_->order;
     std::vector<FeatureData> order;
     std::function<void(const Feature*, const std::vector<std::wstring>&)> add =
         [&](const Feature* feature, const std::vector<std::wstring>& folderSuppression) {
@@ -48,7 +52,24 @@ template <class Chain> std::vector<FeatureData> DocumentObject<Chain>::BuildOrde
         };
     for (const kv::ComPtr<Feature>& feature : features_)
         add(feature.Get(), {});
-    return order;
+    order_ = OrderAnswer{treeEdits_, std::move(order), std::nullopt};
+    return order_->order;
+}
+
+template <class Chain> bool DocumentObject<Chain>::OrderHasGeometry() const {
+    const std::vector<FeatureData>& order = BuildOrder();
+    if (!order_->geometry)
+        order_->geometry = builder::HasGeometry(order);
+    return *order_->geometry;
+}
+
+template <class Chain> bool DocumentObject<Chain>::AsLastBuilt() const {
+    return builtFrom_ && !buildPending_ && builtFrom_->treeEdits == treeEdits_ &&
+           builtFrom_->configuration == active_ && builtFrom_->bar == rollbackBefore_;
+}
+
+template <class Chain> void DocumentObject<Chain>::TookBuild() {
+    builtFrom_ = BuiltFrom{treeEdits_, active_, rollbackBefore_};
 }
 
 template <class Chain> std::vector<Feature*> DocumentObject<Chain>::BuildEntries() const {
@@ -81,9 +102,10 @@ template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult*
     recorded_ = false;
     openedTree_.reset();
     treeAlike_.reset();
+    builtFrom_.reset();
     failed_.clear();
-    std::vector<FeatureData> order = BuildOrder();
-    if (kind_ != DocumentKind::Part || !builder::HasGeometry(order)) {
+    const std::vector<FeatureData>& order = BuildOrder();
+    if (kind_ != DocumentKind::Part || !OrderHasGeometry()) {
         outcomes_.clear();
         faceFeatures_.clear();
         regeneration_.Clear();
@@ -100,8 +122,10 @@ template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult*
 template <class Chain> std::vector<std::wstring> DocumentObject<Chain>::Build() {
     EnsureBuilt();
     builder::BuildResult result;
-    if (Compute(&result))
+    if (Compute(&result)) {
         TakeBodies(std::move(result.bodies));
+        TookBuild();
+    }
     return failed_;
 }
 
@@ -109,8 +133,8 @@ template <class Chain> void DocumentObject<Chain>::Load() {
     // The bodies a part's file holds are what its tree built when it was saved: building them
     // again as the part opens would cost a whole regeneration (each merged feature's Boolean on a
     // body that grows with the part) that a caller reading only the bodies never needs.
-    buildPending_ = buildPending_ && kind_ == DocumentKind::Part && !bodies_.empty() &&
-                    builder::HasGeometry(BuildOrder());
+    builtFrom_.reset();
+    buildPending_ = buildPending_ && kind_ == DocumentKind::Part && !bodies_.empty() && OrderHasGeometry();
     recorded_ = buildPending_ && fileRecord_ && TakeBuildRecord(*fileRecord_);
     fileRecord_.reset();
     openedTree_.reset();
@@ -142,8 +166,10 @@ template <class Chain> void DocumentObject<Chain>::EnsureBodies() const {
     auto* self = const_cast<DocumentObject*>(this);
     self->retired_ = bodies_;
     builder::BuildResult result;
-    if (self->Compute(&result))
+    if (self->Compute(&result)) {
         self->TakeBodies(std::move(result.bodies));
+        self->TookBuild();
+    }
 }
 
 template <class Chain> bool DocumentObject<Chain>::TreeAsOpened() const {
@@ -219,8 +245,10 @@ template <class Chain> void DocumentObject<Chain>::BuildFromFile() {
     builder::BuildResult result;
     // A tree that does not build (a file from a writer that kept no definitions, or one whose
     // features fail) must not cost the file its bodies: they stay until the tree builds.
-    if (Compute(&result) && (failed_.empty() || bodies_.empty()))
+    if (Compute(&result) && (failed_.empty() || bodies_.empty())) {
         TakeBodies(std::move(result.bodies));
+        TookBuild();
+    }
 }
 
 template <class Chain> void DocumentObject<Chain>::TakeBodies(std::vector<builder::BuiltBody> built) {
@@ -478,8 +506,9 @@ template <class Chain> bool DocumentObject<Chain>::Regenerate() {
     FireDocumentEvent(event::kRegenerationPre);
     if (!open_)
         return false;
-    // The file's bodies are what this tree builds here: nothing to build.
-    bool built = BodiesAsBuilt() ? failed_.empty() : Build().empty();
+    // The file's bodies, or those the last regeneration built, are what this tree builds here:
+    // nothing to build.
+    bool built = BodiesAsBuilt() || AsLastBuilt() ? failed_.empty() : Build().empty();
     FireDocumentEvent(event::kRegenerationPost);
     return built;
 }
@@ -526,6 +555,7 @@ bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData
         faceFeatures_ = facesBefore;
     } else if (builds) {
         TakeBodies(std::move(result.bodies));
+        TookBuild();
     }
     FireDocumentEvent(event::kRegenerationPost);
     if (broke || !open_)
@@ -564,6 +594,7 @@ template <class Chain> HRESULT DocumentObject<Chain>::ForceRebuild(VARIANT_BOOL 
     // Forced, the part builds whatever its file's bodies stand for.
     openedTree_.reset();
     treeAlike_.reset();
+    builtFrom_.reset();
     regeneration_.Clear();
     return Rebuild(topOnly, done);
 }
