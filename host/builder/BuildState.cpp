@@ -328,14 +328,19 @@ const BodyEntities& EntitiesOf(const StateBody& body, TopAbs_ShapeEnum type) {
     if (!slot) {
         auto made = std::make_shared<BodyEntities>();
         TopExp::MapShapes(body.shape, type, made->map);
-        if (type != TopAbs_VERTEX) {
-            made->bounds.reserve(made->map.Extent());
-            for (int i = 1; i <= made->map.Extent(); ++i)
-                made->bounds.push_back(Bounds(made->map(i)));
-        }
         slot = std::move(made);
     }
     return *slot;
+}
+
+/// The bounds of each of the entities (faces or edges), made when first asked for.
+const std::vector<Bnd_Box>& BoundsOf(const BodyEntities& entities) {
+    if (entities.bounds.empty() && entities.map.Extent() > 0) {
+        entities.bounds.reserve(entities.map.Extent());
+        for (int i = 1; i <= entities.map.Extent(); ++i)
+            entities.bounds.push_back(Bounds(entities.map(i)));
+    }
+    return entities.bounds;
 }
 
 /// The bounds of a body, made when first asked for. The kernel bounds a shape as the union of
@@ -836,7 +841,9 @@ int BuildState::BodyContaining(const TopoDS_Shape& part) const {
         // Bounds that hold the part and a body that holds it both hold its geometry: they meet.
         const Bnd_Box bounds = Bounds(part);
         for (std::size_t i = 0; i < bodies_.size() && found < 0; ++i) {
-            if (!bounds.IsVoid() && !BoxOf(bodies_[i]).IsVoid() && BoxOf(bodies_[i]).IsOut(bounds))
+            // One body needs no skipping: the look-up below answers for it as surely.
+            if (bodies_.size() > 1 && !bounds.IsVoid() && !BoxOf(bodies_[i]).IsVoid() &&
+                BoxOf(bodies_[i]).IsOut(bounds))
                 continue;
             const TopAbs_ShapeEnum type = part.ShapeType();
             if (type == TopAbs_FACE || type == TopAbs_EDGE || type == TopAbs_VERTEX) {
@@ -1110,14 +1117,18 @@ TopoDS_Shape BuildState::Find(const EntityRef& ref) const {
     double bestDistance = kTolerance;
     for (const StateBody& body : bodies_) {
         // Bodies and entities whose bounds lie farther than the tolerance cannot hold the entity.
-        if (!BoxOf(body).IsVoid() && BoxOf(body).IsOut(point))
+        // A lone body's faces and edges are not skipped as a body: their own bounds skip them as
+        // surely.
+        if ((bodies_.size() > 1 || type == TopAbs_VERTEX) && !BoxOf(body).IsVoid() &&
+            BoxOf(body).IsOut(point))
             continue;
         const BodyEntities& entities = EntitiesOf(body, type);
         const TopTools_IndexedMapOfShape& candidates = entities.map;
+        const std::vector<Bnd_Box>* bounds = type == TopAbs_VERTEX ? nullptr : &BoundsOf(entities);
         for (int i = 1; i <= candidates.Extent(); ++i) {
-            if (type != TopAbs_VERTEX) {
-                const Bnd_Box& bounds = entities.bounds[i - 1];
-                if (!bounds.IsVoid() && bounds.IsOut(point))
+            if (bounds) {
+                const Bnd_Box& box = (*bounds)[i - 1];
+                if (!box.IsVoid() && box.IsOut(point))
                     continue;
             }
             BRepExtrema_DistShapeShape distance(probe, candidates(i));

@@ -37,10 +37,10 @@ inline constexpr LONG kNothingToAct = 5; ///< no body for the feature to act on
 } // namespace error
 
 /// The faces, edges or vertices of a body in TopExp::MapShapes order, with the bounds an entity
-/// look-up skips each by (none for vertices).
+/// look-up skips each by (made when first asked for; none for vertices).
 struct BodyEntities {
     TopTools_IndexedMapOfShape map;
-    std::vector<Bnd_Box> bounds; ///< bounds[i] for map(i + 1)
+    mutable std::vector<Bnd_Box> bounds; ///< bounds[i] for map(i + 1)
 };
 
 /// A body while the part builds.
