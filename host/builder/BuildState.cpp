@@ -586,13 +586,13 @@ BuildState::Replayed BuildState::Replay(const FeatureTrace& trace) {
 
 std::shared_ptr<const BuildState> BuildState::Snapshot() const {
     auto copy = std::make_shared<BuildState>(*this);
-    copy->named_.clear();
+    copy->named_.reset();
     copy->trace_ = nullptr;
     return copy;
 }
 
 void BuildState::Reindex(const std::vector<FeatureData>& features) {
-    named_.clear();
+    named_.reset();
     Index(features);
 }
 
@@ -955,11 +955,22 @@ const FaceRecord* BuildState::Record(const TopoDS_Shape& face) const {
     return record;
 }
 
-void BuildState::Index(const std::vector<FeatureData>& features) {
+namespace {
+
+/// Adds the features of `features` at any depth to `named` (a name already there keeps its own).
+void AddNamed(const std::vector<FeatureData>& features, std::map<std::wstring, const FeatureData*>& named) {
     for (const FeatureData& feature : features) {
-        named_.emplace(feature.name, &feature);
-        Index(feature.children);
+        named.emplace(feature.name, &feature);
+        AddNamed(feature.children, named);
     }
+}
+
+} // namespace
+
+void BuildState::Index(const std::vector<FeatureData>& features) {
+    auto named = named_ ? std::make_shared<NamedFeatures>(*named_) : std::make_shared<NamedFeatures>();
+    AddNamed(features, *named);
+    named_ = std::move(named);
 }
 
 std::vector<const FeatureData*> BuildState::FeaturesReferring(const std::wstring& name,
@@ -967,7 +978,9 @@ std::vector<const FeatureData*> BuildState::FeaturesReferring(const std::wstring
     if (trace_)
         trace_->referring.emplace_back(name, key);
     std::vector<const FeatureData*> found;
-    for (const auto& [featureName, feature] : named_) {
+    if (!named_)
+        return found;
+    for (const auto& [featureName, feature] : *named_) {
         auto list = feature->references.find(key);
         if (list != feature->references.end() &&
             std::any_of(list->second.begin(), list->second.end(),
@@ -992,8 +1005,10 @@ void BuildState::SetFaceOwner(const TopoDS_Shape& face, const std::wstring& owne
 const FeatureData* BuildState::FeatureNamed(const std::wstring& name) const {
     if (trace_)
         trace_->named.push_back(name);
-    auto found = named_.find(name);
-    return found == named_.end() ? nullptr : found->second;
+    if (!named_)
+        return nullptr;
+    auto found = named_->find(name);
+    return found == named_->end() ? nullptr : found->second;
 }
 
 std::optional<gp_Ax3> BuildState::PlaneOf(const EntityRef& ref) const {

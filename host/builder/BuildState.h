@@ -139,6 +139,9 @@ public:
     std::shared_ptr<const BuildState> Snapshot() const;
     /// Indexes `features` in place of the tree the state was built with.
     void Reindex(const std::vector<FeatureData>& features);
+    /// Takes the tree `other` indexes in place of the one the state was built with (the index is
+    /// shared, not copied).
+    void ShareIndex(const BuildState& other) { named_ = other.named_; }
     /// Faces carried plus features changed: what a kept copy of the state weighs.
     std::size_t Weight() const { return static_cast<std::size_t>(faceIndex_.Extent()) + changes_.size(); }
 
@@ -222,7 +225,9 @@ private:
     std::vector<std::shared_ptr<const FaceRecord>> records_;
     std::map<std::wstring, std::set<std::wstring>> touched_;
     std::map<std::wstring, FeatureChange> changes_;
-    std::map<std::wstring, const FeatureData*> named_;
+    /// The tree's features by name; shared with the states that index the same tree.
+    using NamedFeatures = std::map<std::wstring, const FeatureData*>;
+    std::shared_ptr<const NamedFeatures> named_;
     std::wstring configuration_;
     FeatureTrace* trace_ = nullptr;
 };

@@ -381,7 +381,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
     BuildState state;
     if (from)
         state = *from;
-    state.Reindex(features);
+    state.ShareIndex(index);
     state.SetConfiguration(configuration);
     for (std::size_t k = 0; k < start; ++k)
         if (old[k].built) {
