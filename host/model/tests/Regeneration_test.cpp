@@ -959,6 +959,39 @@ TEST_F(IncrementalRegeneration, EditsSuppressionAndRollbackGiveWhatAFreshBuildGi
     }
 }
 
+TEST_F(IncrementalRegeneration, ARebuildOfWhatTheLastRegenerationBuiltBuildsNothingUnlessForced) {
+    const auto expectCounts = [](const RegenerationCache::Counts& got, const RegenerationCache::Counts& want,
+                                 const char* step) {
+        EXPECT_EQ(got.kept, want.kept) << step;
+        EXPECT_EQ(got.replayed, want.replayed) << step;
+        EXPECT_EQ(got.built, want.built) << step;
+    };
+    kv::ComPtr<IFeatureManager> manager;
+    part_->GetFeatureManager(manager.GetAddressOf());
+    VARIANT_BOOL done = 0;
+    Edit(L"Round B", [](FeatureData& data) { data.values[L"DefaultRadius"] = 0.0015; });
+    const RegenerationCache::Counts edited = Kept().LastCounts();
+    ASSERT_EQ(edited.built, 1u);
+    ASSERT_EQ(part_->EditRebuild(&done), S_OK);
+    EXPECT_EQ(done, 1);
+    expectCounts(Kept().LastCounts(), edited, "rebuilt after the edit");
+    ExpectAsBuiltAfresh("rebuilt after the edit");
+    // The bar moved away and back: the part builds where it stands, and a rebuild then nothing.
+    manager->EditRollback(3, Text(L"Round B"), nullptr);
+    manager->EditRollback(1, Text(L""), nullptr);
+    const RegenerationCache::Counts rolled = Kept().LastCounts();
+    ASSERT_EQ(part_->EditRebuild(&done), S_OK);
+    EXPECT_EQ(done, 1);
+    expectCounts(Kept().LastCounts(), rolled, "rebuilt after the bar's moves");
+    ExpectAsBuiltAfresh("rebuilt after the bar's moves");
+    // Forced, it builds every feature again.
+    ASSERT_EQ(part_->ForceRebuild(0, &done), S_OK);
+    EXPECT_EQ(done, 1);
+    EXPECT_GT(Kept().LastCounts().built, edited.built);
+    EXPECT_EQ(Kept().LastCounts().kept, 0u);
+    ExpectAsBuiltAfresh("forced");
+}
+
 TEST_F(IncrementalRegeneration, KeptStatesStayWithinTheirBudget) {
     const std::size_t full = Kept().Weight();
     ASSERT_GT(full, 0u);
