@@ -1,6 +1,7 @@
 #include "host/builder/LocalBoolean.h"
 
 #include "host/builder/BuildState.h"
+#include "host/builder/LocalRegion.h"
 #include "host/builder/applied/ShapeEdit.h"
 
 #include <BOPAlgo_Builder.hxx>
@@ -42,130 +43,6 @@ namespace {
 
 thread_local bool localEnabled = true;
 thread_local std::size_t localTaken = 0;
-
-/// The largest tolerance of a face or wire, its edges and their vertices.
-double LargestTolerance(const TopoDS_Shape& shape) {
-    double tolerance = shape.ShapeType() == TopAbs_FACE ? BRep_Tool::Tolerance(TopoDS::Face(shape)) : 0;
-    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
-        tolerance = std::max(tolerance, BRep_Tool::Tolerance(edge));
-        for (TopoDS_Iterator v(edge); v.More(); v.Next())
-            if (v.Value().ShapeType() == TopAbs_VERTEX)
-                tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(v.Value())));
-    }
-    return tolerance;
-}
-
-/// The bounds of a face or wire with its tolerances, kept per shape while its tolerances stay as
-/// they were (an operation that updates a shape in place may raise them): faces far from a tool
-/// are the same from one Boolean to the next, so their bounds are made once. The cache holds
-/// shapes alive and so is bounded; past the bound it starts again.
-constexpr int kCachedBounds = 20000;
-struct KeptBounds {
-    Bnd_Box box;
-    double tolerance = 0;
-};
-Bnd_Box ToleratedBounds(const TopoDS_Shape& shape) {
-    thread_local NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher> kept;
-    const double tolerance = LargestTolerance(shape);
-    if (const KeptBounds* found = kept.Seek(shape); found && found->tolerance >= tolerance)
-        return found->box;
-    if (kept.Extent() >= kCachedBounds)
-        kept.Clear();
-    KeptBounds bounds;
-    BRepBndLib::Add(shape, bounds.box, Standard_False);
-    bounds.tolerance = tolerance;
-    kept.Bind(shape, bounds);
-    return bounds.box;
-}
-
-/// A planar face with more wires than this goes to the split with only the wires the tool may
-/// reach (a plate every boss stands on holds a wire per boss).
-constexpr int kManyWires = 8;
-
-/// A near face as the split gets it: `face` itself, or a copy on its surface with its outer wire
-/// and the wires whose bounds meet `reach`; `apart` the wires left out, as `face` holds them.
-struct Given {
-    TopoDS_Face face;
-    std::vector<TopoDS_Shape> apart;
-};
-Given WithWiresNear(const TopoDS_Face& face, const Bnd_Box& reach) {
-    std::vector<TopoDS_Shape> wires;
-    for (TopoDS_Iterator it(face); it.More(); it.Next()) {
-        if (it.Value().ShapeType() != TopAbs_WIRE)
-            return {face, {}};
-        wires.push_back(it.Value());
-    }
-    if (wires.size() <= kManyWires || BRepAdaptor_Surface(face, Standard_False).GetType() != GeomAbs_Plane)
-        return {face, {}};
-    // On a plane the outer wire's bounds hold every other wire's.
-    std::vector<Bnd_Box> boxes;
-    for (const TopoDS_Shape& wire : wires)
-        boxes.push_back(ToleratedBounds(wire));
-    int outer = -1;
-    for (int i = 0; i < static_cast<int>(wires.size()) && outer < 0; ++i) {
-        double xmin, ymin, zmin, xmax, ymax, zmax;
-        boxes[i].Get(xmin, ymin, zmin, xmax, ymax, zmax);
-        bool holds = true;
-        for (int j = 0; j < static_cast<int>(wires.size()) && holds; ++j) {
-            double x0, y0, z0, x1, y1, z1;
-            boxes[j].Get(x0, y0, z0, x1, y1, z1);
-            holds =
-                j == i || (xmin <= x0 && ymin <= y0 && zmin <= z0 && x1 <= xmax && y1 <= ymax && z1 <= zmax);
-        }
-        if (holds)
-            outer = i;
-    }
-    if (outer < 0)
-        return {face, {}};
-    Given given{TopoDS::Face(face.EmptyCopied()), {}};
-    BRep_Builder builder;
-    for (int i = 0; i < static_cast<int>(wires.size()); ++i) {
-        if (i == outer || !boxes[i].IsOut(reach))
-            builder.Add(given.face, wires[i]);
-        else
-            given.apart.push_back(wires[i]);
-    }
-    if (given.apart.empty())
-        return {face, {}};
-    return given;
-}
-
-/// `piece`, a piece of a face on the same surface, with the wires `more` of that face added; null
-/// when they do not share the surface.
-TopoDS_Face WithWires(const TopoDS_Face& piece, const TopoDS_Face& face,
-                      const std::vector<TopoDS_Shape>& more) {
-    TopLoc_Location onPiece, onFace;
-    if (BRep_Tool::Surface(piece, onPiece) != BRep_Tool::Surface(face, onFace) || onPiece != onFace ||
-        piece.Orientation() != face.Orientation())
-        return {};
-    TopoDS_Face whole = TopoDS::Face(piece.EmptyCopied());
-    BRep_Builder builder;
-    for (TopoDS_Iterator it(piece); it.More(); it.Next())
-        builder.Add(whole, it.Value());
-    for (const TopoDS_Shape& wire : more)
-        builder.Add(whole, wire);
-    return whole;
-}
-
-/// True when `shape` is a solid made of one shell.
-bool OneShellSolid(const TopoDS_Shape& shape) {
-    if (shape.IsNull() || shape.ShapeType() != TopAbs_SOLID)
-        return false;
-    int shells = 0;
-    for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
-        if (it.Value().ShapeType() != TopAbs_SHELL)
-            return false;
-        ++shells;
-    }
-    return shells == 1;
-}
-
-/// True when the face's placement mirrors it, which turns its normal against its surface's: left to
-/// the whole Boolean.
-bool Mirrored(const TopoDS_Face& face) {
-    return !face.Location().IsIdentity() && face.Location().Transformation().IsNegative();
-}
 
 /// `split`, a piece of `original`, turned the way `original` faces; nothing when the kernel
 /// cannot tell.
@@ -325,75 +202,6 @@ void AddEdges(const TopoDS_Face& face, int index, EdgeUsers& users) {
     }
 }
 
-/// True when the faces of `kept` join up into one piece of surface across the edges they share,
-/// and, with the faces not changed, make a closed shell facing one way: every edge of a kept face,
-/// and every edge by which a changed face met an unchanged one (`changed`), bounds exactly one
-/// face running along it and one running against it.
-bool ClosesUp(const std::vector<TopoDS_Face>& kept, const std::vector<TopoDS_Face>& changed) {
-    struct Uses {
-        int forward = 0, reversed = 0, first = -1;
-    };
-    NCollection_DataMap<TopoDS_Shape, Uses, TopTools_ShapeMapHasher> uses;
-    NCollection_DataMap<TopoDS_Shape, Uses, TopTools_ShapeMapHasher> around; // edges of changed faces
-    for (const TopoDS_Face& face : changed)
-        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
-            Uses* use = around.ChangeSeek(e.Current());
-            if (!use)
-                use = around.Bound(e.Current(), {});
-            (e.Current().Orientation() == TopAbs_FORWARD ? use->forward : use->reversed) += 1;
-        }
-    std::vector<int> parent(kept.size());
-    std::iota(parent.begin(), parent.end(), 0);
-    const auto root = [&](int i) {
-        while (parent[i] != i)
-            i = parent[i] = parent[parent[i]];
-        return i;
-    };
-    for (int i = 0; i < static_cast<int>(kept.size()); ++i) {
-        // A face holding anything but wires, or an edge inside it rather than on its boundary, is
-        // left to the whole Boolean.
-        for (TopoDS_Iterator w(kept[i]); w.More(); w.Next())
-            if (w.Value().ShapeType() != TopAbs_WIRE)
-                return false;
-        for (TopExp_Explorer e(kept[i], TopAbs_EDGE); e.More(); e.Next()) {
-            const TopAbs_Orientation orientation = e.Current().Orientation();
-            if (orientation != TopAbs_FORWARD && orientation != TopAbs_REVERSED)
-                return false;
-            if (BRep_Tool::Degenerated(TopoDS::Edge(e.Current())))
-                continue;
-            Uses* use = uses.ChangeSeek(e.Current());
-            if (!use)
-                use = uses.Bound(e.Current(), {0, 0, i});
-            else
-                parent[root(i)] = root(use->first);
-            (orientation == TopAbs_FORWARD ? use->forward : use->reversed) += 1;
-        }
-    }
-    // An edge a changed face used once met an unchanged face there, which uses it the other way.
-    bool metUnchanged = false;
-    for (NCollection_DataMap<TopoDS_Shape, Uses, TopTools_ShapeMapHasher>::Iterator it(around); it.More();
-         it.Next()) {
-        const Uses& use = it.Value();
-        if (use.forward + use.reversed != 1 || BRep_Tool::Degenerated(TopoDS::Edge(it.Key())))
-            continue;
-        metUnchanged = true;
-        Uses* kept_use = uses.ChangeSeek(it.Key());
-        if (!kept_use)
-            return false;
-        (use.forward ? kept_use->reversed : kept_use->forward) += 1;
-    }
-    for (NCollection_DataMap<TopoDS_Shape, Uses, TopTools_ShapeMapHasher>::Iterator it(uses); it.More();
-         it.Next())
-        if (it.Value().forward != 1 || it.Value().reversed != 1)
-            return false;
-    if (kept.empty() || !metUnchanged)
-        return false;
-    for (int i = 0; i < static_cast<int>(kept.size()); ++i)
-        if (root(i) != root(0))
-            return false;
-    return true;
-}
-
 } // namespace
 
 void EnableLocalBooleans(bool enabled) {
@@ -446,7 +254,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     if (near.empty() || 4 * near.size() > faces.size())
         return std::nullopt;
 
-    std::vector<Given> given;
+    std::vector<ReducedFace> given;
     std::vector<TopoDS_Shape> givenFaces;
     for (const TopoDS_Face& face : near) {
         given.push_back(WithWiresNear(face, reach));
@@ -464,7 +272,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     // A vertex the split replaced lies where the tool reaches, so that every face holding it is a
     // near one.
     TopTools_MapOfShape seen;
-    for (const Given& face : given)
+    for (const ReducedFace& face : given)
         for (TopExp_Explorer v(face.face, TopAbs_VERTEX); v.More(); v.Next())
             if (seen.Add(v.Current()) &&
                 (split.IsDeleted(v.Current()) || (!split.Modified(v.Current()).IsEmpty() &&
@@ -638,35 +446,12 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     for (int i = 0; i < static_cast<int>(near.size()); ++i) {
         if (!remade[i] || given[i].apart.empty())
             continue;
-        std::map<int, std::vector<TopoDS_Shape>> holding;
-        for (const TopoDS_Shape& wire : given[i].apart) {
-            TopExp_Explorer e(wire, TopAbs_EDGE);
-            if (!e.More())
-                return std::nullopt;
-            double first = 0, last = 0;
-            const Handle(Geom2d_Curve) onFace =
-                BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), near[i], first, last);
-            if (onFace.IsNull())
-                return std::nullopt;
-            const gp_Pnt2d uv = onFace->Value(0.5 * (first + last));
-            int holder = -1;
-            for (int p : piecesOf[i])
-                if (stays(pieces[p]) && pieces[p].shared == 0 &&
-                    context->FClass2d(pieces[p].face).Perform(uv) == TopAbs_IN) {
-                    if (holder >= 0)
-                        return std::nullopt;
-                    holder = p;
-                }
-            if (holder < 0)
-                return std::nullopt;
-            holding[holder].push_back(wire);
-        }
-        for (const auto& [p, wires] : holding) {
-            const TopoDS_Face whole = WithWires(pieces[p].face, near[i], wires);
-            if (whole.IsNull())
-                return std::nullopt;
-            pieces[p].face = whole;
-        }
+        std::vector<TopoDS_Face*> holders;
+        for (int p : piecesOf[i])
+            if (stays(pieces[p]) && pieces[p].shared == 0)
+                holders.push_back(&pieces[p].face);
+        if (!PutWiresBack(near[i], given[i].apart, holders, context))
+            return std::nullopt;
     }
 
     auto images = std::make_shared<TopTools_DataMapOfShapeListOfShape>();
@@ -721,6 +506,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     TopoDS_Solid solid;
     builder.MakeSolid(solid);
     builder.Add(solid, shell);
+    NoteClosedChange(body, solid);
     ++localTaken;
     return LocalBooleanResult{Compound({solid}), [images](const TopoDS_Shape& old) {
                                   if (const TopTools_ListOfShape* list = images->Seek(old))

@@ -2,6 +2,7 @@
 
 #include "host/builder/applied/AppliedKinds.h"
 #include "host/builder/applied/Definition.h"
+#include "host/builder/applied/LocalFillet.h"
 
 #include <BRepFilletAPI_MakeFillet.hxx>
 #include <BRep_Tool.hxx>
@@ -17,6 +18,8 @@ namespace kv::host::builder {
 std::optional<ShapeEdit> RoundEdges(const TopoDS_Shape& body, const std::vector<FilletEdge>& edges) {
     if (edges.empty())
         return std::nullopt;
+    if (std::optional<ShapeEdit> local = LocalFillet(body, edges))
+        return local;
     try {
         BRepFilletAPI_MakeFillet fillet(body);
         for (const FilletEdge& e : edges) {

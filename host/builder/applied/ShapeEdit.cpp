@@ -318,19 +318,17 @@ void NoteValidLoops(std::vector<KnownLoop> loops) {
     }
 }
 
-/// True when the shape is valid: its faces (those not known valid) and its solids' shells. A
-/// shape of anything but solids (free shells, faces, edges) gets the full analysis.
-bool IsValidShape(const TopoDS_Shape& shape) {
-    TopTools_IndexedMapOfShape solids;
-    TopExp::MapShapes(shape, TopAbs_SOLID, solids);
+/// True when the faces of a shape of solids are valid (those not known valid are checked, then
+/// noted as known); nothing when the shape holds anything but solids.
+std::optional<bool> ValidFaces(const TopoDS_Shape& shape) {
     bool onlySolids = shape.ShapeType() == TopAbs_SOLID;
     if (shape.ShapeType() == TopAbs_COMPOUND || shape.ShapeType() == TopAbs_COMPSOLID) {
-        onlySolids = solids.Extent() > 0;
+        onlySolids = shape.NbChildren() > 0;
         for (TopoDS_Iterator it(shape); onlySolids && it.More(); it.Next())
             onlySolids = it.Value().ShapeType() == TopAbs_SOLID;
     }
     if (!onlySolids)
-        return BRepCheck_Analyzer(shape).IsValid();
+        return std::nullopt;
     TopTools_MapOfShape& known = KnownValidFaces();
     if (known.Extent() > kKnownFacesBound)
         known.Clear();
@@ -355,13 +353,55 @@ bool IsValidShape(const TopoDS_Shape& shape) {
         }
     if (unknown.NbChildren() > 0 && !BRepCheck_Analyzer(unknown).IsValid())
         return false;
-    for (int i = 1; i <= solids.Extent(); ++i)
-        if (!SoundShells(TopoDS::Solid(solids(i))))
-            return false;
     for (const TopoDS_Shape& face : checked)
         known.Add(face);
     for (std::vector<KnownLoop>& face : loops)
         NoteValidLoops(std::move(face));
+    return true;
+}
+
+/// Solids whose shells were found closed and facing one way, by the full check or by a local
+/// change of such a solid whose changed faces close up with the rest; held and bounded as the
+/// solids found sound.
+constexpr int kKnownClosedBound = 256;
+TopTools_MapOfShape& KnownClosedSolids() {
+    thread_local TopTools_MapOfShape known;
+    return known;
+}
+
+/// The one solid of a shape (a solid, or a compound holding one); null when there is not one.
+TopoDS_Shape OneSolidOf(const TopoDS_Shape& shape) {
+    TopoDS_Shape solid;
+    for (TopExp_Explorer e(shape, TopAbs_SOLID); e.More(); e.Next()) {
+        if (!solid.IsNull())
+            return {};
+        solid = e.Current();
+    }
+    return solid;
+}
+
+void NoteClosed(const TopoDS_Shape& solid) {
+    TopTools_MapOfShape& known = KnownClosedSolids();
+    if (known.Extent() > kKnownClosedBound)
+        known.Clear();
+    known.Add(solid);
+}
+
+/// True when the shape is valid: its faces (those not known valid) and its solids' shells. A
+/// shape of anything but solids (free shells, faces, edges) gets the full analysis.
+bool IsValidShape(const TopoDS_Shape& shape) {
+    const std::optional<bool> faces = ValidFaces(shape);
+    if (!faces)
+        return BRepCheck_Analyzer(shape).IsValid();
+    if (!*faces)
+        return false;
+    TopTools_IndexedMapOfShape solids;
+    TopExp::MapShapes(shape, TopAbs_SOLID, solids);
+    for (int i = 1; i <= solids.Extent(); ++i)
+        if (!SoundShells(TopoDS::Solid(solids(i))))
+            return false;
+    for (int i = 1; i <= solids.Extent(); ++i)
+        NoteClosed(solids(i));
     return true;
 }
 
@@ -437,10 +477,11 @@ TopTools_MapOfOrientedShape& KnownSoundSolids() {
 
 } // namespace
 
-bool IsSoundSolid(const TopoDS_Shape& shape) {
-    if (shape.IsNull() || !IsValidShape(shape) || !EnclosesMaterial(shape))
-        return false;
-    // Of several solids only the sum of their volumes was measured.
+namespace {
+
+/// Notes the shape's solid as found sound when it has one only (of several solids only the sum of
+/// their volumes was measured).
+void NoteSound(const TopoDS_Shape& shape) {
     std::vector<TopoDS_Shape> solids;
     for (TopExp_Explorer solid(shape, TopAbs_SOLID); solid.More() && solids.size() < 2; solid.Next())
         solids.push_back(solid.Current());
@@ -450,7 +491,33 @@ bool IsSoundSolid(const TopoDS_Shape& shape) {
             known.Clear();
         known.Add(solids.front());
     }
+}
+
+} // namespace
+
+bool IsSoundSolid(const TopoDS_Shape& shape) {
+    if (shape.IsNull() || !IsValidShape(shape) || !EnclosesMaterial(shape))
+        return false;
+    NoteSound(shape);
     return true;
+}
+
+bool IsSoundLocalChange(const TopoDS_Shape& before, const TopoDS_Shape& after) {
+    const TopoDS_Shape was = OneSolidOf(before), is = OneSolidOf(after);
+    if (was.IsNull() || is.IsNull() || !KnownClosedSolids().Contains(was))
+        return IsSoundSolid(after);
+    const std::optional<bool> faces = ValidFaces(after);
+    if (!faces || !*faces || !EnclosesMaterial(after))
+        return false;
+    NoteClosed(is);
+    NoteSound(after);
+    return true;
+}
+
+void NoteClosedChange(const TopoDS_Shape& before, const TopoDS_Shape& after) {
+    const TopoDS_Shape was = OneSolidOf(before), is = OneSolidOf(after);
+    if (!was.IsNull() && !is.IsNull() && KnownClosedSolids().Contains(was))
+        NoteClosed(is);
 }
 
 bool KnownSound(const TopoDS_Shape& solid) {

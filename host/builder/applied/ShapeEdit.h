@@ -66,6 +66,16 @@ inline constexpr double kNoMaterial = 1e-18;
 /// a feature takes it (the kernel can answer done with a self-overlapping result).
 bool IsSoundSolid(const TopoDS_Shape& shape);
 
+/// IsSoundSolid for `after`, one solid made from the one solid `before` by an operation worked out
+/// on some of its faces, whose changed faces were found to close up with the others: when `before`
+/// was found closed (by IsSoundSolid or this check, on this thread), only the faces not known valid
+/// and the material are checked, the closure of the rest standing as it was; else the full check.
+bool IsSoundLocalChange(const TopoDS_Shape& before, const TopoDS_Shape& after);
+
+/// Notes `after` as closed when `before` was found so, for an operation whose changed faces were
+/// found to close up with the others and whose result is not checked otherwise.
+void NoteClosedChange(const TopoDS_Shape& before, const TopoDS_Shape& after);
+
 /// True when the solid, as oriented, was found sound by IsSoundSolid on this thread: a valid solid
 /// enclosing material is not turned inside out.
 bool KnownSound(const TopoDS_Shape& solid);

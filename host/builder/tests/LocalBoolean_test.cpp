@@ -1,7 +1,9 @@
-// Booleans worked out on the faces near the tool against the whole Boolean: bosses, pockets, holes
-// and cuts on a plate of many filleted bosses and on a lofted (spline) face.
+// Booleans and fillets worked out on the faces near what they change against the whole operation:
+// bosses, pockets, holes and cuts on a plate of many filleted bosses and on a lofted (spline) face;
+// fillets of the bosses' and the plate's edges.
 #include "host/builder/LocalBoolean.h"
 #include "host/builder/PartBuilder.h"
+#include "host/builder/applied/LocalFillet.h"
 #include "host/builder/tests/BuilderTestUtil.h"
 #include "platform/base/Utf.h"
 
@@ -121,17 +123,18 @@ struct BothWays {
     BuildResult whole, local;
     bool tookLocal = false;
 };
-BothWays LastBothWays(const std::vector<FeatureData>& features) {
+BothWays LastBothWays(const std::vector<FeatureData>& features, void (*enable)(bool) = EnableLocalBooleans,
+                      std::size_t (*taken)() = LocalBooleansTaken) {
     BothWays both;
-    EnableLocalBooleans(false);
+    enable(false);
     both.whole = Regenerate(features, L"Default", L"");
     RegenerationCache cache;
     Regenerate(std::vector<FeatureData>(features.begin(), features.end() - 1), L"Default", L"", &cache);
-    EnableLocalBooleans(true);
-    const std::size_t before = LocalBooleansTaken();
+    enable(true);
+    const std::size_t before = taken();
     both.local = Regenerate(features, L"Default", L"", &cache);
     EXPECT_EQ(cache.LastCounts().built, 1u);
-    both.tookLocal = LocalBooleansTaken() > before;
+    both.tookLocal = taken() > before;
     return both;
 }
 
@@ -308,6 +311,93 @@ TEST(LocalBoolean, ABodyOfManyLocalBooleansMatchesTheWholeBooleansOne) {
     Regenerate(part.Features(), L"Default", L"", &cache);
     part.Feature(L"Fillet 2").values[L"DefaultRadius"] = 0.0008;
     ExpectAlike(Regenerate(part.Features(), L"Default", L"", &cache), wholeAgain);
+}
+
+TEST(LocalFillet, RoundsAsTheWholeFilletDoes) {
+    // Boss 5 stands at 18..22 mm in x and y, 10..14 mm high; its lower left vertical edge is
+    // rounded already.
+    const auto plate = [] {
+        PartBuilder part;
+        part.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 4 * kPitch, 4 * kPitch), kPlate);
+        return part;
+    };
+    const struct {
+        const char* name;
+        std::function<PartBuilder()> base;
+        std::function<void(PartBuilder&)> add;
+        std::optional<bool> local; ///< whether the local fillet takes it (either when absent)
+    } cases[] = {
+        {"a boss's vertical edge", Grid,
+         [](PartBuilder& p) { p.Fillet(L"Op", {EdgeAt(0.022, 0.018, 0.012)}, 0.0005); }, true},
+        {"two vertical edges of a boss", Grid,
+         [](PartBuilder& p) {
+             p.Fillet(L"Op", {EdgeAt(0.022, 0.018, 0.012), EdgeAt(0.022, 0.022, 0.012)}, 0.0007);
+         },
+         true},
+        {"a boss's top edge", Grid,
+         [](PartBuilder& p) { p.Fillet(L"Op", {EdgeAt(0.022, 0.02, 0.014)}, 0.001); }, true},
+        {"the edge where a boss meets the plate", Grid,
+         [](PartBuilder& p) { p.Fillet(L"Op", {EdgeAt(0.022, 0.02, kPlate)}, 0.001); }, true},
+        {"a variable radius on a boss's vertical edge", Grid,
+         [](PartBuilder& p) {
+             FeatureData& fillet = p.Fillet(L"Op", {EdgeAt(0.022, 0.018, 0.012)}, 0.0005);
+             fillet.typeName = L"VarFillet";
+             fillet.values[L"StartRadius[0]"] = 0.0003;
+             fillet.values[L"EndRadius[0]"] = 0.0008;
+         },
+         true},
+        {"the plate's top edge", Grid,
+         [](PartBuilder& p) { p.Fillet(L"Op", {EdgeAt(0.02, 0, kPlate)}, 0.002); }, true},
+        // Declined: the result is the whole fillet's.
+        {"a top edge running on into the boss's fillet", Grid,
+         [](PartBuilder& p) { p.Fillet(L"Op", {EdgeAt(0.02, 0.018, 0.014)}, 0.0003); }, false},
+        {"a boss's foot running on into the boss's fillet", Grid,
+         [](PartBuilder& p) { p.Fillet(L"Op", {EdgeAt(0.02, 0.018, kPlate)}, 0.0003); }, false},
+        {"a radius reaching the next boss", Grid,
+         [](PartBuilder& p) { p.Fillet(L"Op", {EdgeAt(0.022, 0.02, kPlate)}, 0.003); }, false},
+        {"an edge of the plate alone", plate,
+         [](PartBuilder& p) { p.Fillet(L"Op", {EdgeAt(0.02, 0, kPlate)}, 0.002); }, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartBuilder part = c.base();
+        c.add(part);
+        const BothWays both = LastBothWays(part.Features(), EnableLocalFillets, LocalFilletsTaken);
+        ASSERT_EQ(ErrorOf(both.whole, L"Op"), 0);
+        if (c.local) {
+            EXPECT_EQ(both.tookLocal, *c.local);
+        }
+        ExpectAlike(both.local, both.whole);
+        if (!both.tookLocal) {
+            std::vector<FaceEntry> a = Faces(both.local), b = Faces(both.whole);
+            EXPECT_EQ(a, b);
+        }
+    }
+    EnableLocalFillets(true);
+}
+
+TEST(LocalFillet, ALaterFilletBuiltAgainTakesItsKernelStepAsKept) {
+    // Two fillets in a row on bosses apart: when the first one's radius changes, the second one is
+    // built again on the same faces (the plate's top reduced to the same wires) and takes the
+    // kernel's step from where it was kept; the result is a fresh build's. Back at its first radius,
+    // the first one takes its own step as kept too.
+    PartBuilder part = Grid();
+    part.Fillet(L"Near corner", {EdgeAt(0.032, 0.028, 0.012)}, 0.0005);
+    part.Fillet(L"Far corner", {EdgeAt(0.022, 0.018, 0.012)}, 0.0005);
+    RegenerationCache cache;
+    Regenerate(part.Features(), L"Default", L"", &cache);
+    for (const auto& [radius, kept] : {std::pair{0.0008, 1u}, {0.0005, 2u}, {0.0003, 1u}}) {
+        SCOPED_TRACE(radius);
+        part.Feature(L"Near corner").values[L"DefaultRadius"] = radius;
+        const std::size_t before = KeptFilletStepsTaken();
+        const BuildResult again = Regenerate(part.Features(), L"Default", L"", &cache);
+        EXPECT_EQ(cache.LastCounts().built, 2u);
+        EXPECT_EQ(KeptFilletStepsTaken() - before, kept);
+        EnableLocalFillets(false);
+        const BuildResult fresh = Regenerate(part.Features(), L"Default", L"");
+        EnableLocalFillets(true);
+        ExpectAlike(again, fresh);
+    }
 }
 
 } // namespace

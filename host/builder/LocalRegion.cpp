@@ -1,0 +1,234 @@
+#include "host/builder/LocalRegion.h"
+
+#include <BRepAdaptor_Surface.hxx>
+#include <BRepBndLib.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
+#include <Geom2d_Curve.hxx>
+#include <IntTools_FClass2d.hxx>
+#include <NCollection_DataMap.hxx>
+#include <TopExp_Explorer.hxx>
+#include <TopTools_ShapeMapHasher.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
+
+#include <algorithm>
+#include <map>
+#include <numeric>
+
+namespace kv::host::builder {
+
+namespace {
+
+/// Past this many faces and wires the kept bounds start again.
+constexpr int kCachedBounds = 20000;
+
+struct KeptBounds {
+    Bnd_Box box;
+    double tolerance = 0;
+};
+
+/// A planar face with more wires than this goes to the kernel with only the wires near what the
+/// operation changes.
+constexpr int kManyWires = 8;
+
+} // namespace
+
+double LargestTolerance(const TopoDS_Shape& shape) {
+    double tolerance = shape.ShapeType() == TopAbs_FACE ? BRep_Tool::Tolerance(TopoDS::Face(shape)) : 0;
+    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        tolerance = std::max(tolerance, BRep_Tool::Tolerance(edge));
+        for (TopoDS_Iterator v(edge); v.More(); v.Next())
+            if (v.Value().ShapeType() == TopAbs_VERTEX)
+                tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(v.Value())));
+    }
+    return tolerance;
+}
+
+Bnd_Box ToleratedBounds(const TopoDS_Shape& shape) {
+    thread_local NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher> kept;
+    const double tolerance = LargestTolerance(shape);
+    if (const KeptBounds* found = kept.Seek(shape); found && found->tolerance >= tolerance)
+        return found->box;
+    if (kept.Extent() >= kCachedBounds)
+        kept.Clear();
+    KeptBounds bounds;
+    BRepBndLib::Add(shape, bounds.box, Standard_False);
+    bounds.tolerance = tolerance;
+    kept.Bind(shape, bounds);
+    return bounds.box;
+}
+
+ReducedFace WithWiresNear(const TopoDS_Face& face, const Bnd_Box& reach) {
+    std::vector<TopoDS_Shape> wires;
+    for (TopoDS_Iterator it(face); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_WIRE)
+            return ReducedFace{face, {}};
+        wires.push_back(it.Value());
+    }
+    if (wires.size() <= kManyWires || BRepAdaptor_Surface(face, Standard_False).GetType() != GeomAbs_Plane)
+        return ReducedFace{face, {}};
+    // On a plane the outer wire's bounds hold every other wire's.
+    std::vector<Bnd_Box> boxes;
+    for (const TopoDS_Shape& wire : wires)
+        boxes.push_back(ToleratedBounds(wire));
+    int outer = -1;
+    for (int i = 0; i < static_cast<int>(wires.size()) && outer < 0; ++i) {
+        double xmin, ymin, zmin, xmax, ymax, zmax;
+        boxes[i].Get(xmin, ymin, zmin, xmax, ymax, zmax);
+        bool holds = true;
+        for (int j = 0; j < static_cast<int>(wires.size()) && holds; ++j) {
+            double x0, y0, z0, x1, y1, z1;
+            boxes[j].Get(x0, y0, z0, x1, y1, z1);
+            holds =
+                j == i || (xmin <= x0 && ymin <= y0 && zmin <= z0 && x1 <= xmax && y1 <= ymax && z1 <= zmax);
+        }
+        if (holds)
+            outer = i;
+    }
+    if (outer < 0)
+        return ReducedFace{face, {}};
+    ReducedFace given{TopoDS::Face(face.EmptyCopied()), {}};
+    BRep_Builder builder;
+    for (int i = 0; i < static_cast<int>(wires.size()); ++i) {
+        if (i == outer || !boxes[i].IsOut(reach))
+            builder.Add(given.face, wires[i]);
+        else
+            given.apart.push_back(wires[i]);
+    }
+    if (given.apart.empty())
+        return ReducedFace{face, {}};
+    return given;
+}
+
+TopoDS_Face WithWires(const TopoDS_Face& piece, const TopoDS_Face& face,
+                      const std::vector<TopoDS_Shape>& more) {
+    TopLoc_Location onPiece, onFace;
+    if (BRep_Tool::Surface(piece, onPiece) != BRep_Tool::Surface(face, onFace) || onPiece != onFace ||
+        piece.Orientation() != face.Orientation())
+        return {};
+    TopoDS_Face whole = TopoDS::Face(piece.EmptyCopied());
+    BRep_Builder builder;
+    for (TopoDS_Iterator it(piece); it.More(); it.Next())
+        builder.Add(whole, it.Value());
+    for (const TopoDS_Shape& wire : more)
+        builder.Add(whole, wire);
+    return whole;
+}
+
+bool PutWiresBack(const TopoDS_Face& face, const std::vector<TopoDS_Shape>& apart,
+                  std::vector<TopoDS_Face*>& holders, const Handle(IntTools_Context) & context) {
+    std::map<TopoDS_Face*, std::vector<TopoDS_Shape>> holding;
+    for (const TopoDS_Shape& wire : apart) {
+        TopExp_Explorer e(wire, TopAbs_EDGE);
+        if (!e.More())
+            return false;
+        double first = 0, last = 0;
+        const Handle(Geom2d_Curve) onFace =
+            BRep_Tool::CurveOnSurface(TopoDS::Edge(e.Current()), face, first, last);
+        if (onFace.IsNull())
+            return false;
+        const gp_Pnt2d uv = onFace->Value(0.5 * (first + last));
+        TopoDS_Face* holder = nullptr;
+        for (TopoDS_Face* candidate : holders)
+            if (context->FClass2d(*candidate).Perform(uv) == TopAbs_IN) {
+                if (holder)
+                    return false;
+                holder = candidate;
+            }
+        if (!holder)
+            return false;
+        holding[holder].push_back(wire);
+    }
+    for (const auto& [holder, wires] : holding) {
+        const TopoDS_Face whole = WithWires(*holder, face, wires);
+        if (whole.IsNull())
+            return false;
+        *holder = whole;
+    }
+    return true;
+}
+
+bool OneShellSolid(const TopoDS_Shape& shape) {
+    if (shape.IsNull() || shape.ShapeType() != TopAbs_SOLID)
+        return false;
+    int shells = 0;
+    for (TopoDS_Iterator it(shape); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_SHELL)
+            return false;
+        ++shells;
+    }
+    return shells == 1;
+}
+
+bool Mirrored(const TopoDS_Face& face) {
+    return !face.Location().IsIdentity() && face.Location().Transformation().IsNegative();
+}
+
+bool ClosesUp(const std::vector<TopoDS_Face>& kept, const std::vector<TopoDS_Face>& changed) {
+    struct Uses {
+        int forward = 0, reversed = 0, first = -1;
+    };
+    NCollection_DataMap<TopoDS_Shape, Uses, TopTools_ShapeMapHasher> uses;
+    NCollection_DataMap<TopoDS_Shape, Uses, TopTools_ShapeMapHasher> around; // edges of changed faces
+    for (const TopoDS_Face& face : changed)
+        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+            Uses* use = around.ChangeSeek(e.Current());
+            if (!use)
+                use = around.Bound(e.Current(), {});
+            (e.Current().Orientation() == TopAbs_FORWARD ? use->forward : use->reversed) += 1;
+        }
+    std::vector<int> parent(kept.size());
+    std::iota(parent.begin(), parent.end(), 0);
+    const auto root = [&](int i) {
+        while (parent[i] != i)
+            i = parent[i] = parent[parent[i]];
+        return i;
+    };
+    for (int i = 0; i < static_cast<int>(kept.size()); ++i) {
+        // A face holding anything but wires, or an edge inside it rather than on its boundary, is
+        // left to the whole Boolean.
+        for (TopoDS_Iterator w(kept[i]); w.More(); w.Next())
+            if (w.Value().ShapeType() != TopAbs_WIRE)
+                return false;
+        for (TopExp_Explorer e(kept[i], TopAbs_EDGE); e.More(); e.Next()) {
+            const TopAbs_Orientation orientation = e.Current().Orientation();
+            if (orientation != TopAbs_FORWARD && orientation != TopAbs_REVERSED)
+                return false;
+            if (BRep_Tool::Degenerated(TopoDS::Edge(e.Current())))
+                continue;
+            Uses* use = uses.ChangeSeek(e.Current());
+            if (!use)
+                use = uses.Bound(e.Current(), {0, 0, i});
+            else
+                parent[root(i)] = root(use->first);
+            (orientation == TopAbs_FORWARD ? use->forward : use->reversed) += 1;
+        }
+    }
+    // An edge a changed face used once met an unchanged face there, which uses it the other way.
+    bool metUnchanged = false;
+    for (NCollection_DataMap<TopoDS_Shape, Uses, TopTools_ShapeMapHasher>::Iterator it(around); it.More();
+         it.Next()) {
+        const Uses& use = it.Value();
+        if (use.forward + use.reversed != 1 || BRep_Tool::Degenerated(TopoDS::Edge(it.Key())))
+            continue;
+        metUnchanged = true;
+        Uses* kept_use = uses.ChangeSeek(it.Key());
+        if (!kept_use)
+            return false;
+        (use.forward ? kept_use->reversed : kept_use->forward) += 1;
+    }
+    for (NCollection_DataMap<TopoDS_Shape, Uses, TopTools_ShapeMapHasher>::Iterator it(uses); it.More();
+         it.Next())
+        if (it.Value().forward != 1 || it.Value().reversed != 1)
+            return false;
+    if (kept.empty() || !metUnchanged)
+        return false;
+    for (int i = 0; i < static_cast<int>(kept.size()); ++i)
+        if (root(i) != root(0))
+            return false;
+    return true;
+}
+
+} // namespace kv::host::builder

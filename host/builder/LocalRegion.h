@@ -1,0 +1,60 @@
+// What the operations worked out on a body's faces near what they change (the local Boolean, the
+// local fillet) share: the bounds kept per face, a planar face of many wires given to the kernel
+// with the wires near only and the others put back afterwards, and the check that the changed
+// faces close up with the others. Private to host/builder: it includes OCCT.
+#pragma once
+
+#include <Bnd_Box.hxx>
+#include <IntTools_Context.hxx>
+#include <TopoDS_Face.hxx>
+#include <TopoDS_Shape.hxx>
+
+#include <vector>
+
+namespace kv::host::builder {
+
+/// The largest tolerance of a face or wire, its edges and their vertices.
+double LargestTolerance(const TopoDS_Shape& shape);
+
+/// The bounds of a face or wire with its tolerances, kept per shape while its tolerances stay as
+/// they were (an operation that updates a shape in place may raise them): faces far from what an
+/// operation changes are the same from one operation to the next, so their bounds are made once.
+/// The store holds shapes alive and so is bounded; past the bound it starts again.
+Bnd_Box ToleratedBounds(const TopoDS_Shape& shape);
+
+/// A face as the kernel gets it: the face itself, or a copy on its surface with its outer wire and
+/// the wires whose bounds meet a reach; `apart` the wires left out, as the face holds them.
+struct ReducedFace {
+    TopoDS_Face face;
+    std::vector<TopoDS_Shape> apart;
+};
+
+/// `face` reduced to its outer wire and the wires whose bounds meet `reach` when it is planar and
+/// has many wires (a plate every boss stands on holds a wire per boss); else `face` itself.
+ReducedFace WithWiresNear(const TopoDS_Face& face, const Bnd_Box& reach);
+
+/// `piece`, a piece of a face on the same surface, with the wires `more` of that face added; null
+/// when they do not share the surface.
+TopoDS_Face WithWires(const TopoDS_Face& piece, const TopoDS_Face& face,
+                      const std::vector<TopoDS_Shape>& more);
+
+/// Puts the wires `apart` of `face` back into the one of `holders` (faces made from `face`'s
+/// reduced form, on its surface) each lies inside. False when a wire lies in none of them or in
+/// more than one, or a holder is not on `face`'s surface.
+bool PutWiresBack(const TopoDS_Face& face, const std::vector<TopoDS_Shape>& apart,
+                  std::vector<TopoDS_Face*>& holders, const Handle(IntTools_Context) & context);
+
+/// True when `shape` is a solid made of one shell.
+bool OneShellSolid(const TopoDS_Shape& shape);
+
+/// True when the face's placement mirrors it, which turns its normal against its surface's: left to
+/// the whole operation.
+bool Mirrored(const TopoDS_Face& face);
+
+/// True when the faces of `kept` join up into one piece of surface across the edges they share,
+/// and, with the faces not changed, make a closed shell facing one way: every edge of a kept face,
+/// and every edge by which a changed face met an unchanged one (`changed`), bounds exactly one
+/// face running along it and one running against it.
+bool ClosesUp(const std::vector<TopoDS_Face>& kept, const std::vector<TopoDS_Face>& changed);
+
+} // namespace kv::host::builder
