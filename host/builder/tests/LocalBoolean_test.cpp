@@ -117,14 +117,14 @@ void ExpectAlike(const BuildResult& local, const BuildResult& whole) {
     }
 }
 
-/// The tree built with whole Booleans, and with its last feature built from the same state with the
-/// local one where it applies; whether it did.
+/// The tree built with the whole operations, and with its last feature built from the same state with
+/// the local one where it applies; whether it did.
 struct BothWays {
     BuildResult whole, local;
     bool tookLocal = false;
 };
-BothWays LastBothWays(const std::vector<FeatureData>& features, void (*enable)(bool) = EnableLocalBooleans,
-                      std::size_t (*taken)() = LocalBooleansTaken) {
+BothWays LastBothWays(const std::vector<FeatureData>& features, void (*enable)(bool),
+                      std::size_t (*taken)()) {
     BothWays both;
     enable(false);
     both.whole = Regenerate(features, L"Default", L"");
@@ -138,14 +138,40 @@ BothWays LastBothWays(const std::vector<FeatureData>& features, void (*enable)(b
     return both;
 }
 
+/// A case of a table: a part, its last feature "Op" and whether the local operation takes it
+/// (either when absent).
+struct Case {
+    const char* name;
+    std::function<PartBuilder()> base;
+    std::function<void(PartBuilder&)> add;
+    std::optional<bool> local;
+};
+
+/// Builds each case's part both ways (`enable` turns the local operation on and off, `taken` counts
+/// what it took) and compares the results; a declined case gives today's result exactly.
+void ExpectCasesAlike(const std::vector<Case>& cases, void (*enable)(bool), std::size_t (*taken)()) {
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        PartBuilder part = c.base();
+        c.add(part);
+        const BothWays both = LastBothWays(part.Features(), enable, taken);
+        ASSERT_EQ(ErrorOf(both.whole, L"Op"), 0);
+        if (c.local) {
+            EXPECT_EQ(both.tookLocal, *c.local);
+        }
+        ExpectAlike(both.local, both.whole);
+        if (!both.tookLocal) {
+            // Declined: today's result exactly, faces in the same order.
+            std::vector<FaceEntry> a = Faces(both.local), b = Faces(both.whole);
+            EXPECT_EQ(a, b);
+        }
+    }
+    enable(true);
+}
+
 TEST(LocalBoolean, FusesAndCutsAsTheWholeBooleanDoes) {
     const double top = kPlate, x = 0.015, y = 0.015; // between four bosses
-    const struct {
-        const char* name;
-        std::function<PartBuilder()> base;
-        std::function<void(PartBuilder&)> add;
-        std::optional<bool> local; ///< whether the local Boolean takes it (either when absent)
-    } cases[] = {
+    const std::vector<Case> cases = {
         {"boss on the plate", Grid,
          [&](PartBuilder& p) {
              p.Extrude(L"Op",
@@ -264,23 +290,7 @@ TEST(LocalBoolean, FusesAndCutsAsTheWholeBooleanDoes) {
          },
          false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        PartBuilder part = c.base();
-        c.add(part);
-        const BothWays both = LastBothWays(part.Features());
-        ASSERT_EQ(ErrorOf(both.whole, L"Op"), 0);
-        if (c.local) {
-            EXPECT_EQ(both.tookLocal, *c.local);
-        }
-        ExpectAlike(both.local, both.whole);
-        if (!both.tookLocal) {
-            // Declined: today's result exactly, faces in the same order.
-            std::vector<FaceEntry> a = Faces(both.local), b = Faces(both.whole);
-            EXPECT_EQ(a, b);
-        }
-    }
-    EnableLocalBooleans(true);
+    ExpectCasesAlike(cases, EnableLocalBooleans, LocalBooleansTaken);
 }
 
 TEST(LocalBoolean, ABodyOfManyLocalBooleansMatchesTheWholeBooleansOne) {
@@ -321,12 +331,7 @@ TEST(LocalFillet, RoundsAsTheWholeFilletDoes) {
         part.Extrude(L"Plate", Sketch(SketchPlane::Front()).Rectangle(0, 0, 4 * kPitch, 4 * kPitch), kPlate);
         return part;
     };
-    const struct {
-        const char* name;
-        std::function<PartBuilder()> base;
-        std::function<void(PartBuilder&)> add;
-        std::optional<bool> local; ///< whether the local fillet takes it (either when absent)
-    } cases[] = {
+    const std::vector<Case> cases = {
         {"a boss's vertical edge", Grid,
          [](PartBuilder& p) { p.Fillet(L"Op", {EdgeAt(0.022, 0.018, 0.012)}, 0.0005); }, true},
         {"two vertical edges of a boss", Grid,
@@ -358,22 +363,7 @@ TEST(LocalFillet, RoundsAsTheWholeFilletDoes) {
         {"an edge of the plate alone", plate,
          [](PartBuilder& p) { p.Fillet(L"Op", {EdgeAt(0.02, 0, kPlate)}, 0.002); }, false},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        PartBuilder part = c.base();
-        c.add(part);
-        const BothWays both = LastBothWays(part.Features(), EnableLocalFillets, LocalFilletsTaken);
-        ASSERT_EQ(ErrorOf(both.whole, L"Op"), 0);
-        if (c.local) {
-            EXPECT_EQ(both.tookLocal, *c.local);
-        }
-        ExpectAlike(both.local, both.whole);
-        if (!both.tookLocal) {
-            std::vector<FaceEntry> a = Faces(both.local), b = Faces(both.whole);
-            EXPECT_EQ(a, b);
-        }
-    }
-    EnableLocalFillets(true);
+    ExpectCasesAlike(cases, EnableLocalFillets, LocalFilletsTaken);
 }
 
 TEST(LocalFillet, ALaterFilletBuiltAgainTakesItsKernelStepAsKept) {
