@@ -13,12 +13,22 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
+#include <Geom2d_Circle.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom2d_Line.hxx>
+#include <Geom_Circle.hxx>
+#include <Geom_ConicalSurface.hxx>
 #include <Geom_Curve.hxx>
+#include <Geom_CylindricalSurface.hxx>
+#include <Geom_Line.hxx>
+#include <Geom_Plane.hxx>
+#include <Geom_SphericalSurface.hxx>
+#include <Geom_ToroidalSurface.hxx>
 #include <IntTools_Context.hxx>
 #include <IntTools_FClass2d.hxx>
 #include <NCollection_DataMap.hxx>
 #include <Precision.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_DataMapOfShapeListOfShape.hxx>
@@ -29,12 +39,16 @@
 #include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
+#include <TopoDS_TShape.hxx>
+#include <gp_Ax3.hxx>
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 #include <memory>
 #include <numeric>
+#include <set>
 #include <vector>
 
 namespace kv::host::builder {
@@ -43,6 +57,179 @@ namespace {
 
 thread_local bool localEnabled = true;
 thread_local std::size_t localTaken = 0;
+
+/// Tools told equal to the bit: the same structure of sub-shapes (each shared as in the other),
+/// turned and placed alike, on surfaces and curves of the same kind with the same parameters, with
+/// the same ranges, curves on faces, points, tolerances and flags. The kernel reads nothing else of
+/// a tool, so that what it made of one is what it would make of the other. Only planes, cylinders,
+/// cones, spheres and tori, lines and circles are compared (anything else counts as different): a
+/// tool of an extrusion or a hole, made anew by each regeneration from the same sketch and values.
+class ToBit {
+public:
+    bool Same(const TopoDS_Shape& a, const TopoDS_Shape& b) { return Shapes(a, b, nullptr, nullptr); }
+
+private:
+    static bool Xyz(const gp_XYZ& a, const gp_XYZ& b) {
+        return a.X() == b.X() && a.Y() == b.Y() && a.Z() == b.Z();
+    }
+    static bool Ax3(const gp_Ax3& a, const gp_Ax3& b) {
+        return Xyz(a.Location().XYZ(), b.Location().XYZ()) && Xyz(a.Direction().XYZ(), b.Direction().XYZ()) &&
+               Xyz(a.XDirection().XYZ(), b.XDirection().XYZ()) &&
+               Xyz(a.YDirection().XYZ(), b.YDirection().XYZ());
+    }
+    static bool Trsf(const gp_Trsf& a, const gp_Trsf& b) {
+        if (a.Form() != b.Form() || a.ScaleFactor() != b.ScaleFactor() ||
+            !Xyz(a.TranslationPart(), b.TranslationPart()))
+            return false;
+        for (int r = 1; r <= 3; ++r)
+            for (int c = 1; c <= 3; ++c)
+                if (a.Value(r, c) != b.Value(r, c))
+                    return false;
+        return true;
+    }
+    static bool Location(const TopLoc_Location& a, const TopLoc_Location& b) {
+        return a.IsEqual(b) ||
+               (a.IsIdentity() == b.IsIdentity() && Trsf(a.Transformation(), b.Transformation()));
+    }
+    static bool Surface(const Handle(Geom_Surface) & a, const Handle(Geom_Surface) & b) {
+        if (a == b)
+            return true;
+        if (a.IsNull() || b.IsNull() || a->DynamicType() != b->DynamicType())
+            return false;
+        if (const auto p = Handle(Geom_Plane)::DownCast(a))
+            return Ax3(p->Position(), Handle(Geom_Plane)::DownCast(b)->Position());
+        if (const auto c = Handle(Geom_CylindricalSurface)::DownCast(a)) {
+            const auto d = Handle(Geom_CylindricalSurface)::DownCast(b);
+            return Ax3(c->Position(), d->Position()) && c->Radius() == d->Radius();
+        }
+        if (const auto c = Handle(Geom_ConicalSurface)::DownCast(a)) {
+            const auto d = Handle(Geom_ConicalSurface)::DownCast(b);
+            return Ax3(c->Position(), d->Position()) && c->RefRadius() == d->RefRadius() &&
+                   c->SemiAngle() == d->SemiAngle();
+        }
+        if (const auto c = Handle(Geom_SphericalSurface)::DownCast(a)) {
+            const auto d = Handle(Geom_SphericalSurface)::DownCast(b);
+            return Ax3(c->Position(), d->Position()) && c->Radius() == d->Radius();
+        }
+        if (const auto c = Handle(Geom_ToroidalSurface)::DownCast(a)) {
+            const auto d = Handle(Geom_ToroidalSurface)::DownCast(b);
+            return Ax3(c->Position(), d->Position()) && c->MajorRadius() == d->MajorRadius() &&
+                   c->MinorRadius() == d->MinorRadius();
+        }
+        return false;
+    }
+    static bool Curve(const Handle(Geom_Curve) & a, const Handle(Geom_Curve) & b) {
+        if (a == b)
+            return true;
+        if (a.IsNull() || b.IsNull() || a->DynamicType() != b->DynamicType())
+            return false;
+        if (const auto l = Handle(Geom_Line)::DownCast(a)) {
+            const auto m = Handle(Geom_Line)::DownCast(b);
+            return Xyz(l->Position().Location().XYZ(), m->Position().Location().XYZ()) &&
+                   Xyz(l->Position().Direction().XYZ(), m->Position().Direction().XYZ());
+        }
+        if (const auto c = Handle(Geom_Circle)::DownCast(a)) {
+            const auto d = Handle(Geom_Circle)::DownCast(b);
+            return Ax3(gp_Ax3(c->Position()), gp_Ax3(d->Position())) && c->Radius() == d->Radius();
+        }
+        return false;
+    }
+    static bool Curve2d(const Handle(Geom2d_Curve) & a, const Handle(Geom2d_Curve) & b) {
+        if (a == b)
+            return true;
+        if (a.IsNull() || b.IsNull() || a->DynamicType() != b->DynamicType())
+            return false;
+        const auto xy = [](const gp_XY& p, const gp_XY& q) { return p.X() == q.X() && p.Y() == q.Y(); };
+        if (const auto l = Handle(Geom2d_Line)::DownCast(a)) {
+            const auto m = Handle(Geom2d_Line)::DownCast(b);
+            return xy(l->Position().Location().XY(), m->Position().Location().XY()) &&
+                   xy(l->Position().Direction().XY(), m->Position().Direction().XY());
+        }
+        if (const auto c = Handle(Geom2d_Circle)::DownCast(a)) {
+            const auto d = Handle(Geom2d_Circle)::DownCast(b);
+            const gp_Ax22d p = c->Position(), q = d->Position();
+            return xy(p.Location().XY(), q.Location().XY()) && xy(p.XDirection().XY(), q.XDirection().XY()) &&
+                   xy(p.YDirection().XY(), q.YDirection().XY()) && c->Radius() == d->Radius();
+        }
+        return false;
+    }
+    /// The curves of edge `a` on face `f` and of `b` on `g`, both ways round on a seam.
+    static bool OnFace(const TopoDS_Edge& a, const TopoDS_Face& f, const TopoDS_Edge& b,
+                       const TopoDS_Face& g) {
+        if (BRep_Tool::IsClosed(a, f) != BRep_Tool::IsClosed(b, g))
+            return false;
+        for (const bool reversed : {false, true}) {
+            if (reversed && !BRep_Tool::IsClosed(a, f))
+                break;
+            const TopoDS_Edge x = reversed ? TopoDS::Edge(a.Reversed()) : a;
+            const TopoDS_Edge y = reversed ? TopoDS::Edge(b.Reversed()) : b;
+            double x0 = 0, x1 = 0, y0 = 0, y1 = 0;
+            const Handle(Geom2d_Curve) p = BRep_Tool::CurveOnSurface(x, f, x0, x1),
+                                       q = BRep_Tool::CurveOnSurface(y, g, y0, y1);
+            if (x0 != y0 || x1 != y1 || !Curve2d(p, q))
+                return false;
+        }
+        return true;
+    }
+    /// The TShape's own data: geometry, ranges, tolerances and flags.
+    static bool Own(const TopoDS_Shape& a, const TopoDS_Shape& b) {
+        switch (a.ShapeType()) {
+        case TopAbs_FACE: {
+            const TopoDS_Face &f = TopoDS::Face(a), &g = TopoDS::Face(b);
+            TopLoc_Location lf, lg;
+            return Surface(BRep_Tool::Surface(f, lf), BRep_Tool::Surface(g, lg)) && Location(lf, lg) &&
+                   BRep_Tool::Tolerance(f) == BRep_Tool::Tolerance(g) &&
+                   BRep_Tool::NaturalRestriction(f) == BRep_Tool::NaturalRestriction(g);
+        }
+        case TopAbs_EDGE: {
+            const TopoDS_Edge &e = TopoDS::Edge(a), &d = TopoDS::Edge(b);
+            TopLoc_Location le, ld;
+            double e0 = 0, e1 = 0, d0 = 0, d1 = 0;
+            const Handle(Geom_Curve) c = BRep_Tool::Curve(e, le, e0, e1), k = BRep_Tool::Curve(d, ld, d0, d1);
+            return Curve(c, k) && Location(le, ld) && e0 == d0 && e1 == d1 &&
+                   BRep_Tool::Tolerance(e) == BRep_Tool::Tolerance(d) &&
+                   BRep_Tool::Degenerated(e) == BRep_Tool::Degenerated(d) &&
+                   BRep_Tool::SameParameter(e) == BRep_Tool::SameParameter(d) &&
+                   BRep_Tool::SameRange(e) == BRep_Tool::SameRange(d);
+        }
+        case TopAbs_VERTEX: {
+            const TopoDS_Vertex &v = TopoDS::Vertex(a), &w = TopoDS::Vertex(b);
+            return Xyz(BRep_Tool::Pnt(v).XYZ(), BRep_Tool::Pnt(w).XYZ()) &&
+                   BRep_Tool::Tolerance(v) == BRep_Tool::Tolerance(w);
+        }
+        default:
+            return true;
+        }
+    }
+    bool Shapes(const TopoDS_Shape& a, const TopoDS_Shape& b, const TopoDS_Shape* faceA,
+                const TopoDS_Shape* faceB) {
+        if (a.ShapeType() != b.ShapeType() || a.Orientation() != b.Orientation() ||
+            !Location(a.Location(), b.Location()) || a.NbChildren() != b.NbChildren())
+            return false;
+        if (a.ShapeType() == TopAbs_EDGE && faceA &&
+            !OnFace(TopoDS::Edge(a), TopoDS::Face(*faceA), TopoDS::Edge(b), TopoDS::Face(*faceB)))
+            return false;
+        const auto [at, fresh] = matched_.emplace(a.TShape().get(), b.TShape().get());
+        if (!fresh)
+            return at->second == b.TShape().get();
+        if (!images_.insert(b.TShape().get()).second || !Own(a, b))
+            return false;
+        const bool face = a.ShapeType() == TopAbs_FACE;
+        TopoDS_Iterator i(a, Standard_False, Standard_False), j(b, Standard_False, Standard_False);
+        for (; i.More(); i.Next(), j.Next()) {
+            if (a.ShapeType() == TopAbs_EDGE && i.Value().ShapeType() == TopAbs_VERTEX &&
+                BRep_Tool::Parameter(TopoDS::Vertex(i.Value()), TopoDS::Edge(a)) !=
+                    BRep_Tool::Parameter(TopoDS::Vertex(j.Value()), TopoDS::Edge(b)))
+                return false;
+            if (!Shapes(i.Value(), j.Value(), face ? &a : faceA, face ? &b : faceB))
+                return false;
+        }
+        return true;
+    }
+
+    std::map<const TopoDS_TShape*, const TopoDS_TShape*> matched_;
+    std::set<const TopoDS_TShape*> images_;
+};
 
 /// `split`, a piece of `original`, turned the way `original` faces; nothing when the kernel
 /// cannot tell.
@@ -202,64 +389,23 @@ void AddEdges(const TopoDS_Face& face, int index, EdgeUsers& users) {
     }
 }
 
-} // namespace
+/// What the kernel's general fuse made of the near faces (as given) and the tool, each piece told
+/// where it lies against the other side; kept from one build to the next.
+struct SplitStep {
+    std::vector<Piece> pieces;
+    std::vector<std::vector<int>> piecesOf;
+    std::vector<bool> remade, copied;
+    int nearPieces = 0;
+    Handle(IntTools_Context) context;
+};
 
-void EnableLocalBooleans(bool enabled) {
-    localEnabled = enabled;
-}
-
-std::size_t LocalBooleansTaken() {
-    return localTaken;
-}
-
-std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const TopoDS_Shape& toolShape,
-                                               BooleanKind kind) {
-    // Room past the tool's bounds (with tolerances) in which a face counts as near: metres, and a
-    // share of the tool's size for bounds made from sampled geometry.
-    constexpr double kRoom = 1e-5, kRoomShare = 1e-3;
-    if (!localEnabled || !OneShellSolid(body))
-        return std::nullopt;
-    const std::vector<TopoDS_Shape> toolSolids = SolidsOf(toolShape);
-    if (toolSolids.size() != 1 || !OneShellSolid(toolSolids.front()) ||
-        VolumeOf(toolSolids.front()) <= kNoMaterial)
-        return std::nullopt;
-    const TopoDS_Solid& tool = TopoDS::Solid(toolSolids.front());
-    Bnd_Box toolBounds;
-    BRepBndLib::Add(tool, toolBounds, Standard_False);
-    if (toolBounds.IsVoid())
-        return std::nullopt;
-    for (TopExp_Explorer e(tool, TopAbs_FACE); e.More(); e.Next())
-        if (Mirrored(TopoDS::Face(e.Current())))
-            return std::nullopt;
-    Bnd_Box reach = toolBounds;
-    reach.Enlarge(kRoom + kRoomShare * std::sqrt(toolBounds.SquareExtent()));
-
-    // The body's faces in order, as the body turns them; those whose bounds meet the reach.
-    std::vector<TopoDS_Face> faces;
-    std::vector<int> nearIndex;
-    std::vector<TopoDS_Face> near;
-    for (TopExp_Explorer e(body, TopAbs_FACE); e.More(); e.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(e.Current());
-        const Bnd_Box bounds = ToleratedBounds(face);
-        if (bounds.IsVoid())
-            return std::nullopt;
-        const bool turned = face.Orientation() == TopAbs_FORWARD || face.Orientation() == TopAbs_REVERSED;
-        if (!turned || Mirrored(face))
-            return std::nullopt;
-        faces.push_back(face);
-        nearIndex.push_back(bounds.IsOut(reach) ? -1 : static_cast<int>(near.size()));
-        if (nearIndex.back() >= 0)
-            near.push_back(face);
-    }
-    if (near.empty() || 4 * near.size() > faces.size())
-        return std::nullopt;
-
-    std::vector<ReducedFace> given;
+/// Splits the near faces `near` (given to the kernel as `given`) and `tool`, and tells where each
+/// piece lies; nothing when anything is in doubt.
+std::optional<SplitStep> Split(const std::vector<TopoDS_Face>& near, const std::vector<ReducedFace>& given,
+                               const TopoDS_Solid& tool, const Bnd_Box& toolBounds, const Bnd_Box& reach) {
     std::vector<TopoDS_Shape> givenFaces;
-    for (const TopoDS_Face& face : near) {
-        given.push_back(WithWiresNear(face, reach));
-        givenFaces.push_back(given.back().face);
-    }
+    for (const ReducedFace& face : given)
+        givenFaces.push_back(face.face);
     BOPAlgo_Builder split;
     split.AddArgument(Compound(givenFaces));
     split.AddArgument(tool);
@@ -422,6 +568,143 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
             }
         }
     }
+
+    return SplitStep{std::move(pieces), std::move(piecesOf), std::move(remade),
+                     std::move(copied), nearPieces,          context};
+}
+
+/// The splits kept on this thread with their inputs (the near faces as given, the tool), newest
+/// last. They hold their shapes, so that no other shape takes a kept one's place in memory.
+struct KeptSplit {
+    std::vector<GivenFace> given;
+    TopoDS_Solid tool;
+    SplitStep step;
+    double tolerance = 0;
+};
+constexpr std::size_t kKeptSplits = 512;
+std::deque<KeptSplit>& KeptSplits() {
+    thread_local std::deque<KeptSplit> kept;
+    return kept;
+}
+
+/// The largest tolerance of the faces a split made, which a later operation may raise in place.
+double ToleranceOf(const SplitStep& step) {
+    double tolerance = 0;
+    for (const Piece& piece : step.pieces)
+        if (piece.origin < 0 || step.remade[piece.origin])
+            tolerance = std::max(tolerance, LargestTolerance(piece.face));
+    return tolerance;
+}
+
+thread_local std::size_t keptSplitsTaken = 0;
+
+/// The split kept for the same near faces and a tool equal to the bit, none of whose faces had a
+/// tolerance raised since; null when there is none.
+const SplitStep* FindKeptSplit(const std::vector<GivenFace>& given, const TopoDS_Solid& tool) {
+    for (const KeptSplit& kept : KeptSplits()) {
+        if (!SameGiven(kept.given, given))
+            continue;
+        bool same = false;
+        try {
+            same = ToBit().Same(kept.tool, tool);
+        } catch (const Standard_Failure&) {
+            same = false;
+        }
+        if (same && ToleranceOf(kept.step) == kept.tolerance)
+            return &kept.step;
+    }
+    return nullptr;
+}
+
+void KeepSplit(std::vector<GivenFace> given, const TopoDS_Solid& tool, const SplitStep& step) {
+    std::deque<KeptSplit>& kept = KeptSplits();
+    if (kept.size() >= kKeptSplits)
+        kept.pop_front();
+    kept.push_back({std::move(given), tool, step, ToleranceOf(step)});
+}
+
+} // namespace
+
+void EnableLocalBooleans(bool enabled) {
+    localEnabled = enabled;
+}
+
+std::size_t LocalBooleansTaken() {
+    return localTaken;
+}
+
+std::size_t KeptSplitsTaken() {
+    return keptSplitsTaken;
+}
+
+std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const TopoDS_Shape& toolShape,
+                                               BooleanKind kind) {
+    // Room past the tool's bounds (with tolerances) in which a face counts as near: metres, and a
+    // share of the tool's size for bounds made from sampled geometry.
+    constexpr double kRoom = 1e-5, kRoomShare = 1e-3;
+    if (!localEnabled || !OneShellSolid(body))
+        return std::nullopt;
+    const std::vector<TopoDS_Shape> toolSolids = SolidsOf(toolShape);
+    if (toolSolids.size() != 1 || !OneShellSolid(toolSolids.front()) ||
+        VolumeOf(toolSolids.front()) <= kNoMaterial)
+        return std::nullopt;
+    const TopoDS_Solid& tool = TopoDS::Solid(toolSolids.front());
+    Bnd_Box toolBounds;
+    BRepBndLib::Add(tool, toolBounds, Standard_False);
+    if (toolBounds.IsVoid())
+        return std::nullopt;
+    for (TopExp_Explorer e(tool, TopAbs_FACE); e.More(); e.Next())
+        if (Mirrored(TopoDS::Face(e.Current())))
+            return std::nullopt;
+    Bnd_Box reach = toolBounds;
+    reach.Enlarge(kRoom + kRoomShare * std::sqrt(toolBounds.SquareExtent()));
+
+    // The body's faces in order, as the body turns them; those whose bounds meet the reach.
+    std::vector<TopoDS_Face> faces;
+    std::vector<int> nearIndex;
+    std::vector<TopoDS_Face> near;
+    for (TopExp_Explorer e(body, TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(e.Current());
+        const Bnd_Box bounds = ToleratedBounds(face);
+        if (bounds.IsVoid())
+            return std::nullopt;
+        const bool turned = face.Orientation() == TopAbs_FORWARD || face.Orientation() == TopAbs_REVERSED;
+        if (!turned || Mirrored(face))
+            return std::nullopt;
+        faces.push_back(face);
+        nearIndex.push_back(bounds.IsOut(reach) ? -1 : static_cast<int>(near.size()));
+        if (nearIndex.back() >= 0)
+            near.push_back(face);
+    }
+    if (near.empty() || 4 * near.size() > faces.size())
+        return std::nullopt;
+
+    std::vector<ReducedFace> given;
+    std::vector<GivenFace> givenFaces;
+    for (const TopoDS_Face& face : near) {
+        given.push_back(WithWiresNear(face, reach));
+        givenFaces.push_back(GivenFace::Of(given.back()));
+    }
+    std::optional<SplitStep> made;
+    const SplitStep* step = FindKeptSplit(givenFaces, tool);
+    if (step) {
+        ++keptSplitsTaken;
+    } else {
+        made = Split(near, given, tool, toolBounds, reach);
+        if (!made)
+            return std::nullopt;
+        KeepSplit(std::move(givenFaces), tool, *made);
+        step = &*made;
+    }
+    // The pieces as this body holds them: a near face the split left as it was is the body's own.
+    std::vector<Piece> pieces = step->pieces;
+    const std::vector<std::vector<int>>& piecesOf = step->piecesOf;
+    const std::vector<bool>&remade = step->remade, &copied = step->copied;
+    const int nearPieces = step->nearPieces;
+    const Handle(IntTools_Context) context = step->context;
+    for (std::size_t i = 0; i < near.size(); ++i)
+        if (!remade[i])
+            pieces[piecesOf[i].front()].face = near[i];
 
     // What stays: near pieces outside the tool, tool pieces outside the body (fuse) or inside it
     // (cut, turned round), coinciding pieces where the two face the same way (fuse) or opposite

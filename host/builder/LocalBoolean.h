@@ -37,4 +37,10 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
 void EnableLocalBooleans(bool enabled);
 std::size_t LocalBooleansTaken();
 
+/// How many local Booleans on this thread took the kernel's split from where it was kept: the same
+/// near faces (the same shapes, or a reduced face's same surface, placement, turn, tolerance and
+/// wires) and a tool equal to the bit (the same structure, geometry, tolerances and flags; planes,
+/// cylinders, cones, spheres, tori, lines and circles only), no tolerance raised since.
+std::size_t KeptSplitsTaken();
+
 } // namespace kv::host::builder

@@ -102,6 +102,47 @@ ReducedFace WithWiresNear(const TopoDS_Face& face, const Bnd_Box& reach) {
     return given;
 }
 
+GivenFace GivenFace::Of(const ReducedFace& face) {
+    return {face.face, !face.apart.empty(), LargestTolerance(face.face)};
+}
+
+bool SameGiven(const std::vector<GivenFace>& a, const std::vector<GivenFace>& b) {
+    if (a.size() != b.size())
+        return false;
+    for (std::size_t k = 0; k < a.size(); ++k) {
+        const TopoDS_Face &x = a[k].face, &y = b[k].face;
+        if (a[k].reduced != b[k].reduced || a[k].tolerance != b[k].tolerance)
+            return false;
+        if (!a[k].reduced) {
+            if (!x.IsEqual(y))
+                return false;
+            continue;
+        }
+        TopLoc_Location onX, onY;
+        if (BRep_Tool::Surface(x, onX) != BRep_Tool::Surface(y, onY) || onX != onY ||
+            x.Orientation() != y.Orientation() || BRep_Tool::Tolerance(x) != BRep_Tool::Tolerance(y) ||
+            x.NbChildren() != y.NbChildren())
+            return false;
+        // A wire is read as its edges: a split that left a wire's edges as they were may still
+        // have made the wire anew.
+        TopoDS_Iterator i(x, Standard_False, Standard_False), j(y, Standard_False, Standard_False);
+        for (; i.More() && j.More(); i.Next(), j.Next()) {
+            const TopoDS_Shape &v = i.Value(), &w = j.Value();
+            if (v.IsEqual(w))
+                continue;
+            if (v.ShapeType() != TopAbs_WIRE || w.ShapeType() != TopAbs_WIRE ||
+                v.Orientation() != w.Orientation() || !v.Location().IsEqual(w.Location()) ||
+                v.NbChildren() != w.NbChildren() || v.Closed() != w.Closed())
+                return false;
+            TopoDS_Iterator e(v, Standard_False, Standard_False), f(w, Standard_False, Standard_False);
+            for (; e.More() && f.More(); e.Next(), f.Next())
+                if (!e.Value().IsEqual(f.Value()))
+                    return false;
+        }
+    }
+    return true;
+}
+
 TopoDS_Face WithWires(const TopoDS_Face& piece, const TopoDS_Face& face,
                       const std::vector<TopoDS_Shape>& more) {
     TopLoc_Location onPiece, onFace;

@@ -33,6 +33,22 @@ struct ReducedFace {
 /// has many wires (a plate every boss stands on holds a wire per boss); else `face` itself.
 ReducedFace WithWiresNear(const TopoDS_Face& face, const Bnd_Box& reach);
 
+/// A face as given to the kernel, told apart from another by what the kernel reads of it: the face
+/// itself (its TShape, placement and turn) or, for a reduced copy, its surface, placement, turn,
+/// tolerance and wires (each as its edges); and the largest tolerance under it, which an operation may raise
+/// in place.
+struct GivenFace {
+    TopoDS_Face face;
+    bool reduced = false;
+    double tolerance = 0;
+
+    static GivenFace Of(const ReducedFace& face);
+};
+
+/// True when the kernel reads the same of the faces `a` as of `b`, given in the same order: a step
+/// kept from `a` is the step the kernel would take on `b`.
+bool SameGiven(const std::vector<GivenFace>& a, const std::vector<GivenFace>& b);
+
 /// `piece`, a piece of a face on the same surface, with the wires `more` of that face added; null
 /// when they do not share the surface.
 TopoDS_Face WithWires(const TopoDS_Face& piece, const TopoDS_Face& face,

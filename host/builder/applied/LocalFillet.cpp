@@ -60,33 +60,6 @@ double ToleranceOf(const FilletStep& step) {
     return tolerance;
 }
 
-/// A face as given to the kernel, told apart from another by what the kernel reads of it: the face
-/// itself (its TShape, placement and turn) or, for a reduced copy, its surface, placement, turn,
-/// tolerance and wires; and the largest tolerance under it, which an operation may raise in place.
-struct GivenFace {
-    TopoDS_Face face;
-    bool reduced = false;
-    double tolerance = 0;
-};
-
-bool SameGiven(const GivenFace& a, const GivenFace& b) {
-    if (a.reduced != b.reduced || a.tolerance != b.tolerance)
-        return false;
-    if (!a.reduced)
-        return a.face.IsEqual(b.face);
-    TopLoc_Location onA, onB;
-    if (BRep_Tool::Surface(a.face, onA) != BRep_Tool::Surface(b.face, onB) || onA != onB ||
-        a.face.Orientation() != b.face.Orientation() ||
-        BRep_Tool::Tolerance(a.face) != BRep_Tool::Tolerance(b.face) ||
-        a.face.NbChildren() != b.face.NbChildren())
-        return false;
-    TopoDS_Iterator i(a.face, Standard_False, Standard_False), j(b.face, Standard_False, Standard_False);
-    for (; i.More() && j.More(); i.Next(), j.Next())
-        if (!i.Value().IsEqual(j.Value()))
-            return false;
-    return true;
-}
-
 /// A kernel step kept with its inputs: the faces given, the edges and their radii.
 struct KeptStep {
     std::vector<GivenFace> given;
@@ -101,9 +74,6 @@ bool SameInputs(const KeptStep& kept, const std::vector<GivenFace>& given,
     for (std::size_t i = 0; i < edges.size(); ++i)
         if (!kept.edges[i].edge.IsEqual(edges[i].edge) || kept.edges[i].startRadius != edges[i].startRadius ||
             kept.edges[i].endRadius != edges[i].endRadius)
-            return false;
-    for (std::size_t i = 0; i < given.size(); ++i)
-        if (!SameGiven(kept.given[i], given[i]))
             return false;
     return true;
 }

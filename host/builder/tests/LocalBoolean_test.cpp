@@ -323,6 +323,39 @@ TEST(LocalBoolean, ABodyOfManyLocalBooleansMatchesTheWholeBooleansOne) {
     ExpectAlike(Regenerate(part.Features(), L"Default", L"", &cache), wholeAgain);
 }
 
+TEST(LocalBoolean, ABooleanBuiltAgainOnTheSameFacesTakesItsSplitAsKept) {
+    // When a fillet's radius changes, the features after it are built again. The last boss finds
+    // the plate's top reduced to the same wires and a tool made anew to the same bits: it takes its
+    // split as kept, and its fillet then the kernel's step. A taller boss is another tool. Each
+    // result is a fresh build's.
+    PartBuilder part = Grid();
+    RegenerationCache cache;
+    Regenerate(part.Features(), L"Default", L"", &cache);
+    const struct {
+        const char* name;
+        std::function<void()> change;
+        std::size_t splits, fillets;
+    } changes[] = {
+        {"a larger fillet", [&] { part.Feature(L"Fillet 2").values[L"DefaultRadius"] = 0.0008; }, 1, 1},
+        {"a smaller fillet", [&] { part.Feature(L"Fillet 2").values[L"DefaultRadius"] = 0.0003; }, 1, 1},
+        {"a taller last boss", [&] { part.Feature(L"Boss 9").values[L"Depth[0]"] = 0.005; }, 0, 0},
+    };
+    for (const auto& c : changes) {
+        SCOPED_TRACE(c.name);
+        c.change();
+        const std::size_t splits = KeptSplitsTaken(), fillets = KeptFilletStepsTaken();
+        const BuildResult again = Regenerate(part.Features(), L"Default", L"", &cache);
+        EXPECT_EQ(KeptSplitsTaken() - splits, c.splits);
+        EXPECT_EQ(KeptFilletStepsTaken() - fillets, c.fillets);
+        EnableLocalBooleans(false);
+        EnableLocalFillets(false);
+        const BuildResult fresh = Regenerate(part.Features(), L"Default", L"");
+        EnableLocalBooleans(true);
+        EnableLocalFillets(true);
+        ExpectAlike(again, fresh);
+    }
+}
+
 TEST(LocalFillet, RoundsAsTheWholeFilletDoes) {
     // Boss 5 stands at 18..22 mm in x and y, 10..14 mm high; its lower left vertical edge is
     // rounded already.
