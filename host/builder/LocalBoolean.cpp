@@ -739,6 +739,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
 
     auto images = std::make_shared<TopTools_DataMapOfShapeListOfShape>();
     std::vector<TopoDS_Face> result, kept, changed;
+    FaceChange change;
     result.reserve(faces.size() + pieces.size());
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const int i = nearIndex[f];
@@ -752,12 +753,15 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
             continue;
         }
         changed.push_back(near[i]);
+        // A face the split made pieces of counts as given, its wires left apart on neither side.
+        change.removed.push_back(remade[i] ? given[i].face : near[i]);
         TopTools_ListOfShape& list = *images->Bound(near[i], {});
         for (int p : piecesOf[i])
             if (stays(pieces[p])) {
                 result.push_back(pieces[p].face);
                 kept.push_back(pieces[p].face);
                 list.Append(pieces[p].face);
+                change.added.push_back(step->pieces[p].face);
             }
     }
     for (int i = nearPieces; i < static_cast<int>(pieces.size()); ++i)
@@ -765,6 +769,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
             const TopoDS_Face face = fuse ? pieces[i].face : TopoDS::Face(pieces[i].face.Reversed());
             result.push_back(face);
             kept.push_back(face);
+            change.added.push_back(face);
         }
     if (changed.empty() || !ClosesUp(kept, changed))
         return std::nullopt;
@@ -789,7 +794,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     TopoDS_Solid solid;
     builder.MakeSolid(solid);
     builder.Add(solid, shell);
-    NoteClosedChange(body, solid);
+    NoteLocalChange(body, solid, change);
     ++localTaken;
     return LocalBooleanResult{Compound({solid}), [images](const TopoDS_Shape& old) {
                                   if (const TopTools_ListOfShape* list = images->Seek(old))

@@ -303,6 +303,7 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
     // Each changed face's images, its wires left apart put back.
     std::vector<std::vector<TopoDS_Face>> images(region.size());
     std::vector<TopoDS_Face> kept, changed;
+    FaceChange change;
     const Handle(IntTools_Context) context = new IntTools_Context;
     for (std::size_t i = 0; i < region.size(); ++i) {
         if (!step->images[i])
@@ -317,8 +318,11 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
         }
         changed.push_back(region[i]);
         kept.insert(kept.end(), images[i].begin(), images[i].end());
+        change.removed.push_back(given[i].face);
+        change.added.insert(change.added.end(), step->images[i]->begin(), step->images[i]->end());
     }
     kept.insert(kept.end(), step->made.begin(), step->made.end());
+    change.added.insert(change.added.end(), step->made.begin(), step->made.end());
     if (changed.empty() || !ClosesUp(kept, changed))
         return std::nullopt;
 
@@ -345,7 +349,7 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
     builder.MakeSolid(solid);
     builder.Add(solid, shell);
     const TopoDS_Shape result = Compound({solid});
-    if (!IsSoundLocalChange(body, result))
+    if (!IsSoundLocalChange(body, result, change))
         return std::nullopt;
     ++filletsTaken;
     const std::shared_ptr<TopTools_DataMapOfShapeListOfShape> parts = step->parts;

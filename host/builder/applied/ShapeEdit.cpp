@@ -413,6 +413,31 @@ FaceVolumes& KnownFaceVolumes() {
     return known;
 }
 
+/// What the face (as oriented in its shape) bounds with the origin, integrated as the kernel
+/// integrates it; nothing where it has no surface (the kernel measures such a face from its mesh).
+std::optional<double> TermOf(const TopoDS_Face& face) {
+    // As the kernel's volume: faces internal or external to their shell bound nothing.
+    if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED)
+        return 0.0;
+    FaceVolumes& known = KnownFaceVolumes();
+    if (const double* found = known.Seek(face))
+        return *found;
+    TopLoc_Location where;
+    if (BRep_Tool::Surface(face, where).IsNull())
+        return std::nullopt;
+    BRepGProp_Face surface(face);
+    BRepGProp_Vinert integral;
+    integral.SetLocation(gp::Origin());
+    if (face.NbChildren() == 0) {
+        integral.Perform(surface);
+    } else {
+        BRepGProp_Domain domain(face);
+        integral.Perform(surface, domain);
+    }
+    known.Bind(face, integral.Mass());
+    return integral.Mass();
+}
+
 /// The shape's volume as the sum of what its faces bound with the origin, integrated as the kernel
 /// integrates each face, with the sum of the terms' sizes; nothing where a face has no surface (the
 /// kernel measures such a face from its mesh).
@@ -422,48 +447,73 @@ std::optional<std::pair<double, double>> VolumeByFaces(const TopoDS_Shape& shape
         known.Clear();
     double volume = 0.0, size = 0.0;
     for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(it.Current());
-        // As the kernel's volume: faces internal or external to their shell bound nothing.
-        if (face.Orientation() != TopAbs_FORWARD && face.Orientation() != TopAbs_REVERSED)
-            continue;
-        double term = 0.0;
-        if (const double* found = known.Seek(face)) {
-            term = *found;
-        } else {
-            TopLoc_Location where;
-            if (BRep_Tool::Surface(face, where).IsNull())
-                return std::nullopt;
-            BRepGProp_Face surface(face);
-            BRepGProp_Vinert integral;
-            integral.SetLocation(gp::Origin());
-            if (face.NbChildren() == 0) {
-                integral.Perform(surface);
-            } else {
-                BRepGProp_Domain domain(face);
-                integral.Perform(surface, domain);
-            }
-            term = integral.Mass();
-            known.Bind(face, term);
-        }
-        volume += term;
-        size += std::abs(term);
+        const std::optional<double> term = TermOf(TopoDS::Face(it.Current()));
+        if (!term)
+            return std::nullopt;
+        volume += *term;
+        size += std::abs(*term);
     }
     return std::make_pair(volume, size);
 }
 
 /// Whether the shape encloses material, integrating only the faces not met before: a feature's
 /// check then does not cost the whole body.
-bool EnclosesMaterial(const TopoDS_Shape& shape) {
+bool EnclosesMaterial(const TopoDS_Shape& shape, const std::optional<std::pair<double, double>>& byFaces) {
     // Summed about the origin rather than about the kernel's own point, the volume differs from
     // the kernel's: the fixed-order integration of a curved face is exact for neither point (a
     // plate with holes a few sizes from the origin shows a few thousandths of the terms' sizes).
     // Only that close to the bound could the answers differ; within this wide share the kernel
     // decides.
     constexpr double kCloseShare = 0.1;
-    const std::optional<std::pair<double, double>> byFaces = VolumeByFaces(shape);
     if (!byFaces || std::abs(byFaces->first - kNoMaterial) <= kCloseShare * byFaces->second)
         return VolumeOf(shape) > kNoMaterial;
     return byFaces->first > kNoMaterial;
+}
+
+/// The volumes by faces (with the sum of the terms' sizes) of solids as oriented: of the solids
+/// found sound, and carried through the local changes of those. Held and bounded as the solids
+/// found closed.
+using SolidVolumes =
+    NCollection_DataMap<TopoDS_Shape, std::pair<double, double>, TopTools_OrientedShapeMapHasher>;
+SolidVolumes& KnownSolidVolumes() {
+    thread_local SolidVolumes known;
+    return known;
+}
+
+void NoteVolume(const TopoDS_Shape& solid, const std::pair<double, double>& volume) {
+    SolidVolumes& known = KnownSolidVolumes();
+    if (known.Extent() > kKnownClosedBound)
+        known.Clear();
+    known.Bind(solid, volume);
+}
+
+bool EnclosesMaterial(const TopoDS_Shape& shape) {
+    const std::optional<std::pair<double, double>> byFaces = VolumeByFaces(shape);
+    if (byFaces)
+        if (const TopoDS_Shape solid = OneSolidOf(shape); !solid.IsNull())
+            NoteVolume(solid, *byFaces);
+    return EnclosesMaterial(shape, byFaces);
+}
+
+/// The volume by faces of `after`, made from `before` by `change`: the volume `before` was found to
+/// have, less what the faces taken away bounded and with what those put in their place bound (a
+/// face of many wires counts as reduced on both sides: the wires it keeps bound the same), and the
+/// sum of the terms' sizes likewise. Nothing when `before`'s volume is not known.
+std::optional<std::pair<double, double>> VolumeAfter(const TopoDS_Shape& before, const FaceChange& change) {
+    const TopoDS_Shape was = OneSolidOf(before);
+    const std::pair<double, double>* known = was.IsNull() ? nullptr : KnownSolidVolumes().Seek(was);
+    if (!known)
+        return std::nullopt;
+    std::pair<double, double> volume = *known;
+    for (const auto& [faces, sign] : {std::pair{&change.removed, -1.0}, std::pair{&change.added, 1.0}})
+        for (const TopoDS_Face& face : *faces) {
+            const std::optional<double> term = TermOf(face);
+            if (!term)
+                return std::nullopt;
+            volume.first += sign * *term;
+            volume.second += sign * std::abs(*term);
+        }
+    return volume;
 }
 
 /// Solids found sound, as oriented, held as the faces known valid. Each holds a whole body, which
@@ -502,22 +552,32 @@ bool IsSoundSolid(const TopoDS_Shape& shape) {
     return true;
 }
 
-bool IsSoundLocalChange(const TopoDS_Shape& before, const TopoDS_Shape& after) {
+bool IsSoundLocalChange(const TopoDS_Shape& before, const TopoDS_Shape& after, const FaceChange& change) {
     const TopoDS_Shape was = OneSolidOf(before), is = OneSolidOf(after);
     if (was.IsNull() || is.IsNull() || !KnownClosedSolids().Contains(was))
         return IsSoundSolid(after);
     const std::optional<bool> faces = ValidFaces(after);
-    if (!faces || !*faces || !EnclosesMaterial(after))
+    if (!faces || !*faces)
         return false;
+    if (const std::optional<std::pair<double, double>> volume = VolumeAfter(before, change)) {
+        if (!EnclosesMaterial(after, volume))
+            return false;
+        NoteVolume(is, *volume);
+    } else if (!EnclosesMaterial(after)) {
+        return false;
+    }
     NoteClosed(is);
     NoteSound(after);
     return true;
 }
 
-void NoteClosedChange(const TopoDS_Shape& before, const TopoDS_Shape& after) {
+void NoteLocalChange(const TopoDS_Shape& before, const TopoDS_Shape& after, const FaceChange& change) {
     const TopoDS_Shape was = OneSolidOf(before), is = OneSolidOf(after);
-    if (!was.IsNull() && !is.IsNull() && KnownClosedSolids().Contains(was))
-        NoteClosed(is);
+    if (was.IsNull() || is.IsNull() || !KnownClosedSolids().Contains(was))
+        return;
+    NoteClosed(is);
+    if (const std::optional<std::pair<double, double>> volume = VolumeAfter(before, change))
+        NoteVolume(is, *volume);
 }
 
 bool KnownSound(const TopoDS_Shape& solid) {

@@ -6,6 +6,7 @@
 #include <TopTools_DataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <functional>
@@ -66,15 +67,23 @@ inline constexpr double kNoMaterial = 1e-18;
 /// a feature takes it (the kernel can answer done with a self-overlapping result).
 bool IsSoundSolid(const TopoDS_Shape& shape);
 
-/// IsSoundSolid for `after`, one solid made from the one solid `before` by an operation worked out
-/// on some of its faces, whose changed faces were found to close up with the others: when `before`
-/// was found closed (by IsSoundSolid or this check, on this thread), only the faces not known valid
-/// and the material are checked, the closure of the rest standing as it was; else the full check.
-bool IsSoundLocalChange(const TopoDS_Shape& before, const TopoDS_Shape& after);
+/// What an operation worked out on some of a body's faces changed: the faces it took away and those
+/// it put in their place, each as the kernel was given or made it (a face of many wires as reduced,
+/// the wires it left out put back into neither).
+struct FaceChange {
+    std::vector<TopoDS_Face> removed, added;
+};
 
-/// Notes `after` as closed when `before` was found so, for an operation whose changed faces were
-/// found to close up with the others and whose result is not checked otherwise.
-void NoteClosedChange(const TopoDS_Shape& before, const TopoDS_Shape& after);
+/// IsSoundSolid for `after`, one solid made from the one solid `before` by `change`, whose faces were
+/// found to close up with the others: when `before` was found closed (by IsSoundSolid or this check,
+/// on this thread), only the faces not known valid are checked, the closure of the rest standing as
+/// it was, and the material is `before`'s (when known) less and more what the faces changed bound;
+/// else the full check.
+bool IsSoundLocalChange(const TopoDS_Shape& before, const TopoDS_Shape& after, const FaceChange& change);
+
+/// Notes `after` as closed, with its volume, when `before` was found so, for an operation whose
+/// changed faces were found to close up with the others and whose result is not checked otherwise.
+void NoteLocalChange(const TopoDS_Shape& before, const TopoDS_Shape& after, const FaceChange& change);
 
 /// True when the solid, as oriented, was found sound by IsSoundSolid on this thread: a valid solid
 /// enclosing material is not turned inside out.

@@ -119,5 +119,38 @@ TEST(ShapeEdit, SoundnessAnswersAsTheWholeAnalysisWhateverWasCheckedBefore) {
     EXPECT_FALSE(KnownSound(BRepPrimAPI_MakeBox(1, 2, 3).Shape()));
 }
 
+/// The faces of a shape as it turns them.
+std::vector<TopoDS_Face> FacesOf(const TopoDS_Shape& shape) {
+    std::vector<TopoDS_Face> faces;
+    for (TopExp_Explorer face(shape, TopAbs_FACE); face.More(); face.Next())
+        faces.push_back(TopoDS::Face(face.Current()));
+    return faces;
+}
+
+TEST(ShapeEdit, ALocalChangeOfAClosedSolidWeighsTheMaterialByTheFacesChanged) {
+    // From a box found sound, a changed solid's material is the box's less what the faces taken
+    // away bound and with what those put in bound: a taller box passes, the same turned inside out
+    // does not, whatever the faces are said to be.
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(0.01, 0.02, 0.03).Shape();
+    ASSERT_TRUE(IsSoundSolid(box));
+    const TopoDS_Shape taller = BRepPrimAPI_MakeBox(0.01, 0.02, 0.04).Shape();
+    const struct {
+        const char* name;
+        TopoDS_Shape after;
+        std::vector<TopoDS_Face> removed, added;
+        bool sound;
+    } cases[] = {
+        {"taller", taller, FacesOf(box), FacesOf(taller), true},
+        {"taller, inside out", taller.Reversed(), FacesOf(box), FacesOf(taller.Reversed()), false},
+        {"taller, said to add what it takes away", taller, FacesOf(box), FacesOf(box.Reversed()), false},
+        {"taller, from a box not checked", taller, {}, {}, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const TopoDS_Shape before = c.removed.empty() ? BRepPrimAPI_MakeBox(0.01, 0.02, 0.03).Shape() : box;
+        EXPECT_EQ(IsSoundLocalChange(before, c.after, {c.removed, c.added}), c.sound);
+    }
+}
+
 } // namespace
 } // namespace kv::host::builder
