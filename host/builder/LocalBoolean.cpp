@@ -665,14 +665,14 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     std::vector<TopoDS_Face> near;
     for (TopExp_Explorer e(body, TopAbs_FACE); e.More(); e.Next()) {
         const TopoDS_Face& face = TopoDS::Face(e.Current());
-        const Bnd_Box bounds = ToleratedBounds(face);
-        if (bounds.IsVoid())
+        const std::optional<bool> meets = BoundsMeet(face, reach);
+        if (!meets)
             return std::nullopt;
         const bool turned = face.Orientation() == TopAbs_FORWARD || face.Orientation() == TopAbs_REVERSED;
         if (!turned || Mirrored(face))
             return std::nullopt;
         faces.push_back(face);
-        nearIndex.push_back(bounds.IsOut(reach) ? -1 : static_cast<int>(near.size()));
+        nearIndex.push_back(*meets ? static_cast<int>(near.size()) : -1);
         if (nearIndex.back() >= 0)
             near.push_back(face);
     }

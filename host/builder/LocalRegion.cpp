@@ -46,8 +46,13 @@ double LargestTolerance(const TopoDS_Shape& shape) {
     return tolerance;
 }
 
-Bnd_Box ToleratedBounds(const TopoDS_Shape& shape) {
+NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher>& KeptBoundsStore() {
     thread_local NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher> kept;
+    return kept;
+}
+
+Bnd_Box ToleratedBounds(const TopoDS_Shape& shape) {
+    NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher>& kept = KeptBoundsStore();
     const double tolerance = LargestTolerance(shape);
     if (const KeptBounds* found = kept.Seek(shape); found && found->tolerance >= tolerance)
         return found->box;
@@ -100,6 +105,18 @@ ReducedFace WithWiresNear(const TopoDS_Face& face, const Bnd_Box& reach) {
     if (given.apart.empty())
         return ReducedFace{face, {}};
     return given;
+}
+
+std::optional<bool> BoundsMeet(const TopoDS_Shape& shape, const Bnd_Box& box) {
+    // Tolerances raised since only widen the bounds: kept bounds that meet the box answer as they
+    // are, and a face of many wires near every operation on the body is not walked again.
+    if (const KeptBounds* found = KeptBoundsStore().Seek(shape);
+        found && !found->box.IsVoid() && !found->box.IsOut(box))
+        return true;
+    const Bnd_Box bounds = ToleratedBounds(shape);
+    if (bounds.IsVoid())
+        return std::nullopt;
+    return !bounds.IsOut(box);
 }
 
 GivenFace GivenFace::Of(const ReducedFace& face) {

@@ -9,6 +9,7 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <optional>
 #include <vector>
 
 namespace kv::host::builder {
@@ -21,6 +22,10 @@ double LargestTolerance(const TopoDS_Shape& shape);
 /// operation changes are the same from one operation to the next, so their bounds are made once.
 /// The store holds shapes alive and so is bounded; past the bound it starts again.
 Bnd_Box ToleratedBounds(const TopoDS_Shape& shape);
+
+/// Whether the bounds of a face or wire with its tolerances meet `box`, as ToleratedBounds gives
+/// them or wider; nothing when the shape has no bounds.
+std::optional<bool> BoundsMeet(const TopoDS_Shape& shape, const Bnd_Box& box);
 
 /// A face as the kernel gets it: the face itself, or a copy on its surface with its outer wire and
 /// the wires whose bounds meet a reach; `apart` the wires left out, as the face holds them.

@@ -249,12 +249,12 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
     for (TopExp_Explorer e(body, TopAbs_FACE); e.More(); e.Next()) {
         const TopoDS_Face& face = TopoDS::Face(e.Current());
         const bool turned = face.Orientation() == TopAbs_FORWARD || face.Orientation() == TopAbs_REVERSED;
-        const Bnd_Box bounds = ToleratedBounds(face);
-        if (!turned || Mirrored(face) || bounds.IsVoid())
+        const std::optional<bool> meets = BoundsMeet(face, reach);
+        if (!turned || Mirrored(face) || !meets)
             return std::nullopt;
         faces.push_back(face);
         regionIndex.push_back(-1);
-        if (bounds.IsOut(reach))
+        if (!*meets)
             continue;
         bool holds = false;
         for (TopExp_Explorer v(face, TopAbs_VERTEX); v.More() && !holds; v.Next())
