@@ -69,7 +69,7 @@ struct KeptStep {
 
 bool SameInputs(const KeptStep& kept, const std::vector<GivenFace>& given,
                 const std::vector<FilletEdge>& edges) {
-    if (kept.given.size() != given.size() || kept.edges.size() != edges.size())
+    if (kept.edges.size() != edges.size() || !SameGiven(kept.given, given))
         return false;
     for (std::size_t i = 0; i < edges.size(); ++i)
         if (!kept.edges[i].edge.IsEqual(edges[i].edge) || kept.edges[i].startRadius != edges[i].startRadius ||

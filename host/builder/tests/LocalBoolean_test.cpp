@@ -423,4 +423,23 @@ TEST(LocalFillet, ALaterFilletBuiltAgainTakesItsKernelStepAsKept) {
     }
 }
 
+TEST(LocalFillet, AFaceChangedAtItsEdgesVerticesTakesNoKeptStep) {
+    // A hole in boss 5's top, before the fillet of one of its vertical edges: a new diameter gives
+    // the top a new inner wire and leaves the rounded edge as it was. The fillet is built again on
+    // the new top, not from the step kept with the old one.
+    PartBuilder part = Grid();
+    part.Hole(L"Top hole", SketchPlane::Front(0.014), 0.02, 0.02, 0.001, 0.002);
+    part.Fillet(L"Far corner", {EdgeAt(0.022, 0.018, 0.012)}, 0.0005);
+    RegenerationCache cache;
+    Regenerate(part.Features(), L"Default", L"", &cache);
+    part.Feature(L"Top hole").values[L"Diameter"] = 0.0015;
+    const std::size_t before = KeptFilletStepsTaken();
+    const BuildResult again = Regenerate(part.Features(), L"Default", L"", &cache);
+    EXPECT_EQ(KeptFilletStepsTaken() - before, 0u);
+    EnableLocalFillets(false);
+    const BuildResult fresh = Regenerate(part.Features(), L"Default", L"");
+    EnableLocalFillets(true);
+    ExpectAlike(again, fresh);
+}
+
 } // namespace
