@@ -35,26 +35,6 @@ std::uint64_t NextRunStamp() {
 /// Entries of the walks' resume table per thread (a power of two).
 constexpr size_t kResumeEntries = 2048;
 
-/// Calls work(begin, end) on contiguous ranges covering [0, count), on as many threads as
-/// dntkl::InRanges takes (this one included), each thread taking the next of eight ranges a thread
-/// once done with its last. Where the threads take a range each, one thread slower than the others (a
-/// processor shared with other work, a range whose pages come slower) keeps them all waiting: in a
-/// fresh process's first ray run on four threads, the passes over every facet and cell ran on one
-/// thread alone for a third of their time. What the work leaves must not depend on the split.
-template <class Work> void InRangesTakenInTurn(size_t count, int threads, const Work& work) {
-    const size_t parts = dntkl::RangeCount(count, threads);
-    if (parts <= 1) {
-        work(size_t{0}, count);
-        return;
-    }
-    const size_t ranges = 8 * parts;
-    std::atomic<size_t> next{0};
-    dntkl::InParts(parts, [&](size_t) {
-        for (size_t range; (range = next.fetch_add(1, std::memory_order_relaxed)) < ranges;)
-            work(count * range / ranges, count * (range + 1) / ranges);
-    });
-}
-
 /// Offset of the facet's plane through its centre, the centre taken as GetCentroid takes it; every ray
 /// test takes it here, so that the planes a run takes ahead are those a single cast computes.
 double PlaneOffset(const double* n, const double* p0, const double* p1, const double* p2) {
@@ -739,7 +719,7 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
         return;
     // Every record is written below, each range's by its own thread.
     m_cellPlanes.resize(m_cells.size());
-    InRangesTakenInTurn(m_cells.size(), threads, [this](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(m_cells.size(), threads, [this](size_t begin, size_t end) {
         for (size_t c = begin; c < end; ++c) {
             CellPlane& plane = m_cellPlanes[c];
             plane.Shared = m_cellStart[c] < m_cellStart[c + 1];
@@ -853,7 +833,7 @@ bool dntklUniformGrid::PrepareRayFacets(int threads) {
     m_normalRuns.resize(m_added.size());
     m_rayBoxes.resize(m_added.size());
     std::atomic<std::uint64_t> unplaced{0};
-    InRangesTakenInTurn(m_added.size(), threads, [&](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(m_added.size(), threads, [&](size_t begin, size_t end) {
         // A face's facets come one after the other: its start is looked up once per run of them.
         const dntklLibFace* face = nullptr;
         const FaceStart* faceStart = nullptr;

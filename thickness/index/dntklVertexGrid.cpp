@@ -116,12 +116,12 @@ void dntklVertexGrid::Grow(std::size_t count, int threads) {
         slots *= 2;
     m_slots.clear();
     m_slots.resize(slots);
-    dntkl::InRanges(slots, threads, [&](std::size_t begin, std::size_t end) {
+    dntkl::InRangesInTurn(slots, threads, [&](std::size_t begin, std::size_t end) {
         std::fill(m_slots.begin() + static_cast<std::ptrdiff_t>(begin),
                   m_slots.begin() + static_cast<std::ptrdiff_t>(end), FreeSlot);
     });
-    dntkl::InRanges(m_vertices.size(), threads,
-                    [&](std::size_t begin, std::size_t end) { EnterRange(begin, end); });
+    dntkl::InRangesInTurn(m_vertices.size(), threads,
+                          [&](std::size_t begin, std::size_t end) { EnterRange(begin, end); });
 }
 
 void dntklVertexGrid::SetAside() {
@@ -137,7 +137,7 @@ bool dntklVertexGrid::HoldsInPlace(const dntklVertexArray& vertices, int threads
     if (vertices.size() != m_vertices.size())
         return false;
     std::atomic<bool> held{true};
-    dntkl::InRanges(vertices.size(), threads, [&](std::size_t begin, std::size_t end) {
+    dntkl::InRangesInTurn(vertices.size(), threads, [&](std::size_t begin, std::size_t end) {
         for (std::size_t n = begin; n < end && held.load(std::memory_order_relaxed); ++n)
             if (vertices[n].get() != m_vertices[n] ||
                 std::memcmp(vertices[n]->Position(), &m_positions[3 * n], 3 * sizeof(double)) != 0) {
@@ -166,7 +166,7 @@ void dntklVertexGrid::AddRange(const dntklVertexArray& vertices, std::size_t fir
     m_vertices.resize(before + count);
     // Each entry waits on a slot scattered over the table, so that even a few thousand are worth
     // splitting.
-    dntkl::InRanges(count, threads, 512, [&](std::size_t begin, std::size_t end) {
+    dntkl::InRangesInTurn(count, threads, 512, [&](std::size_t begin, std::size_t end) {
         for (std::size_t k = begin; k < end; ++k) {
             m_vertices[before + k] = vertices[first + k].get();
             vertices[first + k]->GetPosition(&m_positions[3 * (before + k)]);

@@ -572,7 +572,7 @@ bool PointsApart(const Coordinates& positions, int threads) {
     // the points are compared by x alone.
     const double far = 1e11;
     std::atomic<bool> near{false}, allNear{true};
-    dntkl::InRanges(count, threads, [&](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(count, threads, [&](size_t begin, size_t end) {
         for (size_t i = begin; i < end; ++i) {
             const double* p = &positions[3 * i];
             if (!(std::fabs(p[0]) < far && std::fabs(p[1]) < far && std::fabs(p[2]) < far)) {
@@ -621,7 +621,7 @@ bool PointsApart(const Coordinates& positions, int threads) {
     // Sized without clearing: the threads clear it.
     std::vector<std::uint64_t, dntklUntouchedAllocator<std::uint64_t>> table;
     table.resize(slots);
-    dntkl::InRanges(slots, threads, [&](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(slots, threads, [&](size_t begin, size_t end) {
         std::fill(table.begin() + static_cast<std::ptrdiff_t>(begin),
                   table.begin() + static_cast<std::ptrdiff_t>(end), Free);
     });
@@ -631,7 +631,7 @@ bool PointsApart(const Coordinates& positions, int threads) {
     // takes its slot later passes the other's slot, and finds it taken if it looks there, or when it
     // tries to take it (a try reads the slot as it is). A point of another cell met under the tag is
     // compared too, which finds no pair that is not near.
-    dntkl::InRanges(count, threads, 1024, [&](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(count, threads, 1024, [&](size_t begin, size_t end) {
         // The hashes of the points a few on, taken once: for the slot fetched early, then for the point.
         std::uint64_t ahead[Ahead];
         auto fetch = [&](size_t k) {
@@ -682,7 +682,7 @@ bool PointsApart(const Coordinates& positions, int threads) {
                         __builtin_prefetch(&table[look.Hashes[look.Count - 1] & mask]);
                     }
     };
-    dntkl::InRanges(count, threads, 1024, [&](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(count, threads, 1024, [&](size_t begin, size_t end) {
         Look ahead[Ahead];
         for (size_t i = begin; i < std::min(end, begin + Ahead); ++i)
             lookOf(i, ahead[i % Ahead]);
@@ -715,13 +715,13 @@ template <class FacetAt> struct CornerLists {
     size_t Room;
 };
 
-/// A face's facets placed on threads, each range of triangles placing its own and noting which of the
-/// new vertices (numbers from `firstNew` on) its facets use; a vertex only one range uses is that
-/// range's own. With `lists.On` each facet is then listed at its corners, as one pass over the facets
-/// in order would list it: at a vertex of the range's own on its thread, at the others afterwards on
-/// this one. Each new vertex's first list is the run of the chunk that holds exactly its facets, the
-/// runs in the order of the vertices' numbers: a vertex has some six facets, which a first list of a
-/// fixed size either leaves room over or does not hold.
+/// A face's facets placed on up to `parts` threads, each range of triangles (kRangesPerThread a thread,
+/// taken in turn) placing its own and noting which of the new vertices (numbers from `firstNew` on) its
+/// facets use; a vertex only one range uses is that range's own. With `lists.On` each facet is then listed at
+/// its corners, as one pass over the facets in order would list it: at a vertex of the range's own on its
+/// thread, at the others afterwards on this one. Each new vertex's first list is the run of the chunk that
+/// holds exactly its facets, the runs in the order of the vertices' numbers: a vertex has some six facets,
+/// which a first list of a fixed size either leaves room over or does not hold.
 template <class CornersOf, class PlaceFacets, class FacetAt>
 void ListFacetsOnThreads(size_t triangleCount, size_t parts, const std::uint32_t* place,
                          std::uint32_t noFacet, CornersOf cornersOf, size_t firstNew, size_t newCount,
@@ -732,17 +732,19 @@ void ListFacetsOnThreads(size_t triangleCount, size_t parts, const std::uint32_t
     // Per new vertex the facets it is a corner of, then where its run of the list chunk starts.
     std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> listStart;
     listStart.resize(lists.On ? newCount + 1 : 0);
-    dntkl::InRanges(newCount, static_cast<int>(parts), [&](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(newCount, static_cast<int>(parts), [&](size_t begin, size_t end) {
         std::fill(rangeOf.begin() + static_cast<std::ptrdiff_t>(begin),
                   rangeOf.begin() + static_cast<std::ptrdiff_t>(end), Unused);
         if (lists.On)
             std::fill(listStart.begin() + static_cast<std::ptrdiff_t>(begin),
                       listStart.begin() + static_cast<std::ptrdiff_t>(end), 0u);
     });
+    // Each range is named by its number, below the marks for vertices none or several ranges use.
+    const size_t ranges = std::min<size_t>(dntkl::kRangesPerThread * parts, Shared);
     auto range = [&](size_t part) {
-        return std::make_pair(triangleCount * part / parts, triangleCount * (part + 1) / parts);
+        return std::make_pair(triangleCount * part / ranges, triangleCount * (part + 1) / ranges);
     };
-    dntkl::InParts(parts, [&](size_t part) {
+    dntkl::InTurn(ranges, static_cast<int>(parts), [&](size_t part) {
         const auto [begin, end] = range(part);
         placeFacets(begin, end);
         if (!lists.On)
@@ -799,8 +801,8 @@ void ListFacetsOnThreads(size_t triangleCount, size_t parts, const std::uint32_t
         dntklLibVertex* Vertex;
         std::uint32_t Place;
     };
-    std::vector<std::vector<Listing>> listingBy(parts);
-    dntkl::InParts(parts, [&](size_t part) {
+    std::vector<std::vector<Listing>> listingBy(ranges);
+    dntkl::InTurn(ranges, static_cast<int>(parts), [&](size_t part) {
         std::vector<Listing> listing;
         const auto [begin, end] = range(part);
         for (size_t i = begin; i < end; ++i) {
@@ -843,7 +845,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, 
     std::atomic<bool> plain{true};
     Coordinates scaled;
     scaled.resize(3 * pointCount);
-    dntkl::InRanges(pointCount, threads, [&](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(pointCount, threads, [&](size_t begin, size_t end) {
         bool held = true;
         for (size_t i = begin; i < end; ++i) {
             for (size_t a = 3 * i; a < 3 * i + 3; ++a)
@@ -853,7 +855,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, 
         if (!held)
             plain.store(false, std::memory_order_relaxed);
     });
-    dntkl::InRanges(3 * triangleCount, threads, [&](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(3 * triangleCount, threads, [&](size_t begin, size_t end) {
         for (size_t k = begin; k < end; ++k)
             if (triangles.Triangles[k] < 0 || static_cast<size_t>(triangles.Triangles[k]) >= pointCount) {
                 plain.store(false, std::memory_order_relaxed);
@@ -866,7 +868,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, 
     // Cleared on the threads, each clearing (and so taking the pages of) its own range.
     std::vector<dntklLibVertex*, dntklUntouchedAllocator<dntklLibVertex*>> merged;
     merged.resize(pointCount);
-    dntkl::InRanges(pointCount, threads, [&](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(pointCount, threads, [&](size_t begin, size_t end) {
         std::fill(merged.begin() + static_cast<std::ptrdiff_t>(begin),
                   merged.begin() + static_cast<std::ptrdiff_t>(end), nullptr);
     });
@@ -911,12 +913,12 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, 
         constexpr std::uint32_t Unnamed = UINT32_MAX;
         std::vector<std::uint32_t, dntklUntouchedAllocator<std::uint32_t>> firstCorner;
         firstCorner.resize(pointCount);
-        dntkl::InRanges(pointCount, threads, [&](size_t begin, size_t end) {
+        dntkl::InRangesInTurn(pointCount, threads, [&](size_t begin, size_t end) {
             std::fill(firstCorner.begin() + static_cast<std::ptrdiff_t>(begin),
                       firstCorner.begin() + static_cast<std::ptrdiff_t>(end), Unnamed);
         });
         const size_t cornerCount = 3 * triangleCount;
-        dntkl::InRanges(cornerCount, threads, [&](size_t begin, size_t end) {
+        dntkl::InRangesInTurn(cornerCount, threads, [&](size_t begin, size_t end) {
             for (size_t k = begin; k < end; ++k) {
                 std::atomic_ref<std::uint32_t> first(
                     firstCorner[static_cast<size_t>(triangles.Triangles[k])]);
@@ -930,7 +932,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, 
         const dntklVertexGrid& index = *m_vertexIndex;
         // Each question waits on the memory of the table, so that even a small face's points are
         // worth splitting; within a range the questions a few points on are started early.
-        dntkl::InRanges(pointCount, threads, 256, [&](size_t begin, size_t end) {
+        dntkl::InRangesInTurn(pointCount, threads, 256, [&](size_t begin, size_t end) {
             constexpr size_t Ahead = 8;
             for (size_t i = begin; i < std::min(end, begin + Ahead); ++i)
                 index.Prefetch(&scaled[3 * i]);
@@ -945,9 +947,10 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, 
             const auto point = static_cast<size_t>(triangles.Triangles[corner]);
             return firstCorner[point] == corner && !merged[point];
         };
-        const size_t cornerParts = dntkl::RangeCount(cornerCount, threads);
+        const int cornerThreads = static_cast<int>(dntkl::RangeCount(cornerCount, threads));
+        const size_t cornerParts = dntkl::TurnRangeCount(cornerCount, threads);
         std::vector<size_t> newBefore(cornerParts + 1, 0);
-        dntkl::InParts(cornerParts, [&](size_t part) {
+        dntkl::InTurn(cornerParts, cornerThreads, [&](size_t part) {
             size_t count = 0;
             for (size_t k = cornerCount * part / cornerParts; k < cornerCount * (part + 1) / cornerParts; ++k)
                 count += makesVertex(k);
@@ -959,7 +962,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, 
         newVertices = added;
         m_vertices.resize(base + added);
         void* vertexChunk = dntklBlockStore::ReserveShared(sizeof(dntklLibVertex), added, threads, m_batches);
-        dntkl::InParts(cornerParts, [&](size_t part) {
+        dntkl::InTurn(cornerParts, cornerThreads, [&](size_t part) {
             const size_t count = newBefore[part + 1] - newBefore[part];
             const dntklBlockStore::Adoption adopted(sizeof(dntklLibVertex), vertexChunk, newBefore[part],
                                                     count);
@@ -980,13 +983,14 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, 
         });
         m_vertexIndex->AddRange(m_vertices, base, added, threads);
         // Each range of triangles counts its facets, then places them after those of the ranges before it.
-        const size_t triangleParts = dntkl::RangeCount(triangleCount, threads);
+        const int triangleThreads = static_cast<int>(dntkl::RangeCount(triangleCount, threads));
+        const size_t triangleParts = dntkl::TurnRangeCount(triangleCount, threads);
         std::vector<size_t> facetsBefore(triangleParts + 1, 0);
         auto triangleRange = [&](size_t part) {
             return std::make_pair(triangleCount * part / triangleParts,
                                   triangleCount * (part + 1) / triangleParts);
         };
-        dntkl::InParts(triangleParts, [&](size_t part) {
+        dntkl::InTurn(triangleParts, triangleThreads, [&](size_t part) {
             const auto [begin, end] = triangleRange(part);
             size_t count = 0;
             for (size_t i = begin; i < end; ++i) {
@@ -1000,7 +1004,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, 
         });
         for (size_t part = 0; part < triangleParts; ++part)
             facetsBefore[part + 1] += facetsBefore[part];
-        dntkl::InParts(triangleParts, [&](size_t part) {
+        dntkl::InTurn(triangleParts, triangleThreads, [&](size_t part) {
             const auto [begin, end] = triangleRange(part);
             auto next = static_cast<std::uint32_t>(facetsBefore[part]);
             for (size_t i = begin; i < end; ++i)
@@ -1088,9 +1092,7 @@ int dntklLibBody::AddTriangles(const dntklTriangleSet& triangles, double scale, 
             CornerLists<decltype(facetAt)>{listingOnThreads, facetAt, listChunk, 3 * triangleCount});
         return finish(listingOnThreads);
     }
-    dntkl::InParts(parts, [&](size_t part) {
-        placeFacets(triangleCount * part / parts, triangleCount * (part + 1) / parts);
-    });
+    dntkl::InRangesInTurn(triangleCount, threads, placeFacets);
     return finish(false);
 }
 

@@ -119,14 +119,14 @@ private:
 };
 
 /// Calls fn(index, facet) for every facet of the faces (pointers to faces, plain or owning), the index
-/// its place among them in face order, on up to `threads` threads, each taking a contiguous range of
-/// places: without listing the facets first.
+/// its place among them in face order, on up to `threads` threads, each taking the next contiguous
+/// range of places in turn: without listing the facets first.
 template <class Faces, class Fn>
 void dntklForEachFacetInRanges(const Faces& faces, int threads, const Fn& fn) {
     std::vector<std::size_t> starts(faces.size() + 1, 0);
     for (std::size_t f = 0; f < faces.size(); ++f)
         starts[f + 1] = starts[f] + static_cast<std::size_t>(faces[f]->GetFacetCount());
-    dntkl::InRanges(starts.back(), threads, [&](std::size_t begin, std::size_t end) {
+    dntkl::InRangesInTurn(starts.back(), threads, [&](std::size_t begin, std::size_t end) {
         const auto after = std::upper_bound(starts.begin(), starts.end(), begin);
         std::size_t f = static_cast<std::size_t>(after - starts.begin()) - 1;
         for (std::size_t i = begin; i < end; ++f)

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <atomic>
 #include <cstddef>
 #include <utility>
 
@@ -74,6 +75,49 @@ template <class Work> void InRanges(std::size_t count, int threads, std::size_t 
 /// InRanges with ranges of at least kSmallestRange.
 template <class Work> void InRanges(std::size_t count, int threads, const Work& work) {
     InRanges(count, threads, kSmallestRange, work);
+}
+
+/// How many ranges a thread takes in turn in InRangesInTurn.
+inline constexpr std::size_t kRangesPerThread = 8;
+
+/// The number of ranges InRangesInTurn splits a count into: kRangesPerThread for each of RangeCount's
+/// threads, or one where RangeCount gives one.
+inline std::size_t TurnRangeCount(std::size_t count, int threads, std::size_t smallest = kSmallestRange) {
+    const std::size_t parts = RangeCount(count, threads, smallest);
+    return parts <= 1 ? 1 : kRangesPerThread * parts;
+}
+
+/// Calls work(item) for every item in [0, items) on up to `threads` threads, this one included, each
+/// thread taking the next item once done with its last. Where every thread takes an equal share, one
+/// slower than the others (a processor shared with other work, a share whose pages come slower) keeps
+/// them all waiting: in a fresh process's first mesh build and ray run on four threads, passes over
+/// every facet ran on one thread alone for a third of their time.
+template <class Work> void InTurn(std::size_t items, int threads, const Work& work) {
+    const std::size_t parts = std::min<std::size_t>(items, threads > 1 ? threads : 1);
+    if (parts <= 1) {
+        for (std::size_t item = 0; item < items; ++item)
+            work(item);
+        return;
+    }
+    std::atomic<std::size_t> next{0};
+    InParts(parts, [&](std::size_t) {
+        for (std::size_t item; (item = next.fetch_add(1, std::memory_order_relaxed)) < items;)
+            work(item);
+    });
+}
+
+/// InRanges over TurnRangeCount ranges, taken in turn (see InTurn) by as many threads as InRanges
+/// takes: each index is handled once, in a range that does not depend on which thread takes it.
+template <class Work>
+void InRangesInTurn(std::size_t count, int threads, std::size_t smallest, const Work& work) {
+    const std::size_t ranges = TurnRangeCount(count, threads, smallest);
+    InTurn(ranges, static_cast<int>(RangeCount(count, threads, smallest)),
+           [&](std::size_t range) { work(count * range / ranges, count * (range + 1) / ranges); });
+}
+
+/// InRangesInTurn with ranges of at least kSmallestRange / kRangesPerThread.
+template <class Work> void InRangesInTurn(std::size_t count, int threads, const Work& work) {
+    InRangesInTurn(count, threads, kSmallestRange, work);
 }
 
 } // namespace dntkl

@@ -55,6 +55,20 @@ TEST(Parallel, EveryPartRunsOnceAlsoWhenCallsNestOrComeFromSeveralThreadsAtOnce)
     });
     for (const auto& s : seen)
         ASSERT_EQ(s.load(), 1);
+    // Ranges taken in turn cover it once too, each range the same whichever thread takes it.
+    for (std::size_t count : {0, 1, 5000, 100000})
+        for (int threads : {1, 4, 9}) {
+            std::vector<std::atomic<int>> covered(count);
+            std::atomic<std::size_t> ranges{0};
+            dntkl::InRangesInTurn(count, threads, [&](std::size_t begin, std::size_t end) {
+                ranges.fetch_add(1);
+                for (std::size_t i = begin; i < end; ++i)
+                    covered[i].fetch_add(1);
+            });
+            EXPECT_EQ(ranges.load(), dntkl::TurnRangeCount(count, threads)) << count << " on " << threads;
+            for (const auto& c : covered)
+                ASSERT_EQ(c.load(), 1) << count << " on " << threads;
+        }
 }
 
 TEST(Parallel, APartThatThrowsOnTheCallerPassesItsErrorOnOnceThePartsTakenAreDone) {
