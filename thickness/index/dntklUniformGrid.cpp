@@ -461,7 +461,7 @@ void dntklUniformGrid::AddFacets(dntklLibFacet* const* facets, size_t count, int
         const size_t first = m_added.size();
         dntklMakeRoom(m_added, first + count);
         m_added.resize(first + count);
-        dntkl::InRanges(count, threads, [&](size_t begin, size_t end) {
+        dntkl::InRangesInTurn(count, threads, [&](size_t begin, size_t end) {
             std::copy(facets + begin, facets + end,
                       m_added.begin() + static_cast<std::ptrdiff_t>(first + begin));
         });
@@ -615,7 +615,7 @@ void dntklUniformGrid::Finish() {
         // The cells' lists are their runs of the entries: each cell's facets in the order they came, as
         // AddToCells would have listed them.
         const int threads = static_cast<int>(std::max(1u, std::thread::hardware_concurrency()));
-        dntkl::InRanges(cells, threads, [this](size_t begin, size_t end) {
+        dntkl::InRangesInTurn(cells, threads, [this](size_t begin, size_t end) {
             for (size_t c = begin; c < end; ++c)
                 if (dntklCell* cell = m_cells.Find(c))
                     cell->ShareList(m_cellEntries.data() + m_cellStart[c], m_added.data(),
@@ -685,7 +685,7 @@ void dntklUniformGrid::LayOutWaitingFacets() {
     // A cell met by facets of several ranges has each range's entries in order, but the ranges in the
     // order their threads came: sorted back into the order the facets came, each cell's list is then
     // the one AddToCells would have made.
-    dntkl::InRanges(cells, m_waitingThreads, [this](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(cells, m_waitingThreads, [this](size_t begin, size_t end) {
         for (size_t c = begin; c < end; ++c) {
             std::uint32_t* first = m_cellEntries.data() + m_cellStart[c];
             std::uint32_t* last = m_cellEntries.data() + m_cellStart[c + 1];
@@ -763,7 +763,7 @@ void dntklUniformGrid::PrepareRayRun(int threads) {
 void dntklUniformGrid::PrepareRayPlanes(int threads) {
     // A cell is tested facet by facet unless its facets share a normal and an offset (the walk's test
     // of a shared normal with several offsets reads each facet's plane too).
-    dntkl::InRanges(m_cells.size(), threads, [this](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(m_cells.size(), threads, [this](size_t begin, size_t end) {
         for (size_t c = begin; c < end; ++c) {
             const CellPlane& plane = m_cellPlanes[c];
             if (plane.Shared && plane.LowOffset == plane.HighOffset)
@@ -773,14 +773,15 @@ void dntklUniformGrid::PrepareRayPlanes(int threads) {
                     .store(0, std::memory_order_relaxed);
         }
     });
-    // The planes numbered in the facets' order: each range counts its own, then numbers them after
-    // those of the ranges before it as it copies them.
-    const size_t parts = dntkl::RangeCount(m_rayBoxes.size(), threads);
+    // The planes numbered in the facets' order: each range (taken in turn) counts its own, then numbers
+    // them after those of the ranges before it as it copies them.
+    const size_t parts = dntkl::TurnRangeCount(m_rayBoxes.size(), threads);
+    const int rangeThreads = static_cast<int>(dntkl::RangeCount(m_rayBoxes.size(), threads));
     std::vector<std::uint32_t> firstPlane(parts + 1, 0);
     auto range = [this, parts](size_t part) {
         return std::make_pair(m_rayBoxes.size() * part / parts, m_rayBoxes.size() * (part + 1) / parts);
     };
-    dntkl::InParts(parts, [&](size_t part) {
+    dntkl::InTurn(parts, rangeThreads, [&](size_t part) {
         const auto [begin, end] = range(part);
         std::uint32_t planes = 0;
         for (size_t i = begin; i < end; ++i)
@@ -790,7 +791,7 @@ void dntklUniformGrid::PrepareRayPlanes(int threads) {
     for (size_t part = 0; part < parts; ++part)
         firstPlane[part + 1] += firstPlane[part];
     m_rayPlanes.resize(firstPlane[parts]);
-    dntkl::InParts(parts, [&](size_t part) {
+    dntkl::InTurn(parts, rangeThreads, [&](size_t part) {
         const auto [begin, end] = range(part);
         std::uint32_t place = firstPlane[part];
         for (size_t i = begin; i < end; ++i) {
@@ -887,11 +888,12 @@ bool dntklUniformGrid::PrepareRayFacets(int threads) {
                   m_rayPoints.begin() + static_cast<std::ptrdiff_t>(3 * (place - m_bodyPointCount)));
     };
     if (body && !m_bodyPoints)
-        dntkl::InRanges(static_cast<size_t>(body->GetVertexCount()), threads, [&](size_t begin, size_t end) {
-            for (size_t n = begin; n < end; ++n)
-                copy(body->GetVertex(static_cast<int>(n)), n);
-        });
-    dntkl::InRanges(faceStarts.size(), threads, [&](size_t begin, size_t end) {
+        dntkl::InRangesInTurn(static_cast<size_t>(body->GetVertexCount()), threads,
+                              [&](size_t begin, size_t end) {
+                                  for (size_t n = begin; n < end; ++n)
+                                      copy(body->GetVertex(static_cast<int>(n)), n);
+                              });
+    dntkl::InRangesInTurn(faceStarts.size(), threads, [&](size_t begin, size_t end) {
         for (size_t f = begin; f < end; ++f)
             for (int n = 0; n < faceStarts[f].first->GetVertexCount(); ++n)
                 copy(faceStarts[f].first->GetVertex(n), faceStarts[f].second + static_cast<std::uint64_t>(n));
@@ -921,7 +923,7 @@ void dntklUniformGrid::PreparePassableRuns(int threads) {
         const int across[2] = {a == 0 ? 1 : 0, a == 2 ? 1 : 2};
         firstLine[a + 1] = firstLine[a] + static_cast<size_t>(counts[across[0]]) * counts[across[1]];
     }
-    dntkl::InRanges(firstLine[3], threads, 256, [&](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(firstLine[3], threads, 256, [&](size_t begin, size_t end) {
         for (size_t numbered = begin; numbered < end; ++numbered) {
             const int a = numbered < firstLine[1] ? 0 : numbered < firstLine[2] ? 1 : 2;
             // Half the walk's parallel bound, so that a direction component up to 1.5 keeps the product

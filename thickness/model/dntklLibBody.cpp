@@ -406,15 +406,16 @@ void dntklLibBody::BuildEdges(const FacetList& facets, int threads, bool neighbo
         for (dntklLibFacet* facet : facets)
             facet->EdgeSlots();
     const std::uint64_t given = dntklEdgeWatch::Observe();
-    // Each range's box, joined in range order: BoxUnion keeps the earlier of equal bounds, so the box
-    // is the one the facets joined one by one make, where no corner is not a number.
-    const size_t parts = dntkl::RangeCount(facets.size(), threads);
+    // Each range's box (ranges taken in turn), joined in range order: BoxUnion keeps the earlier of
+    // equal bounds, so the box is the one the facets joined one by one make, where no corner is not a
+    // number.
+    const size_t parts = dntkl::TurnRangeCount(facets.size(), threads);
     struct RangeBox {
         double Box[6];
         bool Numbers;
     };
     std::vector<RangeBox> boxes(measures ? parts : 0);
-    dntkl::InParts(parts, [&](size_t part) {
+    dntkl::InTurn(parts, static_cast<int>(dntkl::RangeCount(facets.size(), threads)), [&](size_t part) {
         const size_t begin = facets.size() * part / parts, end = facets.size() * (part + 1) / parts;
         double own[6] = {};
         bool numbers = true;
@@ -1113,7 +1114,7 @@ double dntklLibBody::GetMeanFacetSize() const {
     // Sized without clearing: the threads write every entry.
     std::vector<double, dntklUntouchedAllocator<double>> longest;
     longest.resize(facets.size());
-    dntkl::InRanges(facets.size(), threads, [&](size_t begin, size_t end) {
+    dntkl::InRangesInTurn(facets.size(), threads, [&](size_t begin, size_t end) {
         for (size_t f = begin; f < end; ++f)
             longest[f] = LongestEdge(facets[f]);
     });
@@ -1217,7 +1218,7 @@ void dntklLibBody::BuildGridForRun(double cellSize, int kind, dntklProgressCallb
                 // Listed on the threads too: a face of a million facets would spend milliseconds here.
                 std::vector<dntklLibFacet*, dntklUntouchedAllocator<dntklLibFacet*>> batch;
                 batch.resize(static_cast<size_t>(end - start));
-                dntkl::InRanges(batch.size(), threads, [&](size_t begin, size_t last) {
+                dntkl::InRangesInTurn(batch.size(), threads, [&](size_t begin, size_t last) {
                     for (size_t i = begin; i < last; ++i)
                         batch[i] = face->GetFacet(start + static_cast<int>(i));
                 });

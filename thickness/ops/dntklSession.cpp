@@ -417,7 +417,7 @@ private:
                     return;
             }
         };
-        dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
+        dntkl::InRangesInTurn(all.size(), m_threads, [&](size_t begin, size_t end) {
             // A neighbour a row of the mesh on lies far ahead of the facets taken in turn: the neighbours
             // of the facets a few on are fetched early.
             constexpr size_t Ahead = 8;
@@ -448,7 +448,7 @@ private:
             }
         });
         if (!usable) {
-            dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
+            dntkl::InRangesInTurn(all.size(), m_threads, [&](size_t begin, size_t end) {
                 for (size_t i = begin; i < end; ++i)
                     if (all[i]->GetVisitedMark() == static_cast<int>(i) + 2)
                         all[i]->SetVisitedMark(0);
@@ -458,7 +458,7 @@ private:
         // The facets keep their places in their marks: the measure that takes them next marks each
         // visited as it brings it in, where a pass here would bring every facet in once more. No
         // measure reads another facet's mark.
-        dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
+        dntkl::InRangesInTurn(all.size(), m_threads, [&](size_t begin, size_t end) {
             for (size_t i = begin; i < end; ++i)
                 parent(static_cast<std::uint32_t>(i)).store(find(static_cast<std::uint32_t>(i)));
         });
@@ -477,7 +477,7 @@ private:
             }
         }
         std::atomic<size_t> reached{0};
-        dntkl::InRanges(all.size(), m_threads, [&](size_t begin, size_t end) {
+        dntkl::InRangesInTurn(all.size(), m_threads, [&](size_t begin, size_t end) {
             size_t here = 0;
             for (size_t i = begin; i < end; ++i)
                 here += flooded[places[i]];
