@@ -485,9 +485,10 @@ void GiveBack(void* block, std::size_t size) {
 void* MapArrayUntouched(std::size_t size) {
     if (size < MappedArraySize)
         return MapArray(size);
-    if (size >= HugePageSize)
-        if (void* block = TakeKept(size))
-            return block;
+    // Below a huge page too: a kept array up to twice the size spares the system clearing some
+    // hundreds of small pages one by one.
+    if (void* block = TakeKept(size))
+        return block;
     if (void* block = MapPopulated(size, false))
         return block;
     throw std::bad_alloc();
