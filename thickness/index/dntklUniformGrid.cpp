@@ -972,10 +972,13 @@ void dntklUniformGrid::OrderByTiles(FilledArray<dntklLibFacet*>& facets, int thr
         return;
     // Sized without clearing: each part fills its own range.
     FilledArray<std::uint16_t> tileOf(count);
-    const size_t parts = dntkl::RangeCount(count, threads);
-    // Per part, then per tile: the part's facets in the tile, then where the first of them goes.
+    // Ranges taken in turn where their counts per tile take no more than an eighth of the list's room.
+    const int rangeThreads = static_cast<int>(dntkl::RangeCount(count, threads));
+    const size_t turnRanges = dntkl::TurnRangeCount(count, threads);
+    const size_t parts = turnRanges * tiles <= count / 8 ? turnRanges : static_cast<size_t>(rangeThreads);
+    // Per range, then per tile: the range's facets in the tile, then where the first of them goes.
     std::vector<size_t> places(parts * tiles, 0);
-    dntkl::InParts(parts, [&](size_t part) {
+    dntkl::InTurn(parts, rangeThreads, [&](size_t part) {
         const size_t begin = count * part / parts, end = count * (part + 1) / parts;
         size_t* here = places.data() + part * tiles;
         for (size_t i = begin; i < end; ++i) {
@@ -1004,7 +1007,7 @@ void dntklUniformGrid::OrderByTiles(FilledArray<dntklLibFacet*>& facets, int thr
             tileStarts->push_back(start);
     }
     FilledArray<dntklLibFacet*> ordered(count);
-    dntkl::InParts(parts, [&](size_t part) {
+    dntkl::InTurn(parts, rangeThreads, [&](size_t part) {
         const size_t begin = count * part / parts, end = count * (part + 1) / parts;
         size_t* here = places.data() + part * tiles;
         for (size_t i = begin; i < end; ++i)
