@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace kv::host::builder {
 
@@ -169,78 +170,194 @@ void AddDistinct(std::vector<TopoDS_Shape>& list, const TopoDS_Shape& shape) {
     list.push_back(shape);
 }
 
-/// StaysSettled() for a shape made from one settled body whose faces are `before`. Each edge of
-/// that body bounds at most two of its faces, so an edge that only old faces bound in `shape`
-/// bounds at most two there too: only the edges of new faces (and their vertices) need their
-/// faces (and edges) found, and the shape is walked without mapping every edge and vertex.
-bool StaysSettledFromOne(const TopoDS_Shape& shape, const TopTools_MapOfOrientedShape& before) {
-    std::vector<TopoDS_Face> added;
-    TopTools_IndexedMapOfShape edges, vertices;
+/// The edges of a face (its wires' and any of its own), each as often as the face holds it.
+template <class Visit> void ForEachFaceEdge(const TopoDS_Shape& face, Visit visit) {
+    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+        if (w.Value().ShapeType() == TopAbs_EDGE)
+            visit(w.Value());
+        else
+            for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
+                if (e.Value().ShapeType() == TopAbs_EDGE)
+                    visit(e.Value());
+    }
+}
+
+/// What the merge check of a shape made from one settled body needs of it: the body's faces (as
+/// oriented), each face edge's faces and each vertex's face edges. Kept for the shape a check was
+/// last asked about and carried to the next shape made from it: the faces that stayed keep their
+/// entries, so that the check walks the faces the operation made and removed, and their edges.
+struct SettledAdjacency {
+    using Shapes = std::vector<TopoDS_Shape>;
+    TopoDS_Shape body;
+    TopTools_MapOfOrientedShape faces;
+    /// The faces (as oriented, each once) holding the edge.
+    NCollection_DataMap<TopoDS_Shape, Shapes, TopTools_ShapeMapHasher> facesOfEdge;
+    /// The distinct edges at the vertex that a face holds.
+    NCollection_DataMap<TopoDS_Shape, Shapes, TopTools_ShapeMapHasher> edgesOfVertex;
+
+    void AddFace(const TopoDS_Shape& face) {
+        if (!faces.Add(face))
+            return;
+        ForEachFaceEdge(face, [&](const TopoDS_Shape& edge) {
+            Shapes* holders = facesOfEdge.ChangeSeek(edge);
+            if (!holders)
+                holders = facesOfEdge.Bound(edge, Shapes{});
+            if (std::any_of(holders->begin(), holders->end(),
+                            [&](const TopoDS_Shape& f) { return f.IsEqual(face); }))
+                return;
+            holders->push_back(face);
+            if (holders->size() > 1)
+                return;
+            for (TopoDS_Iterator v(edge); v.More(); v.Next()) {
+                Shapes* edges = edgesOfVertex.ChangeSeek(v.Value());
+                if (!edges)
+                    edges = edgesOfVertex.Bound(v.Value(), Shapes{});
+                AddDistinct(*edges, edge);
+            }
+        });
+    }
+
+    void RemoveFace(const TopoDS_Shape& face) {
+        if (!faces.Remove(face))
+            return;
+        ForEachFaceEdge(face, [&](const TopoDS_Shape& edge) {
+            Shapes* holders = facesOfEdge.ChangeSeek(edge);
+            if (!holders)
+                return;
+            std::erase_if(*holders, [&](const TopoDS_Shape& f) { return f.IsEqual(face); });
+            if (!holders->empty())
+                return;
+            facesOfEdge.UnBind(edge);
+            for (TopoDS_Iterator v(edge); v.More(); v.Next())
+                if (Shapes* edges = edgesOfVertex.ChangeSeek(v.Value())) {
+                    std::erase_if(*edges, [&](const TopoDS_Shape& e) { return e.IsSame(edge); });
+                    if (edges->empty())
+                        edgesOfVertex.UnBind(v.Value());
+                }
+        });
+    }
+};
+
+/// The adjacencies of the last shapes checked, newest last: a part regenerates feature by feature
+/// from the body before, so a few are enough; each holds a whole body alive, and one taken for the
+/// next shape is no longer kept for its own (a body checked again is mapped again).
+constexpr std::size_t kKeptAdjacencies = 4;
+std::vector<std::unique_ptr<SettledAdjacency>>& KeptAdjacencies() {
+    thread_local std::vector<std::unique_ptr<SettledAdjacency>> kept;
+    return kept;
+}
+
+/// The kept adjacency of `body`, taken from the kept ones; made from the body when none is.
+std::unique_ptr<SettledAdjacency> TakeAdjacency(const TopoDS_Shape& body) {
+    auto& kept = KeptAdjacencies();
+    for (auto it = kept.begin(); it != kept.end(); ++it)
+        if ((*it)->body.IsEqual(body)) {
+            std::unique_ptr<SettledAdjacency> found = std::move(*it);
+            kept.erase(it);
+            return found;
+        }
+    auto made = std::make_unique<SettledAdjacency>();
+    made->body = body;
+    for (TopExp_Explorer f(body, TopAbs_FACE); f.More(); f.Next())
+        made->AddFace(f.Current());
+    return made;
+}
+
+void KeepAdjacency(std::unique_ptr<SettledAdjacency> adjacency) {
+    auto& kept = KeptAdjacencies();
+    if (kept.size() >= kKeptAdjacencies)
+        kept.erase(kept.begin());
+    kept.push_back(std::move(adjacency));
+}
+
+/// StaysSettled() for a shape made from one settled body. Each edge of that body bounds at most
+/// two of its faces, so an edge that only old faces bound in `shape` bounds at most two there
+/// too: only the edges of new faces (and their vertices) need their faces (and edges) found. They
+/// come from the body's adjacency brought up to `shape` by the faces it removed and added, which
+/// is kept for the next shape made from this one.
+bool StaysSettledFromOne(const TopoDS_Shape& shape, const TopoDS_Shape& body) {
+    // Edges outside faces count at their vertices: a shape holding any is checked as from several.
+    if (TopExp_Explorer(shape, TopAbs_EDGE, TopAbs_FACE).More()) {
+        TopTools_MapOfOrientedShape before;
+        for (TopExp_Explorer f(body, TopAbs_FACE); f.More(); f.Next())
+            before.Add(f.Current());
+        return StaysSettled(shape, before);
+    }
+    std::unique_ptr<SettledAdjacency> adjacency = TakeAdjacency(body);
+    std::vector<TopoDS_Shape> added;
+    TopTools_MapOfOrientedShape now;
+    int stayed = 0;
     for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
-        if (before.Contains(f.Current()))
+        if (!now.Add(f.Current()))
             continue;
-        added.push_back(TopoDS::Face(f.Current()));
-        for (TopExp_Explorer e(f.Current(), TopAbs_EDGE); e.More(); e.Next()) {
-            edges.Add(e.Current());
-            for (TopoDS_Iterator v(e.Current()); v.More(); v.Next())
-                vertices.Add(v.Value());
-        }
+        if (adjacency->faces.Contains(f.Current()))
+            ++stayed;
+        else
+            added.push_back(f.Current());
     }
-    if (added.empty())
+    if (stayed < adjacency->faces.Extent()) {
+        std::vector<TopoDS_Shape> removed;
+        for (TopTools_MapOfOrientedShape::Iterator f(adjacency->faces); f.More(); f.Next())
+            if (!now.Contains(f.Key()))
+                removed.push_back(f.Key());
+        for (const TopoDS_Shape& face : removed)
+            adjacency->RemoveFace(face);
+    }
+    for (const TopoDS_Shape& face : added)
+        adjacency->AddFace(face);
+    // A body takes the solid of a shape made of one: the adjacency is kept under it.
+    const std::vector<TopoDS_Shape> solids = SolidsOf(shape);
+    adjacency->body = solids.size() == 1 && !TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SOLID).More()
+                          ? solids.front()
+                          : shape;
+    // The faces of an edge, distinct as the shape's own maps count them.
+    const auto facesOf = [&](const TopoDS_Shape& edge) {
+        std::vector<TopoDS_Shape> distinct;
+        if (const SettledAdjacency::Shapes* holders = adjacency->facesOfEdge.Seek(edge))
+            for (const TopoDS_Shape& face : *holders)
+                AddDistinct(distinct, face);
+        return distinct;
+    };
+    const auto check = [&] {
+        for (const TopoDS_Shape& face : added) {
+            bool fewFaces = true;
+            ForEachFaceEdge(
+                face, [&](const TopoDS_Shape& edge) { fewFaces = fewFaces && facesOf(edge).size() <= 2; });
+            if (!fewFaces)
+                return false;
+        }
+        for (const TopoDS_Shape& face : added) {
+            for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
+                for (const TopoDS_Shape& other : facesOf(e.Current()))
+                    if (!other.IsSame(face) && MayShareSurface(TopoDS::Face(face), TopoDS::Face(other)))
+                        return false;
+                for (TopoDS_Iterator v(e.Current()); v.More(); v.Next())
+                    if (const SettledAdjacency::Shapes* edges = adjacency->edgesOfVertex.Seek(v.Value());
+                        edges && edges->size() == 2)
+                        return false;
+            }
+        }
         return true;
-    // The faces of those edges and the edges of those vertices, as the shape's ancestor maps give
-    // them: every edge of a face, and the edges outside faces.
-    std::vector<std::vector<TopoDS_Shape>> facesOfEdge(edges.Extent() + 1),
-        edgesOfVertex(vertices.Extent() + 1);
-    const auto atVertices = [&](const TopoDS_Shape& edge) {
-        for (TopoDS_Iterator v(edge); v.More(); v.Next())
-            if (const int i = vertices.FindIndex(v.Value()); i > 0)
-                AddDistinct(edgesOfVertex[i], edge);
     };
-    const auto ofFace = [&](const TopoDS_Shape& face, const TopoDS_Shape& edge) {
-        if (const int i = edges.FindIndex(edge); i > 0)
-            AddDistinct(facesOfEdge[i], face);
-        atVertices(edge);
-    };
-    for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next())
-        for (TopoDS_Iterator w(f.Current()); w.More(); w.Next()) {
-            if (w.Value().ShapeType() == TopAbs_EDGE)
-                ofFace(f.Current(), w.Value());
-            else
-                for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
-                    if (e.Value().ShapeType() == TopAbs_EDGE)
-                        ofFace(f.Current(), e.Value());
-        }
-    for (TopExp_Explorer e(shape, TopAbs_EDGE, TopAbs_FACE); e.More(); e.Next())
-        atVertices(e.Current());
-    for (int i = 1; i <= edges.Extent(); ++i)
-        if (facesOfEdge[i].size() > 2)
-            return false;
-    for (const TopoDS_Face& face : added) {
-        for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
-            for (const TopoDS_Shape& other : facesOfEdge[edges.FindIndex(e.Current())])
-                if (!other.IsSame(face) && MayShareSurface(face, TopoDS::Face(other)))
-                    return false;
-            for (TopoDS_Iterator v(e.Current()); v.More(); v.Next())
-                if (edgesOfVertex[vertices.FindIndex(v.Value())].size() == 2)
-                    return false;
-        }
-    }
-    return true;
+    const bool settled = check();
+    KeepAdjacency(std::move(adjacency));
+    return settled;
 }
 
 /// True when every body is settled and the same-domain merge would leave `shape`, made from them,
 /// as it is.
 bool StaysSettled(const TopoDS_Shape& shape, const std::vector<const TopoDS_Shape*>& bodies) {
-    TopTools_MapOfOrientedShape before;
-    for (const TopoDS_Shape* body : bodies) {
+    for (const TopoDS_Shape* body : bodies)
         if (!Settled(*body))
             return false;
+    if (bodies.size() == 1)
+        return StaysSettledFromOne(shape, *bodies.front());
+    // Faces of two bodies may share an edge: each edge then has its faces counted.
+    TopTools_MapOfOrientedShape before;
+    for (const TopoDS_Shape* body : bodies)
         for (TopExp_Explorer f(*body, TopAbs_FACE); f.More(); f.Next())
             before.Add(f.Current());
-    }
-    // Faces of two bodies may share an edge: each edge then has its faces counted.
-    return bodies.size() == 1 ? StaysSettledFromOne(shape, before) : StaysSettled(shape, before);
+    return StaysSettled(shape, before);
 }
 
 /// Unified(), spared where the merge would change nothing; the result's solids noted settled

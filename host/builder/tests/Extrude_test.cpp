@@ -188,6 +188,45 @@ TEST(Extrude, ABossJoinsCoplanarFacesOfABodyEarlierFeaturesLeftUnmerged) {
     EXPECT_EQ(FaceCount(result), 12);
 }
 
+TEST(Extrude, KeptStatesAndRollbacksJoinCoplanarFacesAsABuildFromTheFirstFeature) {
+    // Whether a body needs its faces merged after a feature is judged from the body before it:
+    // each regeneration below builds on one kept from an earlier regeneration, one just built or
+    // one made anew, and must join faces as a build from the first feature does.
+    double width = 0.02;
+    const auto tree = [&] {
+        PartBuilder part;
+        part.Extrude(L"A", Sketch(SketchPlane::Front()).Rectangle(0, 0, 0.02, 0.01), 0.01);
+        part.Extrude(L"Boss", Sketch(SketchPlane::Front(0.01)).Rectangle(0.005, 0.003, 0.009, 0.007), 0.004);
+        part.Fillet(L"Round", {EdgeAt(0.005, 0.003, 0.012)}, 0.0005);
+        part.Extrude(L"C", Sketch(SketchPlane::Front()).Rectangle(0.02, 0, 0.02 + width, 0.01), 0.01);
+        part.Extrude(L"Top", Sketch(SketchPlane::Front(0.01)).Rectangle(0.02, 0, 0.03, 0.01), 0.002);
+        return part.Features();
+    };
+    RegenerationCache cache;
+    std::wstring bar;
+    const struct {
+        const char* what;
+        std::function<void()> change;
+    } steps[] = {
+        {"built", [] {}},
+        {"rolled back before the second plate", [&] { bar = L"C"; }},
+        {"rolled forward", [&] { bar.clear(); }},
+        {"rolled back before the round", [&] { bar = L"Round"; }},
+        {"rolled back before the top", [&] { bar = L"Top"; }},
+        {"the second plate wider", [&] { width = 0.03; }},
+        {"rolled forward again", [&] { bar.clear(); }},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const BuildResult kept = Regenerate(tree(), L"Default", bar, &cache);
+        const BuildResult fresh = Regenerate(tree(), L"Default", bar);
+        ASSERT_EQ(kept.bodies.size(), fresh.bodies.size());
+        EXPECT_EQ(FaceCount(kept), FaceCount(fresh));
+        EXPECT_NEAR(Volume(kept), Volume(fresh), 1e-15);
+    }
+}
+
 TEST(Extrude, ThinWallsOnAnOpenChainLieOnTheSideTheirTypeNames) {
     // A 40 mm line along x on the front plane: left of it (about +z) is +y.
     const struct {
