@@ -286,6 +286,76 @@ std::optional<double> AreaReusing(const TopoDS_Shape& shape, FaceAreas& known) {
     return area;
 }
 
+/// VolumeReference(shape), from the vertex sums of the faces `kept` holds and of the others, which
+/// `kept` is left holding. The faces' sums joined differ from the walk's sum in rounding only, by
+/// less than a bound of it: where that could move a coordinate across the grid's halfway point, or
+/// the grid is not used, the point is taken from the walk, so the answer is the walk's bits.
+gp_Pnt ReferenceReusing(
+    const TopoDS_Shape& shape,
+    NCollection_DataMap<TopoDS_Shape, FaceVolumes::Vertices, TopTools_OrientedShapeMapHasher>& kept) {
+    // Vertices outside faces are the walk's alone.
+    if (TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_FACE).More()) {
+        kept.Clear();
+        return VolumeReference(shape);
+    }
+    NCollection_DataMap<TopoDS_Shape, FaceVolumes::Vertices, TopTools_OrientedShapeMapHasher> now;
+    FaceVolumes::Vertices all;
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+        const TopoDS_Shape& face = it.Current();
+        const FaceVolumes::Vertices* item = now.Seek(face);
+        if (!item) {
+            if (const FaceVolumes::Vertices* found = kept.Seek(face)) {
+                item = now.Bound(face, *found);
+            } else {
+                FaceVolumes::Vertices counted;
+                for (TopExp_Explorer v(face, TopAbs_VERTEX); v.More(); v.Next(), ++counted.count) {
+                    const gp_XYZ p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current())).XYZ();
+                    counted.sum += p;
+                    counted.magnitude += gp_XYZ(std::fabs(p.X()), std::fabs(p.Y()), std::fabs(p.Z()));
+                    for (int i = 0; i < 3; ++i) {
+                        counted.low[i] = std::min(counted.low[i], p.Coord(i + 1));
+                        counted.high[i] = std::max(counted.high[i], p.Coord(i + 1));
+                    }
+                }
+                item = now.Bound(face, counted);
+            }
+        }
+        all.sum += item->sum;
+        all.magnitude += item->magnitude;
+        all.count += item->count;
+        for (int i = 0; i < 3; ++i) {
+            all.low[i] = std::min(all.low[i], item->low[i]);
+            all.high[i] = std::max(all.high[i], item->high[i]);
+        }
+    }
+    kept.Exchange(now);
+    if (all.count == 0)
+        return VolumeReference(shape);
+    // The extremes are the walk's own; only the sum's rounding differs.
+    const double extent =
+        std::max({all.high[0] - all.low[0], all.high[1] - all.low[1], all.high[2] - all.low[2]});
+    if (!(extent > 0) || !std::isfinite(extent))
+        return VolumeReference(shape);
+    int exponent = 0;
+    std::frexp(extent, &exponent);
+    const double cell = std::ldexp(1.0, exponent);
+    constexpr double kUnit = std::numeric_limits<double>::epsilon();
+    double rounded[3];
+    for (int i = 0; i < 3; ++i) {
+        // Either sum is within count·unit·magnitude of the exact one (for a count far below
+        // 1/unit); eight times that, and the rounding of the mean and of its ratio to the cell.
+        const double mean = all.sum.Coord(i + 1) / all.count;
+        const double ratio = mean / cell;
+        const double slack =
+            (8.0 * kUnit * all.magnitude.Coord(i + 1) + 8.0 * kUnit * std::fabs(mean)) / cell +
+            8.0 * kUnit * (std::fabs(ratio) + 1.0);
+        if (!std::isfinite(ratio) || !(std::fabs(std::fabs(ratio - std::floor(ratio)) - 0.5) > slack))
+            return VolumeReference(shape);
+        rounded[i] = std::round(ratio) * cell;
+    }
+    return gp_Pnt(rounded[0], rounded[1], rounded[2]);
+}
+
 /// The shape's volume integrals as OCCT's default integration sums them, face by face in the
 /// shape's order into properties placed at the shape's origin, each face's about `known`'s
 /// reference (VolumeReference); the faces `known` holds about that point are not integrated again,
@@ -295,7 +365,7 @@ GProp_GProps VolumeSum(const TopoDS_Shape& shape, FaceVolumes& known) {
     gp_Pnt origin(0, 0, 0);
     origin.Transform(shape.Location());
     GProp_GProps props(origin);
-    const gp_Pnt reference = VolumeReference(shape);
+    const gp_Pnt reference = ReferenceReusing(shape, known.vertices);
     if (!reference.XYZ().IsEqual(known.reference.XYZ(), 0.0))
         known.faces.Clear();
     known.reference = reference;

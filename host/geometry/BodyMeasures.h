@@ -8,6 +8,7 @@
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
 
+#include <cmath>
 #include <optional>
 
 namespace kv::host {
@@ -29,6 +30,16 @@ GProp_GProps FaceSurfaceProperties(const TopoDS_Shape& face);
 struct FaceVolumes {
     gp_Pnt reference;
     NCollection_DataMap<TopoDS_Shape, GProp_GProps, TopTools_OrientedShapeMapHasher> faces;
+    /// Each face's vertices (as the shape's walk meets them under it) summed, from which the next
+    /// shape's reference point is found without walking the vertices of the faces it kept.
+    struct Vertices {
+        gp_XYZ sum{0, 0, 0};
+        gp_XYZ magnitude{0, 0, 0}; ///< the sum of the coordinates' magnitudes
+        int count = 0;
+        double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
+        double high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    };
+    NCollection_DataMap<TopoDS_Shape, Vertices, TopTools_OrientedShapeMapHasher> vertices;
     /// The faces the last measure integrated; it took the others from `faces`.
     int integrated = 0;
 };

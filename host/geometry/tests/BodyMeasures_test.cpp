@@ -145,7 +145,8 @@ const ExtremeCase kExtremes[] = {
 };
 
 /// A run of edits a body goes through: several shapes share faces with the one before, some none
-/// (a moved copy, another part, a sheet).
+/// (a moved copy, another part, a sheet, a cube whose vertices' mean lies halfway between two
+/// points of the reference grid).
 std::vector<TopoDS_Shape> RunOfEdits() {
     const TopoDS_Shape plate = test::PerforatedPlate(3, 0);
     const TopoDS_Shape bossed =
@@ -157,7 +158,9 @@ std::vector<TopoDS_Shape> RunOfEdits() {
     gp_Trsf move;
     move.SetTranslation(gp_Vec(100, 0, 0));
     const TopoDS_Shape moved = drilled.Moved(TopLoc_Location(move));
-    return {plate, bossed, twice, drilled, drilled, moved, test::FilletedBlock(), test::Sheet(), bossed};
+    const TopoDS_Shape halfway = BRepPrimAPI_MakeBox(gp_Pnt(0.5, 0.5, 0.5), 1, 1, 1).Shape();
+    return {plate,         bossed,  twice, drilled, drilled, moved, test::FilletedBlock(),
+            test::Sheet(), halfway, bossed};
 }
 
 // A body measures its next shape from the faces the last one shares with it: each shape of a run
@@ -175,8 +178,8 @@ TEST(BodyMeasures, MeasuresReusingTheLastShapesFacesAnswerTheSameBits) {
 
 // The same run measured with the faces' volume integrals kept too: each shape answers the bits of a
 // first measure and of one at an accuracy the kernel integrates as its default, within rounding of
-// the kernel's whole-shape integration, and integrates only the faces the solid before did not
-// have while the reference point stays.
+// the kernel's whole-shape integration, takes the reference point the shape's vertices give, and
+// integrates only the faces the solid before did not have while that point stays.
 TEST(BodyMeasures, KeptFaceVolumesAnswerTheSameBitsIntegratingOnlyNewFaces) {
     FaceAreas areas;
     FaceVolumes volumes;
@@ -200,6 +203,8 @@ TEST(BodyMeasures, KeptFaceVolumesAnswerTheSameBitsIntegratingOnlyNewFaces) {
             if (now.Add(it.Current()) && !before.Contains(it.Current()))
                 ++added;
         const gp_Pnt at = VolumeReference(shape);
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_EQ(volumes.reference.Coord(i), at.Coord(i)) << i;
         EXPECT_EQ(volumes.integrated, at.IsEqual(reference, 0) ? added : now.Extent());
         before = now;
         reference = at;
