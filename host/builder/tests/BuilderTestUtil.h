@@ -9,9 +9,16 @@
 #include <TopExp.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 
+#include <functional>
 #include <string>
 
 namespace kv::host::builder::test {
+
+/// One step of a run of regenerations: what it changes before the part regenerates.
+struct RegenerationStep {
+    const char* what;
+    std::function<void()> change;
+};
 
 inline double Volume(const BuildResult& result) {
     double volume = 0;

@@ -101,10 +101,7 @@ TEST(EntityReference, KeptStatesAndChangedBodiesResolveAsABuildFromTheFirstFeatu
     RegenerationCache cache;
     std::vector<FeatureData> tree = Rounded(kHeight, corner);
     std::wstring bar;
-    const struct {
-        const char* what;
-        std::function<void()> change;
-    } steps[] = {
+    const RegenerationStep steps[] = {
         {"built", [] {}},
         {"the base made taller", [&] { tree = Rounded(kHeight * 1.5, corner); }},
         {"the boss moved", [&] { tree = Rounded(kHeight * 1.5, corner, -0.002); }},

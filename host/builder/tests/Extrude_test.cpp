@@ -204,10 +204,7 @@ TEST(Extrude, KeptStatesAndRollbacksJoinCoplanarFacesAsABuildFromTheFirstFeature
     };
     RegenerationCache cache;
     std::wstring bar;
-    const struct {
-        const char* what;
-        std::function<void()> change;
-    } steps[] = {
+    const RegenerationStep steps[] = {
         {"built", [] {}},
         {"rolled back before the second plate", [&] { bar = L"C"; }},
         {"rolled forward", [&] { bar.clear(); }},
