@@ -12,12 +12,14 @@
 #include <BRepGProp_MeshProps.hxx>
 #include <BRepGProp_Vinert.hxx>
 #include <BRepTools.hxx>
+#include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Bnd_Box.hxx>
 #include <GProp_GProps.hxx>
 #include <GProp_PrincipalProps.hxx>
 #include <Geom_Circle.hxx>
 #include <Geom_Ellipse.hxx>
+#include <Geom_Plane.hxx>
 #include <Geom_SphericalSurface.hxx>
 #include <Geom_ToroidalSurface.hxx>
 #include <Standard_Failure.hxx>
@@ -25,6 +27,7 @@
 #include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopoDS.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -241,17 +244,83 @@ namespace {
 /// Faces past which the kept surface properties start again: a few large parts' worth.
 constexpr int kKeptFaceProperties = 20'000;
 
+/// The face's wires as it holds them (without its placement and orientation) when it is a plane of
+/// more than kWireByWireFaces wires and nothing else, to be integrated one by one; else none.
+std::vector<TopoDS_Shape> WiresToSum(const TopoDS_Face& face) {
+    if (face.NbChildren() <= kWireByWireFaces)
+        return {};
+    TopLoc_Location where;
+    if (Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, where)).IsNull())
+        return {};
+    std::vector<TopoDS_Shape> wires;
+    for (TopoDS_Iterator it(face, Standard_False, Standard_False); it.More(); it.Next()) {
+        if (it.Value().ShapeType() != TopAbs_WIRE)
+            return {};
+        wires.push_back(it.Value());
+    }
+    return wires;
+}
+
+/// The face's integrals about `at`, the terms of its `wires` (WiresToSum) added in the face's
+/// order. A wire's terms come from `now`, then `kept`, where they were integrated on the face's
+/// surface, placement and orientation; else `integrate` takes them from a face of that wire alone,
+/// on all three. `now` is left holding every wire's terms.
+template <class Integrate>
+GProp_GProps SumOfWires(const TopoDS_Face& face, const std::vector<TopoDS_Shape>& wires, const gp_Pnt& at,
+                        const KeptWireTerms& kept, KeptWireTerms& now, Integrate integrate) {
+    TopLoc_Location where;
+    const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, where);
+    const TopAbs_Orientation orientation = face.Orientation();
+    auto same = [&](const WireTerms* terms) {
+        return terms && terms->surface == surface && terms->location.IsEqual(where) &&
+               terms->orientation == orientation;
+    };
+    GProp_GProps sum(at);
+    for (const TopoDS_Shape& wire : wires) {
+        const WireTerms* terms = now.Seek(wire);
+        if (!same(terms)) {
+            terms = kept.Seek(wire);
+            if (same(terms)) {
+                terms = now.Bound(wire, *terms);
+            } else {
+                TopoDS_Face alone = TopoDS::Face(face.EmptyCopied());
+                alone.Orientation(TopAbs_FORWARD);
+                alone.Location(TopLoc_Location());
+                BRep_Builder().Add(alone, wire);
+                alone.Orientation(orientation);
+                alone.Location(face.Location());
+                terms = now.Bound(wire, WireTerms{surface, where, orientation, integrate(alone)});
+            }
+        }
+        sum.Add(terms->props);
+    }
+    return sum;
+}
+
 } // namespace
 
 GProp_GProps FaceSurfaceProperties(const TopoDS_Shape& face) {
-    // The map holds its faces, so no other face can take a measured one's place in memory.
+    // The maps hold their faces and wires, so no other can take a measured one's place in memory.
     thread_local NCollection_DataMap<TopoDS_Shape, GProp_GProps, TopTools_OrientedShapeMapHasher> kept;
+    thread_local KeptWireTerms wires;
     if (const GProp_GProps* found = kept.Seek(face))
         return *found;
     if (kept.Extent() >= kKeptFaceProperties)
         kept.Clear();
+    if (wires.Extent() >= kKeptFaceProperties)
+        wires.Clear();
     GProp_GProps props;
-    BRepGProp::SurfaceProperties(face, props);
+    if (const std::vector<TopoDS_Shape> summed = WiresToSum(TopoDS::Face(face)); !summed.empty()) {
+        gp_Pnt origin(0, 0, 0);
+        origin.Transform(face.Location());
+        props = SumOfWires(TopoDS::Face(face), summed, origin, wires, wires, [](const TopoDS_Face& alone) {
+            GProp_GProps terms;
+            BRepGProp::SurfaceProperties(alone, terms);
+            return terms;
+        });
+    } else {
+        BRepGProp::SurfaceProperties(face, props);
+    }
     kept.Bind(face, props);
     return props;
 }
@@ -366,13 +435,28 @@ GProp_GProps VolumeSum(const TopoDS_Shape& shape, FaceVolumes& known) {
     origin.Transform(shape.Location());
     GProp_GProps props(origin);
     const gp_Pnt reference = ReferenceReusing(shape, known.vertices);
-    if (!reference.XYZ().IsEqual(known.reference.XYZ(), 0.0))
+    if (!reference.XYZ().IsEqual(known.reference.XYZ(), 0.0)) {
         known.faces.Clear();
+        known.wires.Clear();
+    }
     known.reference = reference;
     known.integrated = 0;
     NCollection_DataMap<TopoDS_Shape, GProp_GProps, TopTools_OrientedShapeMapHasher> now;
+    KeptWireTerms wiresNow;
     BRepGProp_Face surface;
     BRepGProp_Domain domain;
+    auto integrate = [&](const TopoDS_Face& face) {
+        BRepGProp_Vinert integrated;
+        integrated.SetLocation(reference);
+        surface.Load(face);
+        if (face.NbChildren() == 0) {
+            integrated.Perform(surface);
+        } else {
+            domain.Init(face);
+            integrated.Perform(surface, domain);
+        }
+        return GProp_GProps(integrated);
+    };
     for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
         const TopoDS_Face& face = TopoDS::Face(it.Current());
         const TopAbs_Orientation orientation = face.Orientation();
@@ -394,22 +478,17 @@ GProp_GProps VolumeSum(const TopoDS_Shape& shape, FaceVolumes& known) {
             if (const GProp_GProps* kept = known.faces.Seek(face)) {
                 item = now.Bound(face, *kept);
             } else {
-                BRepGProp_Vinert integrated;
-                integrated.SetLocation(reference);
-                surface.Load(face);
-                if (face.NbChildren() == 0) {
-                    integrated.Perform(surface);
-                } else {
-                    domain.Init(face);
-                    integrated.Perform(surface, domain);
-                }
+                const std::vector<TopoDS_Shape> summed = WiresToSum(face);
+                item = now.Bound(face, summed.empty() ? integrate(face)
+                                                      : SumOfWires(face, summed, reference, known.wires,
+                                                                   wiresNow, integrate));
                 ++known.integrated;
-                item = now.Bound(face, integrated);
             }
         }
         props.Add(*item);
     }
     known.faces.Exchange(now);
+    known.wires.Exchange(wiresNow);
     return props;
 }
 
@@ -450,8 +529,11 @@ bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, 
         return false;
     try {
         std::optional<double> area;
-        if (areas && accuracy <= 0)
-            area = AreaReusing(shape, *areas);
+        // An accuracy of 1 or more the kernel integrates as its default: so are these.
+        if (accuracy <= 0 || accuracy >= 1) {
+            FaceAreas none;
+            area = AreaReusing(shape, areas ? *areas : none);
+        }
         if (!area) {
             GProp_GProps surfaceProps;
             if (accuracy > 0)

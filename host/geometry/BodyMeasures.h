@@ -3,6 +3,7 @@
 #pragma once
 
 #include <GProp_GProps.hxx>
+#include <Geom_Surface.hxx>
 #include <NCollection_DataMap.hxx>
 #include <TopTools_OrientedShapeMapHasher.hxx>
 #include <TopoDS_Shape.hxx>
@@ -17,8 +18,25 @@ namespace kv::host {
 /// that measuring its next shape integrates only the faces that shape does not share with it.
 using FaceAreas = NCollection_DataMap<TopoDS_Shape, double, TopTools_OrientedShapeMapHasher>;
 
+/// Wires past which a planar face is integrated wire by wire: the kernel's face integral is a sum
+/// over the face's edges, so the terms of each wire (taken on the face's surface, placement and
+/// orientation) summed in the face's order give it within rounding, and a face remade with most of
+/// its wires kept integrates only its new ones.
+inline constexpr int kWireByWireFaces = 8;
+
+/// The integrals of one wire of a face, as integrated on the face's surface, placement and
+/// orientation; used again only for a face of the same three.
+struct WireTerms {
+    Handle(Geom_Surface) surface;
+    TopLoc_Location location;
+    TopAbs_Orientation orientation = TopAbs_FORWARD;
+    GProp_GProps props;
+};
+using KeptWireTerms = NCollection_DataMap<TopoDS_Shape, WireTerms, TopTools_OrientedShapeMapHasher>;
+
 /// The surface properties of one face (as oriented in its shape), as BRepGProp::SurfaceProperties
-/// gives them with its default integration. Kept per thread for the faces measured last (the same
+/// gives them with its default integration (a planar face of more than kWireByWireFaces wires
+/// summed wire by wire, within rounding of it). Kept per thread for the faces measured last (the same
 /// bound as the builder's per-face lists), so that the refresh of a rebuilt body and its measures
 /// integrate each new face once, and a face replaced later is not integrated again as the old one.
 GProp_GProps FaceSurfaceProperties(const TopoDS_Shape& face);
@@ -30,6 +48,8 @@ GProp_GProps FaceSurfaceProperties(const TopoDS_Shape& face);
 struct FaceVolumes {
     gp_Pnt reference;
     NCollection_DataMap<TopoDS_Shape, GProp_GProps, TopTools_OrientedShapeMapHasher> faces;
+    /// The wires of the faces integrated wire by wire, about the same point.
+    KeptWireTerms wires;
     /// Each face's vertices (as the shape's walk meets them under it) summed, from which the next
     /// shape's reference point is found without walking the vertices of the faces it kept.
     struct Vertices {
@@ -46,7 +66,8 @@ struct FaceVolumes {
 
 /// [0..2] centre of mass, [3] volume, [4] surface area, [5] mass, [6..11] Ixx, Iyy, Izz, Ixy, Iyz,
 /// Izx at the centre of mass (products as the integrals of x·y dm …). Non-solids answer zeros but
-/// the area. `accuracy` ≤ 0 uses OCCT's default integration, face by face; the volume integrals
+/// the area. `accuracy` ≤ 0 uses OCCT's default integration, face by face (a planar face of many
+/// wires wire by wire, see kWireByWireFaces, with the wires' terms kept too); the volume integrals
 /// are taken about a point the shape's vertices fix (see VolumeReference), so that a shape that
 /// keeps most faces of the one before keeps the point too. Then, with `areas` and `volumes`, the
 /// faces found there are not integrated again and both are left holding this shape's faces. The

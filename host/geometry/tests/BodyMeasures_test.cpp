@@ -216,6 +216,44 @@ TEST(BodyMeasures, KeptFaceVolumesAnswerTheSameBitsIntegratingOnlyNewFaces) {
     }
 }
 
+// A planar face of many wires is integrated wire by wire: its area, volume, centre and moments
+// stay within rounding of the kernel's whole-face integration, with and without kept terms, and a
+// boss on the top face, which remakes it with its holes, answers the bits of a first measure.
+TEST(BodyMeasures, PlateOfManyHolesMatchesTheWholeFaceIntegration) {
+    const TopoDS_Shape plate = test::PerforatedPlate(10, 0);
+    const TopoDS_Shape bossed =
+        BRepAlgoAPI_Fuse(plate, BRepPrimAPI_MakeBox(gp_Pnt(2, 2, 10), 4, 4, 3).Shape());
+    FaceAreas areas;
+    FaceVolumes volumes;
+    for (const TopoDS_Shape& shape : {plate, bossed}) {
+        double fresh[12], reused[12];
+        ASSERT_TRUE(MassProperties(shape, 1.0, 0, fresh));
+        ASSERT_TRUE(MassProperties(shape, 1.0, 0, reused, &areas, &volumes));
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(fresh[i], reused[i]) << i;
+        GProp_GProps surface, whole;
+        BRepGProp::SurfaceProperties(shape, surface);
+        BRepGProp::VolumeProperties(shape, whole);
+        EXPECT_NEAR(fresh[4], surface.Mass(), 1e-13 * surface.Mass());
+        EXPECT_NEAR(fresh[3], whole.Mass(), 1e-13 * whole.Mass());
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(fresh[i], whole.CentreOfMass().Coord(i + 1), 1e-13 * 100) << i;
+        const gp_Mat m = whole.MatrixOfInertia();
+        const double moments[6] = {m(1, 1), m(2, 2), m(3, 3), -m(1, 2), -m(2, 3), -m(3, 1)};
+        for (int i = 0; i < 6; ++i)
+            EXPECT_NEAR(fresh[6 + i], moments[i], 1e-13 * m(1, 1)) << i;
+    }
+    // Each face alone, as the matching of rebuilt faces takes it.
+    for (TopExp_Explorer it(bossed, TopAbs_FACE); it.More(); it.Next()) {
+        GProp_GProps kernel;
+        BRepGProp::SurfaceProperties(it.Current(), kernel);
+        const GProp_GProps summed = FaceSurfaceProperties(it.Current());
+        EXPECT_NEAR(summed.Mass(), kernel.Mass(), 1e-13 * kernel.Mass());
+        for (int i = 1; i <= 3; ++i)
+            EXPECT_NEAR(summed.CentreOfMass().Coord(i), kernel.CentreOfMass().Coord(i), 1e-13 * 100) << i;
+    }
+}
+
 TEST(BodyMeasures, ExtremePointsAreExactWithTheTieRule) {
     for (const ExtremeCase& c : kExtremes) {
         SCOPED_TRACE(c.name);
