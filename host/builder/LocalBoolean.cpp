@@ -600,7 +600,7 @@ thread_local std::size_t keptSplitsTaken = 0;
 
 /// The split kept for the same near faces and a tool equal to the bit, none of whose faces had a
 /// tolerance raised since; null when there is none.
-const SplitStep* FindKeptSplit(const std::vector<GivenFace>& given, const TopoDS_Solid& tool) {
+const KeptSplit* FindKeptSplit(const std::vector<GivenFace>& given, const TopoDS_Solid& tool) {
     for (const KeptSplit& kept : KeptSplits()) {
         if (!SameGiven(kept.given, given))
             continue;
@@ -611,7 +611,7 @@ const SplitStep* FindKeptSplit(const std::vector<GivenFace>& given, const TopoDS
             same = false;
         }
         if (same && ToleranceOf(kept.step) == kept.tolerance)
-            return &kept.step;
+            return &kept;
     }
     return nullptr;
 }
@@ -686,7 +686,11 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
         givenFaces.push_back(GivenFace::Of(given.back()));
     }
     std::optional<SplitStep> made;
-    const SplitStep* step = FindKeptSplit(givenFaces, tool);
+    const KeptSplit* keptSplit = FindKeptSplit(givenFaces, tool);
+    const SplitStep* step = keptSplit ? &keptSplit->step : nullptr;
+    // The faces the split was given as it was made, read alike by the kernel as those given now:
+    // what they bound with the origin is known from then.
+    const std::vector<GivenFace>* givenAtSplit = keptSplit ? &keptSplit->given : nullptr;
     if (step) {
         ++keptSplitsTaken;
     } else {
@@ -754,7 +758,9 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
         }
         changed.push_back(near[i]);
         // A face the split made pieces of counts as given, its wires left apart on neither side.
-        change.removed.push_back(remade[i] ? given[i].face : near[i]);
+        change.removed.push_back(!remade[i]     ? near[i]
+                                 : givenAtSplit ? (*givenAtSplit)[i].face
+                                                : given[i].face);
         TopTools_ListOfShape& list = *images->Bound(near[i], {});
         for (int p : piecesOf[i])
             if (stays(pieces[p])) {

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 #include <numeric>
 
 namespace kv::host::builder {
@@ -23,46 +24,106 @@ namespace {
 /// Past this many faces and wires the kept bounds start again.
 constexpr int kCachedBounds = 20000;
 
-struct KeptBounds {
-    Bnd_Box box;
-    double tolerance = 0;
+/// The edges of a wire (or of a face holding anything but wires) and their vertices, as a walk of
+/// it meets them: what an operation may raise the tolerance of in place.
+struct Parts {
+    std::vector<TopoDS_Edge> edges;
+    std::vector<TopoDS_Vertex> vertices;
 };
+
+Parts PartsOf(const TopoDS_Shape& shape) {
+    Parts parts;
+    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
+        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
+        parts.edges.push_back(edge);
+        for (TopoDS_Iterator v(edge); v.More(); v.Next())
+            if (v.Value().ShapeType() == TopAbs_VERTEX)
+                parts.vertices.push_back(TopoDS::Vertex(v.Value()));
+    }
+    return parts;
+}
+
+double LargestOf(const Parts& parts, double tolerance) {
+    for (const TopoDS_Edge& edge : parts.edges)
+        tolerance = std::max(tolerance, BRep_Tool::Tolerance(edge));
+    for (const TopoDS_Vertex& vertex : parts.vertices)
+        tolerance = std::max(tolerance, BRep_Tool::Tolerance(vertex));
+    return tolerance;
+}
+
+/// What is kept of a face or wire: its parts (a face's per wire, shared with the wires' own, so
+/// that a face made anew from wires kept is not walked again), and its bounds with its tolerances
+/// once made, with the tolerance they were made at (below 0 while none are made).
+struct KeptBounds {
+    std::vector<std::shared_ptr<const Parts>> parts;
+    Bnd_Box box;
+    double tolerance = -1;
+};
+
+using KeptStore = NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher>;
+
+KeptStore& KeptBoundsStore() {
+    thread_local KeptStore kept;
+    return kept;
+}
+
+/// The kept entry of a face or wire, made (its parts walked) when there is none.
+KeptBounds& KeptFor(const TopoDS_Shape& shape) {
+    KeptStore& kept = KeptBoundsStore();
+    if (KeptBounds* found = kept.ChangeSeek(shape))
+        return *found;
+    KeptBounds entry;
+    bool wires = shape.ShapeType() == TopAbs_FACE;
+    for (TopoDS_Iterator it(shape); it.More() && wires; it.Next())
+        wires = it.Value().ShapeType() == TopAbs_WIRE;
+    if (wires) {
+        for (TopoDS_Iterator it(shape); it.More(); it.Next())
+            entry.parts.push_back(KeptFor(it.Value()).parts.front());
+    } else {
+        entry.parts.push_back(std::make_shared<const Parts>(PartsOf(shape)));
+    }
+    if (kept.Extent() >= kCachedBounds)
+        kept.Clear();
+    return *kept.Bound(shape, std::move(entry));
+}
 
 /// A planar face with more wires than this goes to the kernel with only the wires near what the
 /// operation changes.
 constexpr int kManyWires = 8;
 
-} // namespace
-
-double LargestTolerance(const TopoDS_Shape& shape) {
+/// The largest tolerance of a face or wire, from its kept parts.
+double LargestOf(const TopoDS_Shape& shape, const KeptBounds& kept) {
     double tolerance = shape.ShapeType() == TopAbs_FACE ? BRep_Tool::Tolerance(TopoDS::Face(shape)) : 0;
-    for (TopExp_Explorer e(shape, TopAbs_EDGE); e.More(); e.Next()) {
-        const TopoDS_Edge& edge = TopoDS::Edge(e.Current());
-        tolerance = std::max(tolerance, BRep_Tool::Tolerance(edge));
-        for (TopoDS_Iterator v(edge); v.More(); v.Next())
-            if (v.Value().ShapeType() == TopAbs_VERTEX)
-                tolerance = std::max(tolerance, BRep_Tool::Tolerance(TopoDS::Vertex(v.Value())));
-    }
+    for (const std::shared_ptr<const Parts>& parts : kept.parts)
+        tolerance = LargestOf(*parts, tolerance);
     return tolerance;
 }
 
-NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher>& KeptBoundsStore() {
-    thread_local NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher> kept;
-    return kept;
+bool FaceOrWire(const TopoDS_Shape& shape) {
+    return shape.ShapeType() == TopAbs_FACE || shape.ShapeType() == TopAbs_WIRE;
+}
+
+} // namespace
+
+double LargestTolerance(const TopoDS_Shape& shape) {
+    if (!FaceOrWire(shape))
+        return LargestOf(PartsOf(shape), 0);
+    return LargestOf(shape, KeptFor(shape));
 }
 
 Bnd_Box ToleratedBounds(const TopoDS_Shape& shape) {
-    NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher>& kept = KeptBoundsStore();
-    const double tolerance = LargestTolerance(shape);
-    if (const KeptBounds* found = kept.Seek(shape); found && found->tolerance >= tolerance)
-        return found->box;
-    if (kept.Extent() >= kCachedBounds)
-        kept.Clear();
-    KeptBounds bounds;
-    BRepBndLib::Add(shape, bounds.box, Standard_False);
-    bounds.tolerance = tolerance;
-    kept.Bind(shape, bounds);
-    return bounds.box;
+    Bnd_Box box;
+    if (!FaceOrWire(shape)) {
+        BRepBndLib::Add(shape, box, Standard_False);
+        return box;
+    }
+    KeptBounds& kept = KeptFor(shape);
+    if (const double tolerance = LargestOf(shape, kept); kept.tolerance < tolerance) {
+        BRepBndLib::Add(shape, box, Standard_False);
+        kept.box = box;
+        kept.tolerance = tolerance;
+    }
+    return kept.box;
 }
 
 ReducedFace WithWiresNear(const TopoDS_Face& face, const Bnd_Box& reach) {
@@ -111,7 +172,7 @@ std::optional<bool> BoundsMeet(const TopoDS_Shape& shape, const Bnd_Box& box) {
     // Tolerances raised since only widen the bounds: kept bounds that meet the box answer as they
     // are, and a face of many wires near every operation on the body is not walked again.
     if (const KeptBounds* found = KeptBoundsStore().Seek(shape);
-        found && !found->box.IsVoid() && !found->box.IsOut(box))
+        found && found->tolerance >= 0 && !found->box.IsVoid() && !found->box.IsOut(box))
         return true;
     const Bnd_Box bounds = ToleratedBounds(shape);
     if (bounds.IsVoid())

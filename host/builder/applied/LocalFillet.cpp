@@ -86,10 +86,10 @@ std::deque<KeptStep>& KeptSteps() {
     return kept;
 }
 
-const FilletStep* FindKept(const std::vector<GivenFace>& given, const std::vector<FilletEdge>& edges) {
+const KeptStep* FindKept(const std::vector<GivenFace>& given, const std::vector<FilletEdge>& edges) {
     for (const KeptStep& kept : KeptSteps())
         if (SameInputs(kept, given, edges) && ToleranceOf(kept.step) == kept.step.tolerance)
-            return &kept.step;
+            return &kept;
     return nullptr;
 }
 
@@ -285,11 +285,14 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
     std::vector<GivenFace> given;
     for (const TopoDS_Face& face : region) {
         reduced.push_back(WithWiresNear(face, reach));
-        given.push_back(
-            {reduced.back().face, !reduced.back().apart.empty(), LargestTolerance(reduced.back().face)});
+        given.push_back(GivenFace::Of(reduced.back()));
     }
     std::optional<FilletStep> made;
-    const FilletStep* step = FindKept(given, edges);
+    const KeptStep* keptStep = FindKept(given, edges);
+    const FilletStep* step = keptStep ? &keptStep->step : nullptr;
+    // The faces given as the step was made, read alike by the kernel as those given now: what they
+    // bound with the origin is known from then.
+    const std::vector<GivenFace>& givenAtStep = keptStep ? keptStep->given : given;
     if (step) {
         ++keptStepsTaken;
     } else {
@@ -318,7 +321,7 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
         }
         changed.push_back(region[i]);
         kept.insert(kept.end(), images[i].begin(), images[i].end());
-        change.removed.push_back(given[i].face);
+        change.removed.push_back(givenAtStep[i].face);
         change.added.insert(change.added.end(), step->images[i]->begin(), step->images[i]->end());
     }
     kept.insert(kept.end(), step->made.begin(), step->made.end());
