@@ -116,8 +116,10 @@ constexpr int kManyLoops = 8;
 /// A loop of a many-loop plane face found valid: its edges as the face runs them, what makes the
 /// face's checks of it the same (the surface, its placing, the face's orientation and tolerance),
 /// its box on the plane, the number of the last face that held it and whether it was that face's
-/// outer loop. Two loops last held by the same valid face, each in the same part as there, were
-/// weighed against each other there.
+/// outer loop; a number of its own, kept while it is known, and for an inner loop that of the
+/// outer loop of the last face that held it. Two loops last held by the same valid face, each in
+/// the same part as there, were weighed against each other there; so were an inner loop and the
+/// outer loop it last lay in.
 struct KnownLoop {
     TopoDS_Shape loop;
     std::vector<TopoDS_Shape> edges;
@@ -128,6 +130,8 @@ struct KnownLoop {
     Bnd_Box2d box;
     long face;
     bool outer;
+    long id = 0;
+    long in = 0;
 };
 
 /// Known loops by their first edge; held and bounded as the faces known valid.
@@ -135,6 +139,7 @@ struct KnownLoops {
     NCollection_DataMap<TopoDS_Shape, std::vector<KnownLoop>, TopTools_OrientedShapeMapHasher> byEdge;
     int count = 0;
     long faces = 0;
+    long ids = 0;
 };
 KnownLoops& KnownValidLoops() {
     thread_local KnownLoops known;
@@ -244,6 +249,11 @@ std::optional<LoopCheck> CheckOfNearLoops(const TopoDS_Face& face) {
     const auto weighed = [&](std::size_t a, std::size_t b) {
         return heldBy[a] != 0 && heldBy[a] == heldBy[b];
     };
+    // An inner loop that last lay in this outer loop, both as they are here: one a fillet changed
+    // alike before, on a face whose other loops have changed since.
+    const auto inOuter = [&](std::size_t i) {
+        return heldBy[i] != 0 && heldBy[outer] != 0 && matched[i]->in == matched[outer]->id;
+    };
     // The inner loops to weigh again, in groups of loops whose boxes meet, swept along the first
     // parameter.
     std::vector<std::size_t> inner, group(loops.size());
@@ -252,7 +262,7 @@ std::optional<LoopCheck> CheckOfNearLoops(const TopoDS_Face& face) {
     for (std::size_t i = 0; i < loops.size(); ++i)
         if (i != outer) {
             inner.push_back(i);
-            again[i] = !weighed(i, outer);
+            again[i] = !weighed(i, outer) && !inOuter(i);
         }
     const auto low = [&](std::size_t i) {
         double u0, v0, u1, v1;
@@ -298,23 +308,40 @@ std::optional<LoopCheck> CheckOfNearLoops(const TopoDS_Face& face) {
     return check;
 }
 
-/// Notes the loops of a many-loop face found valid, as last held by one face.
+/// The known loop the same as `loop`; null when there is none.
+KnownLoop* KnownSame(KnownLoops& known, const KnownLoop& loop) {
+    std::vector<KnownLoop>* list = known.byEdge.ChangeSeek(loop.edges.front());
+    if (list == nullptr)
+        return nullptr;
+    const auto same =
+        std::find_if(list->begin(), list->end(), [&](const KnownLoop& k) { return SameLoop(k, loop); });
+    return same != list->end() ? &*same : nullptr;
+}
+
+/// Notes the loops of a many-loop face found valid, as last held by one face, each inner one as
+/// lying in its outer one.
 void NoteValidLoops(std::vector<KnownLoop> loops) {
     KnownLoops& known = KnownValidLoops();
     const long face = ++known.faces;
+    long outer = 0;
+    for (KnownLoop& loop : loops) {
+        const KnownLoop* same = KnownSame(known, loop);
+        loop.id = same != nullptr ? same->id : ++known.ids;
+        if (loop.outer)
+            outer = loop.id;
+    }
     for (KnownLoop& loop : loops) {
         loop.face = face;
+        loop.in = loop.outer ? 0 : outer;
+        if (KnownLoop* same = KnownSame(known, loop)) {
+            *same = std::move(loop);
+            continue;
+        }
         std::vector<KnownLoop>* list = known.byEdge.ChangeSeek(loop.edges.front());
         if (list == nullptr)
             list = known.byEdge.Bound(loop.edges.front(), {});
-        const auto same =
-            std::find_if(list->begin(), list->end(), [&](const KnownLoop& k) { return SameLoop(k, loop); });
-        if (same != list->end()) {
-            *same = std::move(loop);
-        } else {
-            list->push_back(std::move(loop));
-            ++known.count;
-        }
+        list->push_back(std::move(loop));
+        ++known.count;
     }
 }
 
