@@ -2,6 +2,7 @@
 // bosses, pockets, holes and cuts on a plate of many filleted bosses and on a lofted (spline) face;
 // fillets of the bosses' and the plate's edges.
 #include "host/builder/LocalBoolean.h"
+#include "host/builder/LocalRegion.h"
 #include "host/builder/PartBuilder.h"
 #include "host/builder/applied/LocalFillet.h"
 #include "host/builder/tests/BuilderTestUtil.h"
@@ -9,11 +10,17 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBndLib.hxx>
 #include <BRepCheck_Analyzer.hxx>
 #include <BRepGProp.hxx>
+#include <BRepPrimAPI_MakeBox.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
 #include <TopExp.hxx>
+#include <TopExp_Explorer.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopoDS.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -443,3 +450,33 @@ TEST(LocalFillet, AFaceChangedAtItsEdgesVerticesTakesNoKeptStep) {
 }
 
 } // namespace
+
+TEST(LocalRegion, KeptBoundsFollowToleranceRaisedInPlace) {
+    // A face and one of its wires, asked once, then an edge's and a vertex's tolerance raised in
+    // place (as an operation updating a shape does): both are seen, and the bounds widen.
+    const TopoDS_Shape box = BRepPrimAPI_MakeBox(1, 1, 1).Shape();
+    const TopoDS_Face face = TopoDS::Face(TopExp_Explorer(box, TopAbs_FACE).Current());
+    const TopoDS_Shape wire = TopExp_Explorer(face, TopAbs_WIRE).Current();
+    const TopoDS_Edge edge = TopoDS::Edge(TopExp_Explorer(face, TopAbs_EDGE).Current());
+    const TopoDS_Vertex vertex = TopoDS::Vertex(TopExp_Explorer(face, TopAbs_VERTEX).Current());
+    const double before = LargestTolerance(face);
+    const Bnd_Box boundsBefore = ToleratedBounds(face);
+    EXPECT_EQ(LargestTolerance(wire), before);
+    BRep_Builder builder;
+    builder.UpdateEdge(edge, 0.01);
+    EXPECT_EQ(LargestTolerance(face), 0.01);
+    EXPECT_EQ(LargestTolerance(wire), 0.01);
+    builder.UpdateVertex(vertex, 0.02);
+    EXPECT_EQ(LargestTolerance(face), 0.02);
+    Bnd_Box made;
+    BRepBndLib::Add(face, made, Standard_False);
+    const Bnd_Box bounds = ToleratedBounds(face);
+    double a[6], b[6], c[6];
+    bounds.Get(a[0], a[1], a[2], a[3], a[4], a[5]);
+    made.Get(b[0], b[1], b[2], b[3], b[4], b[5]);
+    boundsBefore.Get(c[0], c[1], c[2], c[3], c[4], c[5]);
+    for (int i = 0; i < 6; ++i)
+        EXPECT_EQ(a[i], b[i]) << i;
+    EXPECT_LT(a[0], c[0]);
+    EXPECT_GT(before, 0);
+}
