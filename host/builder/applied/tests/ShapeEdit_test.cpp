@@ -110,12 +110,14 @@ TEST(ShapeEdit, SoundnessAnswersAsTheWholeAnalysisWhateverWasCheckedBefore) {
         const bool whole = BRepCheck_Analyzer(c.shape).IsValid() && VolumeOf(c.shape) > 1e-18;
         EXPECT_EQ(whole, c.sound) << c.name;
         EXPECT_EQ(IsSoundSolid(c.shape), c.sound) << c.name;
+        // What the check found sound, as oriented, answers known sound: a Boolean need not look for
+        // it being turned inside out. Asked at once: the set is bounded, and what earlier tests
+        // found sound may fill it.
+        if (c.sound) {
+            EXPECT_TRUE(KnownSound(TopExp_Explorer(c.shape, TopAbs_SOLID).Current())) << c.name;
+        }
     }
-    // What the check found sound, as oriented, answers known sound: a Boolean need not look for
-    // it being turned inside out.
-    EXPECT_TRUE(KnownSound(box));
     EXPECT_FALSE(KnownSound(box.Reversed()));
-    EXPECT_TRUE(KnownSound(TopExp_Explorer(rounded->shape, TopAbs_SOLID).Current()));
     EXPECT_FALSE(KnownSound(BRepPrimAPI_MakeBox(1, 2, 3).Shape()));
 }
 
