@@ -370,6 +370,8 @@ std::string FolderOf(const std::string& path) {
     return slash == std::string::npos ? "." : path.substr(0, slash);
 }
 
+} // namespace
+
 /// Holds an exclusive flock on the hive's lock file for its lifetime.
 class HiveLock {
 public:
@@ -396,8 +398,6 @@ public:
 private:
     int fd_ = -1;
 };
-
-} // namespace
 
 // ---- Key ----
 
@@ -476,9 +476,11 @@ RegistryHive::RegistryHive(std::string jsonPath) : path_(std::move(jsonPath)) {
     tempPath_ = path_ + ".tmp";
 }
 
+RegistryHive::~RegistryHive() = default;
+
 LONG RegistryHive::Refresh() {
     // A batch's changes are in the tree only, and its lock keeps other processes from the file.
-    if (batchChanged_)
+    if (batchLock_)
         return ERROR_SUCCESS;
     FileStamp stamp = StampOf(path_);
     if (loaded_ && stamp == stamp_)
@@ -546,9 +548,9 @@ void RegistryHive::ReportDamage(const std::string& detail) {
 
 LONG RegistryHive::Modify(const Change& change) {
     MakeFolders(path_);
-    std::shared_ptr<HiveLock> lock = batchDepth_ > 0 && batchLock_
-                                         ? std::static_pointer_cast<HiveLock>(batchLock_)
-                                         : std::make_shared<HiveLock>(lockPath_);
+    // A batch that changed something holds the lock already.
+    std::unique_ptr<HiveLock> own = batchLock_ ? nullptr : std::make_unique<HiveLock>(lockPath_);
+    const HiveLock* lock = batchLock_ ? batchLock_.get() : own.get();
     if (!lock->Held()) {
         std::fprintf(stderr, "kelvane: cannot lock the registry file %s: %s\n", lockPath_.c_str(),
                      std::strerror(errno));
@@ -561,8 +563,8 @@ LONG RegistryHive::Modify(const Change& change) {
     if (status != ERROR_SUCCESS || !changed)
         return status;
     if (batchDepth_ > 0) {
-        batchLock_ = lock;
-        batchChanged_ = true;
+        if (own)
+            batchLock_ = std::move(own);
         return ERROR_SUCCESS;
     }
     status = Save();
@@ -579,12 +581,11 @@ LONG RegistryHive::EndBatch() {
     if (batchDepth_ == 0 || --batchDepth_ > 0)
         return ERROR_SUCCESS;
     LONG status = ERROR_SUCCESS;
-    if (batchChanged_) {
+    if (batchLock_) {
         status = Save();
         if (status != ERROR_SUCCESS)
             loaded_ = false;
     }
-    batchChanged_ = false;
     batchLock_.reset();
     return status;
 }

@@ -49,10 +49,14 @@ struct FileStamp {
     bool operator==(const FileStamp&) const = default;
 };
 
+/// An exclusive lock on a hive's lock file, held for its lifetime.
+class HiveLock;
+
 class RegistryHive {
 public:
     /// A hive kept in `jsonPath` (its lock file is the same path with ".lock" for ".json").
     explicit RegistryHive(std::string jsonPath);
+    ~RegistryHive();
 
     /// Reads the file when it is not loaded yet or changed since. ERROR_SUCCESS, or ERROR_BADDB
     /// when the file cannot be parsed (reported on stderr once per version of the file).
@@ -71,8 +75,8 @@ public:
     /// first of them on, and are saved together when the outermost batch ends: one write of the
     /// file for many changes. Other processes see none of them until then.
     void BeginBatch();
-    /// Ends a batch; the outermost saves what the batch changed and releases the lock. The first
-    /// error a change or the save met, else ERROR_SUCCESS.
+    /// Ends a batch; the outermost saves what the batch changed and releases the lock: the save's
+    /// error, else ERROR_SUCCESS.
     LONG EndBatch();
 
     const std::string& Path() const { return path_; }
@@ -85,8 +89,7 @@ private:
     std::string path_;
     std::string lockPath_;
     int batchDepth_ = 0;
-    std::shared_ptr<void> batchLock_; ///< the lock a batch holds, once it changed something
-    bool batchChanged_ = false;
+    std::unique_ptr<HiveLock> batchLock_; ///< held by a batch once it changed something
     std::string tempPath_;
     Key root_;
     std::string unknown_; ///< members of the file this version does not know, as JSON text
