@@ -520,7 +520,7 @@ void WholeBoolean(BRepAlgoAPI_BooleanOperation& operation, const std::vector<Sta
 /// (LocalBoolean), merged as the whole Boolean's result is; null when there is another body or the
 /// local operation declines.
 TopoDS_Shape LocalResult(const std::vector<StateBody>& bodies, const TopoDS_Shape& tool, BooleanKind kind,
-                         ShapeImages* images) {
+                         ShapeImages* images, Bnd_Box* reach) {
     if (bodies.size() != 1)
         return {};
     std::optional<LocalBooleanResult> local;
@@ -531,6 +531,7 @@ TopoDS_Shape LocalResult(const std::vector<StateBody>& bodies, const TopoDS_Shap
     }
     if (!local)
         return {};
+    *reach = local->reach;
     return SettledOrUnified(local->shape, local->images, bodies, images);
 }
 
@@ -651,6 +652,8 @@ FeatureTrace::Query* BuildState::Trace(FeatureTrace::Query::Kind kind) const {
         return nullptr;
     if (!trace_->writes.empty())
         trace_->replayable = false;
+    if (trace_->effect)
+        trace_->carriable = false;
     trace_->queries.push_back({kind, {}, {}, 0, 0, nullptr});
     return &trace_->queries.back();
 }
@@ -699,6 +702,91 @@ BuildState::Replayed BuildState::Replay(const FeatureTrace& trace) {
         return Replayed::kThrew;
     }
     return Replayed::kDone;
+}
+
+std::optional<CarriedChange> BuildState::ChangeFrom(const FeatureTrace& trace) const {
+    if (!trace.carriable || !trace.effect || bodies_.size() != 1)
+        return std::nullopt;
+    std::optional<CarriedChange> change = DifferenceOf(trace.effect->before, bodies_.front().shape);
+    if (!change)
+        return std::nullopt;
+    auto fixed = std::make_shared<CarriedChange::Fixed>(*change->fixed);
+    for (const CarriedChange::Run& run : fixed->runs)
+        for (const TopoDS_Shape& face : run.added) {
+            if (!faceIndex_.IsBound(face))
+                return std::nullopt;
+            fixed->records.emplace_back(face, records_[faceIndex_.Find(face)]);
+        }
+    for (CarriedChange::Rewired& rewired : change->rewired) {
+        if (!faceIndex_.IsBound(rewired.taken))
+            return std::nullopt;
+        rewired.record = records_[faceIndex_.Find(rewired.taken)];
+    }
+    // The feature begun is the one carried: its own change stands.
+    fixed->changes = changes_;
+    fixed->changes.erase(feature_);
+    fixed->touched = touched_;
+    fixed->touched.erase(feature_);
+    fixed->settled = Settled(bodies_.front().shape);
+    change->fixed = std::move(fixed);
+    return change;
+}
+
+bool BuildState::TakeCarried(const BuildState& kept, const CarriedChange& change) {
+    if (!change.fixed || kept.bodies_.size() != 1 || !kept.bodies_.front().shape.IsSame(change.body)) {
+        return false;
+    }
+    CarriedFaces carried;
+    const bool same = change.fixed->runs.empty() && change.rewired.empty();
+    const TopoDS_Shape body = same ? change.body : CarriedBody(change, &carried);
+    if (body.IsNull())
+        return false;
+    const std::shared_ptr<const NamedFeatures> named = named_;
+    const std::wstring configuration = configuration_;
+    *this = kept;
+    named_ = named;
+    configuration_ = configuration;
+    trace_ = nullptr;
+    // The features carried keep their changes as they were built, the last one's too: what they
+    // made is what they make on the changed body (a pattern of them copies it).
+    if (!feature_.empty())
+        changes_[feature_].after = Together();
+    feature_.clear();
+    const CarriedChange::Fixed& fixed = *change.fixed;
+    for (const TopoDS_Face& face : carried.removed)
+        faceIndex_.UnBind(face);
+    for (const auto& [face, record] : fixed.records) {
+        faceIndex_.Bind(face, static_cast<int>(records_.size()));
+        records_.push_back(record);
+    }
+    FaceChange faces{carried.removed, carried.added};
+    for (std::size_t r = 0; r < carried.rewired.size(); ++r) {
+        const CarriedFaces::Rewired& rewired = carried.rewired[r];
+        const CarriedChange::Rewired& followed = change.rewired[r];
+        // Its record where the change was taken, with the features carried since that rewired it.
+        auto record = std::make_shared<FaceRecord>(*followed.record);
+        for (const std::wstring& feature : followed.changedBy)
+            if (record->features.empty() || record->features.back() != feature)
+                record->features.push_back(feature);
+        faceIndex_.UnBind(rewired.face);
+        faceIndex_.Bind(rewired.remade, static_cast<int>(records_.size()));
+        records_.push_back(std::move(record));
+        faces.removed.push_back(rewired.lost);
+        faces.added.push_back(rewired.gained);
+    }
+    for (const auto& [feature, featureChange] : fixed.changes)
+        changes_[feature] = featureChange;
+    for (const auto& [feature, names] : fixed.touched)
+        touched_[feature] = names;
+    if (same)
+        return true;
+    const TopoDS_Shape before = bodies_.front().shape;
+    bodies_.front() = StateBody{bodies_.front().name, body};
+    if (fixed.settled && Settled(before))
+        NoteSettled(body);
+    NoteLocalChange(before, body, faces);
+    Compact();
+    return true;
 }
 
 std::shared_ptr<const BuildState> BuildState::Snapshot() const {
@@ -799,8 +887,13 @@ void BuildState::CommitShape(const TopoDS_Shape& result, const ShapeImages& imag
     CommitBodies(SolidsOf(result), images);
 }
 
-void BuildState::ReplaceBody(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images) {
+void BuildState::ReplaceBody(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images,
+                             const Bnd_Box& reach) {
+    TopoDS_Shape before;
     if (trace_) {
+        before = bodies_.at(index).shape;
+        if (!trace_->writes.empty())
+            trace_->carriable = false;
         // The write reads the body it replaces; its faces' images are kept as they are now (the
         // operation that gave them may not outlive the build).
         const TopoDS_Shape old = BodyShape(index);
@@ -822,6 +915,21 @@ void BuildState::ReplaceBody(std::size_t index, const TopoDS_Shape& shape, const
              }});
     }
     ReplaceBodyShape(index, shape, images);
+    if (trace_)
+        NoteLocalEffect(before, reach);
+}
+
+void BuildState::NoteLocalEffect(const TopoDS_Shape& before, const Bnd_Box& reach) {
+    if (!trace_)
+        return;
+    if (trace_->effect || reach.IsVoid() || bodies_.size() != 1) {
+        trace_->carriable = false;
+        return;
+    }
+    trace_->effect = std::make_shared<FeatureTrace::LocalEffect>();
+    trace_->effect->before = before;
+    trace_->effect->after = bodies_.front().shape;
+    trace_->effect->reach = reach;
 }
 
 void BuildState::ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images) {
@@ -1021,17 +1129,29 @@ void BuildState::AddSeparate(const TopoDS_Shape& tool) {
 
 bool BuildState::AddMaterial(const TopoDS_Shape& tool, bool merge) {
     if (!merge || bodies_.empty()) {
-        if (trace_)
+        if (trace_) {
             trace_->writes.push_back({FeatureTrace::Write::kAddSeparate, 0, tool, {}});
+            trace_->carriable = false;
+        }
         AddSeparate(tool);
         return true;
     }
-    Untraceable();
+    // The fuse reads every body: it cannot be taken again from a trace, only carried when local.
+    if (trace_) {
+        trace_->replayable = false;
+        if (!trace_->writes.empty())
+            trace_->carriable = false;
+    }
     ShapeImages images;
-    if (const TopoDS_Shape local = LocalResult(bodies_, tool, BooleanKind::kFuse, &images); !local.IsNull()) {
+    Bnd_Box reach;
+    if (const TopoDS_Shape local = LocalResult(bodies_, tool, BooleanKind::kFuse, &images, &reach);
+        !local.IsNull()) {
+        const TopoDS_Shape before = bodies_.front().shape;
         CommitBodies(SolidsOf(local), images);
+        NoteLocalEffect(before, reach);
         return true;
     }
+    Untraceable();
     BRepAlgoAPI_Fuse fuse;
     WholeBoolean(fuse, bodies_, tool);
     if (!fuse.IsDone() || fuse.HasErrors())
@@ -1042,14 +1162,20 @@ bool BuildState::AddMaterial(const TopoDS_Shape& tool, bool merge) {
 }
 
 bool BuildState::RemoveMaterial(const TopoDS_Shape& tool) {
-    Untraceable();
+    if (trace_) {
+        trace_->replayable = false;
+        if (!trace_->writes.empty())
+            trace_->carriable = false;
+    }
     if (bodies_.empty())
         return false;
     ShapeImages images;
-    TopoDS_Shape result = LocalResult(bodies_, tool, BooleanKind::kCut, &images);
+    Bnd_Box reach;
+    TopoDS_Shape result = LocalResult(bodies_, tool, BooleanKind::kCut, &images, &reach);
     // The whole cut outlives the commit: the images read its history.
     BRepAlgoAPI_Cut cut;
     if (result.IsNull()) {
+        Untraceable();
         WholeBoolean(cut, bodies_, tool);
         if (!cut.IsDone() || cut.HasErrors())
             return false;
@@ -1057,7 +1183,12 @@ bool BuildState::RemoveMaterial(const TopoDS_Shape& tool) {
     }
     if (SolidsOf(result).empty() || !Changed(Together(), result))
         return false;
+    const TopoDS_Shape before = bodies_.front().shape;
     CommitBodies(SolidsOf(result), images);
+    if (reach.IsVoid())
+        Untraceable();
+    else
+        NoteLocalEffect(before, reach);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include <Bnd_Box.hxx>
 #include <TopTools_DataMapOfShapeInteger.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
+#include <TopTools_MapOfShape.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <TopoDS_Wire.hxx>
@@ -65,6 +66,9 @@ struct FeatureChange {
     TopoDS_Shape after;
 };
 
+/// The faces a local effect removed and added, told when first asked for (BuildState.cpp).
+struct EffectFaces;
+
 /// What one feature's build asked of the part and did to it, so that a later regeneration can take
 /// the feature's result again where every answer is still the same (BuildState::Replay). A build
 /// that used the state in any other way (all bodies at once, the changes of other features, an
@@ -84,14 +88,89 @@ struct FeatureTrace {
         TopoDS_Shape shape;
         ShapeImages images; ///< kReplaceBody
     };
+    /// A build worked out on some of the one body's faces (a local Boolean or edit, its only
+    /// write): the body before and after, and the bounds outside which nothing the body held could
+    /// have changed its result. Its faces are compared when first asked for (CarryThrough).
+    struct LocalEffect {
+        TopoDS_Shape before, after;
+        Bnd_Box reach;
+        mutable std::shared_ptr<const EffectFaces> faces{};
+    };
     std::vector<Query> queries;
     std::vector<Write> writes;
+    /// Set when the build's only write changed one body by a local operation and it read the part
+    /// only by the traced queries: the feature may then be carried past a change far from it
+    /// (BuildState::CarryThrough) even where it cannot be taken again.
+    std::shared_ptr<LocalEffect> effect;
+    bool carriable = true;
     /// The features of the tree the build looked up by name, and the (name, key) pairs it asked
     /// FeaturesReferring about.
     std::vector<std::wstring> named;
     std::vector<std::pair<std::wstring, std::wstring>> referring;
     bool replayable = true;
 };
+
+/// How the part's one body differs, in a few faces, from the body a kept state of another
+/// regeneration holds, so that features built on that state far from those faces can be taken with
+/// the change carried onto their results instead of being built again. Faces common to both bodies
+/// run in the same order; between two of them the kept body's faces `removed` give way to `added`
+/// (with none removed, `added` follow `anchor`, or open the body when it is null). A planar face
+/// the change rewired only (the same surface, placement and turn: a plate a boss stands on) is
+/// followed through the later features that rewire it too, its wires `removed` giving way to
+/// `added` in place.
+struct CarriedChange {
+    struct Run {
+        std::vector<TopoDS_Shape> removed, added;
+        TopoDS_Shape anchor;
+    };
+    struct Rewired {
+        TopoDS_Shape face; ///< the face as the kept body holds it
+        std::vector<TopoDS_Shape> removed, added;
+        /// The face as the body held it where the change was taken, its record there, and the
+        /// features carried since that rewired it too.
+        TopoDS_Shape taken;
+        std::shared_ptr<const FaceRecord> record;
+        std::vector<std::wstring> changedBy;
+    };
+    /// What stays the same as the change is carried from feature to feature.
+    struct Fixed {
+        std::vector<Run> runs;
+        /// The bounds of every face and wire removed or added: a feature reaching none of them
+        /// builds alike on both bodies.
+        std::vector<Bnd_Box> bounds;
+        TopTools_MapOfShape removed, added, anchors;
+        /// The records of the added faces, and the changes and bodies acted on of the features built
+        /// before the change was taken (the state's own for the features carried).
+        std::vector<std::pair<TopoDS_Shape, std::shared_ptr<const FaceRecord>>> records;
+        std::map<std::wstring, FeatureChange> changes;
+        std::map<std::wstring, std::set<std::wstring>> touched;
+        std::shared_ptr<const FaceRecord> rewiredRecord;
+        bool settled = false; ///< the body the change came from was settled (no faces to merge)
+    };
+    std::shared_ptr<const Fixed> fixed;
+    std::vector<Rewired> rewired;
+    /// The kept body the change is carried onto.
+    TopoDS_Shape body;
+};
+
+/// The change from the kept body `kept` to `now`, both one solid of one shell, told by faces only
+/// (no records; none when they hold the same faces); null when their common faces do not run
+/// alike.
+std::optional<CarriedChange> DifferenceOf(const TopoDS_Shape& kept, const TopoDS_Shape& now);
+/// The faces a change carried onto a kept body took away and put in: a rewired face as it was and
+/// remade, and the wires it lost and gained each as a face of its own on the face's surface (what
+/// it bounds with the origin is the face's change).
+struct CarriedFaces {
+    struct Rewired {
+        TopoDS_Shape face, remade;
+        TopoDS_Face lost, gained;
+    };
+    std::vector<TopoDS_Face> removed, added;
+    std::vector<Rewired> rewired;
+};
+/// The kept body `change.body` with the change made, and what it took away and put in, in order;
+/// null when a face or wire of the change is not there.
+TopoDS_Shape CarriedBody(const CarriedChange& change, CarriedFaces* faces);
 
 /// A feature's definition with the values of the configuration being built.
 struct FeatureInput {
@@ -130,11 +209,26 @@ public:
     /// when a write threw (the feature fails, as its build would have).
     enum class Replayed { kNo, kDone, kThrew };
     Replayed Replay(const FeatureTrace& trace);
-    /// Marks the build being traced as one that cannot be taken again.
+    /// Marks the build being traced as one that cannot be taken again nor carried.
     void Untraceable() const {
-        if (trace_)
+        if (trace_) {
             trace_->replayable = false;
+            trace_->carriable = false;
+        }
     }
+    /// The change from the body the traced build of a carriable feature began with to this state's
+    /// one body (null when the build is not carriable, either side is not one body, the bodies are
+    /// the same or their common faces do not run in the same order).
+    std::optional<CarriedChange> ChangeFrom(const FeatureTrace& trace) const;
+    /// Whether the feature whose build `trace` holds builds on a body with `change` as it built on
+    /// the body it had: its build was carriable, began with the body `change` is carried onto, and
+    /// nothing it read or reached lies near the faces and wires the change removes or adds; `change`
+    /// is then carried onto the body the build left (a rewired face followed to its image).
+    static bool CarryThrough(const FeatureTrace& trace, const std::wstring& feature, CarriedChange& change);
+    /// Makes this state `kept` with `change` carried onto its one body (the features built before
+    /// the change with their own changes and bodies acted on); false, the state as it was, when a
+    /// face of the change is no longer where it was.
+    bool TakeCarried(const BuildState& kept, const CarriedChange& change);
     /// The state to keep after a feature: a copy without the tree index (Reindex restores it).
     std::shared_ptr<const BuildState> Snapshot() const;
     /// Indexes `features` in place of the tree the state was built with.
@@ -156,7 +250,9 @@ public:
 
     /// Replaces body `index` with `shape` (split into its solids); the other bodies stay as they
     /// are. `images` maps that body's faces as in Commit.
-    void ReplaceBody(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images);
+    /// With `reach` (a local edit's, ShapeEdit::reach) the build may be carried past far changes.
+    void ReplaceBody(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images,
+                     const Bnd_Box& reach = {});
     /// Index of the body holding the sub-shape `part`, or -1.
     int BodyContaining(const TopoDS_Shape& part) const;
 
@@ -205,6 +301,9 @@ private:
     void CommitBodies(const std::vector<TopoDS_Shape>& next, const ShapeImages& images);
     void ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images);
     void AddSeparate(const TopoDS_Shape& tool);
+    /// Notes, for the build being traced, that it changed the one body locally within `reach`
+    /// (made after the write); any other write or a second one makes it not carriable.
+    void NoteLocalEffect(const TopoDS_Shape& before, const Bnd_Box& reach);
     bool ReplaceInPlace(std::size_t index, const TopTools_IndexedMapOfShape& replaced,
                         const std::vector<TopoDS_Shape>& pieces, const ShapeImages& images);
     /// A body name after the current feature that none in `taken` has.

@@ -10,6 +10,7 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 
 #include <algorithm>
+#include <chrono>
 #include <optional>
 #include <set>
 
@@ -203,8 +204,19 @@ struct CacheEntry {
     std::vector<std::pair<std::wstring, std::optional<FeatureData>>> named;
     std::vector<std::pair<std::pair<std::wstring, std::wstring>, std::vector<FeatureData>>> referring;
     std::shared_ptr<const BuildState> after; ///< the state after it, when kept
+    /// For a feature carried past a change: the state after it is `after` with this change
+    /// carried onto it.
+    std::shared_ptr<const CarriedChange> carried;
+    /// The state after it as its traced build left it, where `after` is another (the last
+    /// feature's, with a change carried onto it): what a later change is carried onto.
+    std::shared_ptr<const BuildState> traced;
     std::size_t weight = 0;
+    const std::shared_ptr<const BuildState>& AsTraced() const { return traced ? traced : after; }
 };
+
+namespace {
+thread_local bool carryEnabled = true;
+} // namespace
 
 /// How often a state is kept among features whose result was taken again from their trace.
 constexpr std::size_t kKeepEvery = 8;
@@ -320,6 +332,10 @@ BuildResult RegenerateAll(const std::vector<FeatureData>& features, const std::w
 
 } // namespace
 
+void EnableCarriedChanges(bool enabled) {
+    carryEnabled = enabled;
+}
+
 RegenerationCache::RegenerationCache() : data_(std::make_unique<Data>()) {}
 RegenerationCache::~RegenerationCache() = default;
 
@@ -368,19 +384,25 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
     while (same < features.size() && same < old.size() && Same(old[same].definition, features[same]) &&
            SameLookups(old[same], index))
         ++same;
-    // Start after the last kept state within them, before the stop.
+    // Start after the last kept state within them, before the stop (one kept with a change to carry
+    // onto it made so).
     std::size_t start = 0;
-    std::shared_ptr<const BuildState> from;
-    for (std::size_t k = std::min(same, stop); k > 0; --k)
-        if (old[k - 1].after) {
-            from = old[k - 1].after;
-            start = k;
-            break;
-        }
-    BuildResult result;
     BuildState state;
-    if (from)
-        state = *from;
+    for (std::size_t k = std::min(same, stop); k > 0; --k) {
+        const CacheEntry& entry = old[k - 1];
+        if (!entry.after)
+            continue;
+        if (entry.carried) {
+            state.ShareIndex(index);
+            if (!state.TakeCarried(*entry.after, *entry.carried))
+                continue;
+        } else {
+            state = *entry.after;
+        }
+        start = k;
+        break;
+    }
+    BuildResult result;
     state.ShareIndex(index);
     state.SetConfiguration(configuration);
     for (std::size_t k = 0; k < start; ++k)
@@ -397,22 +419,92 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
     for (std::size_t k = 0; k < start; ++k)
         entries[k] = std::move(old[k]);
     std::size_t last = start > 0 ? start - 1 : 0;
-    for (std::size_t k = start; k < stop; ++k) {
+    // While features are carried past a change: the state the last of them left where it was
+    // built, and the change to carry onto it. The state itself is made when a feature needs it.
+    struct Carrying {
+        std::shared_ptr<const BuildState> kept;
+        CarriedChange change;
+        std::size_t first;                        ///< the first feature carried
+        std::shared_ptr<const BuildState> before; ///< the state before it
+    };
+    std::optional<Carrying> carrying;
+    bool carry = carryEnabled;
+    auto carriedAlike = [&](const CacheEntry& entry, CacheEntry& into) {
+        into.built = true;
+        into.errorCode = entry.errorCode;
+        into.trace = entry.trace;
+        into.named = entry.named;
+        into.referring = entry.referring;
+        into.after = entry.AsTraced();
+        into.carried = std::make_shared<const CarriedChange>(carrying->change);
+        into.weight = entry.weight;
+        ++kept.counts.carried;
+    };
+    // Makes the state the carried features leave; false when the change cannot be made on it, the
+    // features from the first carried then being built again without carrying.
+    auto land = [&](std::size_t* k) {
+        if (!carrying)
+            return true;
+        const bool landed = state.TakeCarried(*carrying->kept, carrying->change);
+        if (!landed) {
+            state = *carrying->before;
+            state.ShareIndex(index);
+            *k = carrying->first;
+            carry = false;
+        }
+        carrying.reset();
+        return landed;
+    };
+    for (std::size_t k = start;; ++k) {
+        if (k >= stop) {
+            if (!land(&k)) {
+                last = k > 0 ? k - 1 : 0;
+                --k; // the loop's step brings it back to the first carried
+                continue;
+            }
+            break;
+        }
         const FeatureData& feature = features[k];
         CacheEntry& entry = entries[k];
+        entry = CacheEntry{};
         entry.definition = feature;
         if (SuppressedIn(feature, configuration))
             continue;
+        auto earlier = byName.find(feature.name);
+        const CacheEntry* before = earlier == byName.end() ? nullptr : earlier->second;
+        const bool alike = before && before->built && before->trace && Same(before->definition, feature) &&
+                           SameLookups(*before, index);
+        if (carrying) {
+            if (alike && before->AsTraced() &&
+                BuildState::CarryThrough(*before->trace, feature.name, carrying->change)) {
+                Collect({feature}, configuration, &result.features);
+                carrying->kept = before->AsTraced();
+                carriedAlike(*before, entry);
+                result.features[feature.name].errorCode = entry.errorCode;
+                last = k;
+                continue;
+            }
+            if (!land(&k)) {
+                last = k > 0 ? k - 1 : 0;
+                --k; // the loop's step brings it back to the first carried
+                continue;
+            }
+        }
         entry.built = true;
         Collect({feature}, configuration, &result.features);
         state.Begin(feature.name);
-        auto earlier = byName.find(feature.name);
-        const CacheEntry* before = earlier == byName.end() ? nullptr : earlier->second;
-        const BuildState::Replayed replayed = before && before->built && before->trace &&
-                                                      Same(before->definition, feature) &&
-                                                      SameLookups(*before, index)
-                                                  ? state.Replay(*before->trace)
-                                                  : BuildState::Replayed::kNo;
+        const BuildState::Replayed replayed =
+            alike ? state.Replay(*before->trace) : BuildState::Replayed::kNo;
+        if (replayed == BuildState::Replayed::kNo && alike && carry && before->AsTraced()) {
+            std::optional<CarriedChange> change = state.ChangeFrom(*before->trace);
+            if (change && BuildState::CarryThrough(*before->trace, feature.name, *change)) {
+                carrying = Carrying{before->AsTraced(), std::move(*change), k, state.Snapshot()};
+                carriedAlike(*before, entry);
+                result.features[feature.name].errorCode = entry.errorCode;
+                last = k;
+                continue;
+            }
+        }
         if (replayed != BuildState::Replayed::kNo) {
             const bool threw = replayed == BuildState::Replayed::kThrew;
             entry.errorCode = threw ? error::kFailed : before->errorCode;
@@ -444,8 +536,11 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
         }
         last = k;
     }
-    if (stop > start && !entries[last].after) {
+    if (stop > start && (!entries[last].after || entries[last].carried)) {
+        if (entries[last].carried)
+            entries[last].traced = entries[last].after;
         entries[last].after = state.Snapshot();
+        entries[last].carried.reset();
         entries[last].weight = state.Weight();
     }
     // Past the stop: the entries of the same features stay for a later roll forward; their kept
@@ -462,6 +557,8 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
             continue;
         entries[k] = *earlier->second;
         entries[k].after.reset();
+        entries[k].carried.reset();
+        entries[k].traced.reset();
     }
     Thin(entries, kept.budget, last);
     TakeResult(state, result);

@@ -65,6 +65,8 @@ public:
         std::size_t kept = 0;
         std::size_t replayed = 0;
         std::size_t built = 0;
+        /// Taken with a change far from them carried onto their results.
+        std::size_t carried = 0;
     };
     Counts LastCounts() const;
     /// The slots the kept states hold, and the most they may hold.
@@ -79,6 +81,10 @@ private:
                                   RegenerationCache*);
     std::unique_ptr<Data> data_;
 };
+
+/// Turns carrying changes past far features on or off for the calling thread (on at first), so
+/// that a test can build the features after a change again as a regeneration without it does.
+void EnableCarriedChanges(bool enabled);
 
 /// Builds the part: the top-level features in tree order up to (not including) the feature named
 /// `rollbackBefore` ("" = all), skipping those suppressed in `configuration`, with the values of

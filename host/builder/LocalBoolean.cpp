@@ -802,11 +802,13 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     builder.Add(solid, shell);
     NoteLocalChange(body, solid, change);
     ++localTaken;
-    return LocalBooleanResult{Compound({solid}), [images](const TopoDS_Shape& old) {
+    return LocalBooleanResult{Compound({solid}),
+                              [images](const TopoDS_Shape& old) {
                                   if (const TopTools_ListOfShape* list = images->Seek(old))
                                       return std::vector<TopoDS_Shape>(list->begin(), list->end());
                                   return std::vector<TopoDS_Shape>{old};
-                              }};
+                              },
+                              reach};
 }
 
 } // namespace kv::host::builder

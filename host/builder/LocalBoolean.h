@@ -5,6 +5,7 @@
 
 #include "host/geometry/BodyObject.h"
 
+#include <Bnd_Box.hxx>
 #include <TopoDS_Shape.hxx>
 
 #include <cstddef>
@@ -20,6 +21,9 @@ enum class BooleanKind { kFuse, kCut };
 struct LocalBooleanResult {
     TopoDS_Shape shape; ///< a compound holding the one result solid
     ShapeImages images;
+    /// The tool's bounds with the room around them in which a face counts as near: no face outside
+    /// could have changed the result.
+    Bnd_Box reach;
 };
 
 /// The fuse of `tool` with `body`, or the cut of `tool` from it, built from the body's faces whose

@@ -60,7 +60,7 @@ LONG EditBody(BuildState& state, const FeatureInput& input, BodyOperation operat
         operation(definition, state.BodyShape(static_cast<std::size_t>(body)), ContextOf(state));
     if (!edit)
         return error::kFailed;
-    state.ReplaceBody(static_cast<std::size_t>(body), edit->shape, edit->images);
+    state.ReplaceBody(static_cast<std::size_t>(body), edit->shape, edit->images, edit->reach);
     return 0;
 }
 

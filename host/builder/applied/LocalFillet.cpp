@@ -356,14 +356,16 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
         return std::nullopt;
     ++filletsTaken;
     const std::shared_ptr<TopTools_DataMapOfShapeListOfShape> parts = step->parts;
-    return ShapeEdit{result, [faceImages, parts](const TopoDS_Shape& old) {
+    return ShapeEdit{result,
+                     [faceImages, parts](const TopoDS_Shape& old) {
                          const TopTools_ListOfShape* list = faceImages->Seek(old);
                          if (!list && old.ShapeType() != TopAbs_FACE)
                              list = parts->Seek(old);
                          if (list)
                              return std::vector<TopoDS_Shape>(list->begin(), list->end());
                          return std::vector<TopoDS_Shape>{old};
-                     }};
+                     },
+                     reach};
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the ones the feature made.
 #pragma once
 
+#include <Bnd_Box.hxx>
 #include <TopTools_DataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_ListOfShape.hxx>
@@ -21,6 +22,9 @@ using SubShapeImages = std::function<std::vector<TopoDS_Shape>(const TopoDS_Shap
 struct ShapeEdit {
     TopoDS_Shape shape;
     SubShapeImages images;
+    /// For an edit worked out on some of the body's faces: the bounds outside which nothing the
+    /// body holds could have changed its result (void for an edit of the whole body).
+    Bnd_Box reach{};
 };
 
 /// Follows the faces, edges and vertices of a shape through a chain of OCCT operations that keep

@@ -331,10 +331,11 @@ TEST(LocalBoolean, ABodyOfManyLocalBooleansMatchesTheWholeBooleansOne) {
 }
 
 TEST(LocalBoolean, ABooleanBuiltAgainOnTheSameFacesTakesItsSplitAsKept) {
-    // When a fillet's radius changes, the features after it are built again. The last boss finds
-    // the plate's top reduced to the same wires and a tool made anew to the same bits: it takes its
-    // split as kept, and its fillet then the kernel's step. A taller boss is another tool. Each
-    // result is a fresh build's.
+    // When a fillet's radius changes, the features after it are built again (not carried past the
+    // change). The last boss finds the plate's top reduced to the same wires and a tool made anew
+    // to the same bits: it takes its split as kept, and its fillet then the kernel's step. A taller
+    // boss is another tool. Each result is a fresh build's.
+    EnableCarriedChanges(false);
     PartBuilder part = Grid();
     RegenerationCache cache;
     Regenerate(part.Features(), L"Default", L"", &cache);
@@ -361,6 +362,7 @@ TEST(LocalBoolean, ABooleanBuiltAgainOnTheSameFacesTakesItsSplitAsKept) {
         EnableLocalFillets(true);
         ExpectAlike(again, fresh);
     }
+    EnableCarriedChanges(true);
 }
 
 TEST(LocalFillet, RoundsAsTheWholeFilletDoes) {
@@ -407,13 +409,14 @@ TEST(LocalFillet, RoundsAsTheWholeFilletDoes) {
 }
 
 TEST(LocalFillet, ALaterFilletBuiltAgainTakesItsKernelStepAsKept) {
-    // Two fillets in a row on bosses apart: when the first one's radius changes, the second one is
-    // built again on the same faces (the plate's top reduced to the same wires) and takes the
-    // kernel's step from where it was kept; the result is a fresh build's. Back at its first radius,
-    // the first one takes its own step as kept too.
+    // Two fillets in a row on bosses apart, not carried past a change: when the first one's radius
+    // changes, the second one is built again on the same faces (the plate's top reduced to the same wires)
+    // and takes the kernel's step from where it was kept; the result is a fresh build's. Back at its first
+    // radius, the first one takes its own step as kept too.
     PartBuilder part = Grid();
     part.Fillet(L"Near corner", {EdgeAt(0.032, 0.028, 0.012)}, 0.0005);
     part.Fillet(L"Far corner", {EdgeAt(0.022, 0.018, 0.012)}, 0.0005);
+    EnableCarriedChanges(false);
     RegenerationCache cache;
     Regenerate(part.Features(), L"Default", L"", &cache);
     for (const auto& [radius, kept] : {std::pair{0.0008, 1u}, {0.0005, 2u}, {0.0003, 1u}}) {
@@ -428,6 +431,7 @@ TEST(LocalFillet, ALaterFilletBuiltAgainTakesItsKernelStepAsKept) {
         EnableLocalFillets(true);
         ExpectAlike(again, fresh);
     }
+    EnableCarriedChanges(true);
 }
 
 TEST(LocalFillet, AFaceChangedAtItsEdgesVerticesTakesNoKeptStep) {
@@ -447,6 +451,72 @@ TEST(LocalFillet, AFaceChangedAtItsEdgesVerticesTakesNoKeptStep) {
     const BuildResult fresh = Regenerate(part.Features(), L"Default", L"");
     EnableLocalFillets(true);
     ExpectAlike(again, fresh);
+}
+
+TEST(CarriedChange, AChangeIsCarriedPastTheFeaturesItDoesNotReach) {
+    // One change after another on the grid, each regenerated from the cache: the features after it
+    // that it does not reach are carried past it, not built (changes carried over changes carried
+    // before), those it reaches are built. Each time the bodies, faces in order, owners and features
+    // are a fresh build's, also after a boss merged into the next by the whole Boolean.
+    PartBuilder part = Grid();
+    RegenerationCache cache;
+    Regenerate(part.Features(), L"Default", L"", &cache);
+    auto radius = [&](const wchar_t* fillet, double r) {
+        return [&part, fillet, r] { part.Feature(fillet).values[L"DefaultRadius"] = r; };
+    };
+    auto suppress = [&](const wchar_t* feature, bool suppressed) {
+        return [&part, feature, suppressed] {
+            part.Feature(feature).suppressedIn =
+                suppressed ? std::vector<std::wstring>{L"Default"} : std::vector<std::wstring>{};
+        };
+    };
+    const struct {
+        const char* what;
+        std::function<void()> change;
+        std::optional<std::size_t> built, carried;
+    } steps[] = {
+        {"a smaller fillet", radius(L"Fillet 2", 0.0003), 1, 14},
+        {"the next fillet smaller too", radius(L"Fillet 3", 0.0003), 1, 12},
+        {"the first back as it was", radius(L"Fillet 2", 0.0005), 1, 14},
+        {"a fillet suppressed", suppress(L"Fillet 4", true), 0, 10},
+        {"and back", suppress(L"Fillet 4", false), 1, 10},
+        {"a taller boss, its fillet on it", [&] { part.Feature(L"Boss 5").values[L"Depth[0]"] = 0.005; }, 2,
+         8},
+        {"a boss grown into the next",
+         [&] {
+             part.Feature(L"Boss 2").children[0].sketch =
+                 Sketch(SketchPlane::Front(kPlate)).Rectangle(0.018, 0.008, 0.029, 0.012).Data();
+         },
+         {},
+         {}},
+    };
+    for (const auto& step : steps) {
+        SCOPED_TRACE(step.what);
+        step.change();
+        const BuildResult again = Regenerate(part.Features(), L"Default", L"", &cache);
+        if (step.built)
+            EXPECT_EQ(cache.LastCounts().built, *step.built);
+        if (step.carried)
+            EXPECT_EQ(cache.LastCounts().carried, *step.carried);
+        const BuildResult fresh = Regenerate(part.Features(), L"Default", L"");
+        ExpectAlike(again, fresh);
+        EXPECT_EQ(Faces(again), Faces(fresh));
+    }
+}
+
+TEST(CarriedChange, AFeatureThatReadsThePartOtherwiseIsBuilt) {
+    // A pattern copies what its seed built: it reads more of the part than its own faces, so a
+    // change before it is not carried past it; the features after it are built on what it made.
+    PartBuilder part = Grid();
+    part.LinearPattern(L"Row", {L"Boss 9", L"Fillet 9"}, EdgeAt(0.02, 0, kPlate), 2, 0.005);
+    part.Fillet(L"Last", {EdgeAt(0.022, 0.028, kPlate + kBossHeight / 2)}, 0.0004);
+    RegenerationCache cache;
+    Regenerate(part.Features(), L"Default", L"", &cache);
+    part.Feature(L"Fillet 2").values[L"DefaultRadius"] = 0.0003;
+    const BuildResult again = Regenerate(part.Features(), L"Default", L"", &cache);
+    EXPECT_EQ(cache.LastCounts().carried, 14u);
+    EXPECT_EQ(cache.LastCounts().built, 3u);
+    ExpectAlike(again, Regenerate(part.Features(), L"Default", L""));
 }
 
 } // namespace
