@@ -728,6 +728,7 @@ std::optional<CarriedChange> BuildState::ChangeFrom(const FeatureTrace& trace) c
     fixed->touched = touched_;
     fixed->touched.erase(feature_);
     fixed->settled = Settled(bodies_.front().shape);
+    fixed->closed = KnownClosed(bodies_.front().shape).closed;
     change->fixed = std::move(fixed);
     return change;
 }
@@ -765,9 +766,12 @@ bool BuildState::TakeCarried(const BuildState& kept, const CarriedChange& change
         const CarriedChange::Rewired& followed = change.rewired[r];
         // Its record where the change was taken, with the features carried since that rewired it.
         auto record = std::make_shared<FaceRecord>(*followed.record);
-        for (const std::wstring& feature : followed.changedBy)
-            if (record->features.empty() || record->features.back() != feature)
-                record->features.push_back(feature);
+        std::vector<const std::wstring*> since;
+        for (const CarriedChange::Rewired::Changed* c = followed.changedBy.get(); c; c = c->before.get())
+            since.push_back(&c->feature);
+        for (auto feature = since.rbegin(); feature != since.rend(); ++feature)
+            if (record->features.empty() || record->features.back() != **feature)
+                record->features.push_back(**feature);
         faceIndex_.UnBind(rewired.face);
         faceIndex_.Bind(rewired.remade, static_cast<int>(records_.size()));
         records_.push_back(std::move(record));
@@ -784,7 +788,12 @@ bool BuildState::TakeCarried(const BuildState& kept, const CarriedChange& change
     bodies_.front() = StateBody{bodies_.front().name, body};
     if (fixed.settled && Settled(before))
         NoteSettled(body);
-    NoteLocalChange(before, body, faces);
+    // Closed when both bodies the faces come from were: the faces the change put in meet the
+    // others along the edges they met them along where the change was taken.
+    if (fixed.closed && change.bodyClosed.closed)
+        NoteClosedChange(change.bodyClosed, body, faces);
+    else
+        NoteLocalChange(before, body, faces);
     Compact();
     return true;
 }
@@ -930,6 +939,7 @@ void BuildState::NoteLocalEffect(const TopoDS_Shape& before, const Bnd_Box& reac
     trace_->effect->before = before;
     trace_->effect->after = bodies_.front().shape;
     trace_->effect->reach = reach;
+    trace_->effect->closed = KnownClosed(trace_->effect->after);
 }
 
 void BuildState::ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "host/builder/Builder.h"
+#include "host/builder/applied/ShapeEdit.h"
 #include "host/geometry/BodyObject.h"
 
 #include <Bnd_Box.hxx>
@@ -94,6 +95,7 @@ struct FeatureTrace {
     struct LocalEffect {
         TopoDS_Shape before, after;
         Bnd_Box reach;
+        ClosedSolid closed; ///< what the build knew of `after`
         mutable std::shared_ptr<const EffectFaces> faces{};
     };
     std::vector<Query> queries;
@@ -130,7 +132,12 @@ struct CarriedChange {
         /// features carried since that rewired it too.
         TopoDS_Shape taken;
         std::shared_ptr<const FaceRecord> record;
-        std::vector<std::wstring> changedBy;
+        /// The features carried since that rewired it, the last first.
+        struct Changed {
+            std::wstring feature;
+            std::shared_ptr<const Changed> before;
+        };
+        std::shared_ptr<const Changed> changedBy;
     };
     /// What stays the same as the change is carried from feature to feature.
     struct Fixed {
@@ -144,13 +151,14 @@ struct CarriedChange {
         std::vector<std::pair<TopoDS_Shape, std::shared_ptr<const FaceRecord>>> records;
         std::map<std::wstring, FeatureChange> changes;
         std::map<std::wstring, std::set<std::wstring>> touched;
-        std::shared_ptr<const FaceRecord> rewiredRecord;
         bool settled = false; ///< the body the change came from was settled (no faces to merge)
+        bool closed = false;  ///< and found closed
     };
     std::shared_ptr<const Fixed> fixed;
     std::vector<Rewired> rewired;
-    /// The kept body the change is carried onto.
+    /// The kept body the change is carried onto, and what its build knew of it.
     TopoDS_Shape body;
+    ClosedSolid bodyClosed;
 };
 
 /// The change from the kept body `kept` to `now`, both one solid of one shell, told by faces only

@@ -411,8 +411,9 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
             result.features[features[k].name].errorCode = old[k].errorCode;
             ++kept.counts.kept;
         }
-    std::map<std::wstring, const CacheEntry*> byName;
-    for (const CacheEntry& entry : old)
+    // The old entries by name: one taken again or carried is moved into the new ones.
+    std::map<std::wstring, CacheEntry*> byName;
+    for (CacheEntry& entry : old)
         byName.emplace(entry.definition.name, &entry);
 
     std::vector<CacheEntry> entries(features.size());
@@ -429,15 +430,19 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
     };
     std::optional<Carrying> carrying;
     bool carry = carryEnabled;
-    auto carriedAlike = [&](const CacheEntry& entry, CacheEntry& into) {
+    // The entry of a feature carried: the old one, its state as its build left it kept to carry
+    // later changes onto and, every few features, that state with the change to start from.
+    auto carriedAlike = [&](CacheEntry& entry, CacheEntry& into, std::size_t k) {
+        std::shared_ptr<const BuildState> traced = entry.AsTraced();
+        into = std::move(entry);
         into.built = true;
-        into.errorCode = entry.errorCode;
-        into.trace = entry.trace;
-        into.named = entry.named;
-        into.referring = entry.referring;
-        into.after = entry.AsTraced();
-        into.carried = std::make_shared<const CarriedChange>(carrying->change);
-        into.weight = entry.weight;
+        into.traced = std::move(traced);
+        into.after.reset();
+        into.carried.reset();
+        if ((k + 1) % kKeepEvery == 0) {
+            into.after = into.traced;
+            into.carried = std::make_shared<const CarriedChange>(carrying->change);
+        }
         ++kept.counts.carried;
     };
     // Makes the state the carried features leave; false when the change cannot be made on it, the
@@ -471,7 +476,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
         if (SuppressedIn(feature, configuration))
             continue;
         auto earlier = byName.find(feature.name);
-        const CacheEntry* before = earlier == byName.end() ? nullptr : earlier->second;
+        CacheEntry* before = earlier == byName.end() ? nullptr : earlier->second;
         const bool alike = before && before->built && before->trace && Same(before->definition, feature) &&
                            SameLookups(*before, index);
         if (carrying) {
@@ -479,7 +484,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
                 BuildState::CarryThrough(*before->trace, feature.name, carrying->change)) {
                 Collect({feature}, configuration, &result.features);
                 carrying->kept = before->AsTraced();
-                carriedAlike(*before, entry);
+                carriedAlike(*before, entry, k);
                 result.features[feature.name].errorCode = entry.errorCode;
                 last = k;
                 continue;
@@ -499,7 +504,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
             std::optional<CarriedChange> change = state.ChangeFrom(*before->trace);
             if (change && BuildState::CarryThrough(*before->trace, feature.name, *change)) {
                 carrying = Carrying{before->AsTraced(), std::move(*change), k, state.Snapshot()};
-                carriedAlike(*before, entry);
+                carriedAlike(*before, entry, k);
                 result.features[feature.name].errorCode = entry.errorCode;
                 last = k;
                 continue;
@@ -513,10 +518,10 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
                 spent->replayable = false;
                 entry.trace = std::move(spent);
             } else {
-                entry.trace = before->trace;
+                entry.trace = std::move(before->trace);
             }
-            entry.named = before->named;
-            entry.referring = before->referring;
+            entry.named = std::move(before->named);
+            entry.referring = std::move(before->referring);
             ++kept.counts.replayed;
         } else {
             auto trace = std::make_shared<FeatureTrace>();
@@ -536,8 +541,8 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
         }
         last = k;
     }
-    if (stop > start && (!entries[last].after || entries[last].carried)) {
-        if (entries[last].carried)
+    if (stop > start && (!entries[last].after || entries[last].carried || entries[last].traced)) {
+        if (!entries[last].traced && entries[last].carried)
             entries[last].traced = entries[last].after;
         entries[last].after = state.Snapshot();
         entries[last].carried.reset();

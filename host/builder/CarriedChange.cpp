@@ -33,6 +33,7 @@ struct EffectFaces {
     TopTools_MapOfShape removed, added;
     std::vector<Rewire> rewires;
     std::vector<Bnd_Box> bounds;
+    Bnd_Box all; ///< holding them all
 };
 
 namespace {
@@ -178,18 +179,25 @@ const EffectFaces& FacesOfEffect(const FeatureTrace& trace) {
                 faces->bounds.push_back(BoundsOfShape(query.shape));
         }
     }
-    for (Bnd_Box& box : faces->bounds)
+    for (Bnd_Box& box : faces->bounds) {
         box.Enlarge(1e-6);
+        faces->all.Add(box);
+    }
     effect.faces = faces;
     return *faces;
 }
 
-/// True when no box of `a` meets one of `b`.
-bool Apart(const std::vector<Bnd_Box>& a, const std::vector<Bnd_Box>& b) {
-    for (const Bnd_Box& x : a)
+/// True when no box of `a` meets one of `b` (`all` holding them all).
+bool Apart(const std::vector<Bnd_Box>& a, const std::vector<Bnd_Box>& b, const Bnd_Box& all) {
+    for (const Bnd_Box& x : a) {
+        if (x.IsVoid())
+            return false;
+        if (x.IsOut(all))
+            continue;
         for (const Bnd_Box& y : b)
-            if (x.IsVoid() || y.IsVoid() || !x.IsOut(y))
+            if (y.IsVoid() || !x.IsOut(y))
                 return false;
+    }
     return true;
 }
 
@@ -301,14 +309,17 @@ bool BuildState::CarryThrough(const FeatureTrace& trace, const std::wstring& fea
                 return false;
         }
     }
-    if (!Apart(fixed.bounds, faces.bounds))
+    if (!Apart(fixed.bounds, faces.bounds, faces.all))
         return false;
     for (std::size_t r = 0; r < change.rewired.size(); ++r)
         if (through[r]) {
-            change.rewired[r].face = through[r]->after;
-            change.rewired[r].changedBy.push_back(feature);
+            CarriedChange::Rewired& rewired = change.rewired[r];
+            rewired.face = through[r]->after;
+            rewired.changedBy = std::make_shared<const CarriedChange::Rewired::Changed>(
+                CarriedChange::Rewired::Changed{feature, rewired.changedBy});
         }
     change.body = trace.effect->after;
+    change.bodyClosed = trace.effect->closed;
     return true;
 }
 

@@ -522,16 +522,10 @@ bool EnclosesMaterial(const TopoDS_Shape& shape) {
     return EnclosesMaterial(shape, byFaces);
 }
 
-/// The volume by faces of `after`, made from `before` by `change`: the volume `before` was found to
-/// have, less what the faces taken away bounded and with what those put in their place bound (a
-/// face of many wires counts as reduced on both sides: the wires it keeps bound the same), and the
-/// sum of the terms' sizes likewise. Nothing when `before`'s volume is not known.
-std::optional<std::pair<double, double>> VolumeAfter(const TopoDS_Shape& before, const FaceChange& change) {
-    const TopoDS_Shape was = OneSolidOf(before);
-    const std::pair<double, double>* known = was.IsNull() ? nullptr : KnownSolidVolumes().Seek(was);
-    if (!known)
-        return std::nullopt;
-    std::pair<double, double> volume = *known;
+/// `volume` less what the faces `change` took away bounded and with what those it put in their
+/// place bound, the sum of the terms' sizes likewise.
+std::optional<std::pair<double, double>> VolumeChanged(std::pair<double, double> volume,
+                                                       const FaceChange& change) {
     for (const auto& [faces, sign] : {std::pair{&change.removed, -1.0}, std::pair{&change.added, 1.0}})
         for (const TopoDS_Face& face : *faces) {
             const std::optional<double> term = TermOf(face);
@@ -541,6 +535,18 @@ std::optional<std::pair<double, double>> VolumeAfter(const TopoDS_Shape& before,
             volume.second += sign * std::abs(*term);
         }
     return volume;
+}
+
+/// The volume by faces of `after`, made from `before` by `change`: the volume `before` was found to
+/// have, less what the faces taken away bounded and with what those put in their place bound (a
+/// face of many wires counts as reduced on both sides: the wires it keeps bound the same), and the
+/// sum of the terms' sizes likewise. Nothing when `before`'s volume is not known.
+std::optional<std::pair<double, double>> VolumeAfter(const TopoDS_Shape& before, const FaceChange& change) {
+    const TopoDS_Shape was = OneSolidOf(before);
+    const std::pair<double, double>* known = was.IsNull() ? nullptr : KnownSolidVolumes().Seek(was);
+    if (!known)
+        return std::nullopt;
+    return VolumeChanged(*known, change);
 }
 
 /// Solids found sound, as oriented, held as the faces known valid. Each holds a whole body, which
@@ -609,6 +615,26 @@ void NoteLocalChange(const TopoDS_Shape& before, const TopoDS_Shape& after, cons
 
 bool KnownSound(const TopoDS_Shape& solid) {
     return KnownSoundSolids().Contains(solid);
+}
+
+ClosedSolid KnownClosed(const TopoDS_Shape& shape) {
+    const TopoDS_Shape solid = OneSolidOf(shape);
+    if (solid.IsNull() || !KnownClosedSolids().Contains(solid))
+        return {};
+    ClosedSolid known{true, std::nullopt};
+    if (const std::pair<double, double>* volume = KnownSolidVolumes().Seek(solid))
+        known.volume = *volume;
+    return known;
+}
+
+void NoteClosedChange(const ClosedSolid& before, const TopoDS_Shape& after, const FaceChange& change) {
+    const TopoDS_Shape is = OneSolidOf(after);
+    if (!before.closed || is.IsNull())
+        return;
+    NoteClosed(is);
+    if (before.volume)
+        if (const std::optional<std::pair<double, double>> volume = VolumeChanged(*before.volume, change))
+            NoteVolume(is, *volume);
 }
 
 double VolumeOf(const TopoDS_Shape& shape) {

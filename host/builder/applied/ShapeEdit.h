@@ -12,6 +12,8 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <utility>
 #include <vector>
 
 namespace kv::host::builder {
@@ -92,6 +94,18 @@ void NoteLocalChange(const TopoDS_Shape& before, const TopoDS_Shape& after, cons
 /// True when the solid, as oriented, was found sound by IsSoundSolid on this thread: a valid solid
 /// enclosing material is not turned inside out.
 bool KnownSound(const TopoDS_Shape& solid);
+
+/// What this thread found of the one solid of a shape: closed (by IsSoundSolid or a local change
+/// of a closed solid), and its volume by faces when known; kept with a state so that the knowledge
+/// outlives the thread's bounded lists.
+struct ClosedSolid {
+    bool closed = false;
+    std::optional<std::pair<double, double>> volume;
+};
+ClosedSolid KnownClosed(const TopoDS_Shape& shape);
+/// Notes `after`, one solid made from a solid found closed (`before`: what was known of it) by
+/// `change`, whose changed faces close up with the others, as closed with its volume.
+void NoteClosedChange(const ClosedSolid& before, const TopoDS_Shape& after, const FaceChange& change);
 
 /// Volume of a shape (cubic metres when the shape is in metres).
 double VolumeOf(const TopoDS_Shape& shape);

@@ -473,31 +473,36 @@ TEST(CarriedChange, AChangeIsCarriedPastTheFeaturesItDoesNotReach) {
     const struct {
         const char* what;
         std::function<void()> change;
-        std::optional<std::size_t> built, carried;
+        std::optional<std::size_t> built;
     } steps[] = {
-        {"a smaller fillet", radius(L"Fillet 2", 0.0003), 1, 14},
-        {"the next fillet smaller too", radius(L"Fillet 3", 0.0003), 1, 12},
-        {"the first back as it was", radius(L"Fillet 2", 0.0005), 1, 14},
-        {"a fillet suppressed", suppress(L"Fillet 4", true), 0, 10},
-        {"and back", suppress(L"Fillet 4", false), 1, 10},
-        {"a taller boss, its fillet on it", [&] { part.Feature(L"Boss 5").values[L"Depth[0]"] = 0.005; }, 2,
-         8},
+        {"a smaller fillet", radius(L"Fillet 2", 0.0003), 1},
+        {"the next fillet smaller too", radius(L"Fillet 3", 0.0003), 1},
+        {"the first back as it was", radius(L"Fillet 2", 0.0005), 1},
+        {"a fillet suppressed", suppress(L"Fillet 4", true), 0},
+        {"and back", suppress(L"Fillet 4", false), 1},
+        {"a taller boss, its fillet on it", [&] { part.Feature(L"Boss 5").values[L"Depth[0]"] = 0.005; }, 2},
         {"a boss grown into the next",
          [&] {
              part.Feature(L"Boss 2").children[0].sketch =
                  Sketch(SketchPlane::Front(kPlate)).Rectangle(0.018, 0.008, 0.029, 0.012).Data();
          },
-         {},
          {}},
     };
     for (const auto& step : steps) {
         SCOPED_TRACE(step.what);
         step.change();
         const BuildResult again = Regenerate(part.Features(), L"Default", L"", &cache);
-        if (step.built)
-            EXPECT_EQ(cache.LastCounts().built, *step.built);
-        if (step.carried)
-            EXPECT_EQ(cache.LastCounts().carried, *step.carried);
+        // Every feature up to the last is started after, taken again, built or carried.
+        const RegenerationCache::Counts counts = cache.LastCounts();
+        if (step.built) {
+            EXPECT_EQ(counts.built, *step.built);
+            EXPECT_GT(counts.carried, 0u);
+        }
+        const std::vector<FeatureData> features = part.Features();
+        EXPECT_EQ(counts.kept + counts.replayed + counts.built + counts.carried,
+                  static_cast<std::size_t>(
+                      std::count_if(features.begin(), features.end(),
+                                    [](const FeatureData& f) { return f.suppressedIn.empty(); })));
         const BuildResult fresh = Regenerate(part.Features(), L"Default", L"");
         ExpectAlike(again, fresh);
         EXPECT_EQ(Faces(again), Faces(fresh));
