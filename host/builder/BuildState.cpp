@@ -775,8 +775,8 @@ bool BuildState::TakeCarried(const BuildState& kept, const CarriedChange& change
         faceIndex_.UnBind(rewired.face);
         faceIndex_.Bind(rewired.remade, static_cast<int>(records_.size()));
         records_.push_back(std::move(record));
-        faces.removed.push_back(rewired.lost);
-        faces.added.push_back(rewired.gained);
+        faces.removed.insert(faces.removed.end(), rewired.lost.begin(), rewired.lost.end());
+        faces.added.insert(faces.added.end(), rewired.gained.begin(), rewired.gained.end());
     }
     for (const auto& [feature, featureChange] : fixed.changes)
         changes_[feature] = featureChange;

@@ -166,12 +166,13 @@ struct CarriedChange {
 /// alike.
 std::optional<CarriedChange> DifferenceOf(const TopoDS_Shape& kept, const TopoDS_Shape& now);
 /// The faces a change carried onto a kept body took away and put in: a rewired face as it was and
-/// remade, and the wires it lost and gained each as a face of its own on the face's surface (what
-/// it bounds with the origin is the face's change).
+/// remade, and each wire it lost and gained as a face of its own on the face's surface (what they
+/// bound with the origin is the face's change; kept per wire, so that a wire's term is worked out
+/// once).
 struct CarriedFaces {
     struct Rewired {
         TopoDS_Shape face, remade;
-        TopoDS_Face lost, gained;
+        std::vector<TopoDS_Face> lost, gained;
     };
     std::vector<TopoDS_Face> removed, added;
     std::vector<Rewired> rewired;

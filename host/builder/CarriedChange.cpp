@@ -187,6 +187,21 @@ const EffectFaces& FacesOfEffect(const FeatureTrace& trace) {
     return *faces;
 }
 
+/// A wire of a planar face alone on the face's surface, as that face turns: kept per wire (and
+/// bounded), so that what it bounds is worked out once however often a change carries it.
+TopoDS_Face WireAlone(const TopoDS_Shape& face, const TopoDS_Shape& wire) {
+    constexpr int kBound = 4096;
+    thread_local NCollection_DataMap<TopoDS_Shape, TopoDS_Face, TopTools_ShapeMapHasher> kept;
+    if (const TopoDS_Face* found = kept.Seek(wire); found && Rewiring(*found, face))
+        return *found;
+    if (kept.Extent() > kBound)
+        kept.Clear();
+    TopoDS_Face alone = TopoDS::Face(face.EmptyCopied());
+    BRep_Builder().Add(alone, wire);
+    kept.Bind(wire, alone);
+    return alone;
+}
+
 /// True when no box of `a` meets one of `b` (`all` holding them all).
 bool Apart(const std::vector<Bnd_Box>& a, const std::vector<Bnd_Box>& b, const Bnd_Box& all) {
     for (const Bnd_Box& x : a) {
@@ -375,7 +390,7 @@ TopoDS_Shape CarriedBody(const CarriedChange& change, CarriedFaces* faces) {
                 for (TopoDS_Iterator edge(wire); edge.More(); edge.Next())
                     removedEdges.Add(edge.Value());
             TopoDS_Face whole = TopoDS::Face(face.EmptyCopied());
-            TopoDS_Face without = TopoDS::Face(face.EmptyCopied()), with = TopoDS::Face(face.EmptyCopied());
+            CarriedFaces::Rewired remade{face, whole, {}, {}};
             std::size_t next = 0, taken = 0;
             for (const TopoDS_Shape& wire : WiresOf(face)) {
                 TopoDS_Iterator edge(wire);
@@ -384,7 +399,7 @@ TopoDS_Shape CarriedBody(const CarriedChange& change, CarriedFaces* faces) {
                     continue;
                 }
                 ++taken;
-                builder.Add(without, wire);
+                remade.lost.push_back(WireAlone(face, wire));
                 if (next < rewire.added.size())
                     builder.Add(whole, rewire.added[next++]);
             }
@@ -393,9 +408,9 @@ TopoDS_Shape CarriedBody(const CarriedChange& change, CarriedFaces* faces) {
             for (; next < rewire.added.size(); ++next)
                 builder.Add(whole, rewire.added[next]);
             for (const TopoDS_Shape& wire : rewire.added)
-                builder.Add(with, wire);
+                remade.gained.push_back(WireAlone(face, wire));
             builder.Add(made, whole);
-            faces->rewired.push_back({face, whole, without, with});
+            faces->rewired.push_back(std::move(remade));
             continue;
         }
         builder.Add(made, face);
