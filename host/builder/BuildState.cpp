@@ -707,7 +707,12 @@ BuildState::Replayed BuildState::Replay(const FeatureTrace& trace) {
 std::optional<CarriedChange> BuildState::ChangeFrom(const FeatureTrace& trace) const {
     if (!trace.carriable || !trace.effect || bodies_.size() != 1)
         return std::nullopt;
-    std::optional<CarriedChange> change = DifferenceOf(trace.effect->before, bodies_.front().shape);
+    std::optional<CarriedChange> change;
+    try {
+        change = DifferenceOf(trace.effect->before, bodies_.front().shape);
+    } catch (const Standard_Failure&) {
+        // Bodies the kernel cannot take apart are not carried: the feature builds.
+    }
     if (!change)
         return std::nullopt;
     auto fixed = std::make_shared<CarriedChange::Fixed>(*change->fixed);
@@ -729,17 +734,24 @@ std::optional<CarriedChange> BuildState::ChangeFrom(const FeatureTrace& trace) c
     fixed->touched.erase(feature_);
     fixed->settled = Settled(bodies_.front().shape);
     fixed->closed = KnownClosed(bodies_.front().shape).closed;
+    fixed->name = bodies_.front().name;
     change->fixed = std::move(fixed);
     return change;
 }
 
 bool BuildState::TakeCarried(const BuildState& kept, const CarriedChange& change) {
-    if (!change.fixed || kept.bodies_.size() != 1 || !kept.bodies_.front().shape.IsSame(change.body)) {
+    if (!change.fixed || kept.bodies_.size() != 1 || !kept.bodies_.front().shape.IsSame(change.body))
         return false;
-    }
     CarriedFaces carried;
     const bool same = change.fixed->runs.empty() && change.rewired.empty();
-    const TopoDS_Shape body = same ? change.body : CarriedBody(change, &carried);
+    TopoDS_Shape body = change.body;
+    if (!same) {
+        try {
+            body = CarriedBody(change, &carried);
+        } catch (const Standard_Failure&) {
+            body.Nullify();
+        }
+    }
     if (body.IsNull())
         return false;
     const std::shared_ptr<const NamedFeatures> named = named_;
@@ -780,12 +792,19 @@ bool BuildState::TakeCarried(const BuildState& kept, const CarriedChange& change
     }
     for (const auto& [feature, featureChange] : fixed.changes)
         changes_[feature] = featureChange;
+    // The body keeps the name it had where the change was taken; the features carried acted on it.
+    const std::wstring keptName = bodies_.front().name;
+    bodies_.front().name = fixed.name;
+    if (keptName != fixed.name)
+        for (auto& [feature, names] : touched_)
+            if (!fixed.touched.contains(feature) && names.erase(keptName))
+                names.insert(fixed.name);
     for (const auto& [feature, names] : fixed.touched)
         touched_[feature] = names;
     if (same)
         return true;
     const TopoDS_Shape before = bodies_.front().shape;
-    bodies_.front() = StateBody{bodies_.front().name, body};
+    bodies_.front() = StateBody{fixed.name, body};
     if (fixed.settled && Settled(before))
         NoteSettled(body);
     // Closed when both bodies the faces come from were: the faces the change put in meet the

@@ -153,6 +153,7 @@ struct CarriedChange {
         std::map<std::wstring, std::set<std::wstring>> touched;
         bool settled = false; ///< the body the change came from was settled (no faces to merge)
         bool closed = false;  ///< and found closed
+        std::wstring name;    ///< that body's name
     };
     std::shared_ptr<const Fixed> fixed;
     std::vector<Rewired> rewired;

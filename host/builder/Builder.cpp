@@ -472,9 +472,10 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
         const FeatureData& feature = features[k];
         CacheEntry& entry = entries[k];
         entry = CacheEntry{};
-        entry.definition = feature;
-        if (SuppressedIn(feature, configuration))
+        if (SuppressedIn(feature, configuration)) {
+            entry.definition = feature;
             continue;
+        }
         auto earlier = byName.find(feature.name);
         CacheEntry* before = earlier == byName.end() ? nullptr : earlier->second;
         const bool alike = before && before->built && before->trace && Same(before->definition, feature) &&
@@ -510,6 +511,11 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
                 continue;
             }
         }
+        // A feature taken again keeps the old entry's definition (the same as the tree's).
+        if (replayed != BuildState::Replayed::kNo)
+            entry.definition = std::move(before->definition);
+        else
+            entry.definition = feature;
         if (replayed != BuildState::Replayed::kNo) {
             const bool threw = replayed == BuildState::Replayed::kThrew;
             entry.errorCode = threw ? error::kFailed : before->errorCode;

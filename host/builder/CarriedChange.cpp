@@ -10,6 +10,7 @@
 #include <BRep_Tool.hxx>
 #include <Geom_Plane.hxx>
 #include <NCollection_DataMap.hxx>
+#include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
@@ -296,7 +297,13 @@ std::optional<CarriedChange> DifferenceOf(const TopoDS_Shape& kept, const TopoDS
 bool BuildState::CarryThrough(const FeatureTrace& trace, const std::wstring& feature, CarriedChange& change) {
     if (!trace.carriable || !trace.effect || !change.fixed || !trace.effect->before.IsSame(change.body))
         return false;
-    const EffectFaces& faces = FacesOfEffect(trace);
+    const EffectFaces* found = nullptr;
+    try {
+        found = &FacesOfEffect(trace);
+    } catch (const Standard_Failure&) {
+        return false;
+    }
+    const EffectFaces& faces = *found;
     const CarriedChange::Fixed& fixed = *change.fixed;
     // The faces the change takes away or puts its faces after are still there, and the build made
     // none of those the change puts in.
