@@ -19,10 +19,13 @@
 #include <Standard_Failure.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopLoc_Location.hxx>
 #include <TopTools_DataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedDataMapOfShapeListOfShape.hxx>
 #include <TopTools_IndexedMapOfShape.hxx>
 #include <TopTools_MapOfOrientedShape.hxx>
+#include <TopTools_MapOfShape.hxx>
+#include <TopTools_OrientedShapeMapHasher.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
@@ -182,59 +185,115 @@ template <class Visit> void ForEachFaceEdge(const TopoDS_Shape& face, Visit visi
     }
 }
 
+/// The edges of the wires of `face` that `other` (when not null) does not hold, each as often as
+/// its wire holds it.
+template <class Visit>
+void ForEachEdgeOfWiresNotIn(const TopoDS_Shape& face, const TopoDS_Shape& other, Visit visit) {
+    TopTools_MapOfShape held;
+    if (!other.IsNull())
+        for (TopoDS_Iterator w(other); w.More(); w.Next())
+            held.Add(w.Value());
+    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
+        if (held.Contains(w.Value()))
+            continue;
+        if (w.Value().ShapeType() == TopAbs_EDGE)
+            visit(w.Value());
+        else
+            for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
+                if (e.Value().ShapeType() == TopAbs_EDGE)
+                    visit(e.Value());
+    }
+}
+
+/// True when `after` is `before` with some wires changed: a plane face on the same surface,
+/// placement and turn (a plate every boss stands on, rewired by each).
+bool Rewired(const TopoDS_Shape& before, const TopoDS_Shape& after) {
+    if (before.Orientation() != after.Orientation())
+        return false;
+    TopLoc_Location a, b;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(before), a);
+    return !surface.IsNull() && surface->IsKind(STANDARD_TYPE(Geom_Plane)) &&
+           surface == BRep_Tool::Surface(TopoDS::Face(after), b) && a == b;
+}
+
 /// What the merge check of a shape made from one settled body needs of it: the body's faces (as
 /// oriented), each face edge's faces and each vertex's face edges. Kept for the shape a check was
 /// last asked about and carried to the next shape made from it: the faces that stayed keep their
-/// entries, so that the check walks the faces the operation made and removed, and their edges.
+/// entries, so that the check walks the faces the operation made and removed, and their edges. A
+/// face rewired in place (a plate a boss stands on) keeps its entries too, under its new form,
+/// and only the edges of the wires it lost or gained are walked.
 struct SettledAdjacency {
     using Shapes = std::vector<TopoDS_Shape>;
     TopoDS_Shape body;
-    TopTools_MapOfOrientedShape faces;
-    /// The faces (as oriented, each once) holding the edge.
-    NCollection_DataMap<TopoDS_Shape, Shapes, TopTools_ShapeMapHasher> facesOfEdge;
+    /// The faces (as oriented) in slots, and each face's slot.
+    std::vector<TopoDS_Shape> slots;
+    NCollection_DataMap<TopoDS_Shape, int, TopTools_OrientedShapeMapHasher> faces;
+    /// The faces (their slots, each once) holding the edge.
+    NCollection_DataMap<TopoDS_Shape, std::vector<int>, TopTools_ShapeMapHasher> facesOfEdge;
     /// The distinct edges at the vertex that a face holds.
     NCollection_DataMap<TopoDS_Shape, Shapes, TopTools_ShapeMapHasher> edgesOfVertex;
 
-    void AddFace(const TopoDS_Shape& face) {
-        if (!faces.Add(face))
+    void AddEdge(int slot, const TopoDS_Shape& edge) {
+        std::vector<int>* holders = facesOfEdge.ChangeSeek(edge);
+        if (!holders)
+            holders = facesOfEdge.Bound(edge, std::vector<int>{});
+        if (std::find(holders->begin(), holders->end(), slot) != holders->end())
             return;
-        ForEachFaceEdge(face, [&](const TopoDS_Shape& edge) {
-            Shapes* holders = facesOfEdge.ChangeSeek(edge);
-            if (!holders)
-                holders = facesOfEdge.Bound(edge, Shapes{});
-            if (std::any_of(holders->begin(), holders->end(),
-                            [&](const TopoDS_Shape& f) { return f.IsEqual(face); }))
-                return;
-            holders->push_back(face);
-            if (holders->size() > 1)
-                return;
-            for (TopoDS_Iterator v(edge); v.More(); v.Next()) {
-                Shapes* edges = edgesOfVertex.ChangeSeek(v.Value());
-                if (!edges)
-                    edges = edgesOfVertex.Bound(v.Value(), Shapes{});
-                AddDistinct(*edges, edge);
+        holders->push_back(slot);
+        if (holders->size() > 1)
+            return;
+        for (TopoDS_Iterator v(edge); v.More(); v.Next()) {
+            Shapes* edges = edgesOfVertex.ChangeSeek(v.Value());
+            if (!edges)
+                edges = edgesOfVertex.Bound(v.Value(), Shapes{});
+            AddDistinct(*edges, edge);
+        }
+    }
+
+    void RemoveEdge(int slot, const TopoDS_Shape& edge) {
+        std::vector<int>* holders = facesOfEdge.ChangeSeek(edge);
+        if (!holders)
+            return;
+        std::erase(*holders, slot);
+        if (!holders->empty())
+            return;
+        facesOfEdge.UnBind(edge);
+        for (TopoDS_Iterator v(edge); v.More(); v.Next())
+            if (Shapes* edges = edgesOfVertex.ChangeSeek(v.Value())) {
+                std::erase_if(*edges, [&](const TopoDS_Shape& e) { return e.IsSame(edge); });
+                if (edges->empty())
+                    edgesOfVertex.UnBind(v.Value());
             }
-        });
+    }
+
+    void AddFace(const TopoDS_Shape& face) {
+        if (faces.IsBound(face))
+            return;
+        const int slot = static_cast<int>(slots.size());
+        slots.push_back(face);
+        faces.Bind(face, slot);
+        ForEachFaceEdge(face, [&](const TopoDS_Shape& edge) { AddEdge(slot, edge); });
     }
 
     void RemoveFace(const TopoDS_Shape& face) {
-        if (!faces.Remove(face))
+        const int* found = faces.Seek(face);
+        if (!found)
             return;
-        ForEachFaceEdge(face, [&](const TopoDS_Shape& edge) {
-            Shapes* holders = facesOfEdge.ChangeSeek(edge);
-            if (!holders)
-                return;
-            std::erase_if(*holders, [&](const TopoDS_Shape& f) { return f.IsEqual(face); });
-            if (!holders->empty())
-                return;
-            facesOfEdge.UnBind(edge);
-            for (TopoDS_Iterator v(edge); v.More(); v.Next())
-                if (Shapes* edges = edgesOfVertex.ChangeSeek(v.Value())) {
-                    std::erase_if(*edges, [&](const TopoDS_Shape& e) { return e.IsSame(edge); });
-                    if (edges->empty())
-                        edgesOfVertex.UnBind(v.Value());
-                }
-        });
+        const int slot = *found;
+        faces.UnBind(face);
+        ForEachFaceEdge(face, [&](const TopoDS_Shape& edge) { RemoveEdge(slot, edge); });
+        slots[slot].Nullify();
+    }
+
+    /// `before` (held) become `after`, Rewired from it: the edges of the wires it lost and gained
+    /// change their entries, the others keep them under the face's slot.
+    void RewireFace(const TopoDS_Shape& before, const TopoDS_Shape& after) {
+        const int slot = faces.Find(before);
+        ForEachEdgeOfWiresNotIn(before, after, [&](const TopoDS_Shape& edge) { RemoveEdge(slot, edge); });
+        faces.UnBind(before);
+        slots[slot] = after;
+        faces.Bind(after, slot);
+        ForEachEdgeOfWiresNotIn(after, before, [&](const TopoDS_Shape& edge) { AddEdge(slot, edge); });
     }
 };
 
@@ -290,21 +349,38 @@ bool StaysSettledFromOne(const TopoDS_Shape& shape, const TopoDS_Shape& body) {
     for (TopExp_Explorer f(shape, TopAbs_FACE); f.More(); f.Next()) {
         if (!now.Add(f.Current()))
             continue;
-        if (adjacency->faces.Contains(f.Current()))
+        if (adjacency->faces.IsBound(f.Current()))
             ++stayed;
         else
             added.push_back(f.Current());
     }
+    // A face rewired in place: the faces across the wires it kept are as they were, and those
+    // across them were found apart from it before on the same surface.
+    std::vector<std::pair<TopoDS_Shape, TopoDS_Shape>> rewired;
     if (stayed < adjacency->faces.Extent()) {
         std::vector<TopoDS_Shape> removed;
-        for (TopTools_MapOfOrientedShape::Iterator f(adjacency->faces); f.More(); f.Next())
+        for (NCollection_DataMap<TopoDS_Shape, int, TopTools_OrientedShapeMapHasher>::Iterator f(
+                 adjacency->faces);
+             f.More(); f.Next())
             if (!now.Contains(f.Key()))
                 removed.push_back(f.Key());
-        for (const TopoDS_Shape& face : removed)
-            adjacency->RemoveFace(face);
+        for (const TopoDS_Shape& face : removed) {
+            const auto into = std::find_if(added.begin(), added.end(), [&](const TopoDS_Shape& a) {
+                return std::none_of(rewired.begin(), rewired.end(),
+                                    [&](const auto& pair) { return pair.second.IsEqual(a); }) &&
+                       Rewired(face, a);
+            });
+            if (into != added.end()) {
+                adjacency->RewireFace(face, *into);
+                rewired.emplace_back(face, *into);
+            } else {
+                adjacency->RemoveFace(face);
+            }
+        }
     }
     for (const TopoDS_Shape& face : added)
-        adjacency->AddFace(face);
+        if (!adjacency->faces.IsBound(face))
+            adjacency->AddFace(face);
     // A body takes the solid of a shape made of one: the adjacency is kept under it.
     const std::vector<TopoDS_Shape> solids = SolidsOf(shape);
     adjacency->body = solids.size() == 1 && !TopExp_Explorer(shape, TopAbs_FACE, TopAbs_SOLID).More()
@@ -313,29 +389,55 @@ bool StaysSettledFromOne(const TopoDS_Shape& shape, const TopoDS_Shape& body) {
     // The faces of an edge, distinct as the shape's own maps count them.
     const auto facesOf = [&](const TopoDS_Shape& edge) {
         std::vector<TopoDS_Shape> distinct;
-        if (const SettledAdjacency::Shapes* holders = adjacency->facesOfEdge.Seek(edge))
-            for (const TopoDS_Shape& face : *holders)
-                AddDistinct(distinct, face);
+        if (const std::vector<int>* holders = adjacency->facesOfEdge.Seek(edge))
+            for (int slot : *holders)
+                AddDistinct(distinct, adjacency->slots[slot]);
         return distinct;
+    };
+    // The edges of a face made anew, or of the wires a rewired face gained.
+    const auto forEachNewEdge = [&](const TopoDS_Shape& face, const auto& visit) {
+        const auto pair = std::find_if(rewired.begin(), rewired.end(),
+                                       [&](const auto& p) { return p.second.IsEqual(face); });
+        if (pair == rewired.end())
+            ForEachFaceEdge(face, visit);
+        else
+            ForEachEdgeOfWiresNotIn(face, pair->first, visit);
     };
     const auto check = [&] {
         for (const TopoDS_Shape& face : added) {
             bool fewFaces = true;
-            ForEachFaceEdge(
+            forEachNewEdge(
                 face, [&](const TopoDS_Shape& edge) { fewFaces = fewFaces && facesOf(edge).size() <= 2; });
             if (!fewFaces)
                 return false;
         }
+        const auto twoEdgesAt = [&](const TopoDS_Shape& edge) {
+            for (TopoDS_Iterator v(edge); v.More(); v.Next())
+                if (const SettledAdjacency::Shapes* edges = adjacency->edgesOfVertex.Seek(v.Value());
+                    edges && edges->size() == 2)
+                    return true;
+            return false;
+        };
         for (const TopoDS_Shape& face : added) {
-            for (TopExp_Explorer e(face, TopAbs_EDGE); e.More(); e.Next()) {
-                for (const TopoDS_Shape& other : facesOf(e.Current()))
+            bool apart = true;
+            forEachNewEdge(face, [&](const TopoDS_Shape& edge) {
+                if (!apart)
+                    return;
+                for (const TopoDS_Shape& other : facesOf(edge))
                     if (!other.IsSame(face) && MayShareSurface(TopoDS::Face(face), TopoDS::Face(other)))
-                        return false;
-                for (TopoDS_Iterator v(e.Current()); v.More(); v.Next())
-                    if (const SettledAdjacency::Shapes* edges = adjacency->edgesOfVertex.Seek(v.Value());
-                        edges && edges->size() == 2)
-                        return false;
-            }
+                        apart = false;
+                apart = apart && !twoEdgesAt(edge);
+            });
+            if (!apart)
+                return false;
+        }
+        // A rewired face's vertices are its own to check, on the wires it kept too.
+        for (const auto& [before, after] : rewired) {
+            bool apart = true;
+            ForEachEdgeOfWiresNotIn(after, TopoDS_Shape(),
+                                    [&](const TopoDS_Shape& edge) { apart = apart && !twoEdgesAt(edge); });
+            if (!apart)
+                return false;
         }
         return true;
     };
