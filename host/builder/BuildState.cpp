@@ -329,6 +329,18 @@ void KeepAdjacency(std::unique_ptr<SettledAdjacency> adjacency) {
     kept.push_back(std::move(adjacency));
 }
 
+/// The faces the last shape the merge check was asked about took away from the body it was made
+/// from and put in (the local effect of a feature takes them from there instead of comparing the
+/// two bodies again).
+struct FaceChangeSeen {
+    TopoDS_Shape before, after;
+    std::vector<TopoDS_Shape> removed, added;
+};
+FaceChangeSeen& LastFaceChange() {
+    thread_local FaceChangeSeen last;
+    return last;
+}
+
 /// StaysSettled() for a shape made from one settled body. Each edge of that body bounds at most
 /// two of its faces, so an edge that only old faces bound in `shape` bounds at most two there
 /// too: only the edges of new faces (and their vertices) need their faces (and edges) found. They
@@ -357,8 +369,8 @@ bool StaysSettledFromOne(const TopoDS_Shape& shape, const TopoDS_Shape& body) {
     // A face rewired in place: the faces across the wires it kept are as they were, and those
     // across them were found apart from it before on the same surface.
     std::vector<std::pair<TopoDS_Shape, TopoDS_Shape>> rewired;
+    std::vector<TopoDS_Shape> removed;
     if (stayed < adjacency->faces.Extent()) {
-        std::vector<TopoDS_Shape> removed;
         for (NCollection_DataMap<TopoDS_Shape, int, TopTools_OrientedShapeMapHasher>::Iterator f(
                  adjacency->faces);
              f.More(); f.Next())
@@ -442,6 +454,7 @@ bool StaysSettledFromOne(const TopoDS_Shape& shape, const TopoDS_Shape& body) {
         return true;
     };
     const bool settled = check();
+    LastFaceChange() = {body, adjacency->body, std::move(removed), std::move(added)};
     KeepAdjacency(std::move(adjacency));
     return settled;
 }
@@ -1061,6 +1074,15 @@ void BuildState::NoteLocalEffect(const TopoDS_Shape& before, const Bnd_Box& reac
     trace_->effect->after = bodies_.front().shape;
     trace_->effect->reach = reach;
     trace_->effect->closed = KnownClosed(trace_->effect->after);
+    // The faces it changed, as the merge check just found them (a body merged after it, or not
+    // checked, is compared when first asked).
+    FaceChangeSeen& seen = LastFaceChange();
+    if (seen.before.IsSame(before) && seen.after.IsSame(trace_->effect->after)) {
+        trace_->effect->removed = std::move(seen.removed);
+        trace_->effect->added = std::move(seen.added);
+        trace_->effect->listed = true;
+    }
+    seen = {};
 }
 
 void BuildState::ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, const ShapeImages& images) {

@@ -96,6 +96,10 @@ struct FeatureTrace {
         TopoDS_Shape before, after;
         Bnd_Box reach;
         ClosedSolid closed; ///< what the build knew of `after`
+        /// The faces of `before` not in `after` and those of `after` not in `before`, in order,
+        /// when the build found them (`listed`).
+        std::vector<TopoDS_Shape> removed, added;
+        bool listed = false;
         mutable std::shared_ptr<const EffectFaces> faces{};
     };
     std::vector<Query> queries;

@@ -127,20 +127,22 @@ const EffectFaces& FacesOfEffect(const FeatureTrace& trace) {
     if (effect.faces)
         return *effect.faces;
     auto faces = std::make_shared<EffectFaces>();
-    TopTools_IndexedMapOfShape before, after;
-    TopExp::MapShapes(effect.before, TopAbs_FACE, before);
-    TopExp::MapShapes(effect.after, TopAbs_FACE, after);
-    std::vector<TopoDS_Shape> removed, added;
-    for (int f = 1; f <= before.Extent(); ++f)
-        if (!after.Contains(before(f))) {
-            removed.push_back(before(f));
-            faces->removed.Add(before(f));
-        }
-    for (int f = 1; f <= after.Extent(); ++f)
-        if (!before.Contains(after(f))) {
-            added.push_back(after(f));
-            faces->added.Add(after(f));
-        }
+    std::vector<TopoDS_Shape> removed = effect.removed, added = effect.added;
+    if (!effect.listed) {
+        TopTools_IndexedMapOfShape before, after;
+        TopExp::MapShapes(effect.before, TopAbs_FACE, before);
+        TopExp::MapShapes(effect.after, TopAbs_FACE, after);
+        for (int f = 1; f <= before.Extent(); ++f)
+            if (!after.Contains(before(f)))
+                removed.push_back(before(f));
+        for (int f = 1; f <= after.Extent(); ++f)
+            if (!before.Contains(after(f)))
+                added.push_back(after(f));
+    }
+    for (const TopoDS_Shape& face : removed)
+        faces->removed.Add(face);
+    for (const TopoDS_Shape& face : added)
+        faces->added.Add(face);
     std::vector<bool> addedRewired(added.size(), false);
     faces->bounds.push_back(effect.reach);
     for (const TopoDS_Shape& face : removed) {
