@@ -335,6 +335,7 @@ void KeepAdjacency(std::unique_ptr<SettledAdjacency> adjacency) {
 struct FaceChangeSeen {
     TopoDS_Shape before, after;
     std::vector<TopoDS_Shape> removed, added;
+    int stayed = 0; ///< faces both hold
 };
 FaceChangeSeen& LastFaceChange() {
     thread_local FaceChangeSeen last;
@@ -454,7 +455,7 @@ bool StaysSettledFromOne(const TopoDS_Shape& shape, const TopoDS_Shape& body) {
         return true;
     };
     const bool settled = check();
-    LastFaceChange() = {body, adjacency->body, std::move(removed), std::move(added)};
+    LastFaceChange() = {body, adjacency->body, std::move(removed), std::move(added), stayed};
     KeepAdjacency(std::move(adjacency));
     return settled;
 }
@@ -1089,9 +1090,14 @@ void BuildState::ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, 
     // A settled body an operation changed only where the merge finds nothing stays settled, so
     // that the next Boolean on it need not merge the whole body again.
     const bool settled = StaysSettled(shape, {&bodies_.at(index).shape});
+    const std::vector<TopoDS_Shape> pieces = SolidsOf(shape);
+    if (pieces.size() == 1 && ReplaceChanged(index, pieces.front(), images)) {
+        if (settled)
+            NoteSettled(shape);
+        return;
+    }
     TopTools_IndexedMapOfShape replaced;
     TopExp::MapShapes(bodies_.at(index).shape, TopAbs_FACE, replaced);
-    const std::vector<TopoDS_Shape> pieces = SolidsOf(shape);
     if (!ReplaceInPlace(index, replaced, pieces, images)) {
         std::vector<TopoDS_Shape> next;
         for (std::size_t i = 0; i < bodies_.size(); ++i) {
@@ -1107,6 +1113,75 @@ void BuildState::ReplaceBodyShape(std::size_t index, const TopoDS_Shape& shape, 
     }
     if (settled)
         NoteSettled(shape);
+}
+
+bool BuildState::ReplaceChanged(std::size_t index, const TopoDS_Shape& piece, const ShapeImages& images) {
+    // What ReplaceInPlace makes of body `index` replaced by one solid, done on the faces the merge
+    // check just found removed and added alone: the others keep their records as they are. It
+    // holds while each added face is the image of one removed face at most, no image of a removed
+    // face is one that stayed, and no added face belongs to another body.
+    FaceChangeSeen& seen = LastFaceChange();
+    const StateBody& old = bodies_.at(index);
+    if (!seen.before.IsSame(old.shape) || !seen.after.IsSame(piece))
+        return false;
+    TopTools_MapOfShape added;
+    for (const TopoDS_Shape& face : seen.added)
+        if (!added.Add(face) || faceIndex_.IsBound(face))
+            return false;
+    std::vector<std::vector<TopoDS_Shape>> imagesOf;
+    imagesOf.reserve(seen.removed.size());
+    TopTools_MapOfShape claimed;
+    for (const TopoDS_Shape& face : seen.removed) {
+        imagesOf.push_back(images(face));
+        for (const TopoDS_Shape& image : imagesOf.back())
+            if (!added.Contains(image) || !claimed.Add(image))
+                return false;
+    }
+    std::shared_ptr<const FaceRecord> made;
+    const auto madeRecord = [&] {
+        if (!made)
+            made = std::make_shared<const FaceRecord>(FaceRecord{feature_, {feature_}});
+        return made;
+    };
+    for (std::size_t r = 0; r < seen.removed.size(); ++r) {
+        const TopoDS_Shape& face = seen.removed[r];
+        std::shared_ptr<const FaceRecord> record = madeRecord();
+        if (const int* at = faceIndex_.Seek(face)) {
+            record = records_[*at];
+            faceIndex_.UnBind(face);
+        }
+        if (imagesOf[r].empty())
+            continue;
+        if (record->features.empty() || record->features.back() != feature_) {
+            auto grown = std::make_shared<FaceRecord>(*record);
+            grown->features.push_back(feature_);
+            record = std::move(grown);
+        }
+        for (const TopoDS_Shape& image : imagesOf[r]) {
+            faceIndex_.Bind(image, static_cast<int>(records_.size()));
+            records_.push_back(record);
+        }
+    }
+    for (const TopoDS_Shape& face : seen.added)
+        if (!claimed.Contains(face)) {
+            faceIndex_.Bind(face, static_cast<int>(records_.size()));
+            records_.push_back(madeRecord());
+        }
+    // The body keeps its name while a face carries over: one that stayed, or an image.
+    const bool carried = !claimed.IsEmpty() || seen.stayed > 0;
+    std::set<std::wstring> taken;
+    for (std::size_t i = 0; i < bodies_.size(); ++i)
+        if (i != index)
+            taken.insert(bodies_[i].name);
+    const std::wstring name = carried ? old.name : NewName(taken);
+    if (!seen.added.empty())
+        touched_[feature_].insert(name);
+    StateBody body{name, piece};
+    if (piece.IsEqual(old.shape))
+        KeepMade(body, old);
+    bodies_[index] = std::move(body);
+    Compact();
+    return true;
 }
 
 bool BuildState::ReplaceInPlace(std::size_t index, const TopTools_IndexedMapOfShape& replaced,
@@ -1300,7 +1375,9 @@ bool BuildState::AddMaterial(const TopoDS_Shape& tool, bool merge) {
     if (const TopoDS_Shape local = LocalResult(bodies_, tool, BooleanKind::kFuse, &images, &reach);
         !local.IsNull()) {
         const TopoDS_Shape before = bodies_.front().shape;
-        CommitBodies(SolidsOf(local), images);
+        const std::vector<TopoDS_Shape> solids = SolidsOf(local);
+        if (solids.size() != 1 || !ReplaceChanged(0, solids.front(), images))
+            CommitBodies(solids, images);
         NoteLocalEffect(before, reach);
         return true;
     }
@@ -1337,7 +1414,10 @@ bool BuildState::RemoveMaterial(const TopoDS_Shape& tool) {
     if (SolidsOf(result).empty() || !Changed(Together(), result))
         return false;
     const TopoDS_Shape before = bodies_.front().shape;
-    CommitBodies(SolidsOf(result), images);
+    const std::vector<TopoDS_Shape> solids = SolidsOf(result);
+    if (reach.IsVoid() || bodies_.size() != 1 || solids.size() != 1 ||
+        !ReplaceChanged(0, solids.front(), images))
+        CommitBodies(solids, images);
     if (reach.IsVoid())
         Untraceable();
     else

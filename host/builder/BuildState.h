@@ -318,6 +318,9 @@ private:
     /// Notes, for the build being traced, that it changed the one body locally within `reach`
     /// (made after the write); any other write or a second one makes it not carriable.
     void NoteLocalEffect(const TopoDS_Shape& before, const Bnd_Box& reach);
+    /// ReplaceInPlace for one solid, on the faces the merge check found changed alone; false
+    /// (nothing done) where that check did not just compare these two bodies.
+    bool ReplaceChanged(std::size_t index, const TopoDS_Shape& piece, const ShapeImages& images);
     bool ReplaceInPlace(std::size_t index, const TopTools_IndexedMapOfShape& replaced,
                         const std::vector<TopoDS_Shape>& pieces, const ShapeImages& images);
     /// A body name after the current feature that none in `taken` has.
