@@ -10,7 +10,6 @@
 #include <TopTools_IndexedMapOfShape.hxx>
 
 #include <algorithm>
-#include <chrono>
 #include <optional>
 #include <set>
 
