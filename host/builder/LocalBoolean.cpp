@@ -577,6 +577,7 @@ std::optional<SplitStep> Split(const std::vector<TopoDS_Face>& near, const std::
 /// last. They hold their shapes, so that no other shape takes a kept one's place in memory.
 struct KeptSplit {
     std::vector<GivenFace> given;
+    std::size_t key = 0; ///< GivenKey of `given`
     TopoDS_Solid tool;
     SplitStep step;
     double tolerance = 0;
@@ -600,9 +601,10 @@ thread_local std::size_t keptSplitsTaken = 0;
 
 /// The split kept for the same near faces and a tool equal to the bit, none of whose faces had a
 /// tolerance raised since; null when there is none.
-const KeptSplit* FindKeptSplit(const std::vector<GivenFace>& given, const TopoDS_Solid& tool) {
+const KeptSplit* FindKeptSplit(const std::vector<GivenFace>& given, std::size_t key,
+                               const TopoDS_Solid& tool) {
     for (const KeptSplit& kept : KeptSplits()) {
-        if (!SameGiven(kept.given, given))
+        if (kept.key != key || !SameGiven(kept.given, given))
             continue;
         bool same = false;
         try {
@@ -616,11 +618,12 @@ const KeptSplit* FindKeptSplit(const std::vector<GivenFace>& given, const TopoDS
     return nullptr;
 }
 
-void KeepSplit(std::vector<GivenFace> given, const TopoDS_Solid& tool, const SplitStep& step) {
+void KeepSplit(std::vector<GivenFace> given, std::size_t key, const TopoDS_Solid& tool,
+               const SplitStep& step) {
     std::deque<KeptSplit>& kept = KeptSplits();
     if (kept.size() >= kKeptSplits)
         kept.pop_front();
-    kept.push_back({std::move(given), tool, step, ToleranceOf(step)});
+    kept.push_back({std::move(given), key, tool, step, ToleranceOf(step)});
 }
 
 } // namespace
@@ -660,21 +663,16 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     reach.Enlarge(kRoom + kRoomShare * std::sqrt(toolBounds.SquareExtent()));
 
     // The body's faces in order, as the body turns them; those whose bounds meet the reach.
-    std::vector<TopoDS_Face> faces;
-    std::vector<int> nearIndex;
+    const std::optional<FacesNearReach> nearAt = FacesNear(body, reach);
+    if (!nearAt)
+        return std::nullopt;
+    const BodyFaces& bodyFaces = *nearAt->body;
+    const std::vector<TopoDS_Face>& faces = bodyFaces.faces;
+    std::vector<int> nearIndex(faces.size(), -1);
     std::vector<TopoDS_Face> near;
-    for (TopExp_Explorer e(body, TopAbs_FACE); e.More(); e.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(e.Current());
-        const std::optional<bool> meets = BoundsMeet(face, reach);
-        if (!meets)
-            return std::nullopt;
-        const bool turned = face.Orientation() == TopAbs_FORWARD || face.Orientation() == TopAbs_REVERSED;
-        if (!turned || Mirrored(face))
-            return std::nullopt;
-        faces.push_back(face);
-        nearIndex.push_back(*meets ? static_cast<int>(near.size()) : -1);
-        if (nearIndex.back() >= 0)
-            near.push_back(face);
+    for (const int f : nearAt->near) {
+        nearIndex[f] = static_cast<int>(near.size());
+        near.push_back(faces[f]);
     }
     if (near.empty() || 4 * near.size() > faces.size())
         return std::nullopt;
@@ -686,7 +684,8 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
         givenFaces.push_back(GivenFace::Of(given.back()));
     }
     std::optional<SplitStep> made;
-    const KeptSplit* keptSplit = FindKeptSplit(givenFaces, tool);
+    const std::size_t givenKey = GivenKey(givenFaces);
+    const KeptSplit* keptSplit = FindKeptSplit(givenFaces, givenKey, tool);
     const SplitStep* step = keptSplit ? &keptSplit->step : nullptr;
     // The faces the split was given as it was made, read alike by the kernel as those given now:
     // what they bound with the origin is known from then.
@@ -697,7 +696,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
         made = Split(near, given, tool, toolBounds, reach);
         if (!made)
             return std::nullopt;
-        KeepSplit(std::move(givenFaces), tool, *made);
+        KeepSplit(std::move(givenFaces), givenKey, tool, *made);
         step = &*made;
     }
     // The pieces as this body holds them: a near face the split left as it was is the body's own.
@@ -743,17 +742,16 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
 
     auto images = std::make_shared<TopTools_DataMapOfShapeListOfShape>();
     std::vector<TopoDS_Face> result, kept, changed;
+    // Per face of the result, its position among the body's faces (-1 for a new one).
+    std::vector<int> origin;
     FaceChange change;
     result.reserve(faces.size() + pieces.size());
+    origin.reserve(faces.size() + pieces.size());
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const int i = nearIndex[f];
-        if (i < 0) {
+        if (i < 0 || (!remade[i] && stays(pieces[piecesOf[i].front()]))) {
             result.push_back(faces[f]);
-            continue;
-        }
-        const bool untouched = !remade[i] && stays(pieces[piecesOf[i].front()]);
-        if (untouched) {
-            result.push_back(faces[f]);
+            origin.push_back(static_cast<int>(f));
             continue;
         }
         changed.push_back(near[i]);
@@ -765,6 +763,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
         for (int p : piecesOf[i])
             if (stays(pieces[p])) {
                 result.push_back(pieces[p].face);
+                origin.push_back(-1);
                 kept.push_back(pieces[p].face);
                 list.Append(pieces[p].face);
                 change.added.push_back(step->pieces[p].face);
@@ -774,6 +773,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
         if (stays(pieces[i])) {
             const TopoDS_Face face = fuse ? pieces[i].face : TopoDS::Face(pieces[i].face.Reversed());
             result.push_back(face);
+            origin.push_back(-1);
             kept.push_back(face);
             change.added.push_back(face);
         }
@@ -801,6 +801,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
     builder.MakeSolid(solid);
     builder.Add(solid, shell);
     NoteLocalChange(body, solid, change);
+    KeepFacesOfBody(solid, std::move(result), bodyFaces, origin);
     ++localTaken;
     return LocalBooleanResult{Compound({solid}),
                               [images](const TopoDS_Shape& old) {

@@ -8,11 +8,13 @@
 #include <IntTools_FClass2d.hxx>
 #include <NCollection_DataMap.hxx>
 #include <TopExp_Explorer.hxx>
+#include <TopTools_OrientedShapeMapHasher.hxx>
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -51,6 +53,8 @@ double LargestOf(const Parts& parts, double tolerance) {
     return tolerance;
 }
 
+} // namespace
+
 /// What is kept of a face or wire: its parts (a face's per wire, shared with the wires' own, so
 /// that a face made anew from wires kept is not walked again), and its bounds with its tolerances
 /// once made, with the tolerance they were made at (below 0 while none are made).
@@ -60,7 +64,9 @@ struct KeptBounds {
     double tolerance = -1;
 };
 
-using KeptStore = NCollection_DataMap<TopoDS_Shape, KeptBounds, TopTools_ShapeMapHasher>;
+namespace {
+
+using KeptStore = NCollection_DataMap<TopoDS_Shape, std::shared_ptr<KeptBounds>, TopTools_ShapeMapHasher>;
 
 KeptStore& KeptBoundsStore() {
     thread_local KeptStore kept;
@@ -68,23 +74,27 @@ KeptStore& KeptBoundsStore() {
 }
 
 /// The kept entry of a face or wire, made (its parts walked) when there is none.
-KeptBounds& KeptFor(const TopoDS_Shape& shape) {
+const std::shared_ptr<KeptBounds>& KeptEntry(const TopoDS_Shape& shape) {
     KeptStore& kept = KeptBoundsStore();
-    if (KeptBounds* found = kept.ChangeSeek(shape))
+    if (const std::shared_ptr<KeptBounds>* found = kept.Seek(shape))
         return *found;
-    KeptBounds entry;
+    auto entry = std::make_shared<KeptBounds>();
     bool wires = shape.ShapeType() == TopAbs_FACE;
     for (TopoDS_Iterator it(shape); it.More() && wires; it.Next())
         wires = it.Value().ShapeType() == TopAbs_WIRE;
     if (wires) {
         for (TopoDS_Iterator it(shape); it.More(); it.Next())
-            entry.parts.push_back(KeptFor(it.Value()).parts.front());
+            entry->parts.push_back(KeptEntry(it.Value())->parts.front());
     } else {
-        entry.parts.push_back(std::make_shared<const Parts>(PartsOf(shape)));
+        entry->parts.push_back(std::make_shared<const Parts>(PartsOf(shape)));
     }
     if (kept.Extent() >= kCachedBounds)
         kept.Clear();
     return *kept.Bound(shape, std::move(entry));
+}
+
+KeptBounds& KeptFor(const TopoDS_Shape& shape) {
+    return *KeptEntry(shape);
 }
 
 /// A planar face with more wires than this goes to the kernel with only the wires near what the
@@ -97,6 +107,48 @@ double LargestOf(const TopoDS_Shape& shape, const KeptBounds& kept) {
     for (const std::shared_ptr<const Parts>& parts : kept.parts)
         tolerance = LargestOf(*parts, tolerance);
     return tolerance;
+}
+
+/// The kept bounds of a face or wire, made again where a tolerance was raised since.
+const Bnd_Box& Refreshed(const TopoDS_Shape& shape, KeptBounds& kept) {
+    if (const double tolerance = LargestOf(shape, kept); kept.tolerance < tolerance) {
+        Bnd_Box box;
+        BRepBndLib::Add(shape, box, Standard_False);
+        kept.box = box;
+        kept.tolerance = tolerance;
+    }
+    return kept.box;
+}
+
+/// Whether a face's kept bounds, made or not, meet `box` as they are: tolerances raised since only
+/// widen them.
+bool KeptMeet(const KeptBounds& kept, const Bnd_Box& box) {
+    return kept.tolerance >= 0 && !kept.box.IsVoid() && !kept.box.IsOut(box);
+}
+
+bool Plain(const TopoDS_Face& face) {
+    return (face.Orientation() == TopAbs_FORWARD || face.Orientation() == TopAbs_REVERSED) && !Mirrored(face);
+}
+
+/// Past this many bodies the kept faces of bodies start again.
+constexpr int kKeptBodies = 64;
+
+using BodyStore =
+    NCollection_DataMap<TopoDS_Shape, std::shared_ptr<const BodyFaces>, TopTools_OrientedShapeMapHasher>;
+
+BodyStore& BodyFacesStore() {
+    thread_local BodyStore kept;
+    return kept;
+}
+
+void KeepBody(const TopoDS_Shape& body, std::shared_ptr<const BodyFaces> faces) {
+    BodyStore& kept = BodyFacesStore();
+    if (kept.Extent() >= kKeptBodies)
+        kept.Clear();
+    if (std::shared_ptr<const BodyFaces>* found = kept.ChangeSeek(body))
+        *found = std::move(faces);
+    else
+        kept.Bind(body, std::move(faces));
 }
 
 bool FaceOrWire(const TopoDS_Shape& shape) {
@@ -117,13 +169,7 @@ Bnd_Box ToleratedBounds(const TopoDS_Shape& shape) {
         BRepBndLib::Add(shape, box, Standard_False);
         return box;
     }
-    KeptBounds& kept = KeptFor(shape);
-    if (const double tolerance = LargestOf(shape, kept); kept.tolerance < tolerance) {
-        BRepBndLib::Add(shape, box, Standard_False);
-        kept.box = box;
-        kept.tolerance = tolerance;
-    }
-    return kept.box;
+    return Refreshed(shape, KeptFor(shape));
 }
 
 ReducedFace WithWiresNear(const TopoDS_Face& face, const Bnd_Box& reach) {
@@ -171,13 +217,72 @@ ReducedFace WithWiresNear(const TopoDS_Face& face, const Bnd_Box& reach) {
 std::optional<bool> BoundsMeet(const TopoDS_Shape& shape, const Bnd_Box& box) {
     // Tolerances raised since only widen the bounds: kept bounds that meet the box answer as they
     // are, and a face of many wires near every operation on the body is not walked again.
-    if (const KeptBounds* found = KeptBoundsStore().Seek(shape);
-        found && found->tolerance >= 0 && !found->box.IsVoid() && !found->box.IsOut(box))
+    if (const std::shared_ptr<KeptBounds>* found = KeptBoundsStore().Seek(shape);
+        found && KeptMeet(**found, box))
         return true;
     const Bnd_Box bounds = ToleratedBounds(shape);
     if (bounds.IsVoid())
         return std::nullopt;
     return !bounds.IsOut(box);
+}
+
+std::shared_ptr<const BodyFaces> FacesOfBody(const TopoDS_Shape& body) {
+    if (const std::shared_ptr<const BodyFaces>* found = BodyFacesStore().Seek(body))
+        return *found;
+    auto faces = std::make_shared<BodyFaces>();
+    for (TopExp_Explorer e(body, TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Face& face = TopoDS::Face(e.Current());
+        faces->faces.push_back(face);
+        faces->kept.push_back(KeptEntry(face));
+        faces->plain = faces->plain && Plain(face);
+    }
+    KeepBody(body, faces);
+    return faces;
+}
+
+std::optional<std::vector<int>> FacesNear(const BodyFaces& body, const Bnd_Box& reach) {
+    if (!body.plain)
+        return std::nullopt;
+    std::vector<int> near;
+    for (int i = 0; i < static_cast<int>(body.faces.size()); ++i) {
+        KeptBounds& kept = *body.kept[i];
+        if (KeptMeet(kept, reach)) {
+            near.push_back(i);
+            continue;
+        }
+        const Bnd_Box& bounds = Refreshed(body.faces[i], kept);
+        if (bounds.IsVoid())
+            return std::nullopt;
+        if (!bounds.IsOut(reach))
+            near.push_back(i);
+    }
+    return near;
+}
+
+std::optional<FacesNearReach> FacesNear(const TopoDS_Shape& body, const Bnd_Box& reach) {
+    FacesNearReach found{FacesOfBody(body), {}};
+    std::optional<std::vector<int>> near = FacesNear(*found.body, reach);
+    if (!near)
+        return std::nullopt;
+    found.near = std::move(*near);
+    return found;
+}
+
+void KeepFacesOfBody(const TopoDS_Shape& body, std::vector<TopoDS_Face> faces, const BodyFaces& from,
+                     const std::vector<int>& origin) {
+    auto made = std::make_shared<BodyFaces>();
+    made->plain = from.plain;
+    made->kept.reserve(faces.size());
+    for (std::size_t k = 0; k < faces.size(); ++k) {
+        if (origin[k] >= 0) {
+            made->kept.push_back(from.kept[origin[k]]);
+            continue;
+        }
+        made->kept.push_back(KeptEntry(faces[k]));
+        made->plain = made->plain && Plain(faces[k]);
+    }
+    made->faces = std::move(faces);
+    KeepBody(body, std::move(made));
 }
 
 GivenFace GivenFace::Of(const ReducedFace& face) {
@@ -219,6 +324,59 @@ bool SameGiven(const std::vector<GivenFace>& a, const std::vector<GivenFace>& b)
         }
     }
     return true;
+}
+
+namespace {
+
+void Mix(std::size_t& key, std::size_t value) {
+    key ^= value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2);
+}
+
+/// Equal numbers mix alike (0 and -0 too).
+void MixReal(std::size_t& key, double value) {
+    Mix(key, value == 0 ? 0 : std::hash<double>()(value));
+}
+
+void MixShape(std::size_t& key, const TopoDS_Shape& shape) {
+    Mix(key, std::hash<const void*>()(shape.TShape().get()));
+    Mix(key, static_cast<std::size_t>(shape.Location().HashCode(IntegerLast())));
+    Mix(key, static_cast<std::size_t>(shape.Orientation()));
+}
+
+} // namespace
+
+std::size_t GivenKey(const std::vector<GivenFace>& faces) {
+    std::size_t key = faces.size();
+    for (const GivenFace& given : faces) {
+        const TopoDS_Face& face = given.face;
+        Mix(key, given.reduced ? 1 : 0);
+        MixReal(key, given.tolerance);
+        if (!given.reduced) {
+            MixShape(key, face);
+            continue;
+        }
+        TopLoc_Location on;
+        Mix(key, std::hash<const void*>()(BRep_Tool::Surface(face, on).get()));
+        Mix(key, static_cast<std::size_t>(on.HashCode(IntegerLast())));
+        Mix(key, static_cast<std::size_t>(face.Orientation()));
+        MixReal(key, BRep_Tool::Tolerance(face));
+        Mix(key, static_cast<std::size_t>(face.NbChildren()));
+        // A wire by its turn, placement and edges, as SameGiven reads one.
+        for (TopoDS_Iterator i(face, Standard_False, Standard_False); i.More(); i.Next()) {
+            const TopoDS_Shape& wire = i.Value();
+            if (wire.ShapeType() != TopAbs_WIRE) {
+                MixShape(key, wire);
+                continue;
+            }
+            Mix(key, static_cast<std::size_t>(wire.Orientation()));
+            Mix(key, static_cast<std::size_t>(wire.Location().HashCode(IntegerLast())));
+            Mix(key, static_cast<std::size_t>(wire.NbChildren()));
+            Mix(key, wire.Closed() ? 1 : 0);
+            for (TopoDS_Iterator e(wire, Standard_False, Standard_False); e.More(); e.Next())
+                MixShape(key, e.Value());
+        }
+    }
+    return key;
 }
 
 TopoDS_Face WithWires(const TopoDS_Face& piece, const TopoDS_Face& face,

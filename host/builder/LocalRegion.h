@@ -9,6 +9,8 @@
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 
+#include <cstddef>
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -26,6 +28,40 @@ Bnd_Box ToleratedBounds(const TopoDS_Shape& shape);
 /// Whether the bounds of a face or wire with its tolerances meet `box`, as ToleratedBounds gives
 /// them or wider; nothing when the shape has no bounds.
 std::optional<bool> BoundsMeet(const TopoDS_Shape& shape, const Bnd_Box& box);
+
+/// What is kept of a face or wire for ToleratedBounds.
+struct KeptBounds;
+
+/// The faces of a body in order, as the body turns them, each with what is kept of its bounds: kept
+/// per body, a local operation's result made from its body's by the faces it changed, so that
+/// telling the faces near a reach looks up no face.
+struct BodyFaces {
+    std::vector<TopoDS_Face> faces;
+    std::vector<std::shared_ptr<KeptBounds>> kept;
+    /// Every face turned forward or reversed, none mirrored.
+    bool plain = true;
+};
+
+/// The faces of `body` (a solid), as kept or made now.
+std::shared_ptr<const BodyFaces> FacesOfBody(const TopoDS_Shape& body);
+
+/// The positions in `body` of the faces whose bounds meet `reach`, as BoundsMeet tells; nothing
+/// when a face is not plain or has no bounds.
+std::optional<std::vector<int>> FacesNear(const BodyFaces& body, const Bnd_Box& reach);
+
+/// The faces of a body and the positions among them of those near a reach.
+struct FacesNearReach {
+    std::shared_ptr<const BodyFaces> body;
+    std::vector<int> near;
+};
+
+/// FacesNear on the faces of `body` (a solid), as kept or made now.
+std::optional<FacesNearReach> FacesNear(const TopoDS_Shape& body, const Bnd_Box& reach);
+
+/// Keeps `faces` (in order, as `body` turns them) as the faces of `body`, made from the body `from`:
+/// each the face of `from` at the position `origin` gives, or a new one where it gives -1.
+void KeepFacesOfBody(const TopoDS_Shape& body, std::vector<TopoDS_Face> faces, const BodyFaces& from,
+                     const std::vector<int>& origin);
 
 /// A face as the kernel gets it: the face itself, or a copy on its surface with its outer wire and
 /// the wires whose bounds meet a reach; `apart` the wires left out, as the face holds them.
@@ -53,6 +89,10 @@ struct GivenFace {
 /// True when the kernel reads the same of the faces `a` as of `b`, given in the same order: a step
 /// kept from `a` is the step the kernel would take on `b`.
 bool SameGiven(const std::vector<GivenFace>& a, const std::vector<GivenFace>& b);
+
+/// A number made from what SameGiven compares, the same for faces it finds the same: a kept step
+/// whose number differs is passed over without comparing its faces.
+std::size_t GivenKey(const std::vector<GivenFace>& faces);
 
 /// `piece`, a piece of a face on the same surface, with the wires `more` of that face added; null
 /// when they do not share the surface.

@@ -63,13 +63,14 @@ double ToleranceOf(const FilletStep& step) {
 /// A kernel step kept with its inputs: the faces given, the edges and their radii.
 struct KeptStep {
     std::vector<GivenFace> given;
+    std::size_t key = 0; ///< GivenKey of `given`
     std::vector<FilletEdge> edges;
     FilletStep step;
 };
 
-bool SameInputs(const KeptStep& kept, const std::vector<GivenFace>& given,
+bool SameInputs(const KeptStep& kept, const std::vector<GivenFace>& given, std::size_t key,
                 const std::vector<FilletEdge>& edges) {
-    if (kept.edges.size() != edges.size() || !SameGiven(kept.given, given))
+    if (kept.key != key || kept.edges.size() != edges.size() || !SameGiven(kept.given, given))
         return false;
     for (std::size_t i = 0; i < edges.size(); ++i)
         if (!kept.edges[i].edge.IsEqual(edges[i].edge) || kept.edges[i].startRadius != edges[i].startRadius ||
@@ -86,18 +87,20 @@ std::deque<KeptStep>& KeptSteps() {
     return kept;
 }
 
-const KeptStep* FindKept(const std::vector<GivenFace>& given, const std::vector<FilletEdge>& edges) {
+const KeptStep* FindKept(const std::vector<GivenFace>& given, std::size_t key,
+                         const std::vector<FilletEdge>& edges) {
     for (const KeptStep& kept : KeptSteps())
-        if (SameInputs(kept, given, edges) && ToleranceOf(kept.step) == kept.step.tolerance)
+        if (SameInputs(kept, given, key, edges) && ToleranceOf(kept.step) == kept.step.tolerance)
             return &kept;
     return nullptr;
 }
 
-void Keep(std::vector<GivenFace> given, const std::vector<FilletEdge>& edges, const FilletStep& step) {
+void Keep(std::vector<GivenFace> given, std::size_t key, const std::vector<FilletEdge>& edges,
+          const FilletStep& step) {
     std::deque<KeptStep>& kept = KeptSteps();
     if (kept.size() >= kKeptSteps)
         kept.pop_front();
-    kept.push_back({std::move(given), edges, step});
+    kept.push_back({std::move(given), key, edges, step});
 }
 
 /// The kernel's fillet of `edges` on the open shell of `given`; nothing when it cannot round them,
@@ -242,20 +245,16 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
 
     // The body's faces in order, as the body turns them; those holding a vertex of the edges. No
     // other face may come within reach: the fillet could run onto it.
-    std::vector<TopoDS_Face> faces;
-    std::vector<int> regionIndex;
+    const std::optional<FacesNearReach> nearAt = FacesNear(body, reach);
+    if (!nearAt)
+        return std::nullopt;
+    const BodyFaces& bodyFaces = *nearAt->body;
+    const std::vector<TopoDS_Face>& faces = bodyFaces.faces;
+    std::vector<int> regionIndex(faces.size(), -1);
     std::vector<TopoDS_Face> region;
     NCollection_DataMap<TopoDS_Shape, int, TopTools_ShapeMapHasher> edgeUses;
-    for (TopExp_Explorer e(body, TopAbs_FACE); e.More(); e.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(e.Current());
-        const bool turned = face.Orientation() == TopAbs_FORWARD || face.Orientation() == TopAbs_REVERSED;
-        const std::optional<bool> meets = BoundsMeet(face, reach);
-        if (!turned || Mirrored(face) || !meets)
-            return std::nullopt;
-        faces.push_back(face);
-        regionIndex.push_back(-1);
-        if (!*meets)
-            continue;
+    for (const int f : nearAt->near) {
+        const TopoDS_Face& face = faces[f];
         bool holds = false;
         for (TopExp_Explorer v(face, TopAbs_VERTEX); v.More() && !holds; v.Next())
             holds = vertexSet.Contains(v.Current());
@@ -271,7 +270,7 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
                 else
                     edgeUses.Bind(d.Current(), 1);
             }
-        regionIndex.back() = static_cast<int>(region.size());
+        regionIndex[f] = static_cast<int>(region.size());
         region.push_back(face);
     }
     if (region.empty() || 4 * region.size() > faces.size())
@@ -288,7 +287,8 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
         given.push_back(GivenFace::Of(reduced.back()));
     }
     std::optional<FilletStep> made;
-    const KeptStep* keptStep = FindKept(given, edges);
+    const std::size_t givenKey = GivenKey(given);
+    const KeptStep* keptStep = FindKept(given, givenKey, edges);
     const FilletStep* step = keptStep ? &keptStep->step : nullptr;
     // The faces given as the step was made, read alike by the kernel as those given now: what they
     // bound with the origin is known from then.
@@ -299,7 +299,7 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
         made = RoundOnShell(given, edges, edgeSet);
         if (!made)
             return std::nullopt;
-        Keep(given, edges, *made);
+        Keep(given, givenKey, edges, *made);
         step = &*made;
     }
 
@@ -333,20 +333,28 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
     TopoDS_Shell shell;
     builder.MakeShell(shell);
     auto faceImages = std::make_shared<TopTools_DataMapOfShapeListOfShape>();
+    // The result's faces in order, each with its position among the body's (-1 for a new one).
+    std::vector<TopoDS_Face> resultFaces;
+    std::vector<int> origin;
+    const auto add = [&](const TopoDS_Face& face, int at) {
+        builder.Add(shell, face);
+        resultFaces.push_back(face);
+        origin.push_back(at);
+    };
     for (std::size_t f = 0; f < faces.size(); ++f) {
         const int i = regionIndex[f];
         if (i < 0 || !step->images[i]) {
-            builder.Add(shell, faces[f]);
+            add(faces[f], static_cast<int>(f));
             continue;
         }
         TopTools_ListOfShape& list = *faceImages->Bound(region[i], {});
         for (const TopoDS_Face& image : images[i]) {
-            builder.Add(shell, image);
+            add(image, -1);
             list.Append(image);
         }
     }
     for (const TopoDS_Face& face : step->made)
-        builder.Add(shell, face);
+        add(face, -1);
     shell.Closed(Standard_True);
     TopoDS_Solid solid;
     builder.MakeSolid(solid);
@@ -354,6 +362,7 @@ std::optional<ShapeEdit> RoundLocally(const TopoDS_Shape& body, const std::vecto
     const TopoDS_Shape result = Compound({solid});
     if (!IsSoundLocalChange(body, result, change))
         return std::nullopt;
+    KeepFacesOfBody(solid, std::move(resultFaces), bodyFaces, origin);
     ++filletsTaken;
     const std::shared_ptr<TopTools_DataMapOfShapeListOfShape> parts = step->parts;
     return ShapeEdit{result,
