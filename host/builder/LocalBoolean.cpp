@@ -45,6 +45,7 @@
 #include <algorithm>
 #include <cmath>
 #include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <numeric>
@@ -577,7 +578,7 @@ std::optional<SplitStep> Split(const std::vector<TopoDS_Face>& near, const std::
 /// last. They hold their shapes, so that no other shape takes a kept one's place in memory.
 struct KeptSplit {
     std::vector<GivenFace> given;
-    std::size_t key = 0; ///< GivenKey of `given`
+    std::size_t key = 0; ///< GivenKey of `given` mixed with ToolKey of `tool`
     TopoDS_Solid tool;
     SplitStep step;
     double tolerance = 0;
@@ -599,8 +600,33 @@ double ToleranceOf(const SplitStep& step) {
 
 thread_local std::size_t keptSplitsTaken = 0;
 
-/// The split kept for the same near faces and a tool equal to the bit, none of whose faces had a
-/// tolerance raised since; null when there is none.
+/// Mixes into `key` the points of the vertices under `shape` in the order ToBit meets them, each
+/// as its own placement leaves it (a placed vertex mixes as any other placed one): tools ToBit
+/// finds the same mix alike.
+void MixVertices(std::size_t& key, const TopoDS_Shape& shape) {
+    if (shape.ShapeType() == TopAbs_VERTEX) {
+        if (!shape.Location().IsIdentity()) {
+            MixReal(key, 1);
+            return;
+        }
+        const gp_Pnt point = BRep_Tool::Pnt(TopoDS::Vertex(shape));
+        MixReal(key, point.X());
+        MixReal(key, point.Y());
+        MixReal(key, point.Z());
+        return;
+    }
+    for (TopoDS_Iterator it(shape, Standard_False, Standard_False); it.More(); it.Next())
+        MixVertices(key, it.Value());
+}
+
+/// A number the same for tools ToBit finds the same, so that a kept split of another tool on the
+/// same faces is passed over without comparing the tools.
+std::size_t ToolKey(const TopoDS_Shape& tool) {
+    std::size_t key = 0;
+    MixVertices(key, tool);
+    return key;
+}
+
 const KeptSplit* FindKeptSplit(const std::vector<GivenFace>& given, std::size_t key,
                                const TopoDS_Solid& tool) {
     for (const KeptSplit& kept : KeptSplits()) {
@@ -684,7 +710,7 @@ std::optional<LocalBooleanResult> LocalBoolean(const TopoDS_Shape& body, const T
         givenFaces.push_back(GivenFace::Of(given.back()));
     }
     std::optional<SplitStep> made;
-    const std::size_t givenKey = GivenKey(givenFaces);
+    const std::size_t givenKey = GivenKey(givenFaces) ^ ToolKey(tool);
     const KeptSplit* keptSplit = FindKeptSplit(givenFaces, givenKey, tool);
     const SplitStep* step = keptSplit ? &keptSplit->step : nullptr;
     // The faces the split was given as it was made, read alike by the kernel as those given now:

@@ -62,6 +62,9 @@ struct KeptBounds {
     std::vector<std::shared_ptr<const Parts>> parts;
     Bnd_Box box;
     double tolerance = -1;
+    /// Bounds known to lie within the face's (void when none are known): a face of many wires made
+    /// from a piece and the wires put back bounds at least what the piece does.
+    Bnd_Box inner;
 };
 
 namespace {
@@ -123,7 +126,8 @@ const Bnd_Box& Refreshed(const TopoDS_Shape& shape, KeptBounds& kept) {
 /// Whether a face's kept bounds, made or not, meet `box` as they are: tolerances raised since only
 /// widen them.
 bool KeptMeet(const KeptBounds& kept, const Bnd_Box& box) {
-    return kept.tolerance >= 0 && !kept.box.IsVoid() && !kept.box.IsOut(box);
+    return (kept.tolerance >= 0 && !kept.box.IsVoid() && !kept.box.IsOut(box)) ||
+           (!kept.inner.IsVoid() && !kept.inner.IsOut(box));
 }
 
 bool Plain(const TopoDS_Face& face) {
@@ -332,11 +336,6 @@ void Mix(std::size_t& key, std::size_t value) {
     key ^= value + 0x9e3779b97f4a7c15ULL + (key << 6) + (key >> 2);
 }
 
-/// Equal numbers mix alike (0 and -0 too).
-void MixReal(std::size_t& key, double value) {
-    Mix(key, value == 0 ? 0 : std::hash<double>()(value));
-}
-
 void MixShape(std::size_t& key, const TopoDS_Shape& shape) {
     Mix(key, std::hash<const void*>()(shape.TShape().get()));
     Mix(key, static_cast<std::size_t>(shape.Location().HashCode(IntegerLast())));
@@ -344,6 +343,10 @@ void MixShape(std::size_t& key, const TopoDS_Shape& shape) {
 }
 
 } // namespace
+
+void MixReal(std::size_t& key, double value) {
+    Mix(key, value == 0 ? 0 : std::hash<double>()(value));
+}
 
 std::size_t GivenKey(const std::vector<GivenFace>& faces) {
     std::size_t key = faces.size();
@@ -391,6 +394,13 @@ TopoDS_Face WithWires(const TopoDS_Face& piece, const TopoDS_Face& face,
         builder.Add(whole, it.Value());
     for (const TopoDS_Shape& wire : more)
         builder.Add(whole, wire);
+    // The bounds of a planar face are made from its edges in turn, each only widening them, and
+    // the whole's edges begin with the piece's: the piece's bounds lie within the whole's.
+    if (piece.Location().IsIdentity() && TopExp_Explorer(piece, TopAbs_EDGE).More() &&
+        BRepAdaptor_Surface(piece, Standard_False).GetType() == GeomAbs_Plane) {
+        const Bnd_Box inner = ToleratedBounds(piece);
+        KeptFor(whole).inner = inner;
+    }
     return whole;
 }
 

@@ -94,6 +94,9 @@ bool SameGiven(const std::vector<GivenFace>& a, const std::vector<GivenFace>& b)
 /// whose number differs is passed over without comparing its faces.
 std::size_t GivenKey(const std::vector<GivenFace>& faces);
 
+/// Mixes `value` into a number such as GivenKey's: equal values alike (0 and -0 too).
+void MixReal(std::size_t& key, double value);
+
 /// `piece`, a piece of a face on the same surface, with the wires `more` of that face added; null
 /// when they do not share the surface.
 TopoDS_Face WithWires(const TopoDS_Face& piece, const TopoDS_Face& face,
