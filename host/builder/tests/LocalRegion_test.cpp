@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <BRepBndLib.hxx>
 #include <BRepBuilderAPI_MakeFace.hxx>
 #include <BRepBuilderAPI_MakePolygon.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
@@ -15,6 +16,7 @@
 
 #include <memory>
 #include <optional>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -78,10 +80,8 @@ TEST(BodyFaces, NearFacesFollowAToleranceRaisedInPlace) {
     EXPECT_EQ(FacesNear(*kept, reach), near);
 }
 
-TEST(GivenFaces, KeyIsSharedByFacesReadAlike) {
-    // A plate of many holes reduced to the holes near a reach: twice alike (two copies made anew),
-    // then near another reach. Faces the kernel reads alike share their number; the others differ
-    // in what the kernel reads and, here, in the number too.
+/// A square plate face at z = 0.1 with a grid of 4 x 4 square holes.
+TopoDS_Face PlateOfHoles() {
     const auto square = [](double x, double y, double half) {
         return BRepBuilderAPI_MakePolygon(gp_Pnt(x - half, y - half, 0.1), gp_Pnt(x + half, y - half, 0.1),
                                           gp_Pnt(x + half, y + half, 0.1), gp_Pnt(x - half, y + half, 0.1),
@@ -92,7 +92,36 @@ TEST(GivenFaces, KeyIsSharedByFacesReadAlike) {
     for (int i = 0; i < 4; ++i)
         for (int j = 0; j < 4; ++j)
             plate.Add(TopoDS::Wire(square(0.125 + 0.25 * i, 0.125 + 0.25 * j, 0.05).Reversed()));
-    const TopoDS_Face top = plate.Face();
+    return plate.Face();
+}
+
+TEST(BodyFaces, AFaceWithWiresPutBackMeetsAsItsBounds) {
+    // A plate face of many holes reduced to those near a reach and made whole again from the
+    // reduced copy and the holes left apart, as a local operation puts them back: whether it meets
+    // a reach is what its bounds, made in full, tell, within the plate, at its edge and off it.
+    const TopoDS_Face plate = PlateOfHoles();
+    const ReducedFace reduced = WithWiresNear(plate, BoxAround(0.125, 0.125, 0.1, 0.01));
+    ASSERT_FALSE(reduced.apart.empty());
+    const TopoDS_Face whole = WithWires(reduced.face, plate, reduced.apart);
+    ASSERT_EQ(whole.NbChildren(), plate.NbChildren());
+    Bnd_Box bounds;
+    BRepBndLib::Add(whole, bounds, Standard_False);
+    for (const auto& [x, y, z] : std::vector<std::tuple<double, double, double>>{{0.125, 0.125, 0.1},
+                                                                                 {0.875, 0.875, 0.1},
+                                                                                 {1.0 + 1e-6, 0.5, 0.1},
+                                                                                 {1.2, 0.5, 0.1},
+                                                                                 {0.5, 0.5, 0.3}}) {
+        const Bnd_Box reach = BoxAround(x, y, z, 1e-3);
+        EXPECT_EQ(BoundsMeet(whole, reach), std::optional<bool>(!bounds.IsOut(reach)))
+            << x << " " << y << " " << z;
+    }
+}
+
+TEST(GivenFaces, KeyIsSharedByFacesReadAlike) {
+    // A plate of many holes reduced to the holes near a reach: twice alike (two copies made anew),
+    // then near another reach. Faces the kernel reads alike share their number; the others differ
+    // in what the kernel reads and, here, in the number too.
+    const TopoDS_Face top = PlateOfHoles();
     ASSERT_EQ(top.NbChildren(), 17);
     const auto given = [&](const Bnd_Box& reach) {
         return std::vector<GivenFace>{GivenFace::Of(WithWiresNear(top, reach))};
