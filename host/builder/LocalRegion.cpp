@@ -18,6 +18,7 @@
 #include <map>
 #include <memory>
 #include <numeric>
+#include <unordered_set>
 
 namespace kv::host::builder {
 
@@ -244,21 +245,104 @@ std::shared_ptr<const BodyFaces> FacesOfBody(const TopoDS_Shape& body) {
     return faces;
 }
 
+struct Tolerances {
+    std::vector<TopoDS_Face> faces;
+    std::vector<TopoDS_Edge> edges;
+    std::vector<TopoDS_Vertex> vertices;
+    std::vector<double> ofFaces, ofEdges, ofVertices;
+
+    std::size_t Size() const { return faces.size() + edges.size() + vertices.size(); }
+
+    /// True when every tolerance is as it was.
+    bool Unchanged() const {
+        for (std::size_t i = 0; i < faces.size(); ++i)
+            if (BRep_Tool::Tolerance(faces[i]) != ofFaces[i])
+                return false;
+        for (std::size_t i = 0; i < edges.size(); ++i)
+            if (BRep_Tool::Tolerance(edges[i]) != ofEdges[i])
+                return false;
+        for (std::size_t i = 0; i < vertices.size(); ++i)
+            if (BRep_Tool::Tolerance(vertices[i]) != ofVertices[i])
+                return false;
+        return true;
+    }
+};
+
+namespace {
+
+/// The tolerances now of the faces of `body` at `at`, their edges and vertices, each once.
+std::shared_ptr<const Tolerances> TolerancesOf(const BodyFaces& body, const std::vector<int>& at) {
+    auto made = std::make_shared<Tolerances>();
+    std::unordered_set<const void*> seen;
+    for (const int i : at) {
+        if (seen.insert(body.faces[i].TShape().get()).second) {
+            made->faces.push_back(body.faces[i]);
+            made->ofFaces.push_back(BRep_Tool::Tolerance(body.faces[i]));
+        }
+        for (const std::shared_ptr<const Parts>& parts : body.kept[i]->parts) {
+            for (const TopoDS_Edge& edge : parts->edges)
+                if (seen.insert(edge.TShape().get()).second) {
+                    made->edges.push_back(edge);
+                    made->ofEdges.push_back(BRep_Tool::Tolerance(edge));
+                }
+            for (const TopoDS_Vertex& vertex : parts->vertices)
+                if (seen.insert(vertex.TShape().get()).second) {
+                    made->vertices.push_back(vertex);
+                    made->ofVertices.push_back(BRep_Tool::Tolerance(vertex));
+                }
+        }
+    }
+    return made;
+}
+
+} // namespace
+
 std::optional<std::vector<int>> FacesNear(const BodyFaces& body, const Bnd_Box& reach) {
     if (!body.plain)
         return std::nullopt;
-    std::vector<int> near;
-    for (int i = 0; i < static_cast<int>(body.faces.size()); ++i) {
+    const int count = static_cast<int>(body.faces.size());
+    // A face settled while no tolerance under it changed keeps bounds that need not be made again:
+    // LargestOf would find no tolerance above the one they were made at.
+    const bool unchanged = std::all_of(
+        body.tolerances.begin(), body.tolerances.end(),
+        [](const std::shared_ptr<const Tolerances>& tolerances) { return tolerances->Unchanged(); });
+    if (!unchanged || body.settled.size() != body.faces.size()) {
+        body.tolerances.clear();
+        body.settled.assign(body.faces.size(), 0);
+        body.compactAt = 0;
+    }
+    std::vector<int> near, settling;
+    for (int i = 0; i < count; ++i) {
         KeptBounds& kept = *body.kept[i];
         if (KeptMeet(kept, reach)) {
             near.push_back(i);
             continue;
         }
+        if (body.settled[i])
+            continue;
         const Bnd_Box& bounds = Refreshed(body.faces[i], kept);
         if (bounds.IsVoid())
             return std::nullopt;
         if (!bounds.IsOut(reach))
             near.push_back(i);
+        settling.push_back(i);
+    }
+    if (!settling.empty()) {
+        body.tolerances.push_back(TolerancesOf(body, settling));
+        for (const int i : settling)
+            body.settled[i] = 1;
+    }
+    // Tolerances of faces no longer in the body only cost the walk: taken again now and then.
+    std::size_t kept = 0;
+    for (const std::shared_ptr<const Tolerances>& tolerances : body.tolerances)
+        kept += tolerances->Size();
+    if (kept > body.compactAt) {
+        std::vector<int> all;
+        for (int i = 0; i < count; ++i)
+            if (body.settled[i])
+                all.push_back(i);
+        body.tolerances = {TolerancesOf(body, all)};
+        body.compactAt = 2 * body.tolerances.front()->Size() + 256;
     }
     return near;
 }
@@ -277,9 +361,16 @@ void KeepFacesOfBody(const TopoDS_Shape& body, std::vector<TopoDS_Face> faces, c
     auto made = std::make_shared<BodyFaces>();
     made->plain = from.plain;
     made->kept.reserve(faces.size());
+    made->settled.assign(faces.size(), 0);
+    const bool settled = from.settled.size() == from.faces.size();
+    if (settled) {
+        made->tolerances = from.tolerances;
+        made->compactAt = from.compactAt;
+    }
     for (std::size_t k = 0; k < faces.size(); ++k) {
         if (origin[k] >= 0) {
             made->kept.push_back(from.kept[origin[k]]);
+            made->settled[k] = settled ? from.settled[origin[k]] : 0;
             continue;
         }
         made->kept.push_back(KeptEntry(faces[k]));

@@ -35,11 +35,21 @@ struct KeptBounds;
 /// The faces of a body in order, as the body turns them, each with what is kept of its bounds: kept
 /// per body, a local operation's result made from its body's by the faces it changed, so that
 /// telling the faces near a reach looks up no face.
+/// Tolerances of faces, edges and vertices as they were once.
+struct Tolerances;
+
 struct BodyFaces {
     std::vector<TopoDS_Face> faces;
     std::vector<std::shared_ptr<KeptBounds>> kept;
     /// Every face turned forward or reversed, none mirrored.
     bool plain = true;
+    /// The tolerances under faces whose kept bounds were found good at them, and per face whether
+    /// it is one: while none of those tolerances has changed, such a face's kept bounds stand as
+    /// they are. Kept as FacesNear finds them.
+    mutable std::vector<std::shared_ptr<const Tolerances>> tolerances;
+    mutable std::vector<char> settled;
+    /// Past this many tolerances kept, they are taken again from the faces settled.
+    mutable std::size_t compactAt = 0;
 };
 
 /// The faces of `body` (a solid), as kept or made now.
