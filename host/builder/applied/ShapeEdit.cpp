@@ -364,20 +364,23 @@ std::optional<bool> ValidFaces(const TopoDS_Shape& shape) {
     builder.MakeCompound(unknown);
     std::vector<TopoDS_Shape> checked;
     std::vector<std::vector<KnownLoop>> loops;
-    TopTools_IndexedMapOfShape faces;
-    TopExp::MapShapes(shape, TopAbs_FACE, faces);
-    for (int i = 1; i <= faces.Extent(); ++i)
-        if (!known.Contains(faces(i))) {
-            std::optional<LoopCheck> parts = CheckOfNearLoops(TopoDS::Face(faces(i)));
-            if (!parts) {
-                builder.Add(unknown, faces(i));
-            } else {
-                for (const TopoDS_Shape& part : parts->faces)
-                    builder.Add(unknown, part);
-                loops.push_back(std::move(parts->loops));
-            }
-            checked.push_back(faces(i));
+    // The faces not known valid, each once, in the order the shape first holds them; a face known
+    // valid is not looked up again.
+    TopTools_MapOfShape seen;
+    for (TopExp_Explorer e(shape, TopAbs_FACE); e.More(); e.Next()) {
+        const TopoDS_Shape& face = e.Current();
+        if (known.Contains(face) || !seen.Add(face))
+            continue;
+        std::optional<LoopCheck> parts = CheckOfNearLoops(TopoDS::Face(face));
+        if (!parts) {
+            builder.Add(unknown, face);
+        } else {
+            for (const TopoDS_Shape& part : parts->faces)
+                builder.Add(unknown, part);
+            loops.push_back(std::move(parts->loops));
         }
+        checked.push_back(face);
+    }
     if (unknown.NbChildren() > 0 && !BRepCheck_Analyzer(unknown).IsValid())
         return false;
     for (const TopoDS_Shape& face : checked)
