@@ -1439,9 +1439,9 @@ const FaceRecord* BuildState::Record(const TopoDS_Shape& face) const {
 namespace {
 
 /// Adds the features of `features` at any depth to `named` (a name already there keeps its own).
-void AddNamed(const std::vector<FeatureData>& features, std::map<std::wstring, const FeatureData*>& named) {
+template <class Named> void AddNamed(const std::vector<FeatureData>& features, Named& named) {
     for (const FeatureData& feature : features) {
-        named.emplace(feature.name, &feature);
+        named.emplace(std::wstring_view(feature.name), &feature);
         AddNamed(feature.children, named);
     }
 }
@@ -1488,7 +1488,7 @@ const FeatureData* BuildState::FeatureNamed(const std::wstring& name) const {
         trace_->named.push_back(name);
     if (!named_)
         return nullptr;
-    auto found = named_->find(name);
+    auto found = named_->find(std::wstring_view(name));
     return found == named_->end() ? nullptr : found->second;
 }
 

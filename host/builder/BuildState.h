@@ -25,6 +25,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace kv::host::builder {
@@ -342,7 +343,9 @@ private:
     std::map<std::wstring, std::set<std::wstring>> touched_;
     std::map<std::wstring, FeatureChange> changes_;
     /// The tree's features by name; shared with the states that index the same tree.
-    using NamedFeatures = std::map<std::wstring, const FeatureData*>;
+    /// By views of the names the tree's own features hold: an index lives no longer than the tree
+    /// it was made from (kept states drop theirs).
+    using NamedFeatures = std::map<std::wstring_view, const FeatureData*, std::less<>>;
     std::shared_ptr<const NamedFeatures> named_;
     std::wstring configuration_;
     FeatureTrace* trace_ = nullptr;

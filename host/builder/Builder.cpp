@@ -410,10 +410,21 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
             result.features[features[k].name].errorCode = old[k].errorCode;
             ++kept.counts.kept;
         }
-    // The old entries by name: one taken again or carried is moved into the new ones.
-    std::map<std::wstring, CacheEntry*> byName;
-    for (CacheEntry& entry : old)
-        byName.emplace(entry.definition.name, &entry);
+    // The old entry of a feature: at its own place while the tree's order stands, else by name (the
+    // names mapped once, of the entries not yet moved into the new ones).
+    std::optional<std::map<std::wstring, CacheEntry*>> byName;
+    auto oldEntry = [&](std::size_t k, const std::wstring& name) -> CacheEntry* {
+        if (k < old.size() && old[k].definition.name == name)
+            return &old[k];
+        if (!byName) {
+            byName.emplace();
+            for (CacheEntry& entry : old)
+                if (!entry.definition.name.empty())
+                    byName->emplace(entry.definition.name, &entry);
+        }
+        auto found = byName->find(name);
+        return found == byName->end() ? nullptr : found->second;
+    };
 
     std::vector<CacheEntry> entries(features.size());
     for (std::size_t k = 0; k < start; ++k)
@@ -475,8 +486,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
             entry.definition = feature;
             continue;
         }
-        auto earlier = byName.find(feature.name);
-        CacheEntry* before = earlier == byName.end() ? nullptr : earlier->second;
+        CacheEntry* before = oldEntry(k, feature.name);
         const bool alike = before && before->built && before->trace && Same(before->definition, feature) &&
                            SameLookups(*before, index);
         if (carrying) {
@@ -562,10 +572,10 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
             continue;
         }
         inPlace = false;
-        auto earlier = byName.find(features[k].name);
-        if (earlier == byName.end())
+        const CacheEntry* earlier = oldEntry(k, features[k].name);
+        if (!earlier)
             continue;
-        entries[k] = *earlier->second;
+        entries[k] = *earlier;
         entries[k].after.reset();
         entries[k].carried.reset();
         entries[k].traced.reset();

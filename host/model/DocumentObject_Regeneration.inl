@@ -112,7 +112,7 @@ template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult*
         return false;
     }
     *result = builder::Regenerate(order, active_, rollbackBefore_, &regeneration_);
-    outcomes_ = result->features;
+    outcomes_ = std::move(result->features);
     for (const auto& [name, outcome] : outcomes_)
         if (outcome.errorCode != 0)
             failed_.push_back(name);
@@ -536,9 +536,12 @@ bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData
         return true;
     }
     EnsureBuilt();
+    // What a change that fails puts back (the regeneration sets them anew).
     const std::vector<std::wstring> failedBefore = failed_;
-    const auto outcomesBefore = outcomes_;
-    const auto facesBefore = faceFeatures_;
+    auto outcomesBefore = std::move(outcomes_);
+    outcomes_.clear();
+    auto facesBefore = std::move(faceFeatures_);
+    faceFeatures_.clear();
     FeatureData old = feature->Data();
     feature->SetDefinition(data);
     builder::BuildResult result;
@@ -551,8 +554,8 @@ bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData
     if (broke) {
         feature->SetDefinition(old);
         failed_ = failedBefore;
-        outcomes_ = outcomesBefore;
-        faceFeatures_ = facesBefore;
+        outcomes_ = std::move(outcomesBefore);
+        faceFeatures_ = std::move(facesBefore);
     } else if (builds) {
         TakeBodies(std::move(result.bodies));
         TookBuild();
