@@ -173,28 +173,11 @@ void AddDistinct(std::vector<TopoDS_Shape>& list, const TopoDS_Shape& shape) {
     list.push_back(shape);
 }
 
-/// The edges of a face (its wires' and any of its own), each as often as the face holds it.
-template <class Visit> void ForEachFaceEdge(const TopoDS_Shape& face, Visit visit) {
+/// The edges of a face (its wires' and any of its own) but those under the parts `skip` names,
+/// each as often as the face holds it.
+template <class Skip, class Visit> void ForEachEdgeOfWires(const TopoDS_Shape& face, Skip skip, Visit visit) {
     for (TopoDS_Iterator w(face); w.More(); w.Next()) {
-        if (w.Value().ShapeType() == TopAbs_EDGE)
-            visit(w.Value());
-        else
-            for (TopoDS_Iterator e(w.Value()); e.More(); e.Next())
-                if (e.Value().ShapeType() == TopAbs_EDGE)
-                    visit(e.Value());
-    }
-}
-
-/// The edges of the wires of `face` that `other` (when not null) does not hold, each as often as
-/// its wire holds it.
-template <class Visit>
-void ForEachEdgeOfWiresNotIn(const TopoDS_Shape& face, const TopoDS_Shape& other, Visit visit) {
-    TopTools_MapOfShape held;
-    if (!other.IsNull())
-        for (TopoDS_Iterator w(other); w.More(); w.Next())
-            held.Add(w.Value());
-    for (TopoDS_Iterator w(face); w.More(); w.Next()) {
-        if (held.Contains(w.Value()))
+        if (skip(w.Value()))
             continue;
         if (w.Value().ShapeType() == TopAbs_EDGE)
             visit(w.Value());
@@ -205,15 +188,22 @@ void ForEachEdgeOfWiresNotIn(const TopoDS_Shape& face, const TopoDS_Shape& other
     }
 }
 
-/// True when `after` is `before` with some wires changed: a plane face on the same surface,
-/// placement and turn (a plate every boss stands on, rewired by each).
-bool Rewired(const TopoDS_Shape& before, const TopoDS_Shape& after) {
-    if (before.Orientation() != after.Orientation())
-        return false;
-    TopLoc_Location a, b;
-    const Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(before), a);
-    return !surface.IsNull() && surface->IsKind(STANDARD_TYPE(Geom_Plane)) &&
-           surface == BRep_Tool::Surface(TopoDS::Face(after), b) && a == b;
+/// The edges of a face (its wires' and any of its own), each as often as the face holds it.
+template <class Visit> void ForEachFaceEdge(const TopoDS_Shape& face, Visit visit) {
+    ForEachEdgeOfWires(
+        face, [](const TopoDS_Shape&) { return false; }, visit);
+}
+
+/// The edges of the wires of `face` that `other` (when not null) does not hold, each as often as
+/// its wire holds it.
+template <class Visit>
+void ForEachEdgeOfWiresNotIn(const TopoDS_Shape& face, const TopoDS_Shape& other, Visit visit) {
+    TopTools_MapOfShape held;
+    if (!other.IsNull())
+        for (TopoDS_Iterator w(other); w.More(); w.Next())
+            held.Add(w.Value());
+    ForEachEdgeOfWires(
+        face, [&](const TopoDS_Shape& wire) { return held.Contains(wire); }, visit);
 }
 
 /// What the merge check of a shape made from one settled body needs of it: the body's faces (as
@@ -381,7 +371,7 @@ bool StaysSettledFromOne(const TopoDS_Shape& shape, const TopoDS_Shape& body) {
             const auto into = std::find_if(added.begin(), added.end(), [&](const TopoDS_Shape& a) {
                 return std::none_of(rewired.begin(), rewired.end(),
                                     [&](const auto& pair) { return pair.second.IsEqual(a); }) &&
-                       Rewired(face, a);
+                       RewiredFace(face, a);
             });
             if (into != added.end()) {
                 adjacency->RewireFace(face, *into);

@@ -167,6 +167,10 @@ struct CarriedChange {
     ClosedSolid bodyClosed;
 };
 
+/// True when the face `after` is the face `before` with some wires changed: a plane face on the
+/// same surface, placement and turn (a plate every boss stands on, rewired by each).
+bool RewiredFace(const TopoDS_Shape& before, const TopoDS_Shape& after);
+
 /// The change from the kept body `kept` to `now`, both one solid of one shell, told by faces only
 /// (no records; none when they hold the same faces); null when their common faces do not run
 /// alike.

@@ -59,17 +59,6 @@ std::vector<TopoDS_Shape> FacesOf(const TopoDS_Shape& shell) {
     return faces;
 }
 
-/// True when `after` is `before` rewired: a planar face on the same surface, placement and turn.
-bool Rewiring(const TopoDS_Shape& before, const TopoDS_Shape& after) {
-    if (before.ShapeType() != TopAbs_FACE || after.ShapeType() != TopAbs_FACE ||
-        before.Orientation() != after.Orientation())
-        return false;
-    TopLoc_Location a, b;
-    const Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(before), a);
-    return !surface.IsNull() && surface->IsKind(STANDARD_TYPE(Geom_Plane)) &&
-           surface == BRep_Tool::Surface(TopoDS::Face(after), b) && a == b;
-}
-
 std::vector<TopoDS_Shape> WiresOf(const TopoDS_Shape& face) {
     std::vector<TopoDS_Shape> wires;
     for (TopoDS_Iterator it(face, Standard_False, Standard_False); it.More(); it.Next())
@@ -148,7 +137,7 @@ const EffectFaces& FacesOfEffect(const FeatureTrace& trace) {
     for (const TopoDS_Shape& face : removed) {
         bool rewired = false;
         for (std::size_t a = 0; a < added.size() && !rewired; ++a) {
-            if (addedRewired[a] || !Rewiring(face, added[a]))
+            if (addedRewired[a] || !RewiredFace(face, added[a]))
                 continue;
             rewired = addedRewired[a] = true;
             EffectFaces::Rewire rewire{face, added[a], {}};
@@ -195,7 +184,7 @@ const EffectFaces& FacesOfEffect(const FeatureTrace& trace) {
 TopoDS_Face WireAlone(const TopoDS_Shape& face, const TopoDS_Shape& wire) {
     constexpr int kBound = 4096;
     thread_local NCollection_DataMap<TopoDS_Shape, TopoDS_Face, TopTools_ShapeMapHasher> kept;
-    if (const TopoDS_Face* found = kept.Seek(wire); found && Rewiring(*found, face))
+    if (const TopoDS_Face* found = kept.Seek(wire); found && RewiredFace(*found, face))
         return *found;
     if (kept.Extent() > kBound)
         kept.Clear();
@@ -221,6 +210,16 @@ bool Apart(const std::vector<Bnd_Box>& a, const std::vector<Bnd_Box>& b, const B
 
 } // namespace
 
+bool RewiredFace(const TopoDS_Shape& before, const TopoDS_Shape& after) {
+    if (before.ShapeType() != TopAbs_FACE || after.ShapeType() != TopAbs_FACE ||
+        before.Orientation() != after.Orientation())
+        return false;
+    TopLoc_Location a, b;
+    const Handle(Geom_Surface) surface = BRep_Tool::Surface(TopoDS::Face(before), a);
+    return !surface.IsNull() && surface->IsKind(STANDARD_TYPE(Geom_Plane)) &&
+           surface == BRep_Tool::Surface(TopoDS::Face(after), b) && a == b;
+}
+
 std::optional<CarriedChange> DifferenceOf(const TopoDS_Shape& kept, const TopoDS_Shape& now) {
     const TopoDS_Shape keptShell = PlainShell(kept), nowShell = PlainShell(now);
     if (keptShell.IsNull() || nowShell.IsNull())
@@ -240,7 +239,7 @@ std::optional<CarriedChange> DifferenceOf(const TopoDS_Shape& kept, const TopoDS
     auto close = [&] {
         if (run.removed.empty() && run.added.empty())
             return;
-        if (run.removed.size() == 1 && run.added.size() == 1 && Rewiring(run.removed[0], run.added[0]) &&
+        if (run.removed.size() == 1 && run.added.size() == 1 && RewiredFace(run.removed[0], run.added[0]) &&
             (WiresOf(run.removed[0]).size() > 1 || WiresOf(run.added[0]).size() > 1)) {
             CarriedChange::Rewired rewired{run.removed[0],
                                            WiresNotIn(run.removed[0], run.added[0]),
