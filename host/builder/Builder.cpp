@@ -155,14 +155,14 @@ bool Same(const FeatureData& a, const FeatureData& b) {
     return true;
 }
 
-void Collect(const std::vector<FeatureData>& features, const std::wstring& configuration,
-             std::map<std::wstring, FeatureOutcome>* outcomes) {
-    for (const FeatureData& feature : features) {
-        if (SuppressedIn(feature, configuration))
-            continue;
-        outcomes->emplace(feature.name, FeatureOutcome{});
-        Collect(feature.children, configuration, outcomes);
-    }
+FeatureOutcome* Collect(const FeatureData& feature, const std::wstring& configuration,
+                        std::map<std::wstring, FeatureOutcome>* outcomes) {
+    if (SuppressedIn(feature, configuration))
+        return nullptr;
+    FeatureOutcome* outcome = &outcomes->emplace(feature.name, FeatureOutcome{}).first->second;
+    for (const FeatureData& child : feature.children)
+        Collect(child, configuration, outcomes);
+    return outcome;
 }
 
 } // namespace
@@ -322,7 +322,7 @@ BuildResult RegenerateAll(const std::vector<FeatureData>& features, const std::w
             break;
         if (SuppressedIn(feature, configuration))
             continue;
-        Collect({feature}, configuration, &result.features);
+        Collect(feature, configuration, &result.features);
         result.features[feature.name].errorCode = BuildFeature(state, feature, configuration);
     }
     TakeResult(state, result);
@@ -406,8 +406,8 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
     state.SetConfiguration(configuration);
     for (std::size_t k = 0; k < start; ++k)
         if (old[k].built) {
-            Collect({features[k]}, configuration, &result.features);
-            result.features[features[k].name].errorCode = old[k].errorCode;
+            FeatureOutcome* outcome = Collect(features[k], configuration, &result.features);
+            (outcome ? *outcome : result.features[features[k].name]).errorCode = old[k].errorCode;
             ++kept.counts.kept;
         }
     // The old entry of a feature: at its own place while the tree's order stands, else by name (the
@@ -492,7 +492,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
         if (carrying) {
             if (alike && before->AsTraced() &&
                 BuildState::CarryThrough(*before->trace, feature.name, carrying->change)) {
-                Collect({feature}, configuration, &result.features);
+                Collect(feature, configuration, &result.features);
                 carrying->kept = before->AsTraced();
                 carriedAlike(*before, entry, k);
                 result.features[feature.name].errorCode = entry.errorCode;
@@ -506,7 +506,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
             }
         }
         entry.built = true;
-        Collect({feature}, configuration, &result.features);
+        Collect(feature, configuration, &result.features);
         state.Begin(feature.name);
         const BuildState::Replayed replayed =
             alike ? state.Replay(*before->trace) : BuildState::Replayed::kNo;

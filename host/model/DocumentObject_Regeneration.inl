@@ -72,18 +72,27 @@ template <class Chain> void DocumentObject<Chain>::TookBuild() {
     builtFrom_ = BuiltFrom{treeEdits_, active_, rollbackBefore_};
 }
 
+namespace {
+
+/// Calls `visit` with each build-order entry `feature` holds, in order: the feature itself, or
+/// what a folder holds.
+template <class Visit> void ForEachEntry(Feature* feature, Visit& visit) {
+    if (!feature->IsFolder()) {
+        visit(feature);
+        return;
+    }
+    for (const kv::ComPtr<Feature>& child : feature->Children())
+        ForEachEntry(child.Get(), visit);
+}
+
+} // namespace
+
 template <class Chain> std::vector<Feature*> DocumentObject<Chain>::BuildEntries() const {
     std::vector<Feature*> entries;
-    std::function<void(Feature*)> add = [&](Feature* feature) {
-        if (!feature->IsFolder()) {
-            entries.push_back(feature);
-            return;
-        }
-        for (const kv::ComPtr<Feature>& child : feature->Children())
-            add(child.Get());
-    };
+    entries.reserve(features_.size());
+    auto add = [&](Feature* entry) { entries.push_back(entry); };
     for (const kv::ComPtr<Feature>& feature : features_)
-        add(feature.Get());
+        ForEachEntry(feature.Get(), add);
     return entries;
 }
 
@@ -386,16 +395,19 @@ template <class Chain> bool DocumentObject<Chain>::EditRollback(LONG code, const
 template <class Chain> LONG DocumentObject<Chain>::RolledBackCount() const {
     if (rollbackBefore_.empty())
         return 0;
-    // IsRolledBack for every feature, the build entries walked once for all of them rather than
-    // once per feature (every regeneration asks).
-    const std::vector<Feature*> entries = BuildEntries();
-    auto bar = std::find_if(entries.begin(), entries.end(),
-                            [&](const Feature* entry) { return entry->Name() == rollbackBefore_; });
-    const std::unordered_set<const Feature*> rolledBack(bar, entries.end());
+    // IsRolledBack for every feature, in one walk of the build entries (every regeneration asks):
+    // a feature's entry comes first among those it holds, so it is rolled back when the bar's
+    // entry is met there or before.
+    bool barMet = false;
+    auto meet = [&](const Feature* entry) { barMet = barMet || entry->Name() == rollbackBefore_; };
     LONG count = 0;
     for (const kv::ComPtr<Feature>& feature : features_) {
         const Feature* entry = EntryOf(feature.Get());
-        count += entry && rolledBack.count(entry) ? 1 : 0;
+        if (entry) {
+            meet(entry);
+            count += barMet ? 1 : 0;
+        }
+        ForEachEntry(feature.Get(), meet);
     }
     return count;
 }
