@@ -923,11 +923,18 @@ bool BuildState::TakeCarried(const BuildState& kept, const CarriedChange& change
     return true;
 }
 
-std::shared_ptr<const BuildState> BuildState::Snapshot() const {
+std::shared_ptr<const BuildState> BuildState::Snapshot() const& {
     auto copy = std::make_shared<BuildState>(*this);
     copy->named_.reset();
     copy->trace_ = nullptr;
     return copy;
+}
+
+std::shared_ptr<const BuildState> BuildState::Snapshot() && {
+    auto kept = std::make_shared<BuildState>(std::move(*this));
+    kept->named_.reset();
+    kept->trace_ = nullptr;
+    return kept;
 }
 
 void BuildState::Reindex(const std::vector<FeatureData>& features) {
@@ -1413,6 +1420,12 @@ bool BuildState::RemoveMaterial(const TopoDS_Shape& tool) {
     else
         NoteLocalEffect(before, reach);
     return true;
+}
+
+std::shared_ptr<const FaceRecord> BuildState::SharedRecord(const TopoDS_Shape& face) const {
+    Untraceable();
+    const int* index = faceIndex_.Seek(face);
+    return index ? records_[*index] : nullptr;
 }
 
 const FaceRecord* BuildState::Record(const TopoDS_Shape& face) const {

@@ -56,12 +56,6 @@ struct StateBody {
     mutable std::array<std::shared_ptr<const BodyEntities>, 3> entities{};
 };
 
-/// Who made a face and every feature that made or changed it.
-struct FaceRecord {
-    std::wstring owner;
-    std::vector<std::wstring> features;
-};
-
 /// The part's bodies (as one compound) before and after a feature built.
 struct FeatureChange {
     TopoDS_Shape before;
@@ -249,7 +243,9 @@ public:
     /// face of the change is no longer where it was.
     bool TakeCarried(const BuildState& kept, const CarriedChange& change);
     /// The state to keep after a feature: a copy without the tree index (Reindex restores it).
-    std::shared_ptr<const BuildState> Snapshot() const;
+    std::shared_ptr<const BuildState> Snapshot() const&;
+    /// Snapshot() of a state no longer needed: it is moved, not copied.
+    std::shared_ptr<const BuildState> Snapshot() &&;
     /// Indexes `features` in place of the tree the state was built with.
     void Reindex(const std::vector<FeatureData>& features);
     /// Takes the tree `other` indexes in place of the one the state was built with (the index is
@@ -282,6 +278,9 @@ public:
 
     /// The record of a face of the current bodies (null when unknown).
     const FaceRecord* Record(const TopoDS_Shape& face) const;
+    /// The record of a face of the current bodies, shared, for the result of the build (null when
+    /// unknown). Not a query a build can be taken again on.
+    std::shared_ptr<const FaceRecord> SharedRecord(const TopoDS_Shape& face) const;
     /// Body names each feature acted on.
     const std::map<std::wstring, std::set<std::wstring>>& Touched() const {
         Untraceable();

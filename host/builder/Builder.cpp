@@ -292,11 +292,9 @@ void TakeResult(const BuildState& state, BuildResult& result) {
         built.shape = std::make_shared<GeometryShape>(body.shape);
         TopTools_IndexedMapOfShape faces;
         TopExp::MapShapes(body.shape, TopAbs_FACE, faces);
-        for (int f = 1; f <= faces.Extent(); ++f) {
-            const FaceRecord* record = state.Record(faces(f));
-            built.faceOwners.push_back(record ? record->owner : std::wstring());
-            built.faceFeatures.push_back(record ? record->features : std::vector<std::wstring>{});
-        }
+        built.faces.reserve(std::size_t(faces.Extent()));
+        for (int f = 1; f <= faces.Extent(); ++f)
+            built.faces.push_back(state.SharedRecord(faces(f)));
         bodyIndex[body.name] = result.bodies.size();
         result.bodies.push_back(std::move(built));
     }
@@ -330,6 +328,16 @@ BuildResult RegenerateAll(const std::vector<FeatureData>& features, const std::w
 }
 
 } // namespace
+
+const std::wstring& BuiltBody::Owner(std::size_t f) const {
+    static const std::wstring none;
+    return f < faces.size() && faces[f] ? faces[f]->owner : none;
+}
+
+const std::vector<std::wstring>& BuiltBody::Features(std::size_t f) const {
+    static const std::vector<std::wstring> none;
+    return f < faces.size() && faces[f] ? faces[f]->features : none;
+}
 
 void EnableCarriedChanges(bool enabled) {
     carryEnabled = enabled;
@@ -549,19 +557,13 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
         }
         result.features[feature.name].errorCode = entry.errorCode;
         // A state is kept after each feature built, and every few features taken again: a start
-        // between two kept states takes the few features after the earlier one again.
-        if (replayed == BuildState::Replayed::kNo || (k + 1) % kKeepEvery == 0) {
+        // between two kept states takes the few features after the earlier one again. The last
+        // feature's is kept below, where nothing is built after it.
+        if (k + 1 < stop && (replayed == BuildState::Replayed::kNo || (k + 1) % kKeepEvery == 0)) {
             entry.after = state.Snapshot();
             entry.weight = state.Weight();
         }
         last = k;
-    }
-    if (stop > start && (!entries[last].after || entries[last].carried || entries[last].traced)) {
-        if (!entries[last].traced && entries[last].carried)
-            entries[last].traced = entries[last].after;
-        entries[last].after = state.Snapshot();
-        entries[last].carried.reset();
-        entries[last].weight = state.Weight();
     }
     // Past the stop: the entries of the same features stay for a later roll forward; their kept
     // states only while nothing before them changed and they stand where they stood.
@@ -580,8 +582,16 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
         entries[k].carried.reset();
         entries[k].traced.reset();
     }
-    Thin(entries, kept.budget, last);
     TakeResult(state, result);
+    // The state the last feature left is kept; it is no longer needed here.
+    if (stop > start && (!entries[last].after || entries[last].carried || entries[last].traced)) {
+        if (!entries[last].traced && entries[last].carried)
+            entries[last].traced = entries[last].after;
+        entries[last].weight = state.Weight();
+        entries[last].after = std::move(state).Snapshot();
+        entries[last].carried.reset();
+    }
+    Thin(entries, kept.budget, last);
     kept.entries = std::move(entries);
     return result;
 }

@@ -20,14 +20,24 @@ struct FeatureOutcome {
     std::vector<std::size_t> bodies;
 };
 
+/// Who made a face and every feature that made or changed it.
+struct FaceRecord {
+    std::wstring owner;
+    std::vector<std::wstring> features;
+};
+
 /// A body of the regenerated part.
 struct BuiltBody {
     std::wstring name;
     GeometryShapePtr shape;
-    /// Per face, in the body's face order: the feature that made the face.
-    std::vector<std::wstring> faceOwners;
-    /// Per face, in the body's face order: every feature that made or changed the face.
-    std::vector<std::vector<std::wstring>> faceFeatures;
+    /// Per face, in the body's face order: its record, null for a face no feature is known to
+    /// have made. Records are shared with the regeneration's kept states and never changed in
+    /// place: one that changes is replaced.
+    std::vector<std::shared_ptr<const FaceRecord>> faces;
+    /// The feature that made face `f` (empty when none is known).
+    const std::wstring& Owner(std::size_t f) const;
+    /// Every feature that made or changed face `f`.
+    const std::vector<std::wstring>& Features(std::size_t f) const;
 };
 
 struct BuildResult {

@@ -636,8 +636,10 @@ private:
     /// What regenerations keep for the next: a change rebuilds from the first changed feature on.
     builder::RegenerationCache regeneration_;
     std::map<std::wstring, std::vector<double>> lights_;
-    /// Per body, per face: the feature that made it and those that made or changed it.
-    std::vector<std::pair<std::vector<std::wstring>, std::vector<std::vector<std::wstring>>>> faceFeatures_;
+    /// Per body, per face: the feature that made it and those that made or changed it (null when
+    /// none is known). Shared with the regeneration's kept states: a record is replaced, never
+    /// changed in place.
+    std::vector<std::vector<std::shared_ptr<const builder::FaceRecord>>> faceRecords_;
     kv::ComPtr<FeatureManager> featureManager_;
     static constexpr std::array<double, 9> kDefaultAppearance{0.792, 0.820, 0.933, 0.9, 0.6,
                                                               0.5,   0.4,   0.0,   0.0};

@@ -89,7 +89,7 @@ HRESULT DocumentObject<Chain>::ReloadFromFile(VARIANT_BOOL readOnly, BSTR path, 
         failed_.clear();
         previousRollback_.clear();
         outcomes_.clear();
-        faceFeatures_.clear();
+        faceRecords_.clear();
         preferences_ = Preferences(PreferenceScope::Document);
         Populate(std::move(data));
         Load();

@@ -116,7 +116,7 @@ template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult*
     const std::vector<FeatureData>& order = BuildOrder();
     if (kind_ != DocumentKind::Part || !OrderHasGeometry()) {
         outcomes_.clear();
-        faceFeatures_.clear();
+        faceRecords_.clear();
         regeneration_.Clear();
         return false;
     }
@@ -218,9 +218,13 @@ template <class Chain> bool DocumentObject<Chain>::TakeBuildRecord(const BuildRe
         for (std::size_t index : outcome.bodies)
             if (index >= bodies_.size())
                 return false;
-    faceFeatures_.clear();
-    for (const BuildRecordData::Faces& faces : record.bodies)
-        faceFeatures_.emplace_back(faces.owners, faces.makers);
+    faceRecords_.clear();
+    for (const BuildRecordData::Faces& faces : record.bodies) {
+        std::vector<std::shared_ptr<const builder::FaceRecord>>& records = faceRecords_.emplace_back();
+        for (std::size_t f = 0; f < faces.owners.size(); ++f)
+            records.push_back(std::make_shared<const builder::FaceRecord>(
+                builder::FaceRecord{faces.owners[f], faces.makers[f]}));
+    }
     outcomes_.clear();
     failed_.clear();
     for (const auto& [name, outcome] : record.outcomes) {
@@ -235,11 +239,16 @@ template <class Chain> std::optional<BuildRecordData> DocumentObject<Chain>::Bui
     // Only a build's own records describe the bodies: a part still holding the file's bodies
     // unbuilt, or one whose tree failed and kept them, has none to give.
     if (kind_ != DocumentKind::Part || (buildPending_ && !recorded_) || bodies_.empty() ||
-        faceFeatures_.size() != bodies_.size())
+        faceRecords_.size() != bodies_.size())
         return std::nullopt;
     BuildRecordData record;
-    for (const auto& [owners, makers] : faceFeatures_)
-        record.bodies.push_back({owners, makers});
+    for (const auto& records : faceRecords_) {
+        BuildRecordData::Faces& faces = record.bodies.emplace_back();
+        for (const std::shared_ptr<const builder::FaceRecord>& face : records) {
+            faces.owners.push_back(face ? face->owner : std::wstring());
+            faces.makers.push_back(face ? face->features : std::vector<std::wstring>());
+        }
+    }
     for (const auto& [name, outcome] : outcomes_)
         record.outcomes[name] = {outcome.errorCode, outcome.bodies};
     return record;
@@ -263,7 +272,7 @@ template <class Chain> void DocumentObject<Chain>::BuildFromFile() {
 template <class Chain> void DocumentObject<Chain>::TakeBodies(std::vector<builder::BuiltBody> built) {
     IDispatch* self = static_cast<IDispatch*>(static_cast<Chain*>(this));
     std::vector<kv::ComPtr<IBody2>> bodies;
-    faceFeatures_.clear();
+    faceRecords_.clear();
     std::vector<kv::ComPtr<IBody2>> previous = bodies_;
     previous.insert(previous.end(), parked_.begin(), parked_.end());
     parked_.clear();
@@ -291,7 +300,7 @@ template <class Chain> void DocumentObject<Chain>::TakeBodies(std::vector<builde
         if (!object)
             continue;
         bodies.push_back(object);
-        faceFeatures_.emplace_back(std::move(body.faceOwners), std::move(body.faceFeatures));
+        faceRecords_.push_back(std::move(body.faces));
     }
     for (const kv::ComPtr<IBody2>& gone : previous) {
         if (gone && rolledBack)
@@ -322,11 +331,18 @@ void DocumentObject<Chain>::FeatureRenamed(const std::wstring& from, const std::
     std::replace(failed_.begin(), failed_.end(), from, to);
     if (auto outcome = outcomes_.extract(from))
         outcomes_[to] = std::move(outcome.mapped());
-    for (auto& [owners, makers] : faceFeatures_) {
-        std::replace(owners.begin(), owners.end(), from, to);
-        for (std::vector<std::wstring>& list : makers)
-            std::replace(list.begin(), list.end(), from, to);
-    }
+    for (auto& records : faceRecords_)
+        for (std::shared_ptr<const builder::FaceRecord>& record : records) {
+            if (!record ||
+                (record->owner != from &&
+                 std::find(record->features.begin(), record->features.end(), from) == record->features.end()))
+                continue;
+            auto renamed = std::make_shared<builder::FaceRecord>(*record);
+            if (renamed->owner == from)
+                renamed->owner = to;
+            std::replace(renamed->features.begin(), renamed->features.end(), from, to);
+            record = std::move(renamed);
+        }
 }
 
 template <class Chain> std::vector<Feature*> DocumentObject<Chain>::Features(bool topLevelOnly) const {
@@ -465,12 +481,14 @@ template <class Chain>
 std::vector<kv::ComPtr<IFace2>> DocumentObject<Chain>::FeatureFaces(const Feature* feature, bool affected) {
     EnsureBuilt();
     std::vector<kv::ComPtr<IFace2>> faces;
-    for (std::size_t b = 0; b < faceFeatures_.size() && b < bodies_.size(); ++b) {
-        const auto& [owners, makers] = faceFeatures_[b];
-        for (std::size_t i = 0; i < owners.size(); ++i) {
-            bool counts = affected && i < makers.size() ? std::find(makers[i].begin(), makers[i].end(),
-                                                                    feature->Name()) != makers[i].end()
-                                                        : owners[i] == feature->Name();
+    static const builder::FaceRecord none;
+    for (std::size_t b = 0; b < faceRecords_.size() && b < bodies_.size(); ++b) {
+        const std::vector<std::shared_ptr<const builder::FaceRecord>>& records = faceRecords_[b];
+        for (std::size_t i = 0; i < records.size(); ++i) {
+            const builder::FaceRecord& record = records[i] ? *records[i] : none;
+            bool counts = affected ? std::find(record.features.begin(), record.features.end(),
+                                               feature->Name()) != record.features.end()
+                                   : record.owner == feature->Name();
             if (!counts)
                 continue;
             kv::ComPtr<IFace2> face;
@@ -489,10 +507,12 @@ template <class Chain> Feature* DocumentObject<Chain>::FaceOwner(IDispatch* face
     const int index = FaceIndexOf(face, &body);
     if (index < 0)
         return nullptr;
-    for (std::size_t b = 0; b < faceFeatures_.size() && b < bodies_.size(); ++b) {
-        const std::vector<std::wstring>& owners = faceFeatures_[b].first;
+    for (std::size_t b = 0; b < faceRecords_.size() && b < bodies_.size(); ++b) {
+        const std::vector<std::shared_ptr<const builder::FaceRecord>>& records = faceRecords_[b];
         if (bodies_[b].Get() == body)
-            return std::size_t(index) < owners.size() ? FindFeature(owners[std::size_t(index)]) : nullptr;
+            return std::size_t(index) < records.size() && records[std::size_t(index)]
+                       ? FindFeature(records[std::size_t(index)]->owner)
+                       : nullptr;
     }
     return nullptr;
 }
@@ -552,8 +572,8 @@ bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData
     const std::vector<std::wstring> failedBefore = failed_;
     auto outcomesBefore = std::move(outcomes_);
     outcomes_.clear();
-    auto facesBefore = std::move(faceFeatures_);
-    faceFeatures_.clear();
+    auto facesBefore = std::move(faceRecords_);
+    faceRecords_.clear();
     FeatureData old = feature->Data();
     feature->SetDefinition(data);
     builder::BuildResult result;
@@ -567,7 +587,7 @@ bool DocumentObject<Chain>::ApplyFeatureData(Feature* feature, const FeatureData
         feature->SetDefinition(old);
         failed_ = failedBefore;
         outcomes_ = std::move(outcomesBefore);
-        faceFeatures_ = std::move(facesBefore);
+        faceRecords_ = std::move(facesBefore);
     } else if (builds) {
         TakeBodies(std::move(result.bodies));
         TookBuild();

@@ -102,7 +102,7 @@ TEST(Examples, EachBuildsToItsClosedFormVolumeAndOpensWithIt) {
 double StoredVolume(const std::vector<BodyData>& bodies) {
     builder::BuildResult result;
     for (const BodyData& body : bodies)
-        result.bodies.push_back({body.name, body.shape, {}, {}});
+        result.bodies.push_back({body.name, body.shape, {}});
     return Volume(result);
 }
 

@@ -44,8 +44,8 @@ inline int FaceCount(const BuildResult& result) {
 inline int OwnedFaces(const BuildResult& result, const std::wstring& feature) {
     int count = 0;
     for (const BuiltBody& body : result.bodies)
-        for (const std::wstring& owner : body.faceOwners)
-            count += owner == feature;
+        for (std::size_t f = 0; f < body.faces.size(); ++f)
+            count += body.Owner(f) == feature;
     return count;
 }
 

@@ -64,11 +64,11 @@ TEST(Regenerate, FacesKnowTheFeatureThatMadeThemAndThoseThatChangedThem) {
     EXPECT_EQ(OwnedFaces(result, L"Base"), 6);
     EXPECT_EQ(OwnedFaces(result, L"Pocket"), 5);
     int changedByPocket = 0;
-    for (std::size_t f = 0; f < body.faceOwners.size(); ++f) {
-        const auto& features = body.faceFeatures[f];
+    for (std::size_t f = 0; f < body.faces.size(); ++f) {
+        const auto& features = body.Features(f);
         ASSERT_FALSE(features.empty());
-        EXPECT_EQ(features.front(), body.faceOwners[f]);
-        changedByPocket += body.faceOwners[f] == L"Base" && features.back() == L"Pocket";
+        EXPECT_EQ(features.front(), body.Owner(f));
+        changedByPocket += body.Owner(f) == L"Base" && features.back() == L"Pocket";
     }
     EXPECT_EQ(changedByPocket, 1); // the top face the pocket opens
     EXPECT_EQ(result.features.at(L"Base").bodies, std::vector<std::size_t>{0});

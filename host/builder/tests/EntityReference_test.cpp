@@ -84,8 +84,11 @@ void ExpectAlike(const BuildResult& got, const BuildResult& want, const char* st
     EXPECT_EQ(FaceCount(got), FaceCount(want));
     for (std::size_t b = 0; b < got.bodies.size(); ++b) {
         EXPECT_EQ(got.bodies[b].name, want.bodies[b].name);
-        EXPECT_EQ(got.bodies[b].faceOwners, want.bodies[b].faceOwners);
-        EXPECT_EQ(got.bodies[b].faceFeatures, want.bodies[b].faceFeatures);
+        ASSERT_EQ(got.bodies[b].faces.size(), want.bodies[b].faces.size());
+        for (std::size_t f = 0; f < want.bodies[b].faces.size(); ++f) {
+            EXPECT_EQ(got.bodies[b].Owner(f), want.bodies[b].Owner(f));
+            EXPECT_EQ(got.bodies[b].Features(f), want.bodies[b].Features(f));
+        }
     }
     ASSERT_EQ(got.features.size(), want.features.size());
     for (const auto& [name, outcome] : want.features) {

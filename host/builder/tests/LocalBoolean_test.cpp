@@ -84,7 +84,7 @@ std::vector<FaceEntry> Faces(const BuildResult& result) {
         TopTools_IndexedMapOfShape map;
         TopExp::MapShapes(body.shape->Shape(), TopAbs_FACE, map);
         for (int f = 1; f <= map.Extent(); ++f)
-            faces.emplace_back(body.faceOwners[f - 1], body.faceFeatures[f - 1], Area(map(f)));
+            faces.emplace_back(body.Owner(f - 1), body.Features(f - 1), Area(map(f)));
     }
     return faces;
 }

@@ -65,8 +65,8 @@ TEST(Scale, FactorsMultiplyTheVolumeAboutEachFixedPoint) {
         EXPECT_EQ(ErrorOf(result, L"S"), 0);
         EXPECT_NEAR(Volume(result), c.factor * 0.01 * 0.02 * 0.03, 1e-12);
         // Every face was made by the block and changed by the scale.
-        for (const auto& features : result.bodies.at(0).faceFeatures)
-            EXPECT_EQ(features, (std::vector<std::wstring>{L"Block", L"S"}));
+        for (std::size_t f = 0; f < result.bodies.at(0).faces.size(); ++f)
+            EXPECT_EQ(result.bodies.at(0).Features(f), (std::vector<std::wstring>{L"Block", L"S"}));
     }
 }
 

@@ -54,7 +54,7 @@ std::pair<std::wstring, std::vector<std::wstring>> FaceRecordAt(const BuiltBody&
     for (int i = 1; i <= faces.Extent(); ++i) {
         BRepExtrema_DistShapeShape distance(faces(i), probe);
         if (distance.IsDone() && distance.Value() < 1e-9)
-            return {body.faceOwners[i - 1], body.faceFeatures[i - 1]};
+            return {body.Owner(i - 1), body.Features(i - 1)};
     }
     return {};
 }
