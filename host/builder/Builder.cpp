@@ -210,6 +210,9 @@ struct CacheEntry {
     /// feature's, with a change carried onto it): what a later change is carried onto.
     std::shared_ptr<const BuildState> traced;
     std::size_t weight = 0;
+    /// True when the definition and the lookups are the tree's as the regeneration that made the
+    /// entry found them alike: while the tree is unchanged, they need not be compared again.
+    bool current = false;
     const std::shared_ptr<const BuildState>& AsTraced() const { return traced ? traced : after; }
 };
 
@@ -225,6 +228,11 @@ struct RegenerationCache::Data {
     std::vector<CacheEntry> entries; ///< by position in the last build order
     std::size_t budget = kDefaultBudget;
     Counts counts;
+    /// The edit of the tree the next regeneration is given, and the one the last was given.
+    std::optional<std::uint64_t> edit, lastEdit;
+    /// The last regeneration's features and their index, taken again while the tree is unchanged.
+    const std::vector<FeatureData>* indexed = nullptr;
+    std::shared_ptr<BuildState> index;
 };
 
 namespace {
@@ -349,6 +357,8 @@ RegenerationCache::~RegenerationCache() = default;
 void RegenerationCache::Clear() {
     data_->entries.clear();
     data_->configuration.clear();
+    data_->index.reset();
+    data_->indexed = nullptr;
 }
 
 RegenerationCache::Counts RegenerationCache::LastCounts() const {
@@ -366,6 +376,10 @@ void RegenerationCache::SetBudget(std::size_t slots) {
     data_->budget = slots;
 }
 
+void RegenerationCache::SetTreeEdit(std::uint64_t edit) {
+    data_->edit = edit;
+}
+
 BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstring& configuration,
                        const std::wstring& rollbackBefore, RegenerationCache* cache) {
     if (!cache)
@@ -378,8 +392,16 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
     kept.counts = {};
     std::vector<CacheEntry>& old = kept.entries;
 
-    BuildState index; // the tree as it is now, for look-ups
-    index.Index(features);
+    // The tree as it is now, for look-ups: the last one's while it is unchanged.
+    const bool unchanged = kept.edit && kept.edit == kept.lastEdit && kept.indexed == &features && kept.index;
+    kept.lastEdit = kept.edit;
+    kept.edit.reset();
+    if (!unchanged) {
+        kept.index = std::make_shared<BuildState>();
+        kept.index->Index(features);
+        kept.indexed = &features;
+    }
+    const BuildState& index = *kept.index;
     std::size_t stop = features.size();
     for (std::size_t k = 0; k < features.size(); ++k)
         if (!rollbackBefore.empty() && features[k].name == rollbackBefore) {
@@ -388,8 +410,9 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
         }
     // The features before the first change are as the kept entries built them.
     std::size_t same = 0;
-    while (same < features.size() && same < old.size() && Same(old[same].definition, features[same]) &&
-           SameLookups(old[same], index))
+    while (same < features.size() && same < old.size() &&
+           ((unchanged && old[same].current) ||
+            (Same(old[same].definition, features[same]) && SameLookups(old[same], index))))
         ++same;
     // Start after the last kept state within them, before the stop (one kept with a change to carry
     // onto it made so).
@@ -435,8 +458,10 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
     };
 
     std::vector<CacheEntry> entries(features.size());
-    for (std::size_t k = 0; k < start; ++k)
+    for (std::size_t k = 0; k < start; ++k) {
         entries[k] = std::move(old[k]);
+        entries[k].current = true;
+    }
     std::size_t last = start > 0 ? start - 1 : 0;
     // While features are carried past a change: the state the last of them left where it was
     // built, and the change to carry onto it. The state itself is made when a feature needs it.
@@ -454,6 +479,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
         std::shared_ptr<const BuildState> traced = entry.AsTraced();
         into = std::move(entry);
         into.built = true;
+        into.current = true;
         into.traced = std::move(traced);
         into.after.reset();
         into.carried.reset();
@@ -492,6 +518,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
         entry = CacheEntry{};
         if (SuppressedIn(feature, configuration)) {
             entry.definition = feature;
+            entry.current = true;
             continue;
         }
         CacheEntry* before = oldEntry(k, feature.name);
@@ -533,6 +560,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
             entry.definition = std::move(before->definition);
         else
             entry.definition = feature;
+        entry.current = true;
         if (replayed != BuildState::Replayed::kNo) {
             const bool threw = replayed == BuildState::Replayed::kThrew;
             entry.errorCode = threw ? error::kFailed : before->errorCode;
@@ -571,6 +599,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
     for (std::size_t k = stop; k < features.size(); ++k) {
         if (inPlace && k < old.size() && old[k].definition.name == features[k].name) {
             entries[k] = std::move(old[k]);
+            entries[k].current = k < same;
             continue;
         }
         inPlace = false;
@@ -578,6 +607,7 @@ BuildResult Regenerate(const std::vector<FeatureData>& features, const std::wstr
         if (!earlier)
             continue;
         entries[k] = *earlier;
+        entries[k].current = false;
         entries[k].after.reset();
         entries[k].carried.reset();
         entries[k].traced.reset();

@@ -5,6 +5,7 @@
 #include "host/model/DocumentData.h"
 
 #include <cstddef>
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <string>
@@ -83,6 +84,11 @@ public:
     std::size_t Weight() const;
     void SetBudget(std::size_t slots);
     static constexpr std::size_t kDefaultBudget = 1'000'000;
+    /// Names the edit of the tree the next regeneration is given: one given the same edit as the
+    /// regeneration before it, and the very same features, takes them as unchanged since (no
+    /// definition, suppression or order touched), so that it neither indexes them again nor
+    /// compares again the features it found alike then. The caller counts its edits.
+    void SetTreeEdit(std::uint64_t edit);
 
     struct Data;
 

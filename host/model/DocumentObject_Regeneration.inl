@@ -120,6 +120,8 @@ template <class Chain> bool DocumentObject<Chain>::Compute(builder::BuildResult*
         regeneration_.Clear();
         return false;
     }
+    // The build order is made once per edit of the tree: the same edit is the same order.
+    regeneration_.SetTreeEdit(treeEdits_);
     *result = builder::Regenerate(order, active_, rollbackBefore_, &regeneration_);
     outcomes_ = std::move(result->features);
     for (const auto& [name, outcome] : outcomes_)

@@ -524,6 +524,52 @@ TEST(CarriedChange, AFeatureThatReadsThePartOtherwiseIsBuilt) {
     ExpectAlike(again, Regenerate(part.Features(), L"Default", L""));
 }
 
+TEST(RegenerationCache, ATreeNamedUnchangedBuildsWhatATreeComparedAgainBuilds) {
+    // Two caches follow the same tree, as a part's regenerations give it: one is told the edit of
+    // the tree each time (the same edit being the same features untouched), the other compares
+    // them again. The bar moves feature by feature, back, and forward again, between edits of a
+    // fillet and bosses before and after the bar: each regeneration builds, takes again and
+    // carries what the other does, and the same bodies.
+    PartBuilder part = Grid();
+    std::vector<FeatureData> tree = part.Features();
+    RegenerationCache named, compared;
+    std::uint64_t edit = 1;
+    auto regenerate = [&](const std::wstring& bar, const std::string& what) {
+        SCOPED_TRACE(what);
+        named.SetTreeEdit(edit);
+        const BuildResult got = Regenerate(tree, L"Default", bar, &named);
+        const BuildResult want = Regenerate(tree, L"Default", bar, &compared);
+        const RegenerationCache::Counts a = named.LastCounts(), b = compared.LastCounts();
+        EXPECT_EQ(a.kept, b.kept);
+        EXPECT_EQ(a.replayed, b.replayed);
+        EXPECT_EQ(a.built, b.built);
+        EXPECT_EQ(a.carried, b.carried);
+        EXPECT_EQ(Faces(got), Faces(want));
+    };
+    auto at = [&](const wchar_t* name) -> FeatureData& {
+        return *std::find_if(tree.begin(), tree.end(), [&](const FeatureData& f) { return f.name == name; });
+    };
+    regenerate(L"", "built whole");
+    regenerate(L"Boss 4", "rolled back");
+    for (std::size_t k = std::size_t(&at(L"Boss 4") - tree.data()) + 1; k < tree.size(); ++k)
+        regenerate(tree[k].name, "rolled forward to " + kv::ToUtf8(tree[k].name));
+    ++edit;
+    at(L"Fillet 2").values[L"DefaultRadius"] = 0.0003;
+    regenerate(L"Fillet 6", "a fillet edited, the bar where it was");
+    regenerate(L"Boss 2", "rolled back before the change");
+    regenerate(L"", "rolled forward past it");
+    ++edit;
+    at(L"Boss 5").values[L"Depth[0]"] = 0.005;
+    regenerate(L"Fillet 5", "a boss edited, the bar after it");
+    regenerate(L"", "rolled forward");
+    regenerate(L"", "again");
+    regenerate(L"Fillet 3", "rolled back, the states after the bar kept");
+    ++edit;
+    at(L"Boss 8").values[L"Depth[0]"] = 0.006;
+    regenerate(L"Fillet 3", "a boss after the bar edited");
+    regenerate(L"", "rolled forward past it");
+}
+
 } // namespace
 
 TEST(LocalRegion, KeptBoundsFollowToleranceRaisedInPlace) {
