@@ -306,9 +306,14 @@ void TakeResult(const BuildState& state, BuildResult& result) {
         bodyIndex[body.name] = result.bodies.size();
         result.bodies.push_back(std::move(built));
     }
+    // Both are in name order: one walk finds each feature's outcome.
+    auto outcome = result.features.begin();
     for (const auto& [feature, names] : state.Touched()) {
-        auto outcome = result.features.find(feature);
+        while (outcome != result.features.end() && outcome->first < feature)
+            ++outcome;
         if (outcome == result.features.end())
+            break;
+        if (outcome->first != feature)
             continue;
         for (const std::wstring& name : names)
             if (auto index = bodyIndex.find(name); index != bodyIndex.end())
