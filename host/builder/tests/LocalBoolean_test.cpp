@@ -549,25 +549,36 @@ TEST(RegenerationCache, ATreeNamedUnchangedBuildsWhatATreeComparedAgainBuilds) {
     auto at = [&](const wchar_t* name) -> FeatureData& {
         return *std::find_if(tree.begin(), tree.end(), [&](const FeatureData& f) { return f.name == name; });
     };
+    auto value = [&](const wchar_t* feature, const wchar_t* key, double v) {
+        return [&, feature, key, v] {
+            ++edit;
+            at(feature).values[key] = v;
+        };
+    };
     regenerate(L"", "built whole");
     regenerate(L"Boss 4", "rolled back");
     for (std::size_t k = std::size_t(&at(L"Boss 4") - tree.data()) + 1; k < tree.size(); ++k)
         regenerate(tree[k].name, "rolled forward to " + kv::ToUtf8(tree[k].name));
-    ++edit;
-    at(L"Fillet 2").values[L"DefaultRadius"] = 0.0003;
-    regenerate(L"Fillet 6", "a fillet edited, the bar where it was");
-    regenerate(L"Boss 2", "rolled back before the change");
-    regenerate(L"", "rolled forward past it");
-    ++edit;
-    at(L"Boss 5").values[L"Depth[0]"] = 0.005;
-    regenerate(L"Fillet 5", "a boss edited, the bar after it");
-    regenerate(L"", "rolled forward");
-    regenerate(L"", "again");
-    regenerate(L"Fillet 3", "rolled back, the states after the bar kept");
-    ++edit;
-    at(L"Boss 8").values[L"Depth[0]"] = 0.006;
-    regenerate(L"Fillet 3", "a boss after the bar edited");
-    regenerate(L"", "rolled forward past it");
+    const struct {
+        std::function<void()> edit; ///< none: the bar alone moves
+        const wchar_t* bar;
+        const char* what;
+    } steps[] = {
+        {value(L"Fillet 2", L"DefaultRadius", 0.0003), L"Fillet 6", "a fillet edited, the bar where it was"},
+        {{}, L"Boss 2", "rolled back before the change"},
+        {{}, L"", "rolled forward past it"},
+        {value(L"Boss 5", L"Depth[0]", 0.005), L"Fillet 5", "a boss edited, the bar after it"},
+        {{}, L"", "rolled forward"},
+        {{}, L"", "again"},
+        {{}, L"Fillet 3", "rolled back, the states after the bar kept"},
+        {value(L"Boss 8", L"Depth[0]", 0.006), L"Fillet 3", "a boss after the bar edited"},
+        {{}, L"", "rolled forward past that one"},
+    };
+    for (const auto& step : steps) {
+        if (step.edit)
+            step.edit();
+        regenerate(step.bar, step.what);
+    }
 }
 
 } // namespace
