@@ -331,73 +331,100 @@ namespace {
 /// order, taking the faces `known` holds from it; `known` is left holding this shape's faces.
 /// Nothing when a face has no surface: OCCT measures such a face from its mesh, if any.
 std::optional<double> AreaReusing(const TopoDS_Shape& shape, FaceAreas& known) {
-    FaceAreas now;
-    double area = 0.0;
+    known.Begin();
+    std::optional<double> area = 0.0;
     for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
         const TopoDS_Shape& face = it.Current();
-        double value = 0.0;
-        if (const double* found = now.Seek(face)) {
-            value = *found;
-        } else if (const double* kept = known.Seek(face)) {
-            value = *kept;
-        } else {
+        std::optional<double>& value = known.Meet(face).value;
+        if (!area)
+            continue;
+        if (!value) {
             TopLoc_Location where;
-            if (BRep_Tool::Surface(TopoDS::Face(face), where).IsNull())
-                return std::nullopt;
+            if (BRep_Tool::Surface(TopoDS::Face(face), where).IsNull()) {
+                area.reset();
+                continue;
+            }
             // A face's area does not depend on the reference point of the integration, so the one
             // integrated alone is the very term the whole shape's sum adds.
             value = FaceSurfaceProperties(face).Mass();
         }
-        now.Bind(face, value);
-        area = area + value;
+        area = *area + *value;
     }
-    known.Exchange(now);
+    known.Sweep();
     return area;
 }
 
-/// VolumeReference(shape), from the vertex sums of the faces `kept` holds and of the others, which
-/// `kept` is left holding. The faces' sums joined differ from the walk's sum in rounding only, by
+/// Walks the shape's faces into `known.walked` in the shape's order, each with the terms `known`
+/// kept of it or new ones, and sweeps out the faces this shape does not have, but for a shape
+/// without `solid`, those of the last solid measured. With `area`, answers the faces' areas summed
+/// in that order as OCCT's default surface integration sums them; nothing when a face has no
+/// surface (OCCT measures it from its mesh).
+std::optional<double> WalkFaces(const TopoDS_Shape& shape, FaceVolumes& known, bool area, bool solid) {
+    known.faces.Begin();
+    known.walked.clear();
+    std::optional<double> sum;
+    if (area)
+        sum = 0.0;
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+        KeptPerFace<FaceVolumes::Terms>::Entry& entry = known.faces.Meet(it.Current());
+        FaceVolumes::Terms& terms = entry.value;
+        if (terms.face.IsNull()) {
+            terms.face = TopoDS::Face(it.Current());
+            TopLoc_Location where;
+            terms.surface = !BRep_Tool::Surface(terms.face, where).IsNull();
+        }
+        known.walked.push_back(&entry);
+        if (!sum)
+            continue;
+        if (!terms.area) {
+            if (!terms.surface) {
+                sum.reset();
+                continue;
+            }
+            // As AreaReusing takes it.
+            terms.area = FaceSurfaceProperties(terms.face).Mass();
+        }
+        sum = *sum + *terms.area;
+    }
+    known.faces.Sweep([&](const KeptPerFace<FaceVolumes::Terms>::Entry& entry) {
+        return solid || known.volumeWalk == 0 || entry.value.volumeWalk != known.volumeWalk;
+    });
+    return sum;
+}
+
+/// VolumeReference(shape), from the vertex sums of the faces walked (WalkFaces), taken from their
+/// terms or counted there. The faces' sums joined differ from the walk's sum in rounding only, by
 /// less than a bound of it: where that could move a coordinate across the grid's halfway point, or
 /// the grid is not used, the point is taken from the walk, so the answer is the walk's bits.
-gp_Pnt ReferenceReusing(
-    const TopoDS_Shape& shape,
-    NCollection_DataMap<TopoDS_Shape, FaceVolumes::Vertices, TopTools_OrientedShapeMapHasher>& kept) {
+gp_Pnt ReferenceReusing(const TopoDS_Shape& shape, FaceVolumes& known) {
     // Vertices outside faces are the walk's alone.
-    if (TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_FACE).More()) {
-        kept.Clear();
+    if (TopExp_Explorer(shape, TopAbs_VERTEX, TopAbs_FACE).More())
         return VolumeReference(shape);
-    }
-    NCollection_DataMap<TopoDS_Shape, FaceVolumes::Vertices, TopTools_OrientedShapeMapHasher> now;
     FaceVolumes::Vertices all;
-    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
-        const TopoDS_Shape& face = it.Current();
-        const FaceVolumes::Vertices* item = now.Seek(face);
-        if (!item) {
-            if (const FaceVolumes::Vertices* found = kept.Seek(face)) {
-                item = now.Bound(face, *found);
-            } else {
-                FaceVolumes::Vertices counted;
-                for (TopExp_Explorer v(face, TopAbs_VERTEX); v.More(); v.Next(), ++counted.count) {
-                    const gp_XYZ p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current())).XYZ();
-                    counted.sum += p;
-                    counted.magnitude += gp_XYZ(std::fabs(p.X()), std::fabs(p.Y()), std::fabs(p.Z()));
-                    for (int i = 0; i < 3; ++i) {
-                        counted.low[i] = std::min(counted.low[i], p.Coord(i + 1));
-                        counted.high[i] = std::max(counted.high[i], p.Coord(i + 1));
-                    }
+    for (KeptPerFace<FaceVolumes::Terms>::Entry* entry : known.walked) {
+        std::optional<FaceVolumes::Vertices>& kept = entry->value.vertices;
+        if (!kept) {
+            FaceVolumes::Vertices counted;
+            for (TopExp_Explorer v(entry->value.face, TopAbs_VERTEX); v.More(); v.Next(), ++counted.count) {
+                const gp_XYZ p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current())).XYZ();
+                counted.sum += p;
+                counted.magnitude += gp_XYZ(std::fabs(p.X()), std::fabs(p.Y()), std::fabs(p.Z()));
+                for (int i = 0; i < 3; ++i) {
+                    counted.low[i] = std::min(counted.low[i], p.Coord(i + 1));
+                    counted.high[i] = std::max(counted.high[i], p.Coord(i + 1));
                 }
-                item = now.Bound(face, counted);
             }
+            kept = counted;
         }
-        all.sum += item->sum;
-        all.magnitude += item->magnitude;
-        all.count += item->count;
+        const FaceVolumes::Vertices& item = *kept;
+        all.sum += item.sum;
+        all.magnitude += item.magnitude;
+        all.count += item.count;
         for (int i = 0; i < 3; ++i) {
-            all.low[i] = std::min(all.low[i], item->low[i]);
-            all.high[i] = std::max(all.high[i], item->high[i]);
+            all.low[i] = std::min(all.low[i], item.low[i]);
+            all.high[i] = std::max(all.high[i], item.high[i]);
         }
     }
-    kept.Exchange(now);
     if (all.count == 0)
         return VolumeReference(shape);
     // The extremes are the walk's own; only the sum's rounding differs.
@@ -425,23 +452,23 @@ gp_Pnt ReferenceReusing(
     return gp_Pnt(rounded[0], rounded[1], rounded[2]);
 }
 
-/// The shape's volume integrals as OCCT's default integration sums them, face by face in the
-/// shape's order into properties placed at the shape's origin, each face's about `known`'s
-/// reference (VolumeReference); the faces `known` holds about that point are not integrated again,
-/// and `known` is left holding this shape's faces. A face without a surface is measured from its
-/// mesh, if any, each time: a mesh may be replaced on the same face.
+/// The volume integrals of the shape walked (WalkFaces) as OCCT's default integration sums them,
+/// face by face in the shape's order into properties placed at the shape's origin, each face's
+/// about `known`'s reference (VolumeReference); the faces whose terms hold integrals about that
+/// point are not integrated again. A face without a surface is measured from its mesh, if any, each
+/// time: a mesh may be replaced on the same face.
 GProp_GProps VolumeSum(const TopoDS_Shape& shape, FaceVolumes& known) {
     gp_Pnt origin(0, 0, 0);
     origin.Transform(shape.Location());
     GProp_GProps props(origin);
-    const gp_Pnt reference = ReferenceReusing(shape, known.vertices);
+    const gp_Pnt reference = ReferenceReusing(shape, known);
     if (!reference.XYZ().IsEqual(known.reference.XYZ(), 0.0)) {
-        known.faces.Clear();
+        ++known.about;
         known.wires.Clear();
     }
     known.reference = reference;
     known.integrated = 0;
-    NCollection_DataMap<TopoDS_Shape, GProp_GProps, TopTools_OrientedShapeMapHasher> now;
+    known.volumeWalk = known.faces.Walk();
     KeptWireTerms wiresNow;
     BRepGProp_Face surface;
     BRepGProp_Domain domain;
@@ -457,13 +484,15 @@ GProp_GProps VolumeSum(const TopoDS_Shape& shape, FaceVolumes& known) {
         }
         return GProp_GProps(integrated);
     };
-    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
-        const TopoDS_Face& face = TopoDS::Face(it.Current());
+    for (KeptPerFace<FaceVolumes::Terms>::Entry* entry : known.walked) {
+        FaceVolumes::Terms& terms = entry->value;
+        terms.volumeWalk = known.volumeWalk;
+        const TopoDS_Face& face = terms.face;
         const TopAbs_Orientation orientation = face.Orientation();
         if (orientation != TopAbs_FORWARD && orientation != TopAbs_REVERSED)
             continue;
-        TopLoc_Location where;
-        if (BRep_Tool::Surface(face, where).IsNull()) {
+        if (!terms.surface) {
+            TopLoc_Location where;
             const Handle(Poly_Triangulation)& mesh = BRep_Tool::Triangulation(face, where);
             if (mesh.IsNull())
                 continue;
@@ -473,21 +502,16 @@ GProp_GProps VolumeSum(const TopoDS_Shape& shape, FaceVolumes& known) {
             props.Add(measured);
             continue;
         }
-        const GProp_GProps* item = now.Seek(face);
-        if (!item) {
-            if (const GProp_GProps* kept = known.faces.Seek(face)) {
-                item = now.Bound(face, *kept);
-            } else {
-                const std::vector<TopoDS_Shape> summed = WiresToSum(face);
-                item = now.Bound(face, summed.empty() ? integrate(face)
-                                                      : SumOfWires(face, summed, reference, known.wires,
-                                                                   wiresNow, integrate));
-                ++known.integrated;
-            }
+        if (terms.propsAbout != known.about) {
+            const std::vector<TopoDS_Shape> summed = WiresToSum(face);
+            terms.props = summed.empty()
+                              ? integrate(face)
+                              : SumOfWires(face, summed, reference, known.wires, wiresNow, integrate);
+            terms.propsAbout = known.about;
+            ++known.integrated;
         }
-        props.Add(*item);
+        props.Add(terms.props);
     }
-    known.faces.Exchange(now);
     known.wires.Exchange(wiresNow);
     return props;
 }
@@ -528,9 +552,13 @@ bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, 
     if (shape.IsNull())
         return false;
     try {
+        const bool solid = TopExp_Explorer(shape, TopAbs_SOLID).More();
         std::optional<double> area;
         // An accuracy of 1 or more the kernel integrates as its default: so are these.
-        if (accuracy <= 0 || accuracy >= 1) {
+        const bool kernelDefault = accuracy <= 0 || accuracy >= 1;
+        if (kernelDefault && volumes) {
+            area = WalkFaces(shape, *volumes, true, solid);
+        } else if (kernelDefault) {
             FaceAreas none;
             area = AreaReusing(shape, areas ? *areas : none);
         }
@@ -545,18 +573,18 @@ bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, 
         for (int i = 0; i < 12; ++i)
             out[i] = 0.0;
         out[4] = *area;
-        bool solid = false;
-        for (TopExp_Explorer it(shape, TopAbs_SOLID); it.More() && !solid; it.Next())
-            solid = true;
         if (!solid)
             return true;
         GProp_GProps volumeProps;
-        if (accuracy > 0 && accuracy < 1) {
+        if (!kernelDefault) {
             BRepGProp::VolumeProperties(shape, volumeProps, accuracy);
-        } else {
+        } else if (volumes) {
             // OCCT integrates an accuracy of 1 or more as its default: so do these, to the same bits.
+            volumeProps = VolumeSum(shape, *volumes);
+        } else {
             FaceVolumes none;
-            volumeProps = VolumeSum(shape, volumes ? *volumes : none);
+            WalkFaces(shape, none, false, true);
+            volumeProps = VolumeSum(shape, none);
         }
         const gp_Pnt centre = volumeProps.CentreOfMass();
         out[0] = centre.X();
@@ -584,6 +612,7 @@ bool PrincipalAxes(const TopoDS_Shape& shape, double centre[3], double axes[9]) 
     try {
         // Integrated as MassProperties integrates it, so that the centre is the very one it gives.
         FaceVolumes none;
+        WalkFaces(shape, none, false, true);
         const GProp_GProps props = VolumeSum(shape, none);
         if (!(props.Mass() > 0))
             return false;

@@ -6,17 +6,74 @@
 #include <Geom_Surface.hxx>
 #include <NCollection_DataMap.hxx>
 #include <TopTools_OrientedShapeMapHasher.hxx>
+#include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
 #include <gp_Pnt.hxx>
 
 #include <cmath>
+#include <cstdint>
 #include <optional>
+#include <vector>
 
 namespace kv::host {
 
+/// Values kept per face (as oriented in its shape) for the faces the last walk of a shape met: a
+/// walk marks each face it meets and then sweeps out the others, so that walking a shape that shares
+/// most faces with the one before looks each face up once and allocates for its new faces alone.
+template <class Value> class KeptPerFace {
+public:
+    struct Entry {
+        Value value{};
+        std::uint64_t walk = 0; ///< the last walk that met the face
+    };
+    /// Starts a walk: the faces met from now on are this walk's.
+    void Begin() {
+        ++walk_;
+        met_ = 0;
+    }
+    std::uint64_t Walk() const { return walk_; }
+    /// The entry of `face`, marked as met by this walk; a new one holds a value-initialized Value.
+    /// It stays in place until a sweep drops it.
+    Entry& Meet(const TopoDS_Shape& face) {
+        Entry* entry = entries_.ChangeSeek(face);
+        if (!entry)
+            entry = entries_.Bound(face, Entry{});
+        if (entry->walk != walk_) {
+            entry->walk = walk_;
+            ++met_;
+        }
+        return *entry;
+    }
+    /// Drops the entries this walk did not meet for which `drop` holds.
+    template <class Drop> void Sweep(Drop drop) {
+        if (entries_.Extent() == met_)
+            return;
+        gone_.clear();
+        for (typename Map::Iterator it(entries_); it.More(); it.Next())
+            if (it.Value().walk != walk_ && drop(it.Value()))
+                gone_.push_back(it.Key());
+        for (const TopoDS_Shape& face : gone_)
+            entries_.UnBind(face);
+        gone_.clear();
+    }
+    /// Drops the entries this walk did not meet.
+    void Sweep() {
+        Sweep([](const Entry&) { return true; });
+    }
+    int Extent() const { return entries_.Extent(); }
+
+private:
+    using Map = NCollection_DataMap<TopoDS_Shape, Entry, TopTools_OrientedShapeMapHasher>;
+    Map entries_;
+    std::vector<TopoDS_Shape> gone_;
+    std::uint64_t walk_ = 0;
+    int met_ = 0; ///< entries marked by this walk
+};
+
 /// The area of each face (as oriented in its shape) of the last shape measured: a body keeps it so
 /// that measuring its next shape integrates only the faces that shape does not share with it.
-using FaceAreas = NCollection_DataMap<TopoDS_Shape, double, TopTools_OrientedShapeMapHasher>;
+/// A face without a surface has none: OCCT measures it from its mesh, which may be replaced.
+using FaceAreas = KeptPerFace<std::optional<double>>;
 
 /// Wires past which a planar face is integrated wire by wire: the kernel's face integral is a sum
 /// over the face's edges, so the terms of each wire (taken on the face's surface, placement and
@@ -41,15 +98,13 @@ using KeptWireTerms = NCollection_DataMap<TopoDS_Shape, WireTerms, TopTools_Orie
 /// integrate each new face once, and a face replaced later is not integrated again as the old one.
 GProp_GProps FaceSurfaceProperties(const TopoDS_Shape& face);
 
-/// The volume integrals of each face (as oriented in its shape) of the last shape measured, about
-/// the point `reference`: a body keeps them so that measuring its next shape integrates only the
-/// faces that shape does not share with it. It holds one shape's faces at most, and goes with the
-/// body that keeps it.
+/// The area, vertex sums and volume integrals of each face (as oriented in its shape) of the last
+/// shape measured, the volume integrals about the point `reference`: a body keeps them so that
+/// measuring its next shape integrates only the faces that shape does not share with it. It holds
+/// the faces of the last shape and of the last solid measured at most, and goes with the body that
+/// keeps it.
 struct FaceVolumes {
     gp_Pnt reference;
-    NCollection_DataMap<TopoDS_Shape, GProp_GProps, TopTools_OrientedShapeMapHasher> faces;
-    /// The wires of the faces integrated wire by wire, about the same point.
-    KeptWireTerms wires;
     /// Each face's vertices (as the shape's walk meets them under it) summed, from which the next
     /// shape's reference point is found without walking the vertices of the faces it kept.
     struct Vertices {
@@ -59,7 +114,29 @@ struct FaceVolumes {
         double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
         double high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     };
-    NCollection_DataMap<TopoDS_Shape, Vertices, TopTools_OrientedShapeMapHasher> vertices;
+    struct Terms {
+        TopoDS_Face face;
+        /// Whether the face has a surface: one without is measured from its mesh each time, as a
+        /// mesh may be replaced on the same face, and keeps nothing.
+        bool surface = false;
+        std::optional<double> area;
+        std::optional<Vertices> vertices;
+        GProp_GProps props;
+        /// The reference point's number (`about`) the integrals were taken about; 0 for none.
+        std::uint64_t propsAbout = 0;
+        /// The last walk that took the face's volume integrals.
+        std::uint64_t volumeWalk = 0;
+    };
+    KeptPerFace<Terms> faces;
+    /// Numbers the reference points in turn: the integrals kept about another are not used.
+    std::uint64_t about = 1;
+    /// The last walk that took the volume integrals.
+    std::uint64_t volumeWalk = 0;
+    /// The wires of the faces the last measure integrated wire by wire, about the same point.
+    KeptWireTerms wires;
+    /// The faces of the shape walked last, in the walk's order, met twice where the shape has them
+    /// twice.
+    std::vector<KeptPerFace<Terms>::Entry*> walked;
     /// The faces the last measure integrated; it took the others from `faces`.
     int integrated = 0;
 };
@@ -69,10 +146,11 @@ struct FaceVolumes {
 /// the area. `accuracy` ≤ 0 uses OCCT's default integration, face by face (a planar face of many
 /// wires wire by wire, see kWireByWireFaces, with the wires' terms kept too); the volume integrals
 /// are taken about a point the shape's vertices fix (see VolumeReference), so that a shape that
-/// keeps most faces of the one before keeps the point too. Then, with `areas` and `volumes`, the
-/// faces found there are not integrated again and both are left holding this shape's faces. The
-/// answers are the same bits with or without them, and with an `accuracy` of 1 or more, which OCCT
-/// integrates as its default.
+/// keeps most faces of the one before keeps the point too. Then, with `volumes` (which keeps the
+/// faces' areas too, `areas` being left as it was) or `areas` alone, the faces found there are not
+/// integrated again and it is left holding this shape's faces; a call costs a look-up per face and
+/// the integration of the faces it had not kept. The answers are the same bits with or without
+/// them, and with an `accuracy` of 1 or more, which OCCT integrates as its default.
 bool MassProperties(const TopoDS_Shape& shape, double density, double accuracy, double out[12],
                     FaceAreas* areas = nullptr, FaceVolumes* volumes = nullptr);
 

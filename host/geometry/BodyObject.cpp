@@ -273,7 +273,7 @@ HRESULT BodyObject::MassValues(double density, double accuracy, double* values) 
                 const std::lock_guard<std::mutex> lock(massMutex_);
                 if (!mass_) {
                     MassCache computed;
-                    if (!MassProperties(Shape(), 1.0, 0, computed.values.data(), &faceAreas_, &faceVolumes_))
+                    if (!MassProperties(Shape(), 1.0, 0, computed.values.data(), nullptr, &faceVolumes_))
                         return E_FAIL;
                     computed.solid = TopExp_Explorer(Shape(), TopAbs_SOLID).More();
                     mass_ = computed;

@@ -279,10 +279,8 @@ private:
         bool solid;
     };
     std::optional<MassCache> mass_;
-    /// The face areas of the last shape measured, kept across shape changes: a regeneration that
-    /// changes a few faces of a large body integrates those few.
-    FaceAreas faceAreas_;
-    /// The face volume integrals of the last shape measured, kept the same way.
+    /// The face areas and volume integrals of the last shape measured, kept across shape changes:
+    /// a regeneration that changes a few faces of a large body integrates those few.
     FaceVolumes faceVolumes_;
     std::mutex massMutex_;
     /// Per face index, made on first use; dropped when the shape changes.

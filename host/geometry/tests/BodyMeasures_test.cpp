@@ -9,9 +9,16 @@
 #include <BRepGProp.hxx>
 #include <BRepPrimAPI_MakeBox.hxx>
 #include <BRepPrimAPI_MakeCylinder.hxx>
+#include <BRep_Builder.hxx>
+#include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_MapOfOrientedShape.hxx>
+#include <TopoDS.hxx>
+#include <TopoDS_Compound.hxx>
+#include <TopoDS_Shell.hxx>
+#include <TopoDS_Solid.hxx>
 #include <gp_Ax1.hxx>
 #include <gp_Ax2.hxx>
 #include <gp_Trsf.hxx>
@@ -214,6 +221,101 @@ TEST(BodyMeasures, KeptFaceVolumesAnswerTheSameBitsIntegratingOnlyNewFaces) {
         for (int i = 0; i < 3; ++i)
             EXPECT_NEAR(fresh[i], whole.CentreOfMass().Coord(i + 1), 1e-12 * 100);
     }
+}
+
+/// A solid of four triangles, each a face with a mesh and no surface; its apex at `height`.
+TopoDS_Shape MeshTetrahedron(double height) {
+    const gp_Pnt corners[4] = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}, {0, 0, height}};
+    const int triangles[4][3] = {{0, 2, 1}, {0, 1, 3}, {1, 2, 3}, {2, 0, 3}};
+    BRep_Builder builder;
+    TopoDS_Shell shell;
+    builder.MakeShell(shell);
+    for (const auto& t : triangles) {
+        Handle(Poly_Triangulation) mesh = new Poly_Triangulation(3, 1, Standard_False);
+        for (int i = 0; i < 3; ++i)
+            mesh->SetNode(i + 1, corners[t[i]]);
+        mesh->SetTriangle(1, Poly_Triangle(1, 2, 3));
+        TopoDS_Face face;
+        builder.MakeFace(face, mesh);
+        builder.Add(shell, face);
+    }
+    TopoDS_Solid solid;
+    builder.MakeSolid(solid);
+    builder.Add(solid, shell);
+    return solid;
+}
+
+/// The faces a walk of the shape meets, each once.
+int DistinctFaces(const TopoDS_Shape& shape) {
+    TopTools_MapOfOrientedShape faces;
+    for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next())
+        faces.Add(it.Current());
+    return faces.Extent();
+}
+
+// Kept terms follow what each shape holds now: a solid met twice in one shape counts twice and
+// integrates nothing it kept, a sheet measured between two measures of a solid leaves the solid's
+// terms kept, the faces of a shape measured before are let go, and a face measured from its mesh
+// answers the mesh it has now, replaced on the same face.
+TEST(BodyMeasures, KeptTermsFollowWhatTheShapeHoldsNow) {
+    const TopoDS_Shape block = test::Block(), tetrahedron = MeshTetrahedron(1);
+    TopoDS_Compound twice;
+    BRep_Builder builder;
+    builder.MakeCompound(twice);
+    builder.Add(twice, block);
+    builder.Add(twice, block);
+    const TopoDS_Shape drilled = BRepAlgoAPI_Cut(
+        block, BRepPrimAPI_MakeCylinder(gp_Ax2(gp_Pnt(5, 5, -1), gp_Dir(0, 0, 1)), 2, 40).Shape());
+    struct Step {
+        const char* name;
+        TopoDS_Shape shape;
+        int integrated; ///< -1: not checked
+        int kept;       ///< faces the terms hold after it
+    };
+    const Step steps[] = {
+        {"block", block, 6, 6},
+        {"twice", twice, 0, 6},
+        {"sheet", test::Sheet(), -1, 7},
+        {"block again", block, 0, 6},
+        {"drilled", drilled, -1, DistinctFaces(drilled)},
+        {"mesh", tetrahedron, 0, 4},
+    };
+    FaceVolumes volumes;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        double fresh[12], reused[12];
+        ASSERT_TRUE(MassProperties(step.shape, 1.0, 0, fresh));
+        ASSERT_TRUE(MassProperties(step.shape, 1.0, 0, reused, nullptr, &volumes));
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(fresh[i], reused[i]) << i;
+        if (step.integrated >= 0) {
+            EXPECT_EQ(volumes.integrated, step.integrated);
+        }
+        EXPECT_EQ(volumes.faces.Extent(), step.kept);
+    }
+    double before[12], twiceOver[12];
+    ASSERT_TRUE(MassProperties(block, 1.0, 0, before));
+    ASSERT_TRUE(MassProperties(twice, 1.0, 0, twiceOver));
+    EXPECT_DOUBLE_EQ(twiceOver[3], 2 * before[3]);
+    EXPECT_DOUBLE_EQ(twiceOver[4], 2 * before[4]);
+
+    double first[12];
+    ASSERT_TRUE(MassProperties(tetrahedron, 1.0, 0, first, nullptr, &volumes));
+    EXPECT_NEAR(first[3], 1.0 / 6, 1e-12);
+    // The apex raised on the very faces: the three that hold it take a new mesh.
+    const TopoDS_Shape taller = MeshTetrahedron(2);
+    TopExp_Explorer from(taller, TopAbs_FACE);
+    for (TopExp_Explorer it(tetrahedron, TopAbs_FACE); it.More(); it.Next(), from.Next()) {
+        TopLoc_Location where;
+        builder.UpdateFace(TopoDS::Face(it.Current()),
+                           BRep_Tool::Triangulation(TopoDS::Face(from.Current()), where));
+    }
+    double fresh[12], reused[12];
+    ASSERT_TRUE(MassProperties(tetrahedron, 1.0, 0, fresh));
+    ASSERT_TRUE(MassProperties(tetrahedron, 1.0, 0, reused, nullptr, &volumes));
+    EXPECT_NEAR(fresh[3], 2.0 / 6, 1e-12);
+    for (int i = 0; i < 12; ++i)
+        EXPECT_EQ(fresh[i], reused[i]) << i;
 }
 
 // A planar face of many wires is integrated wire by wire: its area, volume, centre and moments
