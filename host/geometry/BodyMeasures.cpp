@@ -262,37 +262,33 @@ std::vector<TopoDS_Shape> WiresToSum(const TopoDS_Face& face) {
 }
 
 /// The face's integrals about `at`, the terms of its `wires` (WiresToSum) added in the face's
-/// order. A wire's terms come from `now`, then `kept`, where they were integrated on the face's
-/// surface, placement and orientation; else `integrate` takes them from a face of that wire alone,
-/// on all three. `now` is left holding every wire's terms.
-template <class Integrate>
+/// order. `slot(wire)` gives where a wire's terms are kept (null: nowhere); kept terms integrated
+/// on the face's surface, placement and orientation are taken from there, else `integrate` takes
+/// them from a face of that wire alone, on all three, and they are kept there.
+template <class Slot, class Integrate>
 GProp_GProps SumOfWires(const TopoDS_Face& face, const std::vector<TopoDS_Shape>& wires, const gp_Pnt& at,
-                        const KeptWireTerms& kept, KeptWireTerms& now, Integrate integrate) {
+                        Slot slot, Integrate integrate) {
     TopLoc_Location where;
     const Handle(Geom_Surface)& surface = BRep_Tool::Surface(face, where);
     const TopAbs_Orientation orientation = face.Orientation();
-    auto same = [&](const WireTerms* terms) {
-        return terms && terms->surface == surface && terms->location.IsEqual(where) &&
-               terms->orientation == orientation;
-    };
     GProp_GProps sum(at);
     for (const TopoDS_Shape& wire : wires) {
-        const WireTerms* terms = now.Seek(wire);
-        if (!same(terms)) {
-            terms = kept.Seek(wire);
-            if (same(terms)) {
-                terms = now.Bound(wire, *terms);
-            } else {
-                TopoDS_Face alone = TopoDS::Face(face.EmptyCopied());
-                alone.Orientation(TopAbs_FORWARD);
-                alone.Location(TopLoc_Location());
-                BRep_Builder().Add(alone, wire);
-                alone.Orientation(orientation);
-                alone.Location(face.Location());
-                terms = now.Bound(wire, WireTerms{surface, where, orientation, integrate(alone)});
-            }
+        WireTerms* terms = slot(wire);
+        if (terms && terms->surface == surface && terms->location.IsEqual(where) &&
+            terms->orientation == orientation) {
+            sum.Add(terms->props);
+            continue;
         }
-        sum.Add(terms->props);
+        TopoDS_Face alone = TopoDS::Face(face.EmptyCopied());
+        alone.Orientation(TopAbs_FORWARD);
+        alone.Location(TopLoc_Location());
+        BRep_Builder().Add(alone, wire);
+        alone.Orientation(orientation);
+        alone.Location(face.Location());
+        WireTerms made{surface, where, orientation, integrate(alone)};
+        sum.Add(made.props);
+        if (terms)
+            *terms = std::move(made);
     }
     return sum;
 }
@@ -313,7 +309,11 @@ GProp_GProps FaceSurfaceProperties(const TopoDS_Shape& face) {
     if (const std::vector<TopoDS_Shape> summed = WiresToSum(TopoDS::Face(face)); !summed.empty()) {
         gp_Pnt origin(0, 0, 0);
         origin.Transform(face.Location());
-        props = SumOfWires(TopoDS::Face(face), summed, origin, wires, wires, [](const TopoDS_Face& alone) {
+        auto slot = [](const TopoDS_Shape& wire) {
+            WireTerms* terms = wires.ChangeSeek(wire);
+            return terms ? terms : wires.Bound(wire, WireTerms{});
+        };
+        props = SumOfWires(TopoDS::Face(face), summed, origin, slot, [](const TopoDS_Face& alone) {
             GProp_GProps terms;
             BRepGProp::SurfaceProperties(alone, terms);
             return terms;
@@ -372,6 +372,13 @@ std::optional<double> WalkFaces(const TopoDS_Shape& shape, FaceVolumes& known, b
             terms.face = TopoDS::Face(it.Current());
             TopLoc_Location where;
             terms.surface = !BRep_Tool::Surface(terms.face, where).IsNull();
+            for (const TopoDS_Shape& wire : WiresToSum(terms.face)) {
+                FaceVolumes::Wire* kept = known.wires.ChangeSeek(wire);
+                if (!kept)
+                    kept = known.wires.Bound(wire, FaceVolumes::Wire{});
+                ++kept->faces;
+                terms.wired = true;
+            }
         }
         known.walked.push_back(&entry);
         if (!sum)
@@ -386,10 +393,69 @@ std::optional<double> WalkFaces(const TopoDS_Shape& shape, FaceVolumes& known, b
         }
         sum = *sum + *terms.area;
     }
-    known.faces.Sweep([&](const KeptPerFace<FaceVolumes::Terms>::Entry& entry) {
-        return solid || known.volumeWalk == 0 || entry.value.volumeWalk != known.volumeWalk;
-    });
+    known.faces.Sweep(
+        [&](const KeptPerFace<FaceVolumes::Terms>::Entry& entry) {
+            return solid || known.volumeWalk == 0 || entry.value.volumeWalk != known.volumeWalk;
+        },
+        [&](KeptPerFace<FaceVolumes::Terms>::Entry& entry) {
+            if (!entry.value.wired)
+                return;
+            for (TopoDS_Iterator it(entry.value.face, Standard_False, Standard_False); it.More(); it.Next()) {
+                FaceVolumes::Wire* kept = known.wires.ChangeSeek(it.Value());
+                if (kept && --kept->faces == 0)
+                    known.wires.UnBind(it.Value());
+            }
+        });
     return sum;
+}
+
+/// Adds `part`'s vertex sums to `all`.
+void Join(FaceVolumes::Vertices& all, const FaceVolumes::Vertices& part) {
+    all.sum += part.sum;
+    all.magnitude += part.magnitude;
+    all.count += part.count;
+    for (int i = 0; i < 3; ++i) {
+        all.low[i] = std::min(all.low[i], part.low[i]);
+        all.high[i] = std::max(all.high[i], part.high[i]);
+    }
+}
+
+/// The sums of the vertices a walk of `shape` meets.
+FaceVolumes::Vertices VerticesOf(const TopoDS_Shape& shape) {
+    FaceVolumes::Vertices counted;
+    for (TopExp_Explorer v(shape, TopAbs_VERTEX); v.More(); v.Next(), ++counted.count) {
+        const gp_XYZ p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current())).XYZ();
+        counted.sum += p;
+        counted.magnitude += gp_XYZ(std::fabs(p.X()), std::fabs(p.Y()), std::fabs(p.Z()));
+        for (int i = 0; i < 3; ++i) {
+            counted.low[i] = std::min(counted.low[i], p.Coord(i + 1));
+            counted.high[i] = std::max(counted.high[i], p.Coord(i + 1));
+        }
+    }
+    return counted;
+}
+
+/// The sums of the face's vertices, those of a face integrated wire by wire joined from its wires'
+/// (kept in `known.wires` under the face's placement, or summed there): the same terms as the
+/// face's own walk adds, in another grouping.
+FaceVolumes::Vertices FaceVertices(const FaceVolumes::Terms& terms, FaceVolumes& known) {
+    if (!terms.wired)
+        return VerticesOf(terms.face);
+    FaceVolumes::Vertices joined;
+    const TopLoc_Location& placed = terms.face.Location();
+    for (TopoDS_Iterator it(terms.face, Standard_False, Standard_False); it.More(); it.Next()) {
+        FaceVolumes::Wire* wire = known.wires.ChangeSeek(it.Value());
+        if (!wire) {
+            Join(joined, VerticesOf(it.Value().Moved(placed)));
+            continue;
+        }
+        if (!wire->vertices || !wire->placed.IsEqual(placed)) {
+            wire->vertices = VerticesOf(it.Value().Moved(placed));
+            wire->placed = placed;
+        }
+        Join(joined, *wire->vertices);
+    }
+    return joined;
 }
 
 /// VolumeReference(shape), from the vertex sums of the faces walked (WalkFaces), taken from their
@@ -403,27 +469,9 @@ gp_Pnt ReferenceReusing(const TopoDS_Shape& shape, FaceVolumes& known) {
     FaceVolumes::Vertices all;
     for (KeptPerFace<FaceVolumes::Terms>::Entry* entry : known.walked) {
         std::optional<FaceVolumes::Vertices>& kept = entry->value.vertices;
-        if (!kept) {
-            FaceVolumes::Vertices counted;
-            for (TopExp_Explorer v(entry->value.face, TopAbs_VERTEX); v.More(); v.Next(), ++counted.count) {
-                const gp_XYZ p = BRep_Tool::Pnt(TopoDS::Vertex(v.Current())).XYZ();
-                counted.sum += p;
-                counted.magnitude += gp_XYZ(std::fabs(p.X()), std::fabs(p.Y()), std::fabs(p.Z()));
-                for (int i = 0; i < 3; ++i) {
-                    counted.low[i] = std::min(counted.low[i], p.Coord(i + 1));
-                    counted.high[i] = std::max(counted.high[i], p.Coord(i + 1));
-                }
-            }
-            kept = counted;
-        }
-        const FaceVolumes::Vertices& item = *kept;
-        all.sum += item.sum;
-        all.magnitude += item.magnitude;
-        all.count += item.count;
-        for (int i = 0; i < 3; ++i) {
-            all.low[i] = std::min(all.low[i], item.low[i]);
-            all.high[i] = std::max(all.high[i], item.high[i]);
-        }
+        if (!kept)
+            kept = FaceVertices(entry->value, known);
+        Join(all, *kept);
     }
     if (all.count == 0)
         return VolumeReference(shape);
@@ -462,14 +510,21 @@ GProp_GProps VolumeSum(const TopoDS_Shape& shape, FaceVolumes& known) {
     origin.Transform(shape.Location());
     GProp_GProps props(origin);
     const gp_Pnt reference = ReferenceReusing(shape, known);
-    if (!reference.XYZ().IsEqual(known.reference.XYZ(), 0.0)) {
+    if (!reference.XYZ().IsEqual(known.reference.XYZ(), 0.0))
         ++known.about;
-        known.wires.Clear();
-    }
     known.reference = reference;
     known.integrated = 0;
     known.volumeWalk = known.faces.Walk();
-    KeptWireTerms wiresNow;
+    auto slot = [&](const TopoDS_Shape& wire) -> WireTerms* {
+        FaceVolumes::Wire* kept = known.wires.ChangeSeek(wire);
+        if (!kept)
+            return nullptr;
+        if (kept->termsAbout != known.about) {
+            kept->terms = WireTerms{};
+            kept->termsAbout = known.about;
+        }
+        return &kept->terms;
+    };
     BRepGProp_Face surface;
     BRepGProp_Domain domain;
     auto integrate = [&](const TopoDS_Face& face) {
@@ -504,15 +559,13 @@ GProp_GProps VolumeSum(const TopoDS_Shape& shape, FaceVolumes& known) {
         }
         if (terms.propsAbout != known.about) {
             const std::vector<TopoDS_Shape> summed = WiresToSum(face);
-            terms.props = summed.empty()
-                              ? integrate(face)
-                              : SumOfWires(face, summed, reference, known.wires, wiresNow, integrate);
+            terms.props =
+                summed.empty() ? integrate(face) : SumOfWires(face, summed, reference, slot, integrate);
             terms.propsAbout = known.about;
             ++known.integrated;
         }
         props.Add(terms.props);
     }
-    known.wires.Exchange(wiresNow);
     return props;
 }
 

@@ -44,21 +44,25 @@ public:
         }
         return *entry;
     }
-    /// Drops the entries this walk did not meet for which `drop` holds.
-    template <class Drop> void Sweep(Drop drop) {
+    /// Drops the entries this walk did not meet for which `drop` holds, handing each to `gone`
+    /// first.
+    template <class Drop, class Gone> void Sweep(Drop drop, Gone gone) {
         if (entries_.Extent() == met_)
             return;
         gone_.clear();
-        for (typename Map::Iterator it(entries_); it.More(); it.Next())
-            if (it.Value().walk != walk_ && drop(it.Value()))
+        for (typename Map::Iterator it(entries_); it.More(); it.Next()) {
+            if (it.Value().walk != walk_ && drop(it.Value())) {
+                gone(it.ChangeValue());
                 gone_.push_back(it.Key());
+            }
+        }
         for (const TopoDS_Shape& face : gone_)
             entries_.UnBind(face);
         gone_.clear();
     }
     /// Drops the entries this walk did not meet.
     void Sweep() {
-        Sweep([](const Entry&) { return true; });
+        Sweep([](const Entry&) { return true; }, [](Entry&) {});
     }
     int Extent() const { return entries_.Extent(); }
 
@@ -114,11 +118,24 @@ struct FaceVolumes {
         double low[3] = {HUGE_VAL, HUGE_VAL, HUGE_VAL};
         double high[3] = {-HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
     };
+    /// What is kept of a wire of the faces integrated wire by wire (see kWireByWireFaces) while a
+    /// face kept holds it, so that a face remade with most of its wires walks only its new ones.
+    struct Wire {
+        int faces = 0; ///< the faces kept that hold it
+        /// Its vertices summed under the placement `placed` of the face that holds it.
+        std::optional<Vertices> vertices;
+        TopLoc_Location placed;
+        /// Its integrals about the reference point numbered `termsAbout` (see `about`).
+        WireTerms terms;
+        std::uint64_t termsAbout = 0;
+    };
     struct Terms {
         TopoDS_Face face;
         /// Whether the face has a surface: one without is measured from its mesh each time, as a
         /// mesh may be replaced on the same face, and keeps nothing.
         bool surface = false;
+        /// Whether the face is integrated wire by wire, its wires held in `wires`.
+        bool wired = false;
         std::optional<double> area;
         std::optional<Vertices> vertices;
         GProp_GProps props;
@@ -132,8 +149,8 @@ struct FaceVolumes {
     std::uint64_t about = 1;
     /// The last walk that took the volume integrals.
     std::uint64_t volumeWalk = 0;
-    /// The wires of the faces the last measure integrated wire by wire, about the same point.
-    KeptWireTerms wires;
+    /// The wires of the faces kept that are integrated wire by wire, as the faces hold them.
+    NCollection_DataMap<TopoDS_Shape, Wire, TopTools_OrientedShapeMapHasher> wires;
     /// The faces of the shape walked last, in the walk's order, met twice where the shape has them
     /// twice.
     std::vector<KeptPerFace<Terms>::Entry*> walked;

@@ -12,11 +12,13 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <GProp_GProps.hxx>
+#include <Geom_Plane.hxx>
 #include <Poly_Triangulation.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopTools_MapOfOrientedShape.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 #include <TopoDS_Shell.hxx>
 #include <TopoDS_Solid.hxx>
 #include <gp_Ax1.hxx>
@@ -353,6 +355,48 @@ TEST(BodyMeasures, PlateOfManyHolesMatchesTheWholeFaceIntegration) {
         EXPECT_NEAR(summed.Mass(), kernel.Mass(), 1e-13 * kernel.Mass());
         for (int i = 1; i <= 3; ++i)
             EXPECT_NEAR(summed.CentreOfMass().Coord(i), kernel.CentreOfMass().Coord(i), 1e-13 * 100) << i;
+    }
+}
+
+// The wires of a face integrated wire by wire stay kept, with their terms and vertex sums, while a
+// face measured last holds them, also past a measure that integrated none of them, and go with the
+// last face that holds them.
+TEST(BodyMeasures, WiresStayKeptWhileAFaceHoldsThem) {
+    const TopoDS_Shape plate = test::PerforatedPlate(4, 0);
+    const TopoDS_Shape bossed =
+        BRepAlgoAPI_Fuse(plate, BRepPrimAPI_MakeBox(gp_Pnt(2, 2, 10), 4, 4, 3).Shape());
+    const TopoDS_Shape twice =
+        BRepAlgoAPI_Fuse(bossed, BRepPrimAPI_MakeBox(gp_Pnt(22, 2, 10), 4, 4, 5).Shape());
+    // The wires of the shape's planar faces of more than kWireByWireFaces wires.
+    auto wiresSummed = [](const TopoDS_Shape& shape) {
+        TopTools_MapOfOrientedShape wires;
+        for (TopExp_Explorer it(shape, TopAbs_FACE); it.More(); it.Next()) {
+            TopLoc_Location where;
+            const TopoDS_Face& face = TopoDS::Face(it.Current());
+            if (face.NbChildren() <= kWireByWireFaces ||
+                Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, where)).IsNull())
+                continue;
+            for (TopoDS_Iterator w(face, Standard_False, Standard_False); w.More(); w.Next())
+                wires.Add(w.Value());
+        }
+        return wires;
+    };
+    FaceVolumes volumes;
+    for (const TopoDS_Shape& shape : {plate, plate, bossed, twice, test::Block()}) {
+        double fresh[12], reused[12];
+        ASSERT_TRUE(MassProperties(shape, 1.0, 0, fresh));
+        ASSERT_TRUE(MassProperties(shape, 1.0, 0, reused, nullptr, &volumes));
+        for (int i = 0; i < 12; ++i)
+            EXPECT_EQ(fresh[i], reused[i]) << i;
+        const TopTools_MapOfOrientedShape wires = wiresSummed(shape);
+        EXPECT_EQ(volumes.wires.Extent(), wires.Extent());
+        for (NCollection_DataMap<TopoDS_Shape, FaceVolumes::Wire, TopTools_OrientedShapeMapHasher>::Iterator
+                 it(volumes.wires);
+             it.More(); it.Next()) {
+            EXPECT_TRUE(wires.Contains(it.Key()));
+            EXPECT_EQ(it.Value().termsAbout, volumes.about);
+            EXPECT_TRUE(it.Value().vertices.has_value());
+        }
     }
 }
 
