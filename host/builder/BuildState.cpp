@@ -1,6 +1,7 @@
 #include "host/builder/BuildState.h"
 
 #include "host/builder/LocalBoolean.h"
+#include "host/builder/LocalRegion.h"
 #include "host/builder/applied/ShapeEdit.h"
 #include "host/geometry/GeometryQueries.h"
 
@@ -589,6 +590,35 @@ const Bnd_Box& BoxOf(const StateBody& body) {
 void KeepMade(StateBody& body, const StateBody& before) {
     body.box = before.box;
     body.entities = before.entities;
+    body.allOnFaces = before.allOnFaces;
+}
+
+/// The faces, edges or vertices (`type`) of `body` that may lie within `distance` of `point`, each
+/// once, in the order the body's map of them holds them and turned as it first meets them: those of
+/// the faces that may hold such a point (FacesAround), walked in the body's order. An entity that
+/// near lies on none but those faces, so the first of them to hold it is the body's first. Nothing
+/// where the faces cannot tell: an edge or vertex on no face, a face not plain or without bounds.
+std::optional<TopTools_IndexedMapOfShape> EntitiesAround(const StateBody& body, TopAbs_ShapeEnum type,
+                                                         const gp_Pnt& point, double distance) {
+    if (!body.allOnFaces)
+        body.allOnFaces = !TopExp_Explorer(body.shape, TopAbs_EDGE, TopAbs_FACE).More() &&
+                          !TopExp_Explorer(body.shape, TopAbs_VERTEX, TopAbs_EDGE).More();
+    if (!*body.allOnFaces)
+        return std::nullopt;
+    const std::shared_ptr<const BodyFaces> faces = FacesOfBody(body.shape);
+    const std::optional<std::vector<int>> around = FacesAround(*faces, point, distance);
+    if (!around)
+        return std::nullopt;
+    TopTools_IndexedMapOfShape found;
+    for (const int i : *around) {
+        if (type == TopAbs_FACE) {
+            found.Add(faces->faces[i]);
+            continue;
+        }
+        for (TopExp_Explorer e(faces->faces[i], type); e.More(); e.Next())
+            found.Add(e.Current());
+    }
+    return found;
 }
 
 /// Spares the kernel's look for solids turned inside out where none can be: that look classifies a
@@ -1621,12 +1651,16 @@ TopoDS_Shape BuildState::Find(const EntityRef& ref) const {
         if ((bodies_.size() > 1 || type == TopAbs_VERTEX) && !BoxOf(body).IsVoid() &&
             BoxOf(body).IsOut(point))
             continue;
-        const BodyEntities& entities = EntitiesOf(body, type);
-        const TopTools_IndexedMapOfShape& candidates = entities.map;
-        const std::vector<Bnd_Box>* bounds = type == TopAbs_VERTEX ? nullptr : &BoundsOf(entities);
+        // The entities near the point, told by the body's faces kept with their bounds; else every
+        // entity of the body, each with its bounds.
+        const std::optional<TopTools_IndexedMapOfShape> around =
+            EntitiesAround(body, type, point, kTolerance);
+        const BodyEntities* entities = around ? nullptr : &EntitiesOf(body, type);
+        const TopTools_IndexedMapOfShape& candidates = around ? *around : entities->map;
+        const std::vector<Bnd_Box>* bounds = around || type == TopAbs_VERTEX ? nullptr : &BoundsOf(*entities);
         for (int i = 1; i <= candidates.Extent(); ++i) {
-            if (bounds) {
-                const Bnd_Box& box = (*bounds)[i - 1];
+            if (type != TopAbs_VERTEX) {
+                const Bnd_Box& box = bounds ? (*bounds)[i - 1] : Bounds(candidates(i));
                 if (!box.IsVoid() && box.IsOut(point))
                     continue;
             }

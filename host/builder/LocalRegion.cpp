@@ -14,6 +14,7 @@
 #include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
+#include <cmath>
 #include <functional>
 #include <map>
 #include <memory>
@@ -345,6 +346,41 @@ std::optional<std::vector<int>> FacesNear(const BodyFaces& body, const Bnd_Box& 
         body.compactAt = 2 * body.tolerances.front()->Size() + 256;
     }
     return near;
+}
+
+std::optional<std::vector<int>> FacesAround(const BodyFaces& body, const gp_Pnt& point, double distance) {
+    // Room for bounds made from sampled geometry, and for those near the point alike: metres.
+    constexpr double kRoom = 1e-5;
+    constexpr double kSampledShare = 0.01;
+    Bnd_Box reach;
+    reach.Add(point);
+    reach.Enlarge(distance + kRoom);
+    const std::optional<std::vector<int>> near = FacesNear(body, reach);
+    if (!near)
+        return std::nullopt;
+    // The faces FacesNear passed over hold their bounds as made at the tolerances now.
+    std::vector<int> around;
+    around.reserve(near->size());
+    std::size_t next = 0;
+    for (int i = 0; i < static_cast<int>(body.faces.size()); ++i) {
+        if (next < near->size() && (*near)[next] == i) {
+            around.push_back(i);
+            ++next;
+            continue;
+        }
+        const KeptBounds& kept = *body.kept[i];
+        if (kept.tolerance < 0 || kept.box.IsVoid())
+            return std::nullopt;
+        // The bounds as they stand (their gap in), widened: Enlarge would only widen the gap.
+        double x0, y0, z0, x1, y1, z1;
+        kept.box.Get(x0, y0, z0, x1, y1, z1);
+        const double room =
+            distance + kept.tolerance + kRoom + kSampledShare * std::sqrt(kept.box.SquareExtent());
+        if (point.X() >= x0 - room && point.X() <= x1 + room && point.Y() >= y0 - room &&
+            point.Y() <= y1 + room && point.Z() >= z0 - room && point.Z() <= z1 + room)
+            around.push_back(i);
+    }
+    return around;
 }
 
 std::optional<FacesNearReach> FacesNear(const TopoDS_Shape& body, const Bnd_Box& reach) {

@@ -8,6 +8,7 @@
 #include <IntTools_Context.hxx>
 #include <TopoDS_Face.hxx>
 #include <TopoDS_Shape.hxx>
+#include <gp_Pnt.hxx>
 
 #include <cstddef>
 #include <memory>
@@ -58,6 +59,13 @@ std::shared_ptr<const BodyFaces> FacesOfBody(const TopoDS_Shape& body);
 /// The positions in `body` of the faces whose bounds meet `reach`, as BoundsMeet tells; nothing
 /// when a face is not plain or has no bounds.
 std::optional<std::vector<int>> FacesNear(const BodyFaces& body, const Bnd_Box& reach);
+
+/// The positions in `body` of the faces that may hold a point within `distance` of `point`: those
+/// whose bounds, as FacesNear keeps them, come within that distance of it, with room for the largest
+/// tolerance under the face and for bounds the kernel makes from sampled geometry (a hundredth of
+/// their size). An edge or vertex that near the point bounds only faces among them. Nothing when a
+/// face is not plain or has no bounds.
+std::optional<std::vector<int>> FacesAround(const BodyFaces& body, const gp_Pnt& point, double distance);
 
 /// The faces of a body and the positions among them of those near a reach.
 struct FacesNearReach {
