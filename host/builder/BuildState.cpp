@@ -30,6 +30,7 @@
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Compound.hxx>
+#include <TopoDS_Iterator.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -593,6 +594,21 @@ void KeepMade(StateBody& body, const StateBody& before) {
     body.allOnFaces = before.allOnFaces;
 }
 
+/// True when the shape is a solid of shells of faces (so that every edge and vertex lies on a face),
+/// told from the solid's and shells' own children.
+bool OfFacesOnly(const TopoDS_Shape& shape) {
+    if (shape.ShapeType() != TopAbs_SOLID)
+        return false;
+    for (TopoDS_Iterator shell(shape); shell.More(); shell.Next()) {
+        if (shell.Value().ShapeType() != TopAbs_SHELL)
+            return false;
+        for (TopoDS_Iterator face(shell.Value()); face.More(); face.Next())
+            if (face.Value().ShapeType() != TopAbs_FACE)
+                return false;
+    }
+    return true;
+}
+
 /// The faces, edges or vertices (`type`) of `body` that may lie within `distance` of `point`, each
 /// once, in the order the body's map of them holds them and turned as it first meets them: those of
 /// the faces that may hold such a point (FacesAround), walked in the body's order. An entity that
@@ -601,8 +617,7 @@ void KeepMade(StateBody& body, const StateBody& before) {
 std::optional<TopTools_IndexedMapOfShape> EntitiesAround(const StateBody& body, TopAbs_ShapeEnum type,
                                                          const gp_Pnt& point, double distance) {
     if (!body.allOnFaces)
-        body.allOnFaces = !TopExp_Explorer(body.shape, TopAbs_EDGE, TopAbs_FACE).More() &&
-                          !TopExp_Explorer(body.shape, TopAbs_VERTEX, TopAbs_EDGE).More();
+        body.allOnFaces = OfFacesOnly(body.shape);
     if (!*body.allOnFaces)
         return std::nullopt;
     const std::shared_ptr<const BodyFaces> faces = FacesOfBody(body.shape);

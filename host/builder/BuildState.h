@@ -54,8 +54,8 @@ struct StateBody {
     mutable std::shared_ptr<const Bnd_Box> box{};
     /// The body's faces, edges and vertices (in that order), each list made when first asked for.
     mutable std::array<std::shared_ptr<const BodyEntities>, 3> entities{};
-    /// Whether every edge and vertex of the shape lies on a face (none on its own), told when first
-    /// asked for.
+    /// Whether the shape is a solid of shells of faces (no edge or vertex on its own), told when
+    /// first asked for.
     mutable std::optional<bool> allOnFaces{};
 };
 
