@@ -609,6 +609,29 @@ bool OfFacesOnly(const TopoDS_Shape& shape) {
     return true;
 }
 
+/// True when one of the faces of `body` whose kept bounds meet `bounds` (the part's) is `part` (a face)
+/// or holds it (an edge or vertex). A part not found there may still lie on a face farther off.
+bool HeldNear(const StateBody& body, const TopoDS_Shape& part, const Bnd_Box& bounds) {
+    if (bounds.IsVoid())
+        return false;
+    const std::optional<FacesNearReach> near = FacesNear(body.shape, bounds);
+    if (!near)
+        return false;
+    const TopAbs_ShapeEnum type = part.ShapeType();
+    for (const int i : near->near) {
+        const TopoDS_Face& face = near->body->faces[i];
+        if (type == TopAbs_FACE) {
+            if (face.IsSame(part))
+                return true;
+            continue;
+        }
+        for (TopExp_Explorer e(face, type); e.More(); e.Next())
+            if (e.Current().IsSame(part))
+                return true;
+    }
+    return false;
+}
+
 /// The faces, edges or vertices (`type`) of `body` that may lie within `distance` of `point`, each
 /// once, in the order the body's map of them holds them and turned as it first meets them: those of
 /// the faces that may hold such a point (FacesAround), walked in the body's order. An entity that
@@ -1342,7 +1365,7 @@ int BuildState::BodyContaining(const TopoDS_Shape& part) const {
                 continue;
             const TopAbs_ShapeEnum type = part.ShapeType();
             if (type == TopAbs_FACE || type == TopAbs_EDGE || type == TopAbs_VERTEX) {
-                if (EntitiesOf(bodies_[i], type).map.Contains(part))
+                if (HeldNear(bodies_[i], part, bounds) || EntitiesOf(bodies_[i], type).map.Contains(part))
                     found = static_cast<int>(i);
                 continue;
             }

@@ -5,6 +5,7 @@
 #include <BRep_Builder.hxx>
 #include <BRep_Tool.hxx>
 #include <Geom2d_Curve.hxx>
+#include <Geom_Plane.hxx>
 #include <IntTools_FClass2d.hxx>
 #include <NCollection_DataMap.hxx>
 #include <TopExp_Explorer.hxx>
@@ -12,6 +13,7 @@
 #include <TopTools_ShapeMapHasher.hxx>
 #include <TopoDS.hxx>
 #include <TopoDS_Iterator.hxx>
+#include <gp_Pln.hxx>
 
 #include <algorithm>
 #include <cmath>
@@ -298,7 +300,13 @@ std::shared_ptr<const Tolerances> TolerancesOf(const BodyFaces& body, const std:
 
 } // namespace
 
-std::optional<std::vector<int>> FacesNear(const BodyFaces& body, const Bnd_Box& reach) {
+namespace {
+
+/// The positions in `body` of the faces whose kept bounds meet `reach` as they are, or else, made
+/// now, pass `holds`; a face `far` tells apart (from what it is, not its bounds) is passed over
+/// without its bounds made. Nothing when a face is not plain or has no bounds.
+template <class Far, class Holds>
+std::optional<std::vector<int>> FacesBy(const BodyFaces& body, const Bnd_Box& reach, Far far, Holds holds) {
     if (!body.plain)
         return std::nullopt;
     const int count = static_cast<int>(body.faces.size());
@@ -319,12 +327,17 @@ std::optional<std::vector<int>> FacesNear(const BodyFaces& body, const Bnd_Box& 
             near.push_back(i);
             continue;
         }
-        if (body.settled[i])
+        if (body.settled[i]) {
+            if (holds(kept) && !far(i))
+                near.push_back(i);
+            continue;
+        }
+        if (far(i))
             continue;
         const Bnd_Box& bounds = Refreshed(body.faces[i], kept);
         if (bounds.IsVoid())
             return std::nullopt;
-        if (!bounds.IsOut(reach))
+        if (holds(kept))
             near.push_back(i);
         settling.push_back(i);
     }
@@ -348,6 +361,16 @@ std::optional<std::vector<int>> FacesNear(const BodyFaces& body, const Bnd_Box& 
     return near;
 }
 
+} // namespace
+
+std::optional<std::vector<int>> FacesNear(const BodyFaces& body, const Bnd_Box& reach) {
+    // A settled face whose kept bounds do not meet the reach is far: they are made at its
+    // tolerances now.
+    return FacesBy(
+        body, reach, [](int) { return false; },
+        [&](const KeptBounds& kept) { return !kept.box.IsOut(reach); });
+}
+
 std::optional<std::vector<int>> FacesAround(const BodyFaces& body, const gp_Pnt& point, double distance) {
     // Room for bounds made from sampled geometry, and for those near the point alike: metres.
     constexpr double kRoom = 1e-5;
@@ -355,32 +378,27 @@ std::optional<std::vector<int>> FacesAround(const BodyFaces& body, const gp_Pnt&
     Bnd_Box reach;
     reach.Add(point);
     reach.Enlarge(distance + kRoom);
-    const std::optional<std::vector<int>> near = FacesNear(body, reach);
-    if (!near)
-        return std::nullopt;
-    // The faces FacesNear passed over hold their bounds as made at the tolerances now.
-    std::vector<int> around;
-    around.reserve(near->size());
-    std::size_t next = 0;
-    for (int i = 0; i < static_cast<int>(body.faces.size()); ++i) {
-        if (next < near->size() && (*near)[next] == i) {
-            around.push_back(i);
-            ++next;
-            continue;
-        }
-        const KeptBounds& kept = *body.kept[i];
-        if (kept.tolerance < 0 || kept.box.IsVoid())
-            return std::nullopt;
-        // The bounds as they stand (their gap in), widened: Enlarge would only widen the gap.
+    // A planar face farther from the point than its tolerances let its edges and vertices lie off
+    // its plane is far, its bounds not made (a plate every boss stands on is made anew by each).
+    const auto far = [&](int i) {
+        const TopoDS_Face& face = body.faces[i];
+        TopLoc_Location where;
+        const Handle(Geom_Plane) plane = Handle(Geom_Plane)::DownCast(BRep_Tool::Surface(face, where));
+        if (plane.IsNull())
+            return false;
+        const gp_Pln placed = plane->Pln().Transformed(where.Transformation());
+        return placed.Distance(point) > distance + 2 * LargestOf(face, *body.kept[i]) + kRoom;
+    };
+    // The bounds as they stand (their gap in), widened: Enlarge would only widen the gap.
+    const auto holds = [&](const KeptBounds& kept) {
         double x0, y0, z0, x1, y1, z1;
         kept.box.Get(x0, y0, z0, x1, y1, z1);
         const double room =
             distance + kept.tolerance + kRoom + kSampledShare * std::sqrt(kept.box.SquareExtent());
-        if (point.X() >= x0 - room && point.X() <= x1 + room && point.Y() >= y0 - room &&
-            point.Y() <= y1 + room && point.Z() >= z0 - room && point.Z() <= z1 + room)
-            around.push_back(i);
-    }
-    return around;
+        return point.X() >= x0 - room && point.X() <= x1 + room && point.Y() >= y0 - room &&
+               point.Y() <= y1 + room && point.Z() >= z0 - room && point.Z() <= z1 + room;
+    };
+    return FacesBy(body, reach, far, holds);
 }
 
 std::optional<FacesNearReach> FacesNear(const TopoDS_Shape& body, const Bnd_Box& reach) {
