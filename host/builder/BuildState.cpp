@@ -224,6 +224,11 @@ struct SettledAdjacency {
     NCollection_DataMap<TopoDS_Shape, std::vector<int>, TopTools_ShapeMapHasher> facesOfEdge;
     /// The distinct edges at the vertex that a face holds.
     NCollection_DataMap<TopoDS_Shape, Shapes, TopTools_ShapeMapHasher> edgesOfVertex;
+    /// The vertices whose edges changed since the last check, and the rewired faces (as they were
+    /// then) none of whose vertices had two edges only at that check: checked again, such a face's
+    /// vertices on the wires it kept need looking at only where their edges changed.
+    Shapes changedVertices;
+    Shapes clearedFaces;
 
     void AddEdge(int slot, const TopoDS_Shape& edge) {
         std::vector<int>* holders = facesOfEdge.ChangeSeek(edge);
@@ -239,6 +244,7 @@ struct SettledAdjacency {
             if (!edges)
                 edges = edgesOfVertex.Bound(v.Value(), Shapes{});
             AddDistinct(*edges, edge);
+            changedVertices.push_back(v.Value());
         }
     }
 
@@ -252,6 +258,7 @@ struct SettledAdjacency {
         facesOfEdge.UnBind(edge);
         for (TopoDS_Iterator v(edge); v.More(); v.Next())
             if (Shapes* edges = edgesOfVertex.ChangeSeek(v.Value())) {
+                changedVertices.push_back(v.Value());
                 std::erase_if(*edges, [&](const TopoDS_Shape& e) { return e.IsSame(edge); });
                 if (edges->empty())
                     edgesOfVertex.UnBind(v.Value());
@@ -436,10 +443,21 @@ bool StaysSettledFromOne(const TopoDS_Shape& shape, const TopoDS_Shape& body) {
             if (!apart)
                 return false;
         }
-        // A rewired face's vertices are its own to check, on the wires it kept too.
+        // A rewired face's vertices are its own to check, on the wires it kept too. Those of a face
+        // cleared at the last check had other than two edges then: while no vertex whose edges
+        // changed since has two, only the vertices of the wires it gained are looked at.
+        const bool noneChangedToTwo =
+            std::none_of(adjacency->changedVertices.begin(), adjacency->changedVertices.end(),
+                         [&](const TopoDS_Shape& vertex) {
+                             const SettledAdjacency::Shapes* edges = adjacency->edgesOfVertex.Seek(vertex);
+                             return edges && edges->size() == 2;
+                         });
         for (const auto& [before, after] : rewired) {
             bool apart = true;
-            ForEachEdgeOfWiresNotIn(after, TopoDS_Shape(),
+            const bool cleared = noneChangedToTwo &&
+                                 std::any_of(adjacency->clearedFaces.begin(), adjacency->clearedFaces.end(),
+                                             [&](const TopoDS_Shape& face) { return face.IsEqual(before); });
+            ForEachEdgeOfWiresNotIn(after, cleared ? before : TopoDS_Shape(),
                                     [&](const TopoDS_Shape& edge) { apart = apart && !twoEdgesAt(edge); });
             if (!apart)
                 return false;
@@ -447,6 +465,11 @@ bool StaysSettledFromOne(const TopoDS_Shape& shape, const TopoDS_Shape& body) {
         return true;
     };
     const bool settled = check();
+    adjacency->changedVertices.clear();
+    adjacency->clearedFaces.clear();
+    if (settled)
+        for (const auto& pair : rewired)
+            adjacency->clearedFaces.push_back(pair.second);
     LastFaceChange() = {body, adjacency->body, std::move(removed), std::move(added), stayed};
     KeepAdjacency(std::move(adjacency));
     return settled;
