@@ -18,6 +18,7 @@
 #include <NCollection_DataMap.hxx>
 #include <ShapeUpgrade_UnifySameDomain.hxx>
 #include <Standard_Failure.hxx>
+#include <Standard_NoSuchObject.hxx>
 #include <TopExp.hxx>
 #include <TopExp_Explorer.hxx>
 #include <TopLoc_Location.hxx>
@@ -1014,6 +1015,69 @@ bool BuildState::TakeCarried(const BuildState& kept, const CarriedChange& change
     return true;
 }
 
+FaceIndex::FaceIndex(TopTools_DataMapOfShapeInteger map)
+    : shared_(std::make_shared<const TopTools_DataMapOfShapeInteger>(std::move(map))),
+      extent_(shared_->Extent()) {}
+
+const int* FaceIndex::Seek(const TopoDS_Shape& face) const {
+    if (const int* changed = changed_.Seek(face))
+        return *changed < 0 ? nullptr : changed;
+    return shared_ ? shared_->Seek(face) : nullptr;
+}
+
+int FaceIndex::Find(const TopoDS_Shape& face) const {
+    if (const int* found = Seek(face))
+        return *found;
+    throw Standard_NoSuchObject("FaceIndex::Find");
+}
+
+void FaceIndex::Bind(const TopoDS_Shape& face, int slot) {
+    if (!IsBound(face))
+        ++extent_;
+    if (int* changed = changed_.ChangeSeek(face))
+        *changed = slot;
+    else
+        changed_.Bind(face, slot);
+    Fold();
+}
+
+void FaceIndex::UnBind(const TopoDS_Shape& face) {
+    if (!IsBound(face))
+        return;
+    --extent_;
+    if (shared_ && shared_->IsBound(face)) {
+        if (int* changed = changed_.ChangeSeek(face))
+            *changed = -1;
+        else
+            changed_.Bind(face, -1);
+        Fold();
+    } else {
+        changed_.UnBind(face);
+    }
+}
+
+void FaceIndex::ForEach(const std::function<void(const TopoDS_Shape&, int)>& visit) const {
+    if (shared_)
+        for (TopTools_DataMapOfShapeInteger::Iterator it(*shared_); it.More(); it.Next())
+            if (!changed_.IsBound(it.Key()))
+                visit(it.Key(), it.Value());
+    for (TopTools_DataMapOfShapeInteger::Iterator it(changed_); it.More(); it.Next())
+        if (it.Value() >= 0)
+            visit(it.Key(), it.Value());
+}
+
+void FaceIndex::Fold() {
+    // A copy of the state copies the changes: past a few more than a sixteenth of the shared map's
+    // entries, they go into a new shared map (copied once for every so many changes).
+    const int shared = shared_ ? shared_->Extent() : 0;
+    if (changed_.Extent() <= 64 + shared / 16)
+        return;
+    TopTools_DataMapOfShapeInteger folded;
+    ForEach([&](const TopoDS_Shape& face, int slot) { folded.Bind(face, slot); });
+    shared_ = std::make_shared<const TopTools_DataMapOfShapeInteger>(std::move(folded));
+    changed_.Clear();
+}
+
 std::shared_ptr<const BuildState> BuildState::Snapshot() const& {
     auto copy = std::make_shared<BuildState>(*this);
     copy->named_.reset();
@@ -1110,7 +1174,7 @@ void BuildState::CommitBodies(const std::vector<TopoDS_Shape>& next, const Shape
         bodies.push_back(std::move(body));
     }
     bodies_ = std::move(bodies);
-    faceIndex_ = std::move(index);
+    faceIndex_ = FaceIndex(std::move(index));
     records_ = std::move(records);
 }
 
@@ -1368,11 +1432,11 @@ void BuildState::Compact() {
     std::vector<std::shared_ptr<const FaceRecord>> records;
     records.reserve(faceIndex_.Extent());
     TopTools_DataMapOfShapeInteger index;
-    for (TopTools_DataMapOfShapeInteger::Iterator it(faceIndex_); it.More(); it.Next()) {
-        index.Bind(it.Key(), static_cast<int>(records.size()));
-        records.push_back(records_[it.Value()]);
-    }
-    faceIndex_ = std::move(index);
+    faceIndex_.ForEach([&](const TopoDS_Shape& face, int slot) {
+        index.Bind(face, static_cast<int>(records.size()));
+        records.push_back(records_[slot]);
+    });
+    faceIndex_ = FaceIndex(std::move(index));
     records_ = std::move(records);
 }
 

@@ -46,6 +46,35 @@ struct BodyEntities {
     mutable std::vector<Bnd_Box> bounds; ///< bounds[i] for map(i + 1)
 };
 
+/// A face of the current bodies → where its record is: a map kept as one shared with the copies of
+/// the state and the entries bound or unbound since, so that copying a state (as each feature's is
+/// kept) copies what changed since the shared map was made, which is made again now and then.
+class FaceIndex {
+public:
+    FaceIndex() = default;
+    explicit FaceIndex(TopTools_DataMapOfShapeInteger map);
+
+    const int* Seek(const TopoDS_Shape& face) const;
+    bool IsBound(const TopoDS_Shape& face) const { return Seek(face) != nullptr; }
+    /// The entry of a bound face (throws Standard_NoSuchObject for another, as the map does).
+    int Find(const TopoDS_Shape& face) const;
+    /// Binds `face` to `slot`, in place of any entry it had.
+    void Bind(const TopoDS_Shape& face, int slot);
+    void UnBind(const TopoDS_Shape& face);
+    int Extent() const { return extent_; }
+    /// Calls `visit(face, slot)` for each bound face.
+    void ForEach(const std::function<void(const TopoDS_Shape&, int)>& visit) const;
+
+private:
+    /// Makes the shared map again with the changes in when they pile up.
+    void Fold();
+
+    std::shared_ptr<const TopTools_DataMapOfShapeInteger> shared_;
+    /// Entries bound since (below 0: unbound).
+    TopTools_DataMapOfShapeInteger changed_;
+    int extent_ = 0;
+};
+
 /// A body while the part builds.
 struct StateBody {
     std::wstring name;
@@ -343,7 +372,7 @@ private:
 
     std::wstring feature_;
     std::vector<StateBody> bodies_;
-    TopTools_DataMapOfShapeInteger faceIndex_;
+    FaceIndex faceIndex_;
     /// Shared between kept states: a record is never changed in place.
     std::vector<std::shared_ptr<const FaceRecord>> records_;
     std::map<std::wstring, std::set<std::wstring>> touched_;
