@@ -1082,6 +1082,7 @@ std::shared_ptr<const BuildState> BuildState::Snapshot() const& {
     auto copy = std::make_shared<BuildState>(*this);
     copy->named_.reset();
     copy->trace_ = nullptr;
+    copy->lastFound_ = {};
     return copy;
 }
 
@@ -1442,7 +1443,11 @@ void BuildState::Compact() {
 
 int BuildState::BodyContaining(const TopoDS_Shape& part) const {
     int found = -1;
-    if (!part.IsNull()) {
+    // The entity a look-up just found among the first body's is held by it.
+    if (!part.IsNull() && !bodies_.empty() && part.IsEqual(lastFound_.first) &&
+        bodies_.front().shape.IsEqual(lastFound_.second))
+        found = 0;
+    if (found < 0 && !part.IsNull()) {
         // Bounds that hold the part and a body that holds it both hold its geometry: they meet.
         const Bnd_Box bounds = Bounds(part);
         for (std::size_t i = 0; i < bodies_.size() && found < 0; ++i) {
@@ -1793,6 +1798,7 @@ TopoDS_Shape BuildState::Find(const EntityRef& ref) const {
             if (distance.IsDone() && distance.Value() <= bestDistance) {
                 bestDistance = distance.Value();
                 best = candidates(i);
+                lastFound_ = {best, body.shape};
             }
         }
     }

@@ -384,6 +384,9 @@ private:
     std::shared_ptr<const NamedFeatures> named_;
     std::wstring configuration_;
     FeatureTrace* trace_ = nullptr;
+    /// The entity the last look-up found and the body it found it in (BodyContaining answers for
+    /// it while that body is the first).
+    mutable std::pair<TopoDS_Shape, TopoDS_Shape> lastFound_;
 };
 
 /// Metres: a depth, a hole's size or a wall's thickness below it is none.

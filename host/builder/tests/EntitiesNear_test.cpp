@@ -124,4 +124,32 @@ TEST(EntitiesNear, AReferenceFindsWhatALookThroughTheWholeBodyFinds) {
     }
 }
 
+TEST(EntitiesNear, TheBodyHoldingAFoundEntityIsTheFirstThatHoldsIt) {
+    const TopoDS_Shape built = Bosses();
+    ASSERT_FALSE(built.IsNull());
+    gp_Trsf shift;
+    shift.SetTranslation(gp_Vec(0.1, 0, 0));
+    const TopoDS_Shape other = built.Moved(TopLoc_Location(shift));
+    const auto same = [](const TopoDS_Shape& face) { return std::vector<TopoDS_Shape>{face}; };
+    BuildState state;
+    state.Begin(L"Part");
+    state.Commit({built, other}, same);
+    ASSERT_EQ(state.BodyCount(), 2u);
+    // A vertical edge of the first boss, in each body.
+    EntityRef first, second;
+    first.kind = second.kind = 1;
+    first.point = {0.008, 0.012, 0.012};
+    second.point = {0.108, 0.012, 0.012};
+    const TopoDS_Shape inFirst = state.Resolve(first), inSecond = state.Resolve(second);
+    ASSERT_FALSE(inFirst.IsNull());
+    ASSERT_FALSE(inSecond.IsNull());
+    EXPECT_EQ(state.BodyContaining(inSecond), 1);
+    EXPECT_EQ(state.BodyContaining(inFirst), 0);
+    // Found in the first body, which then comes second.
+    state.Resolve(first);
+    state.Commit({other, built}, same);
+    EXPECT_EQ(state.BodyContaining(inFirst), 1);
+    EXPECT_EQ(state.BodyContaining(inSecond), 0);
+}
+
 } // namespace
