@@ -1090,6 +1090,7 @@ std::shared_ptr<const BuildState> BuildState::Snapshot() && {
     auto kept = std::make_shared<BuildState>(std::move(*this));
     kept->named_.reset();
     kept->trace_ = nullptr;
+    kept->lastFound_ = {};
     return kept;
 }
 
