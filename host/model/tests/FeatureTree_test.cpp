@@ -297,6 +297,9 @@ TEST(FeatureTree, FolderGathersNeighboursAndKeepsTheBuildOrder) {
     manager->EditRollback(3, Text(L"Folder1"), nullptr);
     EXPECT_TRUE(RolledBack(part, L"Boss1"));
     EXPECT_TRUE(RolledBack(part, L"Folder1"));
+    LONG state = -1;
+    dynamic_cast<IPartDoc*>(part.Get())->GetRollbackState(&state);
+    EXPECT_EQ(state, 1); // the folder, whose first feature the bar stands before
     manager->EditRollback(4, Text(L"Folder1"), nullptr);
     EXPECT_FALSE(RolledBack(part, L"Cut1"));
 
